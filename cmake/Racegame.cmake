@@ -1,0 +1,61 @@
+# One static library per source folder, built from every .cpp below it.
+# Usage: racegame_library(NAME <lib> [EXCLUDE <file>...] [DEPS <target>...])
+function(racegame_library)
+  cmake_parse_arguments(RL "" "NAME" "EXCLUDE;DEPS" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(_ex IN LISTS RL_EXCLUDE)
+    list(REMOVE_ITEM _srcs ${CMAKE_CURRENT_SOURCE_DIR}/${_ex})
+  endforeach()
+  if(_srcs)
+    add_library(${RL_NAME} STATIC ${_srcs})
+    target_include_directories(${RL_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${RL_NAME} PUBLIC ${RL_DEPS})
+  else()
+    add_library(${RL_NAME} INTERFACE)
+    target_include_directories(${RL_NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${RL_NAME} INTERFACE ${RL_DEPS})
+  endif()
+endfunction()
+
+# One GoogleTest program per test folder, from every .cpp below it.
+# Usage: racegame_test(NAME <exe> [DEPS <target>...] [LABELS <label>...])
+function(racegame_test)
+  cmake_parse_arguments(RT "" "NAME" "DEPS;LABELS" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(${RT_NAME} ${_srcs})
+  target_include_directories(${RT_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tools)
+  target_link_libraries(${RT_NAME} PRIVATE ${RT_DEPS} testsupport GTest::gmock GTest::gtest GTest::gtest_main)
+  set(_props TIMEOUT 300
+      ENVIRONMENT "RACEGAME_BIN_DIR=${PROJECT_BINARY_DIR};RACEGAME_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(RT_LABELS)
+    list(APPEND _props LABELS "${RT_LABELS}")
+  endif()
+  gtest_discover_tests(${RT_NAME}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${_props})
+endfunction()
+
+# One benchmark program per file under bench/<folder>/.
+function(racegame_bench)
+  cmake_parse_arguments(RB "" "NAME" "DEPS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(_src IN LISTS _srcs)
+    get_filename_component(_stem ${_src} NAME_WE)
+    add_executable(bench_${RB_NAME}_${_stem} ${_src})
+    target_include_directories(bench_${RB_NAME}_${_stem} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
+    target_link_libraries(bench_${RB_NAME}_${_stem} PRIVATE ${RB_DEPS} benchmark::benchmark)
+  endforeach()
+endfunction()
+
+# Adds each listed subfolder that exists.
+macro(racegame_subdirs)
+  foreach(_d ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/CMakeLists.txt)
+      add_subdirectory(${_d})
+    endif()
+  endforeach()
+endmacro()

@@ -1,0 +1,78 @@
+#include "system/ProgramEntry.h"
+
+#include <boost/filesystem.hpp>
+#include <cstring>
+#include <exception>
+#include <ostream>
+
+int SCREEN_REAL_W = 640, SCREEN_REAL_H = 480;
+int SCREEN_W = 640, SCREEN_H = 480;
+int SCREEN_RENDER_W = 640, SCREEN_RENDER_H = 480;
+
+namespace nsProgramEntry {
+
+const char* const DIRECTORY_LIST[DIRECTORY_COUNT] = {
+    "./save0",
+    "./save1",
+    "./save0/testmode",
+    "./save1/testmode",
+    "./save0/tmp",
+    "./save1/tmp",
+    "./save0/ghost",
+    "./save1/ghost",
+    "./save0/ghost/player",
+    "./save1/ghost/player",
+    "./save0/ghost/player/pinplayer",
+    "./save1/ghost/player/pinplayer",
+    "./save0/ghost/player/nonpinplayer",
+    "./save1/ghost/player/nonpinplayer",
+    "./save0/ghost/player/last",
+    "./save1/ghost/player/last",
+    "./save0/ghost/trail",
+    "./save1/ghost/trail",
+    "./save0/ghost/camera",
+    "./save1/ghost/camera",
+    "./save0/usb_csv",
+    "./save1/usb_csv",
+    "./save0/tmp/kxjv",
+    "./save1/tmp/kxjv",
+};
+
+stOptions ParseOptions(int argc, const char* const* argv) {
+    stOptions opt;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (!arg || arg[0] != '-') continue;
+        if (std::strstr(arg, "-full")) {
+            opt.fullScreen = true;
+        } else if (std::strstr(arg, "-nosync")) {
+            opt.vsync = false;
+        } else if (std::strstr(arg, "-net")) {
+            // accepted, no effect
+        } else if (std::strstr(arg, "-h")) {
+            opt.usage = true;
+            return opt;
+        }
+    }
+    return opt;
+}
+
+void PrintUsage(std::ostream& out) {
+    out << "./racegame.elf [OPTIONS]\n"
+        << "  -full : Full Screen Mode\n"
+        << "  -net  : Use Network\n"
+        << "  -nosync  : no sync v blank\n";
+}
+
+void CreateSaveDirectories(std::ostream& out) {
+    namespace fs = boost::filesystem;
+    for (const char* dir : DIRECTORY_LIST) {
+        try {
+            if (!fs::exists(dir)) fs::create_directory(dir);
+        } catch (const std::exception& e) {
+            out << e.what() << "\n";
+        }
+    }
+}
+
+}  // namespace nsProgramEntry

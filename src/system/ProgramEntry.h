@@ -1,0 +1,30 @@
+// The program entry's own steps, kept out of main() so tests can run them:
+// the command-line switches, the usage text and the save directories.
+#pragma once
+
+#include <iosfwd>
+
+extern int SCREEN_REAL_W, SCREEN_REAL_H;
+extern int SCREEN_W, SCREEN_H;
+extern int SCREEN_RENDER_W, SCREEN_RENDER_H;
+
+namespace nsProgramEntry {
+
+constexpr int DIRECTORY_COUNT = 24;
+extern const char* const DIRECTORY_LIST[DIRECTORY_COUNT];
+
+struct stOptions {
+    bool fullScreen = false;
+    bool vsync = true;
+    bool usage = false;  // "-h": print the usage text and end with status 0
+};
+
+// Tests each argument that begins with '-' by substring, first match wins.
+stOptions ParseOptions(int argc, const char* const* argv);
+void PrintUsage(std::ostream& out);
+
+// Creates each missing save directory in order, one level at a time. An error
+// prints its text on `out` and the loop goes on with the next entry.
+void CreateSaveDirectories(std::ostream& out);
+
+}  // namespace nsProgramEntry

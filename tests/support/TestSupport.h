@@ -1,0 +1,51 @@
+// Test helpers: a temporary directory that can be the working directory, and
+// child processes run as argument vectors with their output captured.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace nsTest {
+
+// A fresh directory under the system temp dir, removed with its contents.
+class clTempDir {
+public:
+    clTempDir();
+    ~clTempDir();
+    clTempDir(const clTempDir&) = delete;
+    clTempDir& operator=(const clTempDir&) = delete;
+    const std::string& path() const { return m_path; }
+    std::string file(const std::string& rel) const { return m_path + "/" + rel; }
+
+private:
+    std::string m_path;
+};
+
+// Changes the working directory for its lifetime.
+class clScopedCwd {
+public:
+    explicit clScopedCwd(const std::string& dir);
+    ~clScopedCwd();
+
+private:
+    std::string m_old;
+};
+
+struct stRunResult {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+// Runs argv[0] (a path) with the arguments in `cwd`; no shell is involved.
+stRunResult Run(const std::vector<std::string>& argv, const std::string& cwd = "",
+                const std::vector<std::string>& extraEnv = {});
+
+// Build-tree paths, from the environment CTest sets.
+std::string BinDir();
+std::string SourceDir();
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+}  // namespace nsTest

@@ -1,0 +1,62 @@
+#include "mkdata/Mkdata.h"
+
+#include <boost/filesystem.hpp>
+#include <fstream>
+#include <map>
+
+namespace nsMkdata {
+namespace {
+std::map<std::string, tdWriter>& Registry() {
+    static std::map<std::string, tdWriter> s_registry;
+    return s_registry;
+}
+}  // namespace
+
+stWriterRegistrar::stWriterRegistrar(const char* name, tdWriter writer) { Registry()[name] = writer; }
+
+std::vector<std::string> WriterNames() {
+    std::vector<std::string> names;
+    for (const auto& kv : Registry()) names.push_back(kv.first);
+    return names;
+}
+
+bool Write(const std::string& name, const std::string& root, std::string& error) {
+    auto it = Registry().find(name);
+    if (it == Registry().end()) {
+        error = "no writer named " + name;
+        return false;
+    }
+    return it->second(root, error);
+}
+
+bool WriteAll(const std::string& root, std::string& error) {
+    for (const auto& kv : Registry()) {
+        if (!kv.second(root, error)) {
+            error = kv.first + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteDataFile(const std::string& root, const std::string& rel, const std::string& bytes,
+                   std::string& error) {
+    namespace fs = boost::filesystem;
+    const fs::path p = fs::path(root) / rel;
+    boost::system::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    if (ec) {
+        error = p.parent_path().string() + ": " + ec.message();
+        return false;
+    }
+    std::ofstream out(p.string(), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        error = p.string() + ": write failed";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace nsMkdata

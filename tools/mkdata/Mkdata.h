@@ -1,0 +1,32 @@
+// The sample data writers. Each file format the game reads has a writer that
+// registers itself under a name ("csv/config"); WriteAll runs them in name
+// order under <root>/data. Tests call single writers for their fixtures.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace nsMkdata {
+
+// A writer gets the tree's root (the game's working directory) and returns
+// false with a message on failure.
+using tdWriter = bool (*)(const std::string& root, std::string& error);
+
+struct stWriterRegistrar {
+    stWriterRegistrar(const char* name, tdWriter writer);
+};
+
+std::vector<std::string> WriterNames();
+bool Write(const std::string& name, const std::string& root, std::string& error);
+bool WriteAll(const std::string& root, std::string& error);
+
+// Creates the parent directories of root/rel and writes the bytes.
+bool WriteDataFile(const std::string& root, const std::string& rel, const std::string& bytes,
+                   std::string& error);
+
+}  // namespace nsMkdata
+
+#define MKDATA_CONCAT2(a, b) a##b
+#define MKDATA_CONCAT(a, b) MKDATA_CONCAT2(a, b)
+#define MKDATA_WRITER(name, fn) \
+    static ::nsMkdata::stWriterRegistrar MKDATA_CONCAT(s_mkdataWriter_, __LINE__)(name, fn)

@@ -1,0 +1,32 @@
+// mkdata <dir> [writer...]: writes the sample data tree into <dir> (the game's
+// working directory); with names, only those writers run. -l lists them.
+#include "mkdata/Mkdata.h"
+
+#include <cstring>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "-l") == 0) {
+        for (const auto& n : nsMkdata::WriterNames()) std::cout << n << "\n";
+        return 0;
+    }
+    if (argc < 2) {
+        std::cerr << "usage: mkdata <dir> [writer...] | mkdata -l\n";
+        return 2;
+    }
+    std::string error;
+    if (argc == 2) {
+        if (!nsMkdata::WriteAll(argv[1], error)) {
+            std::cerr << "mkdata: " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    for (int i = 2; i < argc; ++i) {
+        if (!nsMkdata::Write(argv[i], argv[1], error)) {
+            std::cerr << "mkdata: " << argv[i] << ": " << error << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
