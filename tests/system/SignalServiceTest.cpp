@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "system/SignalService.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+struct stTickLog {
+    std::mutex mutex;
+    std::vector<Clock::time_point> starts;
+    std::atomic<int> count{0};
+    int busyUs = 0;
+    int key = -1;
+    int keySeenFirst = -2;
+    bool useKeyMutex = false;
+};
+
+void BusyFor(int us) {
+    const auto end = Clock::now() + std::chrono::microseconds(us);
+    while (Clock::now() < end) {
+    }
+}
+
+void TickCallback(void* arg) {
+    auto* log = static_cast<stTickLog*>(arg);
+    if (log->useKeyMutex) clSignalService::getInstance()->lockFromKey(log->key);
+    {
+        std::lock_guard<std::mutex> g(log->mutex);
+        if (log->starts.empty()) log->keySeenFirst = log->key;
+        log->starts.push_back(Clock::now());
+    }
+    BusyFor(log->busyUs);
+    log->count++;
+    if (log->useKeyMutex) clSignalService::getInstance()->unlockFromKey(log->key);
+}
+
+double MeanPeriodMs(stTickLog& log) {
+    std::lock_guard<std::mutex> g(log.mutex);
+    // The first interval may straddle the registration hand-over.
+    if (log.starts.size() < 4) return 0;
+    auto span = log.starts.back() - log.starts[1];
+    return std::chrono::duration<double, std::milli>(span).count() /
+           static_cast<double>(log.starts.size() - 2);
+}
+
+class SignalServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(clSignalService::create());
+        service = clSignalService::getInstance();
+        ASSERT_NE(service, nullptr);
+    }
+    void TearDown() override { delete clSignalService::getInstance(); }
+    clSignalService* service = nullptr;
+};
+}  // namespace
+
+TEST(SignalServiceSleep, DriftCompensation) {
+    struct {
+        double elapsed;
+        long sleepNs;
+    } cases[] = {
+        {0.0, 16666666},   {0.003, 13666666}, {0.004, 12666666},     {0.006, 12500000},
+        {1.004, 12666666}, {-0.5, 16666666},  {0.0041666, 12500000},
+    };
+    const double t0 = 1700000000.0;
+    for (const auto& c : cases) {
+        long got = clSignalService::nextSleepNs(t0, t0 + c.elapsed);
+        // Float arithmetic on the fraction leaves a few hundred nanoseconds of slack.
+        EXPECT_NEAR(got, c.sleepNs, 1000) << "elapsed " << c.elapsed;
+        EXPECT_GE(got, 12500000);
+        EXPECT_LE(got, 16666666);
+    }
+}
+
+TEST_F(SignalServiceTest, KeysCountUpAndAreNeverReused) {
+    stTickLog a, b, c;
+    service->add(&TickCallback, &a, &a.key);
+    service->add(&TickCallback, &b, &b.key);
+    EXPECT_EQ(a.key, 0);
+    EXPECT_EQ(b.key, 1);
+    service->del(0);
+    service->add(&TickCallback, &c, &c.key);
+    EXPECT_EQ(c.key, 2);
+    while (c.count < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The key was written before the callback's first run.
+    EXPECT_EQ(c.keySeenFirst, 2);
+    const int aAfterDel = a.count;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(a.count, aAfterDel);
+    service->del(1);
+    service->del(2);
+    service->del(42);  // absent keys are harmless
+    service->lockFromKey(42);
+    service->unlockFromKey(42);
+}
+
+// Callbacks up to about 4 ms keep the 60 Hz period; longer ones stretch it to
+// their own length plus the 12.5 ms minimum sleep.
+TEST_F(SignalServiceTest, PeriodHoldsWithCallbacksUpToFourMs) {
+    for (int busyUs : {0, 3000, 6000}) {
+        stTickLog log;
+        log.busyUs = busyUs;
+        service->add(&TickCallback, &log, &log.key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        service->del(log.key);
+        const double mean = MeanPeriodMs(log);
+        if (busyUs <= 4000) {
+            EXPECT_GT(mean, 16.2) << busyUs;
+            EXPECT_LT(mean, 19.0) << busyUs;
+        } else {
+            EXPECT_GT(mean, 18.2) << busyUs;
+        }
+    }
+}
+
+TEST_F(SignalServiceTest, LockPausesCallbacks) {
+    stTickLog log;
+    service->add(&TickCallback, &log, &log.key);
+    while (log.count < 1) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    service->lock();
+    const int before = log.count;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(log.count, before);
+    service->unlock();
+    while (log.count == before) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    service->del(log.key);
+}
+
+TEST_F(SignalServiceTest, KeyMutexHoldsItsCallback) {
+    stTickLog log;
+    log.useKeyMutex = true;
+    service->add(&TickCallback, &log, &log.key);
+    while (log.count < 1) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    service->lockFromKey(log.key);
+    const int before = log.count;
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(log.count, before);
+    service->unlockFromKey(log.key);
+    while (log.count == before) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    service->del(log.key);
+}
+
+// Each critical section parks the thread at a fresh tick, even with stray
+// signals on the service condition: exactly one round of callbacks runs between
+// two sections.
+TEST_F(SignalServiceTest, CriticalSectionsParkAtEachTick) {
+    stTickLog log;
+    service->add(&TickCallback, &log, &log.key);
+    std::atomic<bool> stop{false};
+    std::thread stray([&] {
+        while (!stop) {
+            service->signal();
+            std::this_thread::yield();
+        }
+    });
+    service->enterCriticalSection();
+    int last = log.count;
+    service->exitCriticalSection();
+    for (int i = 0; i < 10; ++i) {
+        service->enterCriticalSection();
+        EXPECT_EQ(log.count, last + 1);
+        last = log.count;
+        std::this_thread::sleep_for(std::chrono::milliseconds(i % 2 ? 20 : 0));
+        EXPECT_EQ(log.count, last);
+        service->exitCriticalSection();
+    }
+    stop = true;
+    stray.join();
+    service->del(log.key);
+}
+
+TEST(SignalServiceLife, DestroyReturnsWithinAPeriodPlusTheTick) {
+    ASSERT_TRUE(clSignalService::create());
+    clSignalService* first = clSignalService::getInstance();
+    ASSERT_TRUE(clSignalService::create());
+    EXPECT_EQ(clSignalService::getInstance(), first);
+    stTickLog log;
+    log.busyUs = 5000;
+    first->add(&TickCallback, &log, &log.key);
+    const auto t = Clock::now();
+    delete first;
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    EXPECT_LT(ms, 16.7 + 5.0 + 30.0);  // slack for a loaded machine
+    EXPECT_EQ(clSignalService::getInstance(), nullptr);
+}
