@@ -1,0 +1,123 @@
+#include "common/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <boost/filesystem.hpp>
+#include <boost/regex.hpp>
+#include <cerrno>
+#include <iostream>
+
+namespace fs = boost::filesystem;
+
+namespace FileSystem {
+namespace {
+
+void FindIn(const fs::path& dir, const boost::regex& re, bool recursive, std::vector<fs::path>& out) {
+    try {
+        for (fs::directory_iterator it(dir), end; it != end; ++it) {
+            const fs::path& p = it->path();
+            if (fs::is_directory(p)) {
+                if (recursive) FindIn(p, re, true, out);
+            } else if (boost::regex_search(p.string(), re)) {
+                out.push_back(p);
+            }
+        }
+    } catch (const fs::filesystem_error& e) {
+        std::cerr << "error what " << e.what() << std::endl;
+    }
+}
+
+bool ReadAll(int fd, std::string& data) {
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<fs::path> Find(const std::string& dir, const std::string& pattern, bool recursive) {
+    std::vector<fs::path> out;
+    boost::regex re;
+    try {
+        re.assign(pattern);
+    } catch (const boost::regex_error& e) {
+        std::cerr << "error what " << e.what() << std::endl;
+        return out;
+    }
+    FindIn(fs::path(dir), re, recursive, out);
+    return out;
+}
+
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+    const fs::path p(path);
+    return {p.parent_path().string(), p.filename().string()};
+}
+
+bool Remove(const std::string& path) {
+    boost::system::error_code ec;
+    fs::remove(fs::path(path), ec);
+    if (ec) {
+        std::cerr << "error what " << path << ": " << ec.message() << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool Rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool Copy(const std::string& from, const std::string& to, bool overwrite) {
+    if (!overwrite) {
+        const int existing = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+        if (existing >= 0) {
+            ::close(existing);
+            return false;
+        }
+    }
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    std::string data;
+    const bool read = ReadAll(in, data);
+    ::close(in);
+    // The source is read whole before the target is touched: a source that
+    // cannot be read leaves the target as it was.
+    if (!read) return false;
+
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_DSYNC | O_CLOEXEC, 0777);
+    if (out < 0) return false;
+    const bool written = WriteAll(out, data.data(), data.size());
+    const bool closed = ::close(out) == 0;
+    return written && closed;
+}
+
+bool Mkdir(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return true;
+    return ::mkdir(path.c_str(), 0777) == 0;
+}
+
+}  // namespace FileSystem
