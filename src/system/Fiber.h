@@ -1,0 +1,34 @@
+// clFiber: the base of every sequence. A sequence derives from it, adds a
+// non-virtual Run(void*) written as straight-line code that calls Yield() once
+// per frame, and optionally a Draw() for the sprite pass. Its object lives in a
+// fiber slot and runs on the slot's thread, one fiber at a time.
+#pragma once
+
+struct stFiberControl;
+class clFiberManager;
+
+class clFiber {
+public:
+    clFiber() = default;
+    virtual ~clFiber() {}
+    virtual void Draw() {}
+
+    // Gives control back to the frame loop until the next step. A fiber killed
+    // meanwhile never returns from here: its thread ends.
+    void Yield();
+    // From the fiber's own thread the fiber ends at once; from another thread it
+    // ends the next time it wakes. No effect unless running or suspended.
+    void Kill();
+    bool IsKilled() const;
+    bool Suspend();
+    bool Resume();
+
+    stFiberControl* getFiberControl() const { return m_control; }
+
+    clFiber(const clFiber&) = delete;
+    clFiber& operator=(const clFiber&) = delete;
+
+private:
+    friend class clFiberManager;
+    stFiberControl* m_control = nullptr;
+};
