@@ -1,5 +1,6 @@
 // racegame: the whole life of the process on its main thread.
 #include "system/AppSystem.h"
+#include "system/InitSystem.h"
 #include "system/ProgramEntry.h"
 
 #include <pthread.h>
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     nsProgramEntry::CreateSaveDirectories(std::cout);
 
     // The set-up stage, the game flow and tear-down join here as their
-    // subsystems are built.
+    // subsystems are built; the window step exits with status 1 on failure.
+    if (!InitSystem(opt.fullScreen, opt.vsync)) return 1;
+
+    QuitSystem();
     return 0;
 }
