@@ -1,5 +1,6 @@
-// The configuration values the GL layer reads: multisample level, the fixed
-// LDR, render-stencil and 16-bit depth switches and the finish-call switch.
+// The configuration values the GL layer reads, taken from clConfig when it
+// exists and the configuration's built-in values otherwise (tools and tests
+// that draw without a configuration).
 #pragma once
 
 struct stGraphicsSettings {
@@ -11,6 +12,5 @@ struct stGraphicsSettings {
 };
 
 namespace nsGraphicsSettings {
-const stGraphicsSettings& Get();
-void Set(const stGraphicsSettings& s);
+stGraphicsSettings Get();
 }  // namespace nsGraphicsSettings

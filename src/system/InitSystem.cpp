@@ -5,7 +5,7 @@
 #include "system/ProgramEntry.h"
 
 stInitializeXSystemData MakeXSystemRequest(bool fullScreen, bool verticalSync) {
-    const stGraphicsSettings& cfg = nsGraphicsSettings::Get();
+    const stGraphicsSettings cfg = nsGraphicsSettings::Get();
     stInitializeXSystemData req{};
     req.fullScreen = fullScreen;
     req.verticalSync = verticalSync;
