@@ -1,7 +1,7 @@
 // racegame: the whole life of the process on its main thread.
 #include "system/AppSystem.h"
-#include "system/InitSystem.h"
 #include "system/ProgramEntry.h"
+#include "system/SystemSetup.h"
 
 #include <pthread.h>
 #include <xmmintrin.h>
@@ -23,10 +23,10 @@ int main(int argc, char** argv) {
 
     nsProgramEntry::CreateSaveDirectories(std::cout);
 
-    // The set-up stage, the game flow and tear-down join here as their
-    // subsystems are built; the window step exits with status 1 on failure.
-    if (!InitSystem(opt.fullScreen, opt.vsync)) return 1;
+    if (nsSystemSetup::SetupStage(opt.fullScreen, opt.vsync) != nsSystemSetup::SETUP_OK) return 1;
 
-    QuitSystem();
+    // The game flow joins here once it is built.
+
+    nsSystemSetup::TearDownStage();
     return 0;
 }

@@ -1,0 +1,30 @@
+#include "system/SystemSetup.h"
+
+#include "common/Config.h"
+#include "mkdata/Mkdata.h"
+#include "support/TestSupport.h"
+#include "system/AppSystem.h"
+#include "system/ProgramEntry.h"
+#include "system/SignalService.h"
+
+#include <gtest/gtest.h>
+
+TEST(SystemSetupTest, CreatesInOrderAndTearsDownEverything) {
+    nsTest::clTempDir dir;
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("csv/config", dir.path(), error)) << error;
+    nsTest::clScopedCwd cwd(dir.path());
+
+    ASSERT_EQ(nsSystemSetup::SetupStage(false, true), nsSystemSetup::SETUP_OK);
+    ASSERT_NE(clAppSystem::getInstance(), nullptr);
+    ASSERT_NE(clConfig::getInstance(), nullptr);
+    EXPECT_NE(clSignalService::getInstance(), nullptr);
+    EXPECT_EQ(SCREEN_W, clConfig::getInstance()->MAIN_XSIZE);
+    EXPECT_EQ(SCREEN_RENDER_H, clConfig::getInstance()->RENDER_3D_YSIZE);
+    EXPECT_EQ(SCREEN_REAL_W, clConfig::getInstance()->VIDEO_XSIZE);
+
+    nsSystemSetup::TearDownStage();
+    EXPECT_EQ(clSignalService::getInstance(), nullptr);
+    EXPECT_EQ(clConfig::getInstance(), nullptr);
+    EXPECT_EQ(clAppSystem::getInstance(), nullptr);
+}
