@@ -3,6 +3,7 @@
 #include "common/Config.h"
 #include "common/FastMath.h"
 #include "system/AppSystem.h"
+#include "system/InitSystem.h"
 #include "system/ProgramEntry.h"
 #include "system/SignalService.h"
 
@@ -16,7 +17,7 @@ void DestroySingleton() {
 
 }  // namespace
 
-emSetupResult SetupStage(bool /*fullScreen*/, bool /*verticalSync*/) {
+emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     fastmath_init();
     clAppSystem::create();
 
@@ -29,7 +30,10 @@ emSetupResult SetupStage(bool /*fullScreen*/, bool /*verticalSync*/) {
     SCREEN_RENDER_W = cfg->RENDER_3D_XSIZE;
     SCREEN_RENDER_H = cfg->RENDER_3D_YSIZE;
 
-    // The window and the GL and resource singletons join here.
+    // The window: a failure (or a GL error right after it) ends the program.
+    if (!InitSystem(fullScreen, verticalSync)) return SETUP_WINDOW_FAILED;
+
+    // The GL and resource singletons join here.
 
     clSignalService::create();
     return SETUP_OK;
@@ -39,6 +43,7 @@ void TearDownStage() {
     DestroySingleton<clSignalService>();
     DestroySingleton<clConfig>();
     clAppSystem::destroy();
+    QuitSystem();  // the window closes last
 }
 
 }  // namespace nsSystemSetup

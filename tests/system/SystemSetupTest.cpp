@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 TEST(SystemSetupTest, CreatesInOrderAndTearsDownEverything) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: the set-up stage opens the window";
     nsTest::clTempDir dir;
     std::string error;
     ASSERT_TRUE(nsMkdata::Write("csv/config", dir.path(), error)) << error;
