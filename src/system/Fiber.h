@@ -2,6 +2,9 @@
 // non-virtual Run(void*) written as straight-line code that calls Yield() once
 // per frame, and optionally a Draw() for the sprite pass. Its object lives in a
 // fiber slot and runs on the slot's thread, one fiber at a time.
+// A killed fiber's thread ends inside Yield or Kill by unwinding its stack, so
+// the destructors of Run's locals still run; a catch (...) around them must
+// rethrow.
 #pragma once
 
 struct stFiberControl;
