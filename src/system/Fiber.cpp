@@ -8,7 +8,6 @@ using namespace nsFiber;
 
 namespace {
 bool IsOwnThread(const stFiberControl& c) { return pthread_equal(pthread_self(), c.thread) != 0; }
-
 }  // namespace
 
 void clFiber::Yield() {
