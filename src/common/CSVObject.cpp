@@ -100,8 +100,6 @@ bool ReadWholeFile(const char* path, std::string* text) {
     return ok;
 }
 
-bool NeedsQuotes(const std::string& cell) { return cell.find_first_of(",\n") != std::string::npos; }
-
 }  // namespace
 
 clCSVObject::clCSVObject() : m_pimpl(new stPimpl) {}
@@ -223,13 +221,7 @@ void clCSVObject::dumpFile(const char* path) {
     for (const tdLine& line : m_pimpl->sheet) {
         text.clear();
         for (const tdCell& cell : line) {
-            const bool quoted = NeedsQuotes(cell);
-            if (quoted) text.push_back('"');
-            for (char c : cell) {
-                if (c == '"') text.push_back('"');
-                text.push_back(c);
-            }
-            if (quoted) text.push_back('"');
+            text += CSVQuoteCell(cell);
             text.push_back(',');
         }
         text.push_back('\n');
@@ -243,6 +235,19 @@ void clCSVObject::dump() const {
         for (const tdCell& cell : line) std::cout << '"' << cell << "\", ";
         std::cout << '\n';
     }
+}
+
+std::string CSVQuoteCell(const std::string& cell) {
+    const bool quoted = cell.find_first_of(",\n") != std::string::npos;
+    std::string out;
+    out.reserve(cell.size() + 2);
+    if (quoted) out.push_back('"');
+    for (char c : cell) {
+        if (c == '"') out.push_back('"');
+        out.push_back(c);
+    }
+    if (quoted) out.push_back('"');
+    return out;
 }
 
 float strToFloat(const char* text, int length) {

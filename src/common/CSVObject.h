@@ -65,6 +65,10 @@ private:
     std::unique_ptr<stPimpl> m_pimpl;
 };
 
+// A cell as the table writers store it: quote characters doubled, and the
+// whole between quote characters when it holds a comma or a line feed.
+std::string CSVQuoteCell(const std::string& cell);
+
 // The decimal reader of the tables over exactly `length` bytes: the integer
 // part by getCellInt's rule plus a fraction summed in single precision; no
 // exponent ("1e5" reads 1.0).

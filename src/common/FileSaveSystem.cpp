@@ -1,0 +1,594 @@
+#include "common/FileSaveSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "common/CSVObject.h"
+#include "common/FileSystem.h"
+
+const char* const clFileSaveSystem::Save0Path = "save0/";
+const char* const clFileSaveSystem::Save1Path = "save1/";
+const char* const clFileSaveSystem::TmpExt = ".tmp";
+
+namespace {
+
+bool l_save_flag = false;
+
+std::string CopyPath(int copy, const std::string& name) {
+    return (copy == 0 ? clFileSaveSystem::Save0Path : clFileSaveSystem::Save1Path) + name;
+}
+
+std::string TmpPath(int copy, const std::string& name) {
+    return CopyPath(copy, name) + clFileSaveSystem::TmpExt;
+}
+
+bool ReadAll(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    out.clear();
+    char buf[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ok;
+}
+
+// The read rule: a copy passes when it has a header and a footer word that
+// both equal the CRC-16 of the bytes between them.
+bool l_readFile(const std::string& path, std::string& data) {
+    std::string raw;
+    if (!ReadAll(path, raw) || raw.size() <= 3) return false;
+    auto word = [&](std::size_t at) {
+        return static_cast<unsigned short>(static_cast<unsigned char>(raw[at]) |
+                                           (static_cast<unsigned char>(raw[at + 1]) << 8));
+    };
+    const unsigned short header = word(0);
+    const unsigned short footer = word(raw.size() - 2);
+    const unsigned short crc =
+        clFileSaveSystem::GenerateCheckSum(raw.data() + 2, static_cast<unsigned>(raw.size() - 4));
+    if (crc != header || crc != footer) return false;
+    data.assign(raw, 2, raw.size() - 4);
+    return true;
+}
+
+std::string Framed(const std::string& data) {
+    const unsigned short crc =
+        clFileSaveSystem::GenerateCheckSum(data.data(), static_cast<unsigned>(data.size()));
+    std::string out;
+    out.reserve(data.size() + 4);
+    out.push_back(static_cast<char>(crc & 0xff));
+    out.push_back(static_cast<char>(crc >> 8));
+    out += data;
+    out.push_back(static_cast<char>(crc & 0xff));
+    out.push_back(static_cast<char>(crc >> 8));
+    return out;
+}
+
+int CreateFile(const std::string& path, int extra) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | extra, 0777);
+}
+
+bool WriteAll(int fd, const char* p, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes all bytes to an opened file, checks that the file holds exactly them,
+// syncs and closes it. The descriptor is closed in every case.
+bool WriteDurably(int fd, const std::string& bytes) {
+    bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    struct stat st;
+    ok = ok && ::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) == bytes.size();
+    ok = ok && ::fsync(fd) == 0;
+    return (::close(fd) == 0) && ok;
+}
+
+// Makes a rename in the directory of path durable.
+void SyncDirOf(const std::string& path) {
+    std::string dir = FileSystem::SplitPath(path).first;
+    if (dir.empty()) dir = ".";
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Creates the temporary file of copy 0, else of copy 1; the copy number or -1.
+int ProbeTemporary(const std::string& name, std::ios::openmode mode) {
+    const int extra = (mode & std::ios::app) ? O_APPEND : O_TRUNC;
+    for (int copy = 0; copy < 2; ++copy) {
+        const int fd = CreateFile(TmpPath(copy, name), extra);
+        if (fd >= 0) {
+            ::close(fd);
+            return copy;
+        }
+    }
+    return -1;
+}
+
+std::ios::openmode ModeFromText(const char* mode, bool* output) {
+    std::ios::openmode m{};
+    *output = false;
+    if (!mode) return m;
+    if (std::strchr(mode, 'r')) {
+        m |= std::ios::in;
+    } else if (std::strchr(mode, 'w')) {
+        m |= std::ios::out;
+        *output = true;
+    } else {
+        return m;
+    }
+    if (std::strchr(mode, 'a')) m |= std::ios::app;
+    if (std::strchr(mode, 'b')) m |= std::ios::binary;
+    return m;
+}
+
+}  // namespace
+
+struct clFileSaveSystem::stPimpl {
+    std::stringstream buffer{std::ios::in | std::ios::out | std::ios::binary};
+    std::string name;
+    std::ios::openmode mode{};
+    int copy = -1;
+    bool open = false;
+    bool passThrough = true;
+    bool error = false;
+};
+
+clFileSaveSystem::clFileSaveSystem() : m_pimpl(new stPimpl) {}
+
+clFileSaveSystem::clFileSaveSystem(const std::string& name, const char* mode, bool flag)
+    : m_pimpl(new stPimpl) {
+    open(name, mode, flag);
+}
+
+clFileSaveSystem::clFileSaveSystem(const std::string& name, std::ios::openmode mode, bool flag)
+    : m_pimpl(new stPimpl) {
+    open(name, mode, flag);
+}
+
+clFileSaveSystem::~clFileSaveSystem() {
+    if (m_pimpl->open && (m_pimpl->mode & std::ios::out)) close();
+}
+
+bool clFileSaveSystem::isValidName(const std::string& name) {
+    if (name.empty() || name.size() > 255 || name[0] == '/') return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool clFileSaveSystem::openRead(const std::string& name, std::ios::openmode mode, bool flag) {
+    m_pimpl->passThrough = flag;
+    const bool ok = isValidName(name) && openInput(name, mode);
+    m_pimpl->error = !ok;
+    return ok;
+}
+
+bool clFileSaveSystem::openWrite(const std::string& name, std::ios::openmode mode, bool flag, bool check) {
+    m_pimpl->passThrough = flag;
+    const bool ok = isValidName(name) && openOutput(name, mode, check);
+    m_pimpl->error = !ok;
+    return ok;
+}
+
+bool clFileSaveSystem::open(const std::string& name, const char* mode, bool flag) {
+    bool output = false;
+    const std::ios::openmode m = ModeFromText(mode, &output);
+    if (!(m & (std::ios::in | std::ios::out))) return false;
+    return output ? openWrite(name, m, flag, true) : openRead(name, m, flag);
+}
+
+bool clFileSaveSystem::open(const std::string& name, std::ios::openmode mode, bool flag) {
+    if (mode & std::ios::out) return openWrite(name, mode, flag, true);
+    if (mode & std::ios::in) return openRead(name, mode, flag);
+    return false;
+}
+
+bool clFileSaveSystem::openWriteNoCheck(const std::string& name, const char* mode, bool flag) {
+    bool output = false;
+    const std::ios::openmode m = ModeFromText(mode, &output);
+    if (!output) return false;
+    return openWrite(name, m, flag, false);
+}
+
+bool clFileSaveSystem::openWriteNoCheck(const std::string& name, std::ios::openmode mode, bool flag) {
+    if (!(mode & std::ios::out)) return false;
+    return openWrite(name, mode, flag, false);
+}
+
+bool clFileSaveSystem::openOutput(const std::string& name, std::ios::openmode mode, bool check) {
+    setNameMode(name, mode);
+    m_pimpl->copy = -1;
+    bool ok = true;
+    if (check) {
+        m_pimpl->copy = ProbeTemporary(name, mode);
+        ok = m_pimpl->copy >= 0;
+    }
+    m_pimpl->open = ok;
+    return ok;
+}
+
+bool clFileSaveSystem::openInput(const std::string& name, std::ios::openmode mode) {
+    setNameMode(name, mode);
+    m_pimpl->copy = -1;
+    std::string data;
+    for (int copy = 0; copy < 2; ++copy) {
+        if (!l_readFile(CopyPath(copy, name), data)) continue;
+        std::stringstream& b = m_pimpl->buffer;
+        b.clear();
+        b.seekp(0, std::ios::end);
+        const std::streampos start = b.tellp();
+        b.write(data.data(), static_cast<std::streamsize>(data.size()));
+        b.seekg(start);
+        m_pimpl->copy = copy;
+        m_pimpl->open = true;
+        return true;
+    }
+    m_pimpl->open = false;
+    return false;
+}
+
+bool clFileSaveSystem::finalOutput(const std::stringstream& buffer, bool /*flag*/) {
+    const std::string& name = m_pimpl->name;
+    if (!isValidName(name)) return false;
+    if (m_pimpl->copy < 0) m_pimpl->copy = ProbeTemporary(name, m_pimpl->mode);
+    if (m_pimpl->copy < 0) return false;
+    const int copy = m_pimpl->copy == 0 ? 0 : 1;
+    const int other = 1 - copy;
+
+    // A temporary file that is not exactly complete and on the disk never
+    // replaces a copy.
+    const std::string tmp = TmpPath(copy, name);
+    const int fd = CreateFile(tmp, O_TRUNC);
+    if (fd < 0) return false;
+    const std::string bytes = Framed(buffer.str());
+    if (!WriteDurably(fd, bytes)) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+
+    // The other directory gets its own complete temporary file, so each copy
+    // is replaced by a rename and a crash at any step leaves one intact copy.
+    const std::string otherTmp = TmpPath(other, name);
+    const bool otherReady = FileSystem::Copy(tmp, otherTmp, true);
+    if (!otherReady) ::unlink(otherTmp.c_str());
+    const bool save1Ready = copy == 1 || otherReady;
+    const bool save0Ready = copy == 0 || otherReady;
+
+    if (save1Ready) {
+        FileSystem::Rename(TmpPath(1, name), CopyPath(1, name));
+        SyncDirOf(CopyPath(1, name));
+    }
+    bool renamed = false;
+    if (save0Ready) {
+        renamed = FileSystem::Rename(TmpPath(0, name), CopyPath(0, name));
+        SyncDirOf(CopyPath(0, name));
+    }
+    return renamed;
+}
+
+bool clFileSaveSystem::finalInput(const std::stringstream& /*buffer*/, bool /*flag*/) { return true; }
+
+unsigned clFileSaveSystem::write(const void* p, unsigned size, unsigned count) {
+    if (!m_pimpl->open) return 0;
+    if (p && size && count) {
+        m_pimpl->buffer.write(static_cast<const char*>(p),
+                              static_cast<std::streamsize>(static_cast<std::size_t>(size) * count));
+    }
+    return count;
+}
+
+unsigned clFileSaveSystem::read(void* p, unsigned size, unsigned count) {
+    if (!m_pimpl->open || !p || size == 0 || count == 0) return 0;
+    std::stringstream& b = m_pimpl->buffer;
+    b.read(static_cast<char*>(p), static_cast<std::streamsize>(static_cast<std::size_t>(size) * count));
+    return static_cast<unsigned>(static_cast<std::size_t>(b.gcount()) / size);
+}
+
+const char* clFileSaveSystem::gets(char* buf, int size) {
+    if (!m_pimpl->open || !buf || size <= 0) return nullptr;
+    std::stringstream& b = m_pimpl->buffer;
+    b.getline(buf, size);
+    // Nothing taken and the stream can give no more: the caller's loop ends.
+    if (b.gcount() == 0 && !b.good()) return nullptr;
+    return buf;
+}
+
+void clFileSaveSystem::print(const char* fmt, ...) {
+    if (!m_pimpl->open || !fmt) return;
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    const int n = std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    if (n <= 0) return;
+    // Longer texts are cut to the work area.
+    const std::size_t len =
+        static_cast<std::size_t>(n) < sizeof text ? static_cast<std::size_t>(n) : sizeof text - 1;
+    m_pimpl->buffer.write(text, static_cast<std::streamsize>(len));
+}
+
+int clFileSaveSystem::tell() {
+    if (!m_pimpl->open) return 0;
+    if (m_pimpl->mode & std::ios::in) return static_cast<int>(m_pimpl->buffer.tellg());
+    if (m_pimpl->mode & std::ios::out) return static_cast<int>(m_pimpl->buffer.tellp());
+    return 0;
+}
+
+void clFileSaveSystem::seek(long offset, int whence) {
+    switch (whence) {
+        case 0:
+            seek(offset, std::ios::beg);
+            break;
+        case 1:
+            seek(offset, std::ios::cur);
+            break;
+        case 2:
+            seek(offset, std::ios::end);
+            break;
+        default:
+            break;
+    }
+}
+
+void clFileSaveSystem::seek(long offset, std::ios::seekdir dir) {
+    if (!m_pimpl->open) return;
+    // Like fseek, a seek starts over after the end of the data was reached;
+    // a stream left failed would ignore it and every later read.
+    m_pimpl->buffer.clear();
+    if (m_pimpl->mode & std::ios::in) {
+        m_pimpl->buffer.seekg(offset, dir);
+    } else if (m_pimpl->mode & std::ios::out) {
+        m_pimpl->buffer.seekp(offset, dir);
+    }
+}
+
+bool clFileSaveSystem::isEOF() const { return m_pimpl->buffer.eof(); }
+bool clFileSaveSystem::isOpen() const { return m_pimpl->open; }
+bool clFileSaveSystem::isError() const { return m_pimpl->error; }
+int clFileSaveSystem::getBackupNo() const { return m_pimpl->copy; }
+
+void clFileSaveSystem::close() {
+    if (!m_pimpl->open) return;
+    bool ok;
+    if (m_pimpl->mode & std::ios::out) {
+        m_pimpl->buffer.flush();
+        ok = finalOutput(m_pimpl->buffer, m_pimpl->passThrough);
+    } else {
+        ok = finalInput(m_pimpl->buffer, m_pimpl->passThrough);
+    }
+    m_pimpl->open = false;
+    m_pimpl->error = !ok;
+    clearBuffer();
+}
+
+bool clFileSaveSystem::setupCSV(clCSVObject* csv) {
+    if (!m_pimpl->open || !csv) return false;
+    csv->loadString(m_pimpl->buffer.str());
+    return csv->isOpen();
+}
+
+bool clFileSaveSystem::writeCSV(const clCSVObject& csv) {
+    if (!m_pimpl->open) return false;
+    std::string text;
+    for (const clCSVObject::tdLine& line : csv.getSheet()) {
+        for (const clCSVObject::tdCell& cell : line) {
+            text += CSVQuoteCell(cell);
+            text += ", ";
+        }
+        text += '\n';
+    }
+    m_pimpl->buffer.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return true;
+}
+
+bool clFileSaveSystem::remove(std::string name) {
+    if (!isValidName(name)) return false;
+    FileSystem::Remove(CopyPath(0, name));
+    FileSystem::Remove(CopyPath(1, name));
+    return true;
+}
+
+bool clFileSaveSystem::remove(const clFileSaveSystem& file) {
+    if (!file.isOpen()) return false;
+    return remove(file.getName(), file.getBackupNo());
+}
+
+bool clFileSaveSystem::remove(std::string name, int copy) {
+    if (!isValidName(name) || (copy != 0 && copy != 1)) return false;
+    return FileSystem::Remove(CopyPath(copy, name));
+}
+
+std::vector<std::string> clFileSaveSystem::getFileLists(std::string dir, std::string pattern) {
+    std::vector<std::string> result;
+    // The whole tree may be listed, but never anything outside it.
+    if (!dir.empty() && !isValidName(dir)) return result;
+    const std::string dir0 = Save0Path + dir;
+    const std::string dir1 = Save1Path + dir;
+    std::vector<std::string> rest0;
+    for (const auto& p : FileSystem::Find(dir0, pattern, true)) {
+        result.push_back(p.string());
+        rest0.push_back(result.back().substr(std::min(dir0.size(), result.back().size())));
+    }
+    for (const auto& p : FileSystem::Find(dir1, pattern, true)) {
+        const std::string path = p.string();
+        if (path.size() <= dir1.size()) continue;
+        const std::string rest = path.substr(dir1.size());
+        bool known = false;
+        for (const std::string& r : rest0) known = known || r == rest;
+        if (!known) result.push_back(path);
+    }
+    return result;
+}
+
+bool clFileSaveSystem::copy(std::string* resultPath, std::string source, std::string target, bool bothCopies,
+                            bool addChecksum, bool sourceIsSaveFile, bool throughTemporary) {
+    if (!isValidName(source) || !isValidName(target)) return false;
+
+    // The source is read before any destination is opened, so a source that
+    // cannot be read changes nothing.
+    std::string data;
+    if (sourceIsSaveFile) {
+        clFileSaveSystem file(source, std::ios::in | std::ios::binary);
+        if (!file.isOpen()) return false;
+        data = file.getBuffer().str();
+    } else if (!ReadAll(CopyPath(0, source), data) && !ReadAll(CopyPath(1, source), data)) {
+        return false;
+    }
+    const std::string bytes = addChecksum ? Framed(data) : data;
+
+    const std::string ext = throughTemporary ? TmpExt : "";
+    std::string written = CopyPath(0, target) + ext;
+    int fd = CreateFile(written, O_TRUNC);
+    if (fd < 0) {
+        written = CopyPath(1, target) + ext;
+        fd = CreateFile(written, O_TRUNC);
+    }
+    if (fd < 0) return false;
+    if (!WriteDurably(fd, bytes)) {
+        if (throughTemporary) ::unlink(written.c_str());
+        return false;
+    }
+
+    if (!throughTemporary) {
+        if (resultPath) *resultPath = written;
+        return true;
+    }
+    bool ok = false;
+    if (bothCopies) {
+        for (int c = 1; c >= 0; --c) {
+            if (FileSystem::Copy(written, CopyPath(c, target), true)) {
+                if (resultPath) *resultPath = CopyPath(c, target);
+                ok = true;
+            }
+        }
+    } else {
+        for (int c = 0; c < 2 && !ok; ++c) {
+            if (FileSystem::Copy(written, CopyPath(c, target), true)) {
+                if (resultPath) *resultPath = CopyPath(c, target);
+                ok = true;
+            }
+        }
+    }
+    FileSystem::Remove(written);
+    return ok;
+}
+
+bool clFileSaveSystem::copyFromData(std::string sourcePath, std::string target) {
+    if (!isValidName(target)) return false;
+    std::string data;
+    if (!ReadAll(sourcePath, data)) return false;
+    std::string tmp = TmpPath(0, target);
+    int fd = CreateFile(tmp, O_TRUNC);
+    if (fd < 0) {
+        tmp = TmpPath(1, target);
+        fd = CreateFile(tmp, O_TRUNC);
+    }
+    if (fd < 0) return false;
+    bool ok = WriteDurably(fd, Framed(data));
+    ok = ok && FileSystem::Copy(tmp, CopyPath(0, target), true);
+    ok = ok && FileSystem::Copy(tmp, CopyPath(1, target), true);
+    FileSystem::Remove(tmp);
+    return ok;
+}
+
+bool clFileSaveSystem::marge(std::string name) {
+    if (!isValidName(name)) return false;
+    std::string data;
+    const bool ok0 = l_readFile(CopyPath(0, name), data);
+    const bool ok1 = l_readFile(CopyPath(1, name), data);
+    if (ok0 && !ok1 && !FileSystem::Copy(CopyPath(0, name), CopyPath(1, name), true)) return false;
+    if (ok1 && !ok0 && !FileSystem::Copy(CopyPath(1, name), CopyPath(0, name), true)) return false;
+    return l_readFile(CopyPath(0, name), data) || l_readFile(CopyPath(1, name), data);
+}
+
+bool clFileSaveSystem::isBreak(std::string name) {
+    if (!isValidName(name)) return false;
+    clFileSaveSystem file(name, std::ios::in | std::ios::binary);
+    return !file.isOpen();
+}
+
+bool clFileSaveSystem::isSave() { return l_save_flag; }
+void clFileSaveSystem::clearSaveFlag() { l_save_flag = false; }
+
+bool clFileSaveSystem::writeWithRetry(const std::string& name, const void* data, unsigned size) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        clFileSaveSystem file;
+        if (file.open(name, "wb")) {
+            file.write(data, 1, size);
+            file.close();
+        }
+        if (!file.isError()) return true;
+        if (attempt == 0 && isValidName(name)) {
+            // Only leftovers of a failed write; either copy may be the last good one.
+            ::unlink(TmpPath(0, name).c_str());
+            ::unlink(TmpPath(1, name).c_str());
+        }
+    }
+    std::cerr << "save failed: " << name << std::endl;
+    return false;
+}
+
+unsigned short clFileSaveSystem::GenerateCheckSum(const char* data, unsigned length) {
+    static const struct stTable {
+        unsigned short v[256];
+        stTable() {
+            for (unsigned i = 0; i < 256; ++i) {
+                unsigned crc = i;
+                for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xA001u : crc >> 1;
+                v[i] = static_cast<unsigned short>(crc);
+            }
+        }
+    } table;
+    unsigned crc = 0;
+    for (unsigned i = 0; i < length; ++i)
+        crc = (crc >> 8) ^ table.v[(crc ^ static_cast<unsigned char>(data[i])) & 0xffu];
+    return static_cast<unsigned short>(crc);
+}
+
+std::stringstream& clFileSaveSystem::getBuffer() { return m_pimpl->buffer; }
+const std::string& clFileSaveSystem::getName() const { return m_pimpl->name; }
+std::ios::openmode clFileSaveSystem::getMode() const { return m_pimpl->mode; }
+void clFileSaveSystem::setNameMode(const std::string& name, std::ios::openmode mode) {
+    m_pimpl->name = name;
+    m_pimpl->mode = mode;
+}
+void clFileSaveSystem::setBackupNo(int copy) { m_pimpl->copy = copy; }
+void clFileSaveSystem::setOpenFlag(bool open) { m_pimpl->open = open; }
+void clFileSaveSystem::setErrorFlag(bool error) { m_pimpl->error = error; }
+void clFileSaveSystem::clearBuffer() {
+    m_pimpl->buffer.str(std::string());
+    m_pimpl->buffer.clear();
+}

@@ -1,0 +1,112 @@
+// clFileSaveSystem: one save file kept twice, as save0/<name> and save1/<name>,
+// each copy framed by a CRC-16 before and after the data. The object behaves
+// like a small stdio file held in memory: opening for input loads the first
+// intact copy, closing a file opened for output stores the buffer in both
+// directories. Each copy is replaced only by renaming a complete, synced
+// temporary file over it, so a power loss at any step leaves an intact copy.
+//
+// Names are relative to the save directories. A name that is empty, starts
+// with '/', has a "." or ".." component or is longer than 255 characters is
+// refused everywhere: opens fail with the error flag, static operations give
+// false. Linked cabinets influence some names, so this is the path check.
+#pragma once
+
+#include <ios>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+class clCSVObject;
+
+class clFileSaveSystem {
+public:
+    static const char* const Save0Path;  // "save0/"
+    static const char* const Save1Path;  // "save1/"
+    static const char* const TmpExt;     // ".tmp"
+
+    clFileSaveSystem();
+    clFileSaveSystem(const std::string& name, const char* mode, bool flag = true);
+    clFileSaveSystem(const std::string& name, std::ios::openmode mode, bool flag = true);
+    // Open for output: stores the file as close() does.
+    virtual ~clFileSaveSystem();
+    clFileSaveSystem(const clFileSaveSystem&) = delete;
+    clFileSaveSystem& operator=(const clFileSaveSystem&) = delete;
+
+    // "r" opens for input (before "w" is looked at), "w" for output; "a" adds
+    // app, "b" binary. Neither "r" nor "w": false, nothing changes. With bits,
+    // out wins over in.
+    bool open(const std::string& name, const char* mode, bool flag = true);
+    bool open(const std::string& name, std::ios::openmode mode, bool flag = true);
+    // Output without probing the directories now; the probe happens at close.
+    bool openWriteNoCheck(const std::string& name, const char* mode, bool flag = true);
+    bool openWriteNoCheck(const std::string& name, std::ios::openmode mode, bool flag = true);
+
+    // Buffer operations; on a closed file they do nothing and give 0 or null.
+    unsigned write(const void* p, unsigned size, unsigned count);
+    // Copies every byte there is and sets the end state when data runs out;
+    // returns the number of whole items copied.
+    unsigned read(void* p, unsigned size, unsigned count);
+    // One line without its line feed; null once nothing more can be read.
+    const char* gets(char* buf, int size);
+    void print(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    int tell();
+    void seek(long offset, int whence);
+    void seek(long offset, std::ios::seekdir dir);
+    bool isEOF() const;
+    bool isOpen() const;
+    bool isError() const;
+    int getBackupNo() const;  // the copy read (0, 1), -1 while none
+
+    // Output: runs the write sequence; isError() tells how it went.
+    void close();
+
+    bool setupCSV(clCSVObject* csv);
+    bool writeCSV(const clCSVObject& csv);
+
+    static bool remove(std::string name);              // both copies
+    static bool remove(const clFileSaveSystem& file);  // the copy it was read from
+    static bool remove(std::string name, int copy);
+    // Files matching pattern under save0/<dir>, then those only save1/<dir> has.
+    static std::vector<std::string> getFileLists(std::string dir, std::string pattern);
+    static bool copy(std::string* resultPath, std::string source, std::string target, bool bothCopies,
+                     bool addChecksum, bool sourceIsSaveFile, bool throughTemporary);
+    static bool copyFromData(std::string sourcePath, std::string target);
+    // Repairs a damaged copy from the intact one; true when one is intact.
+    static bool marge(std::string name);
+    static bool isBreak(std::string name);
+    static bool isSave();
+    static void clearSaveFlag();
+
+    // For writers that must not lose data: writes the file; on an error
+    // removes only stale temporary files and writes once more; a second error
+    // prints one line naming the file on standard error and gives false. The
+    // copies are never removed: one of them may be the last good one.
+    static bool writeWithRetry(const std::string& name, const void* data, unsigned size);
+
+    // CRC-16/ARC of the data ("123456789" gives 0xBB3D).
+    static unsigned short GenerateCheckSum(const char* data, unsigned length);
+    static bool isValidName(const std::string& name);
+
+protected:
+    virtual bool openOutput(const std::string& name, std::ios::openmode mode, bool check);
+    virtual bool openInput(const std::string& name, std::ios::openmode mode);
+    virtual bool finalOutput(const std::stringstream& buffer, bool flag);
+    virtual bool finalInput(const std::stringstream& buffer, bool flag);
+
+    std::stringstream& getBuffer();
+    const std::string& getName() const;
+    std::ios::openmode getMode() const;
+    void setNameMode(const std::string& name, std::ios::openmode mode);
+    void setBackupNo(int copy);
+    void setOpenFlag(bool open);
+    void setErrorFlag(bool error);
+    void clearBuffer();
+
+private:
+    bool openRead(const std::string& name, std::ios::openmode mode, bool flag);
+    bool openWrite(const std::string& name, std::ios::openmode mode, bool flag, bool check);
+
+    struct stPimpl;
+    std::unique_ptr<stPimpl> m_pimpl;
+};
