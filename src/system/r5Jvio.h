@@ -7,8 +7,9 @@
 // thread that has paused it.
 #pragma once
 
-#include <cstdint>
 #include <termios.h>
+
+#include <cstdint>
 
 constexpr int R5JVIO_NODE_MAX = 32;
 constexpr int R5JVIO_TXBUF = 272;
@@ -234,8 +235,7 @@ int r5JvioJvioInfoReport(char* text, unsigned size);
 int r5JvioTxReport(char* text, unsigned size);
 int r5JvioRxReport(char* text, unsigned size);
 int r5JvioComReport(char* text, unsigned size);
-int r5JvioAnalyzePacket(const unsigned char* request, const unsigned char* answer, char* text,
-                        unsigned size);
+int r5JvioAnalyzePacket(const unsigned char* request, const unsigned char* answer, char* text, unsigned size);
 
 // Single counter commands.
 int r5JvioTxCoin(unsigned char node);
@@ -251,5 +251,4 @@ int r5JvioAckTxDecHopper();
 int r5JvioTxIncHopper(unsigned char node, unsigned char channel, unsigned short amount);
 int r5JvioAckTxIncHopper();
 int r5JvioSetMechCoin(unsigned char node, unsigned char channel, unsigned short units);
-int r5JvioDecCoin(unsigned char node, char kind, unsigned char channel, int direction,
-                  unsigned short amount);
+int r5JvioDecCoin(unsigned char node, char kind, unsigned char channel, int direction, unsigned short amount);

@@ -14,11 +14,10 @@ struct stIoIdRow {
 };
 
 const stIoIdRow tbl_io_id[] = {
-    {"KX-JV", 1, 1, 1},       {"VRB", 1, 1, 0},         {"MICRO-KX", 1, 1, 0},
-    {"I/O VANTA LINE", 1, 0, 0}, {"OBRA-3", 1, 1, 0},   {"OBRA-5", 1, 1, 0},
-    {"QLT-I/O", 1, 0, 0},     {"ZEU-I/O", 1, 1, 0},     {"KRAU-I/O", 1, 1, 0},
-    {"DUNE PCB", 1, 1, 0},    {"Jamma I/O", 1, 1, 0},   {"WLX-1", 1, 1, 0},
-    {"Q-MOTOR PCB", 1, 1, 0}, {"LU-JV PCB", 1, 1, 0},   {";", 0, 0, 0},
+    {"KX-JV", 1, 1, 1},       {"VRB", 1, 1, 0},       {"MICRO-KX", 1, 1, 0},  {"I/O VANTA LINE", 1, 0, 0},
+    {"OBRA-3", 1, 1, 0},      {"OBRA-5", 1, 1, 0},    {"QLT-I/O", 1, 0, 0},   {"ZEU-I/O", 1, 1, 0},
+    {"KRAU-I/O", 1, 1, 0},    {"DUNE PCB", 1, 1, 0},  {"Jamma I/O", 1, 1, 0}, {"WLX-1", 1, 1, 0},
+    {"Q-MOTOR PCB", 1, 1, 0}, {"LU-JV PCB", 1, 1, 0}, {";", 0, 0, 0},
 };
 
 bool RevisionsAllow(const R5JVIO_NODE& n) { return n.cmd_rev >= 0x13 && n.jv_rev >= 0x30; }
@@ -182,20 +181,53 @@ int r5JvioAckTxFunction() {
         const uint8_t p1 = b[p + 1], p2 = b[p + 2], p3 = b[p + 3];
         R5JVIO_FUNC& f = n.func;
         switch (b[p]) {
-            case 0x01: f.player = p1; f.button = p2; break;
-            case 0x02: f.coin = p1; break;
-            case 0x03: f.analog = p1; f.analog_bit = allow ? p2 : 0; break;
-            case 0x04: f.rotary = p1; break;
-            case 0x05: f.keycode = 1; break;
-            case 0x06: f.xbit = p1; f.ybit = p2; f.screen = p3; break;
-            case 0x07: if (allow) f.gsw = static_cast<uint16_t>(p1 * 256 + p2); break;
-            case 0x10: f.card = p1; break;
-            case 0x11: f.hopper = p1; break;
-            case 0x12: f.gout = p1; break;
-            case 0x13: f.aout = p1; break;
-            case 0x14: f.chr_x = p1; f.chr_y = p2; f.chr_code = allow ? p3 : 0; break;
-            case 0x15: f.backup = 1; break;
-            default: break;
+            case 0x01:
+                f.player = p1;
+                f.button = p2;
+                break;
+            case 0x02:
+                f.coin = p1;
+                break;
+            case 0x03:
+                f.analog = p1;
+                f.analog_bit = allow ? p2 : 0;
+                break;
+            case 0x04:
+                f.rotary = p1;
+                break;
+            case 0x05:
+                f.keycode = 1;
+                break;
+            case 0x06:
+                f.xbit = p1;
+                f.ybit = p2;
+                f.screen = p3;
+                break;
+            case 0x07:
+                if (allow) f.gsw = static_cast<uint16_t>(p1 * 256 + p2);
+                break;
+            case 0x10:
+                f.card = p1;
+                break;
+            case 0x11:
+                f.hopper = p1;
+                break;
+            case 0x12:
+                f.gout = p1;
+                break;
+            case 0x13:
+                f.aout = p1;
+                break;
+            case 0x14:
+                f.chr_x = p1;
+                f.chr_y = p2;
+                f.chr_code = allow ? p3 : 0;
+                break;
+            case 0x15:
+                f.backup = 1;
+                break;
+            default:
+                break;
         }
     }
     int ch = 0;
@@ -386,28 +418,70 @@ int r5JvioSetFuncIo(unsigned char node, char letter, int count) {
     uint16_t* field16 = nullptr;
     bool onoff = false;
     switch (letter) {
-        case 'P': cap = n.func.player; max = 4; field8 = &n.pck.player; break;
-        case 'B': cap = n.func.button; max = 64; field8 = &n.pck.button; break;
+        case 'P':
+            cap = n.func.player;
+            max = 4;
+            field8 = &n.pck.player;
+            break;
+        case 'B':
+            cap = n.func.button;
+            max = 64;
+            field8 = &n.pck.button;
+            break;
         case 'C':
             cap = n.func.coin ? n.func.coin + (RevisionsAllow(n) ? n.func.card : 0) : 0;
             max = 4;
             field8 = &n.pck.coin;
             break;
-        case 'A': cap = n.func.analog; max = 16; field8 = &n.pck.analog; break;
-        case 'R': cap = n.func.rotary; max = 8; field8 = &n.pck.rotary; break;
-        case 'K': cap = n.func.keycode; max = 1; field8 = &n.pck.keycode; onoff = true; break;
-        case 'S': cap = n.func.screen; max = 2; field8 = &n.pck.screen; break;
-        case 'W': cap = n.func.gsw; max = 64; field16 = &n.pck.gsw; break;
-        case 'H': cap = n.func.hopper; max = 8; field8 = &n.pck.hopper; break;
-        case 'G': cap = n.func.gout; max = 240; field8 = &n.pck.gout; break;
-        case 'O': cap = n.func.aout; max = 8; field8 = &n.pck.aout; break;
+        case 'A':
+            cap = n.func.analog;
+            max = 16;
+            field8 = &n.pck.analog;
+            break;
+        case 'R':
+            cap = n.func.rotary;
+            max = 8;
+            field8 = &n.pck.rotary;
+            break;
+        case 'K':
+            cap = n.func.keycode;
+            max = 1;
+            field8 = &n.pck.keycode;
+            onoff = true;
+            break;
+        case 'S':
+            cap = n.func.screen;
+            max = 2;
+            field8 = &n.pck.screen;
+            break;
+        case 'W':
+            cap = n.func.gsw;
+            max = 64;
+            field16 = &n.pck.gsw;
+            break;
+        case 'H':
+            cap = n.func.hopper;
+            max = 8;
+            field8 = &n.pck.hopper;
+            break;
+        case 'G':
+            cap = n.func.gout;
+            max = 240;
+            field8 = &n.pck.gout;
+            break;
+        case 'O':
+            cap = n.func.aout;
+            max = 8;
+            field8 = &n.pck.aout;
+            break;
         case 'T':
             cap = (n.func.chr_x && n.func.chr_y) ? 1 : 0;
             max = 1;
             field8 = &n.pck.chr;
             onoff = true;
             break;
-        default: return -15;
+        default:
+            return -15;
     }
     if (cap == 0) return -14;
     int value;
@@ -436,7 +510,8 @@ int r5JvioSetFuncIoUnique(unsigned char node, char letter, int value) {
             if (value > 8) return -13;
             n.pck.uh = static_cast<uint8_t>(value < n.func.hopper ? (value < 0 ? 0 : value) : n.func.hopper);
             return n.pck.uh;
-        default: return -15;
+        default:
+            return -15;
     }
 }
 
@@ -447,16 +522,28 @@ void r5JvioGetIoId(unsigned char node, char selector, char* out) {
     const char* id = r5jvio_data[node].id;
     switch (selector) {
         case 'A':
-        case 'a': std::strncpy(out, id, 99); out[99] = 0; break;
+        case 'a':
+            std::strncpy(out, id, 99);
+            out[99] = 0;
+            break;
         case 'M':
-        case 'm': IdField(id, 0, out, 99); break;
+        case 'm':
+            IdField(id, 0, out, 99);
+            break;
         case 'I':
-        case 'i': IdField(id, 1, out, 99); break;
+        case 'i':
+            IdField(id, 1, out, 99);
+            break;
         case 'V':
-        case 'v': IdField(id, 2, out, 99); break;
+        case 'v':
+            IdField(id, 2, out, 99);
+            break;
         case 'D':
-        case 'd': IdField(id, 3, out, 99); break;
-        default: break;
+        case 'd':
+            IdField(id, 3, out, 99);
+            break;
+        default:
+            break;
     }
 }
 

@@ -107,7 +107,8 @@ int r5JvioSetMechCoin(unsigned char node, unsigned char channel, unsigned short 
     return 0;
 }
 
-int r5JvioDecCoin(unsigned char node, char kind, unsigned char channel, int direction, unsigned short amount) {
+int r5JvioDecCoin(unsigned char node, char kind, unsigned char channel, int direction,
+                  unsigned short amount) {
     const bool hopper = kind == 'H';
     if (hopper ? !HopperChannelOk(node, channel) : !CoinChannelOk(node, channel)) return -13;
     R5JVIO_NODE& n = r5jvio_data[node];
@@ -120,10 +121,12 @@ int r5JvioDecCoin(unsigned char node, char kind, unsigned char channel, int dire
         int r;
         if (hopper) {
             r5JvioTxHopper(node, channel);
-            do r = r5JvioAckTxHopper(); while (r == 0);
+            do r = r5JvioAckTxHopper();
+            while (r == 0);
         } else {
             r5JvioTxCoin(node);
-            do r = r5JvioAckTxCoin(); while (r == 0);
+            do r = r5JvioAckTxCoin();
+            while (r == 0);
         }
         return r;
     };
@@ -135,7 +138,8 @@ int r5JvioDecCoin(unsigned char node, char kind, unsigned char channel, int dire
     for (int attempt = 0; attempt < 3;) {
         SendChange(node, cmd, channel, amount);
         int r;
-        do r = AckReportOnly(); while (r == 0);
+        do r = AckReportOnly();
+        while (r == 0);
         if (r > 0) {
             readCounter();
             return 1;

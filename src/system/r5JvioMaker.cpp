@@ -310,7 +310,8 @@ int r5JvioUniqueHopperClose(char* text, int size) {
             r = CheckedRx();
             if (r == 0) break;
             if (r < 0) {
-                Line(text, size, "Rx Hopper Busy %d %d: NG %d (retry=%d)\n", node, I.uh_slot, r, I.uh_retry + 1);
+                Line(text, size, "Rx Hopper Busy %d %d: NG %d (retry=%d)\n", node, I.uh_slot, r,
+                     I.uh_retry + 1);
                 return UhFail(0x20000, 257, 3);
             }
             Line(text, size, "Rx Hopper Busy %d %d: OK %d\n", node, I.uh_slot, r);
@@ -402,8 +403,9 @@ int r5JvioUniqueHopperErrorCancel(char* text, int size) {
                 return UhFail(0x20000, 17, 1);
             }
             bool on = r5jvio_info.rxbuf[5] & 1;
-            Line(text, size, on ? "Rx UniqueHopper Hopper ON/OFF %d %d: OK %d ON\n"
-                                : "Rx UniqueHopper Hopper ON/OFF %d %d: OK %d OFF\n",
+            Line(text, size,
+                 on ? "Rx UniqueHopper Hopper ON/OFF %d %d: OK %d ON\n"
+                    : "Rx UniqueHopper Hopper ON/OFF %d %d: OK %d OFF\n",
                  node, I.uh_slot, r);
             I.uh_retry = 0;
             I.uh_step = on ? 3 : 7;
@@ -445,8 +447,9 @@ int r5JvioUniqueHopperErrorCancel(char* text, int size) {
                 return UhFail(0x20000, 17, 5);
             }
             bool on = r5jvio_info.rxbuf[5] & 1;
-            Line(text, size, on ? "Rx UniqueHopper Hopper Cancel %d %d: OK %d ON\n"
-                                : "Rx UniqueHopper Hopper Cancel %d %d: OK %d OFF\n",
+            Line(text, size,
+                 on ? "Rx UniqueHopper Hopper Cancel %d %d: OK %d ON\n"
+                    : "Rx UniqueHopper Hopper Cancel %d %d: OK %d OFF\n",
                  node, I.uh_slot, r);
             I.uh_retry = 0;
             I.uh_step = 7;
@@ -578,8 +581,10 @@ int r5JvioReconnection() {
             r = r5JvioAckTxIoId();
             if (r == 0) break;
             if (r > 0 && std::strcmp(g_kept_id, r5jvio_data[I.node_ix % R5JVIO_NODE_MAX].id) == 0) {
-                if (++I.node_ix > I.node_n) rc = 10;
-                else rc = 8;
+                if (++I.node_ix > I.node_n)
+                    rc = 10;
+                else
+                    rc = 8;
             } else {
                 rc = RcRestart();
             }
@@ -608,7 +613,8 @@ int r5JvioReconnection() {
             rc = 15;
             break;
         case 15:
-            rc = r5JvioTxPl(I.node_ix, 0x14, r5jvio_data[I.node_ix % R5JVIO_NODE_MAX].pl_value, 0) > 0 ? 16 : 17;
+            rc = r5JvioTxPl(I.node_ix, 0x14, r5jvio_data[I.node_ix % R5JVIO_NODE_MAX].pl_value, 0) > 0 ? 16
+                                                                                                       : 17;
             break;
         case 16:
             r = r5JvioAckTxPl();

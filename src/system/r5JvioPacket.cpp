@@ -279,21 +279,31 @@ int r5JvioRx() {
 
 int r5JvioStatusCode(uint8_t status) {
     switch (status) {
-        case 1: return 1;
-        case 2: return -27;
-        case 3: return -28;
-        case 4: return -29;
-        default: return -30;
+        case 1:
+            return 1;
+        case 2:
+            return -27;
+        case 3:
+            return -28;
+        case 4:
+            return -29;
+        default:
+            return -30;
     }
 }
 
 int r5JvioReportCode(uint8_t report) {
     switch (report) {
-        case 1: return 1;
-        case 2: return -31;
-        case 3: return -32;
-        case 4: return -50;
-        default: return -33;
+        case 1:
+            return 1;
+        case 2:
+            return -31;
+        case 3:
+            return -32;
+        case 4:
+            return -50;
+        default:
+            return -33;
     }
 }
 
@@ -342,43 +352,102 @@ int SetErrReport(char* text, unsigned size, unsigned length, int code, int value
     if (!text || length >= size) return 0;
     const char* fmt = nullptr;
     switch (code) {
-        case -1: fmt = " open err %d, errno %d\n"; break;
-        case -2: fmt = " tcgetattr err %d, errno %d\n"; break;
-        case -3: fmt = " tcsetattr err %d, errno %d\n"; break;
-        case -4: fmt = " ioctl get err %d, errno %d\n"; break;
-        case -5: fmt = " ioctl set err %d, errno %d\n"; break;
-        default: break;
+        case -1:
+            fmt = " open err %d, errno %d\n";
+            break;
+        case -2:
+            fmt = " tcgetattr err %d, errno %d\n";
+            break;
+        case -3:
+            fmt = " tcsetattr err %d, errno %d\n";
+            break;
+        case -4:
+            fmt = " ioctl get err %d, errno %d\n";
+            break;
+        case -5:
+            fmt = " ioctl set err %d, errno %d\n";
+            break;
+        default:
+            break;
     }
     unsigned end;
     if (fmt) {
         end = Append(text, size, length, fmt, value, errnoValue);
     } else {
         switch (code) {
-            case -11: end = Append(text, size, length, " I/O Board is not connected\n"); break;
-            case -12: end = Append(text, size, length, " Node err %x\n", 0); break;
-            case -13: end = Append(text, size, length, " Function err %x\n", 0); break;
-            case -14: end = Append(text, size, length, " I/O Board dose not have this function %x\n", 0); break;
-            case -15: end = Append(text, size, length, " Undefined function %x\n", 0); break;
-            case -16: end = Append(text, size, length, " Overflow of send buffer %x\n", 0); break;
-            case -17: end = Append(text, size, length, " JV revision mismatch %x %x\n", 0, 0); break;
-            case -21: end = Append(text, size, length, " Receive err %x\n", 0); break;
-            case -22: end = Append(text, size, length, " Acknowledge time out %x\n", 0); break;
-            case -23: end = Append(text, size, length, " Node err of received packet %x\n", 0); break;
-            case -24: end = Append(text, size, length, " Byte count err of received packet %x\n", 0); break;
-            case -25: end = Append(text, size, length, " Sum err of received packet %x\n", 0); break;
-            case -26: end = Append(text, size, length, " Step err %x\n", 0); break;
-            case -27: end = Append(text, size, length, " Acknowledge status is command unknown %x\n", 0); break;
-            case -28: end = Append(text, size, length, " Acknowledge status is sum err %x\n", 0); break;
-            case -29: end = Append(text, size, length, " Acknowledge status is overflow %x\n", 0); break;
-            case -30: end = Append(text, size, length, " Acknowledge status is err %x\n", 0); break;
-            case -31: end = Append(text, size, length, " Acknowledge parameter err2 %x\n", 0); break;
-            case -32: end = Append(text, size, length, " Acknowledge parameter err3 %x\n", 0); break;
-            case -33: end = Append(text, size, length, " Acknowledge parameter err %x\n", 0); break;
-            case -34: end = Append(text, size, length, " Node mismatch: Send=%x, Receive=%x\n", 0, 0); break;
+            case -11:
+                end = Append(text, size, length, " I/O Board is not connected\n");
+                break;
+            case -12:
+                end = Append(text, size, length, " Node err %x\n", 0);
+                break;
+            case -13:
+                end = Append(text, size, length, " Function err %x\n", 0);
+                break;
+            case -14:
+                end = Append(text, size, length, " I/O Board dose not have this function %x\n", 0);
+                break;
+            case -15:
+                end = Append(text, size, length, " Undefined function %x\n", 0);
+                break;
+            case -16:
+                end = Append(text, size, length, " Overflow of send buffer %x\n", 0);
+                break;
+            case -17:
+                end = Append(text, size, length, " JV revision mismatch %x %x\n", 0, 0);
+                break;
+            case -21:
+                end = Append(text, size, length, " Receive err %x\n", 0);
+                break;
+            case -22:
+                end = Append(text, size, length, " Acknowledge time out %x\n", 0);
+                break;
+            case -23:
+                end = Append(text, size, length, " Node err of received packet %x\n", 0);
+                break;
+            case -24:
+                end = Append(text, size, length, " Byte count err of received packet %x\n", 0);
+                break;
+            case -25:
+                end = Append(text, size, length, " Sum err of received packet %x\n", 0);
+                break;
+            case -26:
+                end = Append(text, size, length, " Step err %x\n", 0);
+                break;
+            case -27:
+                end = Append(text, size, length, " Acknowledge status is command unknown %x\n", 0);
+                break;
+            case -28:
+                end = Append(text, size, length, " Acknowledge status is sum err %x\n", 0);
+                break;
+            case -29:
+                end = Append(text, size, length, " Acknowledge status is overflow %x\n", 0);
+                break;
+            case -30:
+                end = Append(text, size, length, " Acknowledge status is err %x\n", 0);
+                break;
+            case -31:
+                end = Append(text, size, length, " Acknowledge parameter err2 %x\n", 0);
+                break;
+            case -32:
+                end = Append(text, size, length, " Acknowledge parameter err3 %x\n", 0);
+                break;
+            case -33:
+                end = Append(text, size, length, " Acknowledge parameter err %x\n", 0);
+                break;
+            case -34:
+                end = Append(text, size, length, " Node mismatch: Send=%x, Receive=%x\n", 0, 0);
+                break;
             case -40:
-            case -41: end = Append(text, size, length, " Dec coin err %x\n", 0); break;
-            case -50: end = Append(text, size, length, " Acknowledge parameter busy %x\n", 0); break;
-            default: end = Append(text, size, length, " ? %d\n", code); break;
+            case -41:
+                end = Append(text, size, length, " Dec coin err %x\n", 0);
+                break;
+            case -50:
+                end = Append(text, size, length, " Acknowledge parameter busy %x\n", 0);
+                break;
+            default:
+                end = Append(text, size, length, " ? %d\n", code);
+                break;
         }
     }
     unsigned written = end - length;

@@ -25,25 +25,28 @@ int r5JvioReport(char* text, unsigned size, unsigned char node, char key) {
         case 'V':
             L = Append(text, size, L, "I/O Board %d\n", node);
             L = Append(text, size, L, " flag=%d, status=%d, ct=%d\n", n.flag, n.status, n.ct);
-            L = Append(text, size, L, " revision: command=%x, jv=%x, comm=%x\n", n.cmd_rev, n.jv_rev, n.com_ver);
+            L = Append(text, size, L, " revision: command=%x, jv=%x, comm=%x\n", n.cmd_rev, n.jv_rev,
+                       n.com_ver);
             L = Append(text, size, L, " id=\"%s\"\n", n.id);
             break;
         case 'F':
             L = Append(text, size, L, " function:\n");
-            L = Append(text, size, L, "   player=%d, button=%d, coin=%d, rotary=%d, key=%d\n", f.player, f.button,
-                       f.coin, f.rotary, f.keycode);
+            L = Append(text, size, L, "   player=%d, button=%d, coin=%d, rotary=%d, key=%d\n", f.player,
+                       f.button, f.coin, f.rotary, f.keycode);
             L = Append(text, size, L, "   analogue in: channel=%d, bit=%d\n", f.analog, f.analog_bit);
-            L = Append(text, size, L, "   screen posion: channed=%d, xbit=%d, ybit=%d\n", f.screen, f.xbit, f.ybit);
+            L = Append(text, size, L, "   screen posion: channed=%d, xbit=%d, ybit=%d\n", f.screen, f.xbit,
+                       f.ybit);
             L = Append(text, size, L, "   card=%d, hopper=%d, backup=%d\n", f.card, f.hopper, f.backup);
             L = Append(text, size, L, "   g out=%d, analogue out=%d, general sw=%d\n", f.gout, f.aout, f.gsw);
-            L = Append(text, size, L, "   character out: code=%x, x=%d, y=%d\n", f.chr_code, f.chr_x, f.chr_y);
-            L = Append(text, size, L, "   unique: drelo=%d, sys=%d, pl=%d, led=%d, memory card=%d\n", n.unique.drelo,
-                       n.unique.sys, n.unique.pl, n.unique.led, n.unique.memory_card);
+            L = Append(text, size, L, "   character out: code=%x, x=%d, y=%d\n", f.chr_code, f.chr_x,
+                       f.chr_y);
+            L = Append(text, size, L, "   unique: drelo=%d, sys=%d, pl=%d, led=%d, memory card=%d\n",
+                       n.unique.drelo, n.unique.sys, n.unique.pl, n.unique.led, n.unique.memory_card);
             break;
         case 'P':
             L = Append(text, size, L, " pck:\n");
-            L = Append(text, size, L, "   player=%d, button=%d, coin=%d, rotary=%d, key=%d\n", p.player, p.button,
-                       p.coin, p.rotary, p.keycode);
+            L = Append(text, size, L, "   player=%d, button=%d, coin=%d, rotary=%d, key=%d\n", p.player,
+                       p.button, p.coin, p.rotary, p.keycode);
             L = Append(text, size, L, "   analogue in=%d, screen position=%d\n", p.analog, p.screen);
             L = Append(text, size, L, "   hopper=%d, character out=%d\n", p.hopper, p.chr);
             L = Append(text, size, L, "   g out=%d, analogue out=%d, general sw=%d\n", p.gout, p.aout, p.gsw);
@@ -60,7 +63,8 @@ int r5JvioReport(char* text, unsigned size, unsigned char node, char key) {
             for (uint16_t v : n.analog) L = Append(text, size, L, "%04X ", v);
             L = Append(text, size, L, "\n");
             L = Append(text, size, L, "rotary encoder ");
-            for (int16_t v : n.rotary) L = Append(text, size, L, "%04X ", static_cast<unsigned>(static_cast<int>(v)));
+            for (int16_t v : n.rotary)
+                L = Append(text, size, L, "%04X ", static_cast<unsigned>(static_cast<int>(v)));
             L = Append(text, size, L, "\n");
             L = Append(text, size, L, "screen position\n");
             for (int c = 0; c < 2; ++c)
@@ -83,15 +87,16 @@ int r5JvioReport(char* text, unsigned size, unsigned char node, char key) {
             L = Append(text, size, L, "coin ");
             for (int c = 0; c < 4; ++c) {
                 const R5JVIO_COIN& k = n.coin[c];
-                L = Append(text, size, L,
-                           " channel %d: coin=%x, inc=%x, dec=%x, status=%x, sinfo=%x, mode=%d, retry=%d, cid=%x\n",
-                           c + 1, k.coin, k.inc, k.dec, k.status, k.sinfo, k.mode, k.retry, k.cid);
+                L = Append(
+                    text, size, L,
+                    " channel %d: coin=%x, inc=%x, dec=%x, status=%x, sinfo=%x, mode=%d, retry=%d, cid=%x\n",
+                    c + 1, k.coin, k.inc, k.dec, k.status, k.sinfo, k.mode, k.retry, k.cid);
             }
             L = Append(text, size, L, "service ");
             for (int c = 0; c < 4; ++c) {
                 const R5JVIO_SERVICE& s = n.service[c];
-                L = Append(text, size, L, " channel %d: service=%x, inc=%x, dec=%x, timer=%x, mode=%d\n", c + 1,
-                           s.service, s.inc, s.dec, s.timer, s.mode);
+                L = Append(text, size, L, " channel %d: service=%x, inc=%x, dec=%x, timer=%x, mode=%d\n",
+                           c + 1, s.service, s.inc, s.dec, s.timer, s.mode);
             }
             break;
         case 'H':
@@ -99,11 +104,12 @@ int r5JvioReport(char* text, unsigned size, unsigned char node, char key) {
             for (int c = 0; c < 8; ++c) {
                 const R5JVIO_HOPPER& h = n.hopper[c];
                 L = Append(text, size, L,
-                           " channel %d: hopper=%x, inc=%x, dec=%x, status=%x, mode=%d, retry=%d, cid=%x\n", c + 1,
-                           h.hopper, h.inc, h.dec, h.status, h.mode, h.retry, h.cid);
+                           " channel %d: hopper=%x, inc=%x, dec=%x, status=%x, mode=%d, retry=%d, cid=%x\n",
+                           c + 1, h.hopper, h.inc, h.dec, h.status, h.mode, h.retry, h.cid);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return static_cast<int>(L);
 }
@@ -116,8 +122,10 @@ char* r5JvioGetIoMonitor(unsigned char node, int kind, char* text, int size) {
         const R5JVIO_NODE& m = r5jvio_data[0];
         if (kind == 0) {
             r5JvioGetSense();
-            if (m.status == 0) Append(text, S, 0, "Master (%c.%c%c):  Reset %d", '1', '1', '4', m.ct);
-            else Append(text, S, 0, "Master (%c.%c%c):  %d", '1', '1', '4', m.ct);
+            if (m.status == 0)
+                Append(text, S, 0, "Master (%c.%c%c):  Reset %d", '1', '1', '4', m.ct);
+            else
+                Append(text, S, 0, "Master (%c.%c%c):  %d", '1', '1', '4', m.ct);
         } else {
             Append(text, S, 0, " %s", m.id);
         }
@@ -126,15 +134,19 @@ char* r5JvioGetIoMonitor(unsigned char node, int kind, char* text, int size) {
     if (node >= R5JVIO_NODE_MAX) return text;
     const R5JVIO_NODE& n = r5jvio_data[node];
     if (kind == 0) {
-        if (n.status == 0) Append(text, S, 0, "I/O Board %d:  Nothing", node);
-        else if (n.status == 1) Append(text, S, 0, "I/O Board %d:  Address", node);
-        else if (n.ct < 64) Append(text, S, 0, "I/O Board %d:  Link OK", node);
-        else Append(text, S, 0, "I/O Board %d:  Link Error %d", node, n.ct);
+        if (n.status == 0)
+            Append(text, S, 0, "I/O Board %d:  Nothing", node);
+        else if (n.status == 1)
+            Append(text, S, 0, "I/O Board %d:  Address", node);
+        else if (n.ct < 64)
+            Append(text, S, 0, "I/O Board %d:  Link OK", node);
+        else
+            Append(text, S, 0, "I/O Board %d:  Link Error %d", node, n.ct);
     } else if (kind == 1) {
         if (n.status >= 2) Append(text, S, 0, " %s", n.id);
     } else if (n.status >= 2) {
-        Append(text, S, 0, " %dP-%dSw,%dCoin,%dAdin,%dGout,%dAdout,%dSpi", n.func.player, n.func.button, n.func.coin,
-               n.func.analog, n.func.gout, n.func.aout, n.func.screen);
+        Append(text, S, 0, " %dP-%dSw,%dCoin,%dAdin,%dGout,%dAdout,%dSpi", n.func.player, n.func.button,
+               n.func.coin, n.func.analog, n.func.gout, n.func.aout, n.func.screen);
     }
     return text;
 }
@@ -143,11 +155,12 @@ int r5JvioJvioInfoReport(char* text, unsigned size) {
     const R5JVIO_INFO& I = r5jvio_info;
     if (text && size) text[0] = 0;
     unsigned L = 0;
-    L = Append(text, size, L, "node_n=%d, node_ix=%d, ack_time=%d, trx_node=%d, trx_channel=%d\n", I.node_n, I.node_ix,
-               I.ack_time, I.trx_node, I.trx_channel);
-    L = Append(text, size, L, "receive_ct=%d, rx_packet_ct=%d, rx_step=%d, rx_byte=%d, rx_code=%02X\n", I.receive_ct,
-               I.rx_packet_ct, I.rx_step, I.rx_byte, I.rx_code);
-    L = Append(text, size, L, "tx_ix=%d, txed_ix=%d, rx_ix=%d, rxed_ix=%d\n", I.tx_ix, I.txed_ix, I.rx_ix, I.rxed_ix);
+    L = Append(text, size, L, "node_n=%d, node_ix=%d, ack_time=%d, trx_node=%d, trx_channel=%d\n", I.node_n,
+               I.node_ix, I.ack_time, I.trx_node, I.trx_channel);
+    L = Append(text, size, L, "receive_ct=%d, rx_packet_ct=%d, rx_step=%d, rx_byte=%d, rx_code=%02X\n",
+               I.receive_ct, I.rx_packet_ct, I.rx_step, I.rx_byte, I.rx_code);
+    L = Append(text, size, L, "tx_ix=%d, txed_ix=%d, rx_ix=%d, rxed_ix=%d\n", I.tx_ix, I.txed_ix, I.rx_ix,
+               I.rxed_ix);
     L = Append(text, size, L, "con_mode=%d\n", I.con_mode);
     return static_cast<int>(L);
 }
@@ -187,20 +200,22 @@ int r5JvioComReport(char* text, unsigned size) {
     const R5JVIO_INFO& I = r5jvio_info;
     if (text && size) text[0] = 0;
     unsigned L = 0;
-    L = Append(text, size, L, "term c_iflag=%x, c_oflag=%x, c_cflag=%x, c_lflag=%x\n", I.term.c_iflag, I.term.c_oflag,
-               I.term.c_cflag, I.term.c_lflag);
-    L = Append(text, size, L, "term keep c_iflag=%x, c_oflag=%x, c_cflag=%x, c_lflag=%x\n", I.term_keep.c_iflag,
-               I.term_keep.c_oflag, I.term_keep.c_cflag, I.term_keep.c_lflag);
-    L = Append(text, size, L,
-               " c_i IGNBRK=%x, BRKINT=%x, IGNPAR=%x, PARMRK=%x, INPCK=%x, ISTRIP=%x, INLCR=%x, IGNCR=%x, ICRNL=%x, "
-               "IXON=%x, IXOFF=%x\n",
-               IGNBRK, BRKINT, IGNPAR, PARMRK, INPCK, ISTRIP, INLCR, IGNCR, ICRNL, IXON, IXOFF);
+    L = Append(text, size, L, "term c_iflag=%x, c_oflag=%x, c_cflag=%x, c_lflag=%x\n", I.term.c_iflag,
+               I.term.c_oflag, I.term.c_cflag, I.term.c_lflag);
+    L = Append(text, size, L, "term keep c_iflag=%x, c_oflag=%x, c_cflag=%x, c_lflag=%x\n",
+               I.term_keep.c_iflag, I.term_keep.c_oflag, I.term_keep.c_cflag, I.term_keep.c_lflag);
+    L = Append(
+        text, size, L,
+        " c_i IGNBRK=%x, BRKINT=%x, IGNPAR=%x, PARMRK=%x, INPCK=%x, ISTRIP=%x, INLCR=%x, IGNCR=%x, ICRNL=%x, "
+        "IXON=%x, IXOFF=%x\n",
+        IGNBRK, BRKINT, IGNPAR, PARMRK, INPCK, ISTRIP, INLCR, IGNCR, ICRNL, IXON, IXOFF);
     L = Append(text, size, L, " c_o OPOST=%x, ONLCR=%x, OCRNL=%x\n", OPOST, ONLCR, OCRNL);
     L = Append(text, size, L,
                " c_c CS5,6,7,8=%x,%x,%x,%x, CSTOPB=%x, CREAD=%x, PARENB=%x, PARODD=%x, HUPCL=%x, CLOCAL=%x, "
                "CRTSCTS=%x\n",
                CS5, CS6, CS7, CS8, CSTOPB, CREAD, PARENB, PARODD, HUPCL, CLOCAL, CRTSCTS);
-    L = Append(text, size, L, " c_l ISIG=%x, ICANON=%x, ECHO=%x, ECHOE=%x, ECHOK=%x, ECHONL=%x, NOFLSH=%x, IEXTEN=%x\n",
+    L = Append(text, size, L,
+               " c_l ISIG=%x, ICANON=%x, ECHO=%x, ECHOE=%x, ECHOK=%x, ECHONL=%x, NOFLSH=%x, IEXTEN=%x\n",
                ISIG, ICANON, ECHO, ECHOE, ECHOK, ECHONL, NOFLSH, IEXTEN);
     L = Append(text, size, L, "in speed=%x, out speed=%x\n", I.ispeed, I.ospeed);
     L = Append(text, size, L, "in speed keep=%x, out speed keep=%x\n", I.ispeed_keep, I.ospeed_keep);
@@ -210,7 +225,8 @@ int r5JvioComReport(char* text, unsigned size) {
 
 // Explains a request and its answer command by command. Both frames are read
 // unescaped from their sync byte on, within their length bytes.
-int r5JvioAnalyzePacket(const unsigned char* request, const unsigned char* answer, char* text, unsigned size) {
+int r5JvioAnalyzePacket(const unsigned char* request, const unsigned char* answer, char* text,
+                        unsigned size) {
     if (text && size) text[0] = 0;
     unsigned L = Append(text, size, 0, "?\n");
     if (!request || request[0] != 0xE0) return 0;
@@ -223,7 +239,8 @@ int r5JvioAnalyzePacket(const unsigned char* request, const unsigned char* answe
         L = Append(text, size, L, " %s\n", (q + 1 < qend && request[q + 1] == 0xD9) ? "Reset ->" : "?");
         return static_cast<int>(L);
     }
-    if (q < qend && request[q] == 0xF2) return static_cast<int>(Append(text, size, L, " Change Communication ->\n"));
+    if (q < qend && request[q] == 0xF2)
+        return static_cast<int>(Append(text, size, L, " Change Communication ->\n"));
     if (!answer || answer[0] != 0xE0) return static_cast<int>(Append(text, size, L, "  Rx ?\n"));
     if (answer[1] != 0) return static_cast<int>(Append(text, size, L, "  Rx Node Err\n"));
     const int aend = 2 + answer[2];
@@ -242,7 +259,10 @@ int r5JvioAnalyzePacket(const unsigned char* request, const unsigned char* answe
         if (a >= aend) break;
         const unsigned rep = answer[a];
         if (rep != 1) {
-            const char* t = rep == 2 ? "Parameter Err 2" : rep == 3 ? "Parameter Err 3" : rep == 4 ? "Busy" : "?";
+            const char* t = rep == 2   ? "Parameter Err 2"
+                            : rep == 3 ? "Parameter Err 3"
+                            : rep == 4 ? "Busy"
+                                       : "?";
             L = Append(text, size, L, "  %s\n", t);
             break;
         }
@@ -261,7 +281,9 @@ int r5JvioAnalyzePacket(const unsigned char* request, const unsigned char* answe
             case 0x11:
             case 0x12:
             case 0x13: {
-                const char* t = cmd == 0x11 ? "Command Revision" : cmd == 0x12 ? "Jv Revision" : "Communication Revision";
+                const char* t = cmd == 0x11   ? "Command Revision"
+                                : cmd == 0x12 ? "Jv Revision"
+                                              : "Communication Revision";
                 L = Append(text, size, L, " %s\n", t);
                 L = Append(text, size, L, "  %d.%d\n", ab(0) >> 4, ab(0) & 15);
                 a += 1;
@@ -274,22 +296,50 @@ int r5JvioAnalyzePacket(const unsigned char* request, const unsigned char* answe
                     const unsigned c = answer[a], p1 = answer[a + 1], p2 = answer[a + 2], p3 = answer[a + 3];
                     a += 4;
                     switch (c) {
-                        case 0x01: L = Append(text, size, L, "  %dPlayer, %dButton\n", p1, p2); break;
-                        case 0x02: L = Append(text, size, L, "  %dCoin\n", p1); break;
-                        case 0x03: L = Append(text, size, L, "  %dAnalogueInput, %dBit\n", p1, p2); break;
-                        case 0x04: L = Append(text, size, L, "  %dRotaryEncoder\n", p1); break;
-                        case 0x05: L = Append(text, size, L, "  KeyCode\n"); break;
-                        case 0x06:
-                            L = Append(text, size, L, "  %dScreenPositionInput, X%dbit, Y%dbit\n", p3, p1, p2);
+                        case 0x01:
+                            L = Append(text, size, L, "  %dPlayer, %dButton\n", p1, p2);
                             break;
-                        case 0x07: L = Append(text, size, L, "  %dGeneralSw\n", p1 * 256 + p2); break;
-                        case 0x10: L = Append(text, size, L, "  %dCardSystem\n", p1); break;
-                        case 0x11: L = Append(text, size, L, "  %dHopper\n", p1); break;
-                        case 0x12: L = Append(text, size, L, "  %dGeneralOutput\n", p1); break;
-                        case 0x13: L = Append(text, size, L, "  %dAnalogueOutput\n", p1); break;
-                        case 0x14: L = Append(text, size, L, "  Panel %dCharacter, %dLine, Code%d\n", p1, p2, p3); break;
-                        case 0x15: L = Append(text, size, L, "  Backup\n"); break;
-                        default: L = Append(text, size, L, "  ?\n"); stop = true; break;
+                        case 0x02:
+                            L = Append(text, size, L, "  %dCoin\n", p1);
+                            break;
+                        case 0x03:
+                            L = Append(text, size, L, "  %dAnalogueInput, %dBit\n", p1, p2);
+                            break;
+                        case 0x04:
+                            L = Append(text, size, L, "  %dRotaryEncoder\n", p1);
+                            break;
+                        case 0x05:
+                            L = Append(text, size, L, "  KeyCode\n");
+                            break;
+                        case 0x06:
+                            L = Append(text, size, L, "  %dScreenPositionInput, X%dbit, Y%dbit\n", p3, p1,
+                                       p2);
+                            break;
+                        case 0x07:
+                            L = Append(text, size, L, "  %dGeneralSw\n", p1 * 256 + p2);
+                            break;
+                        case 0x10:
+                            L = Append(text, size, L, "  %dCardSystem\n", p1);
+                            break;
+                        case 0x11:
+                            L = Append(text, size, L, "  %dHopper\n", p1);
+                            break;
+                        case 0x12:
+                            L = Append(text, size, L, "  %dGeneralOutput\n", p1);
+                            break;
+                        case 0x13:
+                            L = Append(text, size, L, "  %dAnalogueOutput\n", p1);
+                            break;
+                        case 0x14:
+                            L = Append(text, size, L, "  Panel %dCharacter, %dLine, Code%d\n", p1, p2, p3);
+                            break;
+                        case 0x15:
+                            L = Append(text, size, L, "  Backup\n");
+                            break;
+                        default:
+                            L = Append(text, size, L, "  ?\n");
+                            stop = true;
+                            break;
                     }
                     if (stop) break;
                 }
@@ -334,9 +384,11 @@ int r5JvioAnalyzePacket(const unsigned char* request, const unsigned char* answe
             case 0x22:
             case 0x23: {
                 const unsigned ch = qb(1);
-                L = Append(text, size, L, " %s %dchannel\n", cmd == 0x22 ? "AnalogueInput" : "RotaryEncoder", ch);
+                L = Append(text, size, L, " %s %dchannel\n", cmd == 0x22 ? "AnalogueInput" : "RotaryEncoder",
+                           ch);
                 L = Append(text, size, L, "  ");
-                for (unsigned k = 0; k < ch; ++k) L = Append(text, size, L, "%04X ", ab(0) << 8 | ab(1)), a += 2;
+                for (unsigned k = 0; k < ch; ++k)
+                    L = Append(text, size, L, "%04X ", ab(0) << 8 | ab(1)), a += 2;
                 L = Append(text, size, L, "\n");
                 q += 2;
                 break;
@@ -371,7 +423,10 @@ int r5JvioAnalyzePacket(const unsigned char* request, const unsigned char* answe
             case 0x31:
             case 0x35:
             case 0x36: {
-                const char* t = cmd == 0x30 ? "DecCoin" : cmd == 0x31 ? "IncHopper" : cmd == 0x35 ? "IncCoin" : "DecHopper";
+                const char* t = cmd == 0x30   ? "DecCoin"
+                                : cmd == 0x31 ? "IncHopper"
+                                : cmd == 0x35 ? "IncCoin"
+                                              : "DecHopper";
                 L = Append(text, size, L, " %s channel%d %04X\n", t, qb(1), qb(2) << 8 | qb(3));
                 L = Append(text, size, L, "  OK\n");
                 q += 4;
@@ -388,7 +443,8 @@ int r5JvioAnalyzePacket(const unsigned char* request, const unsigned char* answe
             case 0x33: {
                 const unsigned ch = qb(1);
                 L = Append(text, size, L, " AnalogueOutput %dchannel ", ch);
-                for (unsigned k = 0; k < ch; ++k) L = Append(text, size, L, "%04X ", qb(2 + 2 * k) << 8 | qb(3 + 2 * k));
+                for (unsigned k = 0; k < ch; ++k)
+                    L = Append(text, size, L, "%04X ", qb(2 + 2 * k) << 8 | qb(3 + 2 * k));
                 L = Append(text, size, L, "  OK\n");
                 q += 2 + 2 * ch;
                 break;
@@ -419,7 +475,8 @@ int r5JvioAnalyzePacket(const unsigned char* request, const unsigned char* answe
                 break;
             case 0x74:
                 if (qb(1) == 0x10) {
-                    static const char* const modes[] = {" -> OFF\n", " -> ON\n", " -> ON/OFF?\n", " -> ERR Cancel\n"};
+                    static const char* const modes[] = {" -> OFF\n", " -> ON\n", " -> ON/OFF?\n",
+                                                        " -> ERR Cancel\n"};
                     L = Append(text, size, L, " Unique Hopper ");
                     L = Append(text, size, L, "Enable\n");
                     L = Append(text, size, L, "%s", modes[qb(2) & 3]);
@@ -431,8 +488,8 @@ int r5JvioAnalyzePacket(const unsigned char* request, const unsigned char* answe
                 } else if (qb(1) == 0x11) {
                     L = Append(text, size, L, " Unique Hopper ");
                     L = Append(text, size, L, "Progress\n");
-                    L = Append(text, size, L, "  Slot%d: Status %02X%02X, Progress %02X%02X\n", qb(2), ab(0), ab(1),
-                               ab(2), ab(3));
+                    L = Append(text, size, L, "  Slot%d: Status %02X%02X, Progress %02X%02X\n", qb(2), ab(0),
+                               ab(1), ab(2), ab(3));
                     a += 4;
                     q += 3;
                 } else if (qb(1) == 0x12) {

@@ -27,8 +27,18 @@ struct stFrame {
 // Counter command of one coin channel, as its state asks.
 bool CoinCommand(R5JVIO_COIN& c, int channel, stFrame& f) {
     const unsigned mech = c.mech_coin ? c.mech_coin : 1;
-    auto sendInc = [&] { f.put(0x35); f.put(static_cast<uint8_t>(channel)); f.put16(c.inc); c.mode = 3; };
-    auto sendDec = [&] { f.put(0x30); f.put(static_cast<uint8_t>(channel)); f.put16(c.dec); c.mode = 4; };
+    auto sendInc = [&] {
+        f.put(0x35);
+        f.put(static_cast<uint8_t>(channel));
+        f.put16(c.inc);
+        c.mode = 3;
+    };
+    auto sendDec = [&] {
+        f.put(0x30);
+        f.put(static_cast<uint8_t>(channel));
+        f.put16(c.dec);
+        c.mode = 4;
+    };
     switch (c.mode) {
         case 0: {
             c.retry = 0;
@@ -63,17 +73,36 @@ bool CoinCommand(R5JVIO_COIN& c, int channel, stFrame& f) {
             }
             return false;
         }
-        case 1: sendInc(); return true;
-        case 2: sendDec(); return true;
-        case 3: c.mode = 7; return false;
-        case 4: c.mode = 8; return false;
-        default: return false;
+        case 1:
+            sendInc();
+            return true;
+        case 2:
+            sendDec();
+            return true;
+        case 3:
+            c.mode = 7;
+            return false;
+        case 4:
+            c.mode = 8;
+            return false;
+        default:
+            return false;
     }
 }
 
 bool HopperCommand(R5JVIO_HOPPER& h, int channel, stFrame& f) {
-    auto sendInc = [&] { f.put(0x31); f.put(static_cast<uint8_t>(channel)); f.put16(h.inc); h.mode = 3; };
-    auto sendDec = [&] { f.put(0x36); f.put(static_cast<uint8_t>(channel)); f.put16(h.dec); h.mode = 4; };
+    auto sendInc = [&] {
+        f.put(0x31);
+        f.put(static_cast<uint8_t>(channel));
+        f.put16(h.inc);
+        h.mode = 3;
+    };
+    auto sendDec = [&] {
+        f.put(0x36);
+        f.put(static_cast<uint8_t>(channel));
+        f.put16(h.dec);
+        h.mode = 4;
+    };
     switch (h.mode) {
         case 0:
             h.retry = 0;
@@ -94,11 +123,20 @@ bool HopperCommand(R5JVIO_HOPPER& h, int channel, stFrame& f) {
                 }
             }
             return false;
-        case 1: sendInc(); return true;
-        case 2: sendDec(); return true;
-        case 3: h.mode = 7; return false;
-        case 4: h.mode = 8; return false;
-        default: return false;
+        case 1:
+            sendInc();
+            return true;
+        case 2:
+            sendDec();
+            return true;
+        case 3:
+            h.mode = 7;
+            return false;
+        case 4:
+            h.mode = 8;
+            return false;
+        default:
+            return false;
     }
 }
 
@@ -109,7 +147,10 @@ void ClearRequest(R5JVIO_HOPPER&) {}
 template <class Ch, class V>
 void JudgeCounter(Ch& c, V value) {
     switch (c.mode) {
-        case 5: c.inc = 0; c.mode = 0; break;
+        case 5:
+            c.inc = 0;
+            c.mode = 0;
+            break;
         case 6:
             ClearRequest(c);
             c.dec = 0;
@@ -131,7 +172,8 @@ void JudgeCounter(Ch& c, V value) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -139,8 +181,10 @@ void JudgeCounter(Ch& c, V value) {
 template <class Ch>
 int CommandReport(Ch& c, uint8_t report) {
     int code = r5JvioReportCode(report);
-    if (c.mode == 3) c.mode = code > 0 ? 5 : 7;
-    else if (c.mode == 4) c.mode = code > 0 ? 6 : 8;
+    if (c.mode == 3)
+        c.mode = code > 0 ? 5 : 7;
+    else if (c.mode == 4)
+        c.mode = code > 0 ? 6 : 8;
     return code;
 }
 
@@ -321,8 +365,10 @@ int r5JvioAckTxVsync() {
                 uint8_t v = b[p++];
                 if (pl >= 4 || k >= 8) continue;
                 uint16_t& w = n.sw[pl][k / 2];
-                if (k % 2 == 0) w = static_cast<uint16_t>(v << 8);
-                else w = static_cast<uint16_t>((w & 0xFF00) | v);
+                if (k % 2 == 0)
+                    w = static_cast<uint16_t>(v << 8);
+                else
+                    w = static_cast<uint16_t>((w & 0xFF00) | v);
             }
         }
     }
@@ -374,8 +420,10 @@ int r5JvioAckTxVsync() {
             uint8_t v = b[p++];
             if (k >= 16) continue;
             uint16_t& w = n.gsw[k / 2];
-            if (k % 2 == 0) w = static_cast<uint16_t>(v << 8);
-            else w = static_cast<uint16_t>((w & 0xFF00) | v);
+            if (k % 2 == 0)
+                w = static_cast<uint16_t>(v << 8);
+            else
+                w = static_cast<uint16_t>((w & 0xFF00) | v);
         }
     }
     if (q.hopper) {
@@ -466,7 +514,9 @@ void r5JvioService() {
                     s.timer = 0;
                 }
                 break;
-            default: s.mode = 0; break;
+            default:
+                s.mode = 0;
+                break;
         }
         if (s.inc != 0) {
             unsigned v = s.service + s.inc;

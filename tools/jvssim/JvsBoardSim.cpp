@@ -103,7 +103,9 @@ struct clJvsBoardSim::clPimpl {
 void clJvsBoardSim::clPimpl::loop() {
     uint8_t buf[512];
     while (run) {
-        struct pollfd p{master, POLLIN, 0};
+        struct pollfd p {
+            master, POLLIN, 0
+        };
         int r = poll(&p, 1, 5);
         if (r <= 0) continue;
         ssize_t n = read(master, buf, sizeof buf);
@@ -198,8 +200,10 @@ void clJvsBoardSim::clPimpl::answer(const std::vector<uint8_t>& data, bool) {
                     if (body[i] == 0xD0) escs.push_back(i);
                 if (!escs.empty()) {
                     size_t at = escs[rng() % escs.size()];
-                    if (rng() % 2) body.erase(body.begin() + static_cast<long>(at));
-                    else body.insert(body.begin() + static_cast<long>(at), 0xD0);
+                    if (rng() % 2)
+                        body.erase(body.begin() + static_cast<long>(at));
+                    else
+                        body.insert(body.begin() + static_cast<long>(at), 0xD0);
                     corrupted = true;
                 }
             }
@@ -264,15 +268,47 @@ bool clJvsBoardSim::clPimpl::process(const uint8_t* d, int n, std::vector<uint8_
                 out.push_back(0);
                 i += 1;
                 break;
-            case 0x11: out.push_back(1); out.push_back(B.cmd_rev); i += 1; break;
-            case 0x12: out.push_back(1); out.push_back(B.jv_rev); i += 1; break;
-            case 0x13: out.push_back(1); out.push_back(B.com_ver); i += 1; break;
+            case 0x11:
+                out.push_back(1);
+                out.push_back(B.cmd_rev);
+                i += 1;
+                break;
+            case 0x12:
+                out.push_back(1);
+                out.push_back(B.jv_rev);
+                i += 1;
+                break;
+            case 0x13:
+                out.push_back(1);
+                out.push_back(B.com_ver);
+                i += 1;
+                break;
             case 0x14: {
                 out.push_back(1);
-                const uint8_t f[] = {0x01, B.players, B.switches, 0,   0x02, B.coins, 0, 0,
-                                     0x03, B.analogs, B.analog_bits, 0, 0x12, B.gouts, 0, 0,
-                                     0x13, B.aouts, 0, 0,
-                                     0x07, static_cast<uint8_t>(B.gsw >> 8), static_cast<uint8_t>(B.gsw), 0};
+                const uint8_t f[] = {0x01,
+                                     B.players,
+                                     B.switches,
+                                     0,
+                                     0x02,
+                                     B.coins,
+                                     0,
+                                     0,
+                                     0x03,
+                                     B.analogs,
+                                     B.analog_bits,
+                                     0,
+                                     0x12,
+                                     B.gouts,
+                                     0,
+                                     0,
+                                     0x13,
+                                     B.aouts,
+                                     0,
+                                     0,
+                                     0x07,
+                                     static_cast<uint8_t>(B.gsw >> 8),
+                                     static_cast<uint8_t>(B.gsw),
+                                     0};
                 out.insert(out.end(), f, f + sizeof f);
                 if (B.hoppers) out.insert(out.end(), {0x11, B.hoppers, 0, 0});
                 out.push_back(0);
@@ -295,7 +331,7 @@ bool clJvsBoardSim::clPimpl::process(const uint8_t* d, int n, std::vector<uint8_
                 uint8_t words[4][8];
                 std::memcpy(words, sw, sizeof words);
                 uint16_t tk = tenKeyWord();
-                words[0][2] = static_cast<uint8_t>((words[0][2] & 0x01) | (tk >> 8));
+                words[0][2] = static_cast<uint8_t>(words[0][2] | (tk >> 8));
                 for (int p = 0; p < d[i + 1]; ++p)
                     for (int b = 0; b < d[i + 2]; ++b) out.push_back(p < 4 && b < 8 ? words[p][b] : 0);
                 i += 3;
@@ -324,8 +360,17 @@ bool clJvsBoardSim::clPimpl::process(const uint8_t* d, int n, std::vector<uint8_
                 for (int ch = 0; ch < d[i + 1]; ++ch) u16(0);
                 i += 2;
                 break;
-            case 0x24: out.push_back(1); out.push_back(0); i += 1; break;
-            case 0x25: out.push_back(1); u16(0); u16(0); i += 2; break;
+            case 0x24:
+                out.push_back(1);
+                out.push_back(0);
+                i += 1;
+                break;
+            case 0x25:
+                out.push_back(1);
+                u16(0);
+                u16(0);
+                i += 2;
+                break;
             case 0x26:
                 if (!need(2)) return false;
                 out.push_back(1);
@@ -352,11 +397,13 @@ bool clJvsBoardSim::clPimpl::process(const uint8_t* d, int n, std::vector<uint8_
                 unsigned amount = static_cast<unsigned>(d[i + 2] << 8 | d[i + 3]);
                 if (c == 0x30 || c == 0x35) {
                     if (ch >= 0 && ch < 4) {
-                        long v = coin[ch] + (c == 0x35 ? static_cast<long>(amount) : -static_cast<long>(amount));
+                        long v =
+                            coin[ch] + (c == 0x35 ? static_cast<long>(amount) : -static_cast<long>(amount));
                         coin[ch] = static_cast<uint16_t>(v < 0 ? 0 : (v > 0x3FFF ? 0x3FFF : v));
                     }
                 } else if (ch >= 0 && ch < 8) {
-                    long v = hopper[ch] + (c == 0x31 ? static_cast<long>(amount) : -static_cast<long>(amount));
+                    long v =
+                        hopper[ch] + (c == 0x31 ? static_cast<long>(amount) : -static_cast<long>(amount));
                     hopper[ch] = static_cast<uint32_t>(v < 0 ? 0 : v);
                 }
                 out.push_back(1);
@@ -376,7 +423,8 @@ bool clJvsBoardSim::clPimpl::process(const uint8_t* d, int n, std::vector<uint8_
                 if (!need(2)) return false;
                 int k = d[i + 1];
                 if (!need(2 + 2 * k)) return false;
-                for (int ch = 0; ch < k && ch < 8; ++ch) aout[ch] = static_cast<uint16_t>(d[i + 2 + 2 * ch] << 8 | d[i + 3 + 2 * ch]);
+                for (int ch = 0; ch < k && ch < 8; ++ch)
+                    aout[ch] = static_cast<uint16_t>(d[i + 2 + 2 * ch] << 8 | d[i + 3 + 2 * ch]);
                 out.push_back(1);
                 i += 2 + 2 * k;
                 break;
@@ -415,7 +463,8 @@ bool clJvsBoardSim::clPimpl::process(const uint8_t* d, int n, std::vector<uint8_
                     return false;
                 }
                 break;
-            default: return false;
+            default:
+                return false;
         }
     }
     return true;
@@ -512,20 +561,36 @@ const std::string& clJvsBoardSim::devicePath() const { return m_pimpl->path; }
 
 #define SIM_LOCK std::lock_guard<std::mutex> lock(m_pimpl->mutex)
 
-void clJvsBoardSim::setTestSwitch(bool on) { SIM_LOCK; m_pimpl->testsw = on ? 0x80 : 0; }
+void clJvsBoardSim::setTestSwitch(bool on) {
+    SIM_LOCK;
+    m_pimpl->testsw = on ? 0x80 : 0;
+}
 void clJvsBoardSim::setSwitchBytes(int player, const std::vector<uint8_t>& bytes) {
     SIM_LOCK;
     if (player < 0 || player >= 4) return;
     for (size_t b = 0; b < bytes.size() && b < 8; ++b) m_pimpl->sw[player][b] = bytes[b];
 }
-void clJvsBoardSim::setAnalog(int channel, uint16_t value) { SIM_LOCK; if (channel >= 0 && channel < 16) m_pimpl->analog[channel] = value; }
-void clJvsBoardSim::setGeneralSwitch(int byteIndex, uint8_t value) { SIM_LOCK; if (byteIndex >= 0 && byteIndex < 16) m_pimpl->gsw[byteIndex] = value; }
-void clJvsBoardSim::setCoinCounter(int channel, uint16_t value) { SIM_LOCK; if (channel >= 0 && channel < 4) m_pimpl->coin[channel] = value & 0x3FFF; }
+void clJvsBoardSim::setAnalog(int channel, uint16_t value) {
+    SIM_LOCK;
+    if (channel >= 0 && channel < 16) m_pimpl->analog[channel] = value;
+}
+void clJvsBoardSim::setGeneralSwitch(int byteIndex, uint8_t value) {
+    SIM_LOCK;
+    if (byteIndex >= 0 && byteIndex < 16) m_pimpl->gsw[byteIndex] = value;
+}
+void clJvsBoardSim::setCoinCounter(int channel, uint16_t value) {
+    SIM_LOCK;
+    if (channel >= 0 && channel < 4) m_pimpl->coin[channel] = value & 0x3FFF;
+}
 void clJvsBoardSim::insertCoins(int channel, int count) {
     SIM_LOCK;
-    if (channel >= 0 && channel < 4) m_pimpl->coin[channel] = static_cast<uint16_t>((m_pimpl->coin[channel] + count) & 0x3FFF);
+    if (channel >= 0 && channel < 4)
+        m_pimpl->coin[channel] = static_cast<uint16_t>((m_pimpl->coin[channel] + count) & 0x3FFF);
 }
-void clJvsBoardSim::setCoinCondition(int channel, uint8_t condition) { SIM_LOCK; if (channel >= 0 && channel < 4) m_pimpl->coin_cond[channel] = condition & 3; }
+void clJvsBoardSim::setCoinCondition(int channel, uint8_t condition) {
+    SIM_LOCK;
+    if (channel >= 0 && channel < 4) m_pimpl->coin_cond[channel] = condition & 3;
+}
 void clJvsBoardSim::setTenKey(char key, bool down) {
     static const char keys[] = "0123456789*#";
     const char* p = key ? std::strchr(keys, key) : nullptr;
@@ -533,28 +598,78 @@ void clJvsBoardSim::setTenKey(char key, bool down) {
     SIM_LOCK;
     m_pimpl->tenkey[p - keys] = down;
 }
-void clJvsBoardSim::setDipSwitch(uint8_t value) { SIM_LOCK; m_pimpl->dipsw = value; }
-void clJvsBoardSim::setId(const std::string& id) { SIM_LOCK; m_pimpl->board.id = id; }
-void clJvsBoardSim::setSilent(bool silent) { SIM_LOCK; m_pimpl->silent = silent; }
-void clJvsBoardSim::unplug() { SIM_LOCK; m_pimpl->unplugged = true; m_pimpl->addr = 0; }
-void clJvsBoardSim::plug() { SIM_LOCK; m_pimpl->unplugged = false; m_pimpl->addr = 0; }
-void clJvsBoardSim::corruptSums(int answers) { SIM_LOCK; m_pimpl->bad_sums = answers; }
-void clJvsBoardSim::shortAnswers(int answers) { SIM_LOCK; m_pimpl->shorts = answers; }
-void clJvsBoardSim::mismatchedAnswers(int answers) { SIM_LOCK; m_pimpl->mismatches = answers; }
-void clJvsBoardSim::dropAcks(int answers) { SIM_LOCK; m_pimpl->drop_acks = answers; }
-void clJvsBoardSim::setDelayMicros(int micros) { SIM_LOCK; m_pimpl->delay_us = micros; }
+void clJvsBoardSim::setDipSwitch(uint8_t value) {
+    SIM_LOCK;
+    m_pimpl->dipsw = value;
+}
+void clJvsBoardSim::setId(const std::string& id) {
+    SIM_LOCK;
+    m_pimpl->board.id = id;
+}
+void clJvsBoardSim::setSilent(bool silent) {
+    SIM_LOCK;
+    m_pimpl->silent = silent;
+}
+void clJvsBoardSim::unplug() {
+    SIM_LOCK;
+    m_pimpl->unplugged = true;
+    m_pimpl->addr = 0;
+}
+void clJvsBoardSim::plug() {
+    SIM_LOCK;
+    m_pimpl->unplugged = false;
+    m_pimpl->addr = 0;
+}
+void clJvsBoardSim::corruptSums(int answers) {
+    SIM_LOCK;
+    m_pimpl->bad_sums = answers;
+}
+void clJvsBoardSim::shortAnswers(int answers) {
+    SIM_LOCK;
+    m_pimpl->shorts = answers;
+}
+void clJvsBoardSim::mismatchedAnswers(int answers) {
+    SIM_LOCK;
+    m_pimpl->mismatches = answers;
+}
+void clJvsBoardSim::dropAcks(int answers) {
+    SIM_LOCK;
+    m_pimpl->drop_acks = answers;
+}
+void clJvsBoardSim::setDelayMicros(int micros) {
+    SIM_LOCK;
+    m_pimpl->delay_us = micros;
+}
 void clJvsBoardSim::setNoise(const stNoise& noise) {
     SIM_LOCK;
     m_pimpl->noise = noise;
     m_pimpl->rng.seed(noise.seed);
 }
-void clJvsBoardSim::setPaceByBaud(bool pace) { SIM_LOCK; m_pimpl->pace = pace; }
+void clJvsBoardSim::setPaceByBaud(bool pace) {
+    SIM_LOCK;
+    m_pimpl->pace = pace;
+}
 
-uint16_t clJvsBoardSim::coinCounter(int channel) const { SIM_LOCK; return channel >= 0 && channel < 4 ? m_pimpl->coin[channel] : 0; }
-std::vector<uint8_t> clJvsBoardSim::generalOutputs() const { SIM_LOCK; return {m_pimpl->gout, m_pimpl->gout + 32}; }
-std::vector<uint16_t> clJvsBoardSim::analogOutputs() const { SIM_LOCK; return {m_pimpl->aout, m_pimpl->aout + 8}; }
-std::string clJvsBoardSim::masterId() const { SIM_LOCK; return m_pimpl->master_id; }
-int clJvsBoardSim::address() const { SIM_LOCK; return m_pimpl->addr; }
+uint16_t clJvsBoardSim::coinCounter(int channel) const {
+    SIM_LOCK;
+    return channel >= 0 && channel < 4 ? m_pimpl->coin[channel] : 0;
+}
+std::vector<uint8_t> clJvsBoardSim::generalOutputs() const {
+    SIM_LOCK;
+    return {m_pimpl->gout, m_pimpl->gout + 32};
+}
+std::vector<uint16_t> clJvsBoardSim::analogOutputs() const {
+    SIM_LOCK;
+    return {m_pimpl->aout, m_pimpl->aout + 8};
+}
+std::string clJvsBoardSim::masterId() const {
+    SIM_LOCK;
+    return m_pimpl->master_id;
+}
+int clJvsBoardSim::address() const {
+    SIM_LOCK;
+    return m_pimpl->addr;
+}
 long clJvsBoardSim::requests() const { return m_pimpl->requests; }
 long clJvsBoardSim::answers() const { return m_pimpl->answers; }
 long clJvsBoardSim::resets() const { return m_pimpl->resets; }

@@ -23,9 +23,9 @@ public:
 
     struct stNoise {
         unsigned seed = 1;
-        int between_max = 0;       // noise bytes before and after an answer, 0..n each
-        int bit_error_percent = 0; // answers with one flipped bit
-        int escape_percent = 0;    // answers with a dropped or doubled escape byte
+        int between_max = 0;        // noise bytes before and after an answer, 0..n each
+        int bit_error_percent = 0;  // answers with one flipped bit
+        int escape_percent = 0;     // answers with a dropped or doubled escape byte
     };
 
     clJvsBoardSim();

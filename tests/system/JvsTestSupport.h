@@ -1,0 +1,57 @@
+// Shared steps of the JVS tests: a simulated board on a pseudo-terminal, the
+// connection driven as fast as the board answers, and one frame exchange.
+#pragma once
+
+#include <cstring>
+
+#include "jvssim/JvsBoardSim.h"
+#include "system/r5Jvio.h"
+
+namespace nsJvsTest {
+
+// Calls that send a request; the next call reads its answer.
+inline bool SendsRequest(int conMode) {
+    return conMode == 4 || conMode == 11 || conMode == 13 || conMode == 15;
+}
+
+// Runs the connection without the 1/60 s waits; false after `calls` steps.
+inline bool ConnectFast(clJvsBoardSim& sim, int calls = 3000) {
+    char text[256];
+    for (int i = 0; i < calls; ++i) {
+        const int mode = r5jvio_info.con_mode;
+        const long before = sim.answers();
+        if (r5JvioConnection(text, sizeof text) == 0) return true;
+        if (SendsRequest(mode)) sim.waitAnswers(before + 1, 100);
+    }
+    return false;
+}
+
+inline bool OpenAndConnect(clJvsBoardSim& sim) {
+    if (!sim.start()) return false;
+    r5JvioSetDevicePath(sim.devicePath().c_str());
+    char text[512] = {};
+    if (r5JvioInit("R", text, sizeof text) != 1) return false;
+    return ConnectFast(sim);
+}
+
+// The channels the link driver asks for.
+inline void SelectDriverChannels() {
+    r5JvioSetFuncIo(1, 'P', 2);
+    r5JvioSetFuncIo(1, 'B', 64);
+    r5JvioSetFuncIo(1, 'C', 2);
+    r5JvioSetFuncIo(1, 'A', 8);
+    r5JvioSetFuncIo(1, 'G', 32);
+    r5JvioSetFuncIo(1, 'O', 4);
+    r5JvioSetFuncIo(1, 'W', 64);
+}
+
+// One request and its answer, waiting for the board instead of a tick.
+inline int Exchange(clJvsBoardSim& sim, int waitMillis = 200) {
+    const long before = sim.answers();
+    const int tx = r5JvioTxVsync(1);
+    if (tx < 0) return tx;
+    sim.waitAnswers(before + 1, waitMillis);
+    return r5JvioAckTxVsync();
+}
+
+}  // namespace nsJvsTest
