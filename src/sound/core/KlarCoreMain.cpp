@@ -1,0 +1,306 @@
+#include "sound/core/KlarCoreMain.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "sound/core/KlarCore.h"
+#include "sound/core/KlarCoreCodec.h"
+#include "sound/core/KlarCoreFx.h"
+
+namespace {
+
+constexpr int kDecodeFrames = 4 * KLAR_BLOCK_FRAMES + 2;
+constexpr size_t kBlockFloats = size_t(KLAR_BLOCK_FRAMES) * KLAR_CHANNELS;
+
+struct stMainState {
+    KLAR_SYSTEM_PARAM* system = nullptr;
+    float* decode = nullptr;
+    float* work[2] = {nullptr, nullptr};
+    float* output = nullptr;
+    float* bus = nullptr;
+    float* fxBus[2] = {nullptr, nullptr};
+    int fxBusOwner[2] = {-1, -1};
+    int cursor = 0;
+};
+stMainState s_main;
+
+float* AllocFloats(size_t count) {
+    void* p = klarCoreGetHeapAllocFunc()(uint32_t(count * sizeof(float)));
+    if (p) std::memset(p, 0, count * sizeof(float));
+    return static_cast<float*>(p);
+}
+
+void VolumeConstant(float* out, const float* in, float gain) {
+    KLAR_FX_VOLP_PARAM volp;
+    for (int c = 0; c < KLAR_CHANNELS; ++c) volp.fLastVol[c] = volp.fVol[c] = gain;
+    klarCoreFxVolumePan(out, in, KLAR_BLOCK_FRAMES, &volp);
+}
+
+// Runs the filled effect slots of a bus record in order over the current work
+// buffer.
+void RunChain(const KLAR_BUS_PARAM& bus) {
+    for (int k = 0; k < KLAR_FX_SLOTS; ++k) {
+        const uint32_t id = KlarLoad(bus.nFxID[k]);
+        if (!id) continue;
+        KLAR_FX_FUNC fx = klarCoreFxGetFunc(id);
+        if (!fx) continue;
+        float* in = s_main.work[s_main.cursor];
+        float* out = s_main.work[s_main.cursor ^ 1];
+        fx(out, in, KLAR_BLOCK_FRAMES, KlarLoad(bus.pFxParam[k]));
+        s_main.cursor ^= 1;
+    }
+}
+
+bool AnyFx(const KLAR_BUS_PARAM& bus) {
+    for (int k = 0; k < KLAR_FX_SLOTS; ++k)
+        if (KlarLoad(bus.nFxID[k])) return true;
+    return false;
+}
+
+void CopyFrame(float* dst, const float* src) { std::memcpy(dst, src, sizeof(float) * KLAR_CHANNELS); }
+
+void MixVoice(KLAR_VOICE_PARAM& v) {
+    const float pitch = KlarLoad(v.fPitch);
+    const float oldRemainder = v.fRemainder;
+    float* decode = s_main.decode;
+    uint32_t need;
+    float* dest;
+    float newRemainder;
+    if (pitch == 1.0f) {
+        newRemainder = 0.0f;
+        if (v.blKeepFrame) {
+            CopyFrame(decode, v.fLastSamples);
+            dest = decode + KLAR_CHANNELS;
+            need = KLAR_BLOCK_FRAMES - 1;
+        } else {
+            dest = decode;
+            need = KLAR_BLOCK_FRAMES;
+        }
+    } else {
+        const long double x = (long double)KLAR_BLOCK_FRAMES * pitch + oldRemainder;
+        const uint32_t n = uint32_t(std::ceil(x));
+        newRemainder = float(x - std::floor(x));
+        if (newRemainder >= 1.0f) newRemainder = std::nextafter(1.0f, 0.0f);
+        if (oldRemainder > 0.0f) {
+            std::memcpy(decode, v.fLastSamples, sizeof(v.fLastSamples));
+            dest = decode + 2 * KLAR_CHANNELS;
+            need = n - 1;
+        } else if (v.blKeepFrame) {
+            // The block before ended on a whole position: its last frame is our frame 0.
+            CopyFrame(decode, v.fLastSamples);
+            dest = decode + KLAR_CHANNELS;
+            need = n;
+        } else {
+            dest = decode;
+            need = n + 1;
+        }
+    }
+    const size_t requested = size_t(dest - decode) / KLAR_CHANNELS + need;  // frames in the requested area
+    v.fRemainder = newRemainder;
+
+    KLAR_CODEC_DECODE decodeFunc = klarCoreCodecGetDecodeFunc(v.nCodecID);
+    uint32_t flag = 0;
+    uint32_t produced = 0;
+    if (decodeFunc && v.pBuffer) {
+        KLAR_CODEC_RUNTIME_ATTR request = {dest, need};
+        produced = decodeFunc(v.pCodecParam, &request, &flag);
+    }
+    if (produced == 0) {
+        std::memset(decode, 0, sizeof(float) * KLAR_CHANNELS * kDecodeFrames);
+    } else {
+        v.nPlaySamples += produced;
+        v.nPlayFrames += 1;
+        if (newRemainder > 0.0f) {
+            std::memcpy(v.fLastSamples, decode + (requested - 2) * KLAR_CHANNELS, sizeof(v.fLastSamples));
+            v.blKeepFrame = false;
+        } else if (pitch != 1.0f) {
+            CopyFrame(v.fLastSamples, decode + (requested - 1) * KLAR_CHANNELS);
+            v.blKeepFrame = true;
+        } else {
+            v.blKeepFrame = false;
+        }
+    }
+    switch (flag) {
+        case 1:
+            KlarStore(v.nFlag, 1u);
+            v.fRemainder = 0.0f;
+            v.blKeepFrame = false;
+            break;
+        case 2:
+            v.nGetLoopCnt += 1;
+            if (v.nSetLoopCnt == -1 || v.nSetLoopCnt >= v.nGetLoopCnt) {
+                KlarStore(v.nFlag, 2u);
+            } else {
+                KlarStore(v.nFlag, 1u);
+                v.fRemainder = 0.0f;
+                v.blKeepFrame = false;
+            }
+            break;
+        case 0:
+            KlarStore(v.nFlag, 0u);
+            break;
+        default:
+            break;
+    }
+    KlarStore(v.nGetStatus, KlarLoad(v.nSetStatus));
+
+    KLAR_FX_PTCH_PARAM ptch = {pitch == 1.0f ? KLAR_BLOCK_FRAMES : 0, pitch,
+                               pitch == 1.0f ? 0.0f : oldRemainder};
+    float* cur = s_main.work[s_main.cursor];
+    float* other = s_main.work[s_main.cursor ^ 1];
+    klarCoreFxPitch(cur, decode, KLAR_BLOCK_FRAMES, &ptch);
+
+    KLAR_INTERNALFX_VOLUME_PARAM vol = {v.nNumChannels, KlarLoad(v.BusParam.fVol), v.fSpeakerVol, v.fLastVol};
+    klarCoreInternalFxVolume(other, cur, KLAR_BLOCK_FRAMES, &vol);
+    s_main.cursor ^= 1;
+    cur = other;
+    other = s_main.work[s_main.cursor ^ 1];
+    klarCoreFxMix(s_main.bus, cur, KLAR_BLOCK_FRAMES, nullptr);
+
+    const float send = KlarLoad(v.BusParam.fFxVol);
+    if (send > 0.0f) {
+        VolumeConstant(other, cur, send);
+        const int b = KlarLoad(v.BusParam.nFxBusNo);
+        // Buffer 0 is effect bus 0's, whose chain is heard; other effect buses
+        // share buffer 1 first come, first served.
+        int chosen = -1;
+        if (b == 0)
+            chosen = 0;
+        else if (s_main.fxBusOwner[1] == -1 || s_main.fxBusOwner[1] == b)
+            chosen = 1;
+        if (chosen >= 0) {
+            if (b != -1) s_main.fxBusOwner[chosen] = b;
+            klarCoreFxMix(s_main.fxBus[chosen], other, KLAR_BLOCK_FRAMES, nullptr);
+        }
+    }
+}
+
+}  // namespace
+
+int32_t klarCoreFxMix(float* out, const float* in, int32_t frames, void*) {
+    const size_t n = size_t(frames) * KLAR_CHANNELS;
+    for (size_t i = 0; i < n; ++i) out[i] += in[i];
+    return frames;
+}
+
+int32_t klarCoreFxPitch(float* out, const float* in, int32_t frames, void* param) {
+    const KLAR_FX_PTCH_PARAM& p = *static_cast<const KLAR_FX_PTCH_PARAM*>(param);
+    if (frames == p.nOrigSamples) {
+        std::memcpy(out, in, sizeof(float) * kBlockFloats);
+        return frames;
+    }
+    float pos = p.fRemainder;
+    for (int32_t i = 0; i < frames; ++i) {
+        const int w = int(pos);
+        const float f = pos - float(w);
+        const float* a = in + size_t(w) * KLAR_CHANNELS;
+        const float* b = a + KLAR_CHANNELS;
+        float* o = out + size_t(i) * KLAR_CHANNELS;
+        for (int c = 0; c < KLAR_CHANNELS; ++c) o[c] = a[c] * (1.0f - f) + b[c] * f;
+        pos += p.fPitch;
+    }
+    return frames;
+}
+
+int32_t klarCoreFxVolumePan(float* out, const float* in, int32_t frames, void* param) {
+    KLAR_FX_VOLP_PARAM& p = *static_cast<KLAR_FX_VOLP_PARAM*>(param);
+    float gain[KLAR_CHANNELS], step[KLAR_CHANNELS];
+    for (int c = 0; c < KLAR_CHANNELS; ++c) {
+        step[c] = (p.fVol[c] - p.fLastVol[c]) / float(frames);
+        gain[c] = p.fLastVol[c];
+    }
+    for (int32_t k = 0; k < frames; ++k) {
+        const float* i = in + size_t(k) * KLAR_CHANNELS;
+        float* o = out + size_t(k) * KLAR_CHANNELS;
+        for (int c = 0; c < KLAR_CHANNELS; ++c) {
+            gain[c] += step[c];
+            o[c] = gain[c] * i[c];
+        }
+    }
+    std::memcpy(p.fLastVol, p.fVol, sizeof(p.fLastVol));
+    return frames;
+}
+
+int32_t klarCoreInternalFxVolume(float* out, const float* in, int32_t frames, void* param) {
+    KLAR_INTERNALFX_VOLUME_PARAM& p = *static_cast<KLAR_INTERNALFX_VOLUME_PARAM*>(param);
+    const uint32_t channels = p.nNumChannels < 1 ? 1 : (p.nNumChannels > 8 ? 8 : p.nNumChannels);
+    const float r = 1.0f / float(frames);
+    for (uint32_t c = 0; c < channels; ++c) {
+        float target[KLAR_CHANNELS], gain[KLAR_CHANNELS], step[KLAR_CHANNELS];
+        for (int s = 0; s < KLAR_CHANNELS; ++s) {
+            target[s] = p.fVol * KlarLoad(p.pfSpeakerVol[c][s]);
+            gain[s] = p.pfLastVol[c][s];
+            step[s] = (target[s] - gain[s]) * r;
+        }
+        for (int32_t k = 0; k < frames; ++k) {
+            const float x = in[size_t(k) * KLAR_CHANNELS + c];
+            float* o = out + size_t(k) * KLAR_CHANNELS;
+            if (c == 0) {
+                for (int s = 0; s < KLAR_CHANNELS; ++s) {
+                    gain[s] += step[s];
+                    o[s] = gain[s] * x;
+                }
+            } else {
+                for (int s = 0; s < KLAR_CHANNELS; ++s) {
+                    gain[s] += step[s];
+                    o[s] += gain[s] * x;
+                }
+            }
+        }
+        std::memcpy(p.pfLastVol[c], target, sizeof(target));
+    }
+    return frames;
+}
+
+bool klarCoreMainInit(KLAR_SYSTEM_PARAM* system) {
+    s_main = stMainState();
+    s_main.system = system;
+    s_main.decode = AllocFloats(size_t(kDecodeFrames) * KLAR_CHANNELS);
+    s_main.work[0] = AllocFloats(kBlockFloats);
+    s_main.work[1] = AllocFloats(kBlockFloats);
+    s_main.output = AllocFloats(kBlockFloats);
+    s_main.bus = AllocFloats(kBlockFloats);
+    s_main.fxBus[0] = AllocFloats(kBlockFloats);
+    s_main.fxBus[1] = AllocFloats(kBlockFloats);
+    return s_main.decode && s_main.work[0] && s_main.work[1] && s_main.output && s_main.bus &&
+           s_main.fxBus[0] && s_main.fxBus[1];
+}
+
+void klarCoreMainQuit() {
+    float** all[] = {&s_main.decode, &s_main.work[0],  &s_main.work[1], &s_main.output,
+                     &s_main.bus,    &s_main.fxBus[0], &s_main.fxBus[1]};
+    for (float** p : all) {
+        if (*p) klarCoreHeapFree(*p);
+        *p = nullptr;
+    }
+    s_main.system = nullptr;
+}
+
+void klarCoreMainProc() {
+    KLAR_SYSTEM_PARAM* sys = s_main.system;
+    if (!sys) return;
+    std::memset(s_main.output, 0, sizeof(float) * kBlockFloats);
+    std::memset(s_main.bus, 0, sizeof(float) * kBlockFloats);
+    std::memset(s_main.fxBus[0], 0, sizeof(float) * kBlockFloats);
+    std::memset(s_main.fxBus[1], 0, sizeof(float) * kBlockFloats);
+    s_main.fxBusOwner[0] = s_main.fxBusOwner[1] = -1;
+
+    for (int i = 0; i < sys->nNumVoices; ++i) {
+        KLAR_VOICE_PARAM& v = sys->pVoiceParam[i];
+        if (!KlarLoad(v.blAcquired)) continue;
+        if (KlarLoad(v.nSetStatus) == 0 && KlarLoad(v.nGetStatus) == 0) continue;
+        MixVoice(v);
+    }
+
+    // Effect bus 0 carries the sends that are heard (the reverb in the running system).
+    const KLAR_BUS_PARAM& fx0 = sys->pFxBusParam[0];
+    VolumeConstant(s_main.work[s_main.cursor], s_main.fxBus[0], AnyFx(fx0) ? KlarLoad(fx0.fVol) : 0.0f);
+    RunChain(fx0);
+    klarCoreFxMix(s_main.bus, s_main.work[s_main.cursor], KLAR_BLOCK_FRAMES, nullptr);
+
+    const KLAR_BUS_PARAM& master = sys->pBusParam[0];
+    VolumeConstant(s_main.work[s_main.cursor], s_main.bus, KlarLoad(master.fVol));
+    RunChain(master);
+    klarCoreFxMix(s_main.output, s_main.work[s_main.cursor], KLAR_BLOCK_FRAMES, nullptr);
+    std::memcpy(sys->pfBuffer, s_main.output, sizeof(float) * kBlockFloats);
+}

@@ -1,0 +1,37 @@
+# PulseAudio with a null sink, so that sound tests have a real ALSA PCM (paced
+# in real time) and a hardware-style "Master" mixer control through ALSA's
+# pulse plug-in. Tests that need it skip when RG_PULSE_SERVER is unset.
+rg_env_start() {
+    if ! command -v pulseaudio >/dev/null; then
+        echo "pulseaudio missing: sound device tests will skip" >&2
+        return 0
+    fi
+    RG_PULSE_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR="$RG_PULSE_DIR"
+    pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
+        -L module-null-sink -L "module-native-protocol-unix socket=$RG_PULSE_DIR/native" \
+        >"$RG_PULSE_DIR/log" 2>&1 &
+    RG_PULSE_PID=$!
+    RG_SERVICE_PIDS+=("$RG_PULSE_PID")
+    local i
+    for i in $(seq 1 100); do
+        [ -S "$RG_PULSE_DIR/native" ] && break
+        sleep 0.05
+    done
+    if [ -S "$RG_PULSE_DIR/native" ]; then
+        export PULSE_SERVER="unix:$RG_PULSE_DIR/native"
+        export RG_PULSE_SERVER="$PULSE_SERVER"
+    else
+        echo "pulseaudio did not start: sound device tests will skip" >&2
+        cat "$RG_PULSE_DIR/log" >&2 || true
+    fi
+}
+
+rg_env_stop() {
+    if [ -n "${RG_PULSE_PID:-}" ]; then
+        kill "$RG_PULSE_PID" 2>/dev/null || true
+        wait "$RG_PULSE_PID" 2>/dev/null || true
+    fi
+    [ -n "${RG_PULSE_DIR:-}" ] && rm -rf "$RG_PULSE_DIR"
+    return 0
+}
