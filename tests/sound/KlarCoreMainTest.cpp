@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CoreHarness.h"
+#include "sound/core/KlarCoreMain.h"
+
+using namespace nsSoundFixture;
+
+namespace {
+
+class KlarCoreMain : public clCoreTest {};
+
+// Source position of each output frame, continued across blocks: a ramp source
+// reads back as its own position, so a skipped or repeated frame shows at once.
+struct stStepCase {
+    const char* what;
+    uint32_t rate;
+    std::vector<float> pitches;   // pitch requested before each block
+    std::vector<uint32_t> needs;  // frames requested from the codec per block
+};
+
+TEST_F(KlarCoreMain, ResamplerKeepsEverySourceFrame) {
+    const stStepCase cases[] = {
+        {"step 1.0", 48000, {1, 1, 1}, {256, 256, 256}},
+        // The first block ends on a whole position: its last frame opens the next block.
+        {"step 0.5", 24000, {1, 1, 1}, {129, 128, 128}},
+        {"step 0.75", 36000, {1, 1, 1}, {193, 192, 192}},
+        // 117.6 frames per block: the two last frames are carried.
+        {"step 0.459375", 22050, {1, 1, 1, 1}, {119, 118, 117, 118}},
+        {"step 4.0 after a fraction", 22050, {1, 10, 10}, {119, 1024, 1024}},  // 2 carried + 1024: all 1026
+        {"step 0.5 then 1.0", 24000, {1, 2, 2}, {129, 255, 256}},
+    };
+    for (const stStepCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t v = Voice(Ramp(8000), c.rate);
+        CodecLog().needs.clear();
+        double position = 0.0;
+        for (size_t b = 0; b < c.pitches.size(); ++b) {
+            klarCoreVoiceSetPitch(v, c.pitches[b]);
+            const double step = klarCoreVoiceGetPitch(v);
+            Block();
+            for (int i = 0; i < KLAR_BLOCK_FRAMES; ++i) {
+                const double gain = b == 0 ? (i + 1) / 256.0 : 1.0;  // the first block ramps in
+                ASSERT_NEAR(Out(i, 0), gain * position, 0.02 + 1e-5 * position)
+                    << "block " << b << " frame " << i;
+                position += step;
+            }
+        }
+        EXPECT_EQ(CodecLog().needs, c.needs);
+        klarCoreReleaseVoice(v);
+        Block();
+    }
+}
+
+TEST_F(KlarCoreMain, GainChangesRampAcrossOneBlock) {
+    const int32_t v = Voice(std::vector<int16_t>(2000, 16384));
+    Block();  // the first block ramps from silence to the default matrix
+    for (int i = 0; i < KLAR_BLOCK_FRAMES; ++i) {
+        ASSERT_FLOAT_EQ(Out(i, 0), 16384.0f * (i + 1) / 256.0f);
+        ASSERT_FLOAT_EQ(Out(i, 1), Out(i, 0));
+        for (int c = 2; c < 8; ++c) ASSERT_EQ(Out(i, c), 0.0f);
+    }
+    klarCoreVoiceSetVolume(v, 0.0f);
+    klarCoreVoiceSetSpeakerVolumeSingle(v, 0.5f, 4, 0);
+    Block();
+    EXPECT_NEAR(Out(0, 0), 16384.0f * 255 / 256, 0.01);
+    EXPECT_NEAR(Out(255, 0), 0.0f, 0.01);
+    EXPECT_NEAR(Out(255, 4), 0.0f, 0.01);
+    klarCoreVoiceSetVolume(v, 1.0f);
+    Block();
+    EXPECT_NEAR(Out(255, 4), 8192.0f, 0.01);
+    EXPECT_NEAR(Out(127, 4), 8192.0f * 128 / 256, 0.01);
+    klarCoreSetMasterVolume(0.5f);  // bus volumes step at the block boundary
+    Block();
+    EXPECT_NEAR(Out(0, 4), 4096.0f, 0.01);
+}
+
+TEST_F(KlarCoreMain, StereoSourceFollowsItsMatrixRows) {
+    std::vector<int16_t> s;
+    for (int k = 0; k < 600; ++k) {
+        s.push_back(1000);
+        s.push_back(-3000);
+    }
+    const int32_t v = Voice(s, 48000, 2);
+    const float row1[8] = {0, 0, 0, 0, 0, 1, 0, 0};
+    klarCoreVoiceSetSpeakerVolumeChannel(v, row1, 8, 1);  // right source to speaker 5 only
+    Block(2);
+    EXPECT_NEAR(Out(100, 0), 1000.0f, 0.01);
+    EXPECT_NEAR(Out(100, 1), 0.0f, 0.01);
+    EXPECT_NEAR(Out(100, 5), -3000.0f, 0.01);
+}
+
+TEST_F(KlarCoreMain, StoppedVoiceIsMixedOneMoreBlock) {
+    const int32_t v = Voice(std::vector<int16_t>(5000, 1000));
+    Block(2);
+    klarCoreVoiceStop(v);
+    Block();
+    EXPECT_NEAR(Out(10, 0), 1000.0f, 0.01);
+    EXPECT_EQ(Param(v).nGetStatus, 0u);
+    Block();
+    EXPECT_EQ(Out(10, 0), 0.0f);
+    EXPECT_EQ(klarCoreVoiceGetPlaySamples(v), 768u);
+}
+
+TEST_F(KlarCoreMain, EffectSendsAreHeardThroughEffectBusZero) {
+    // Effect bus 0's chain: an identity gain stage, so a heard send doubles the voice.
+    KLAR_FX_VOLP_PARAM identity;
+    for (int c = 0; c < 8; ++c) identity.fLastVol[c] = identity.fVol[c] = 1.0f;
+    struct stSend {
+        int fxBus;
+        float level;
+    };
+    struct stCase {
+        const char* what;
+        bool chain;
+        std::vector<stSend> voices;  // voice k plays the constant 100 x (k + 1)
+        float expect;
+    } cases[] = {
+        {"send to bus 0", true, {{0, 1.0f}}, 200.0f},
+        {"send to bus 3 is not heard", true, {{3, 1.0f}}, 100.0f},
+        {"bus 0 without effects is silent", false, {{0, 1.0f}}, 100.0f},
+        {"half send", true, {{0, 0.5f}}, 150.0f},
+        // The first voice's send to bus 3 must not take bus 0's buffer.
+        {"bus 3 then bus 0", true, {{3, 1.0f}, {0, 1.0f}}, 100.0f + 2 * 200.0f},
+        {"buses 3 and 5, then 0", true, {{3, 1.0f}, {5, 1.0f}, {0, 1.0f}}, 100.0f + 200.0f + 2 * 300.0f},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.chain)
+            ASSERT_TRUE(klarCoreFxBusSetFx(0, 0, KlarFourCC("VOLP"), &identity));
+        else
+            klarCoreFxBusClearFx(0);
+        std::vector<int32_t> voices;
+        for (size_t k = 0; k < c.voices.size(); ++k) {
+            voices.push_back(Voice(std::vector<int16_t>(3000, int16_t(100 * (k + 1)))));
+            klarCoreVoiceSetFxBus(voices.back(), c.voices[k].fxBus);
+            klarCoreVoiceSetFxVolume(voices.back(), c.voices[k].level);
+        }
+        Block(2);
+        EXPECT_NEAR(Out(200, 0), c.expect, 0.01);
+        for (int32_t v : voices) klarCoreReleaseVoice(v);
+        Block();
+    }
+}
+
+TEST(KlarCoreMainFx, PitchAndGainStagesByThemselves) {
+    std::vector<float> in(size_t(1026) * 8), out(256 * 8);
+    for (int k = 0; k < 1026; ++k)
+        for (int c = 0; c < 8; ++c) in[k * 8 + c] = float(k) + 0.1f * c;
+    KLAR_FX_PTCH_PARAM same = {256, 0.5f, 0.0f};
+    klarCoreFxPitch(out.data(), in.data(), 256, &same);
+    EXPECT_EQ(out[255 * 8 + 3], in[255 * 8 + 3]);  // passes unchanged
+    KLAR_FX_PTCH_PARAM half = {0, 0.5f, 0.25f};
+    klarCoreFxPitch(out.data(), in.data(), 256, &half);
+    EXPECT_FLOAT_EQ(out[1 * 8 + 2], 0.75f + 0.2f);
+    EXPECT_FLOAT_EQ(out[255 * 8], 0.25f + 127.5f);
+
+    KLAR_FX_VOLP_PARAM ramp = {};
+    for (int c = 0; c < 8; ++c) ramp.fVol[c] = 1.0f;
+    std::vector<float> ones(256 * 8, 1.0f);
+    klarCoreFxVolumePan(out.data(), ones.data(), 256, &ramp);
+    EXPECT_FLOAT_EQ(out[0], 1.0f / 256);
+    EXPECT_FLOAT_EQ(out[255 * 8 + 7], 1.0f);
+    EXPECT_EQ(ramp.fLastVol[3], 1.0f);
+}
+
+}  // namespace
