@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -15,6 +16,7 @@ using Clock = std::chrono::steady_clock;
 struct stTickLog {
     std::mutex mutex;
     std::vector<Clock::time_point> starts;
+    std::vector<Clock::time_point> ends;
     std::atomic<int> count{0};
     int busyUs = 0;
     int key = -1;
@@ -37,17 +39,30 @@ void TickCallback(void* arg) {
         log->starts.push_back(Clock::now());
     }
     BusyFor(log->busyUs);
+    {
+        std::lock_guard<std::mutex> g(log->mutex);
+        log->ends.push_back(Clock::now());
+    }
     log->count++;
     if (log->useKeyMutex) clSignalService::getInstance()->unlockFromKey(log->key);
 }
 
-double MeanPeriodMs(stTickLog& log) {
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// How much later than the compensated sleep each next tick started: the sleep
+// asked for after a callback of d ms is nextSleepNs over d. Late wake-ups on a
+// loaded machine only add to it, so its minimum stays near 0 when the loop
+// compensates, and near d when it does not.
+std::vector<double> LatenessMs(stTickLog& log) {
     std::lock_guard<std::mutex> g(log.mutex);
-    // The first interval may straddle the registration hand-over.
-    if (log.starts.size() < 4) return 0;
-    auto span = log.starts.back() - log.starts[1];
-    return std::chrono::duration<double, std::milli>(span).count() /
-           static_cast<double>(log.starts.size() - 2);
+    std::vector<double> late;
+    // The first tick may straddle the registration hand-over.
+    for (size_t i = 1; i + 1 < log.starts.size() && i < log.ends.size(); ++i) {
+        const double d = Ms(log.ends[i] - log.starts[i]);
+        const double gap = Ms(log.starts[i + 1] - log.ends[i]);
+        late.push_back(gap - clSignalService::nextSleepNs(0.0, d / 1000.0) / 1e6);
+    }
+    return late;
 }
 
 class SignalServiceTest : public ::testing::Test {
@@ -106,19 +121,20 @@ TEST_F(SignalServiceTest, KeysCountUpAndAreNeverReused) {
 // their own length plus the 12.5 ms minimum sleep. Only lower bounds here: a
 // loaded machine can always stretch a period, and the sleep rule itself is
 // checked exactly through nextSleepNs (the live period is a benchmark).
-TEST_F(SignalServiceTest, PeriodHoldsWithCallbacksUpToFourMs) {
+// Callbacks up to about 4 ms keep the 60 Hz period (the next sleep is shortened
+// by their time); longer ones stretch it to their time plus 12.5 ms.
+TEST_F(SignalServiceTest, SleepIsCompensatedForTheCallbackTime) {
     for (int busyUs : {0, 3000, 6000}) {
+        SCOPED_TRACE(busyUs);
         stTickLog log;
         log.busyUs = busyUs;
         service->add(&TickCallback, &log, &log.key);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
         service->del(log.key);
-        const double mean = MeanPeriodMs(log);
-        if (busyUs <= 4000) {
-            EXPECT_GT(mean, 16.2) << busyUs;
-        } else {
-            EXPECT_GT(mean, 18.2) << busyUs;
-        }
+        const std::vector<double> late = LatenessMs(log);
+        ASSERT_GE(late.size(), 10u);
+        EXPECT_LT(*std::min_element(late.begin(), late.end()), 1.0);
+        EXPECT_GT(*std::min_element(late.begin(), late.end()), -0.3);  // never sleeps short
     }
 }
 
