@@ -54,8 +54,7 @@ int32_t ToSample(float v) {
     return int32_t(s);
 }
 
-[[noreturn]] void LoaderFailure() {
-    const char* why = dlerror();
+[[noreturn]] void LoaderFailure(const char* why) {
     std::fprintf(stderr, "klarCoreDevice: %s\n", why ? why : "unknown loader error");
     PrintSystemError("pcmAlsaDrv");
     std::exit(1);
@@ -65,7 +64,7 @@ template <class T>
 T Lookup(void* handle, const char* name) {
     dlerror();
     void* sym = dlsym(handle, name);
-    if (dlerror() != nullptr) LoaderFailure();
+    if (const char* why = dlerror()) LoaderFailure(why);
     return reinterpret_cast<T>(sym);
 }
 }  // namespace
@@ -96,7 +95,7 @@ bool CklarCoreDevice::Init(CklarCoreSystem* system, void*) {
     sysprio_set_fifo_path(settings.priorityFifo);
 
     m_pHandle = dlopen(settings.pluginPath.c_str(), RTLD_NOW);
-    if (!m_pHandle) LoaderFailure();
+    if (!m_pHandle) LoaderFailure(dlerror());
     s_init = Lookup<tdPcmdrvInit>(m_pHandle, "pcmdrv_init");
     s_term = Lookup<tdPcmdrvTerm>(m_pHandle, "pcmdrv_term");
     s_wait = Lookup<tdPcmdrvWait>(m_pHandle, "pcmdrv_wait");
