@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "common/Singleton.h"
-
 #include "system/JoyStickPort.h"
 
 class clDebugJoyStick : public teSingleton<clDebugJoyStick> {

@@ -111,12 +111,23 @@ float clInputDevice::getBrake() const {
 bool clInputDevice::isDevice(int id) const {
     const clInputInterface* d = nullptr;
     switch (id) {
-        case DEVICE_JAMMA: d = m_jamma; break;
-        case DEVICE_JOYPAD: d = m_joypad; break;
-        case DEVICE_KEY: d = m_key; break;
-        case DEVICE_MOUSE: d = m_mouse; break;
-        case DEVICE_PINKEY: d = m_pinkey; break;
-        default: return false;
+        case DEVICE_JAMMA:
+            d = m_jamma;
+            break;
+        case DEVICE_JOYPAD:
+            d = m_joypad;
+            break;
+        case DEVICE_KEY:
+            d = m_key;
+            break;
+        case DEVICE_MOUSE:
+            d = m_mouse;
+            break;
+        case DEVICE_PINKEY:
+            d = m_pinkey;
+            break;
+        default:
+            return false;
     }
     return d && d->m_active;
 }

@@ -40,7 +40,7 @@ public:
     uint32_t getTriggerRaw(unsigned char devmask) const;
     uint32_t getRepeatRaw(unsigned char devmask) const;
     float getAxis(int index, unsigned char devmask) const;  // summed, clamped to [-1, 1]
-    float getHandle() const;  // summed over the devices, not clamped
+    float getHandle() const;                                // summed over the devices, not clamped
     float getAccel() const;
     float getBrake() const;
 

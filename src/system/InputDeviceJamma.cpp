@@ -54,16 +54,16 @@ float clInputDeviceJamma::NormaliseAccel(unsigned raw, float margin) {
     // A non-finite or huge product (a bad margin) cannot be converted.
     if (std::isfinite(top) && std::fabs(top) < 1e15f) span = static_cast<long>(top) - sm_accel_center;
     if (span <= 0) span = 1;
-    return Clamp(static_cast<float>(static_cast<long>(raw) - sm_accel_center) / static_cast<float>(span), 0.0f,
-                 1.0f);
+    return Clamp(static_cast<float>(static_cast<long>(raw) - sm_accel_center) / static_cast<float>(span),
+                 0.0f, 1.0f);
 }
 
 // A brake width of zero or below (uncalibrated) reads 0 instead of full brake.
 float clInputDeviceJamma::NormaliseBrake(unsigned raw) {
     if (m_left_pedal_w <= 0) return 0.0f;
-    return Clamp(static_cast<float>(static_cast<long>(raw) - m_left_pedal_std) /
-                     static_cast<float>(m_left_pedal_w),
-                 0.0f, 1.0f);
+    return Clamp(
+        static_cast<float>(static_cast<long>(raw) - m_left_pedal_std) / static_cast<float>(m_left_pedal_w),
+        0.0f, 1.0f);
 }
 
 void clInputDeviceJamma::update() {
@@ -89,9 +89,9 @@ void clInputDeviceJamma::update() {
         uint16_t sw;
         uint32_t bit;
     } kMap[] = {
-        {0x10, 0x1000},    {0x8, 0x2000},      {0x4, 0x4000},    {0x2, 0x8000},
-        {0x40, 0x400000},  {0x20, 0x200000},   {0x4000, 0x20000}, {0x200, 0x10000},
-        {0x2000, 0x40000}, {0x1000, 0x80000},  {0x1, 0x800000},
+        {0x10, 0x1000},    {0x8, 0x2000},     {0x4, 0x4000},     {0x2, 0x8000},
+        {0x40, 0x400000},  {0x20, 0x200000},  {0x4000, 0x20000}, {0x200, 0x10000},
+        {0x2000, 0x40000}, {0x1000, 0x80000}, {0x1, 0x800000},
     };
     uint32_t held = 0;
     for (const auto& m : kMap) {

@@ -34,12 +34,12 @@ void clInputDevicePinKey::update() {
     const clInputDeviceKey* key = hub ? hub->m_key : nullptr;
     if (key && key->m_active) {
         for (int d = 0; d < 10; ++d) {
-            if (key->getButtonKey(static_cast<clInputDeviceKey::emKeyID>(clInputDeviceKey::KEY_KP_0 + d))) {
+            if (key->getButtonKey(static_cast<clInputDeviceKey::emKeyID>(clInputDeviceKey::KEYID_KP_0 + d))) {
                 held |= PinDigit(d);
             }
         }
-        if (key->getButtonKey(clInputDeviceKey::KEY_KP_MULTIPLY)) held |= PIN_STAR;
-        if (key->getButtonKey(clInputDeviceKey::KEY_KP_ENTER)) held |= PIN_SHARP;
+        if (key->getButtonKey(clInputDeviceKey::KEYID_KP_MULTIPLY)) held |= PIN_STAR;
+        if (key->getButtonKey(clInputDeviceKey::KEYID_KP_ENTER)) held |= PIN_SHARP;
     }
     const uint32_t previous = m_button;
     m_button = held;

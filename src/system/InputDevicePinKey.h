@@ -10,8 +10,8 @@
 class clInputDevicePinKey : public clInputInterface {
 public:
     enum {
-        PIN_STAR = 0x400,  // erases the last digit
-        PIN_SHARP = 0x800, // confirms
+        PIN_STAR = 0x400,   // erases the last digit
+        PIN_SHARP = 0x800,  // confirms
     };
     static constexpr uint32_t PinDigit(int n) { return 1u << n; }
 

@@ -57,7 +57,8 @@ void clMenuInput::exec() {
     const float handle = in ? in->getHandle() : 0.0f;
     const float scaled = handle * 3.0f;
     int target = 0;
-    if (std::isfinite(scaled)) target = static_cast<int>(std::fmax(-2.0f, std::fmin(2.0f, std::trunc(scaled))));
+    if (std::isfinite(scaled))
+        target = static_cast<int>(std::fmax(-2.0f, std::fmin(2.0f, std::trunc(scaled))));
 
     bool stepped = false;
     bool click = false;

@@ -1,7 +1,6 @@
-#include "system/Console.h"
-
 #include <gtest/gtest.h>
 
+#include "system/Console.h"
 #include "system/ProgramEntry.h"
 
 namespace {
@@ -9,7 +8,8 @@ namespace {
 TEST(ConsoleTest, TargetPageWrapsModulo15) {
     const struct {
         int page, target;
-    } cases[] = {{0, 0}, {14, 14}, {15, 0}, {29, 14}, {-1, 14}, {-15, 0}, {-16, 14}, {1000000007, 1000000007 % 15}};
+    } cases[] = {{0, 0},   {14, 14}, {15, 0},   {29, 14},
+                 {-1, 14}, {-15, 0}, {-16, 14}, {1000000007, 1000000007 % 15}};
     for (const auto& c : cases) {
         clConsole::SetTarget(c.page);
         EXPECT_EQ(clConsole::target, c.target) << c.page;

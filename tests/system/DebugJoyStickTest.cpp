@@ -1,9 +1,8 @@
-#include "system/DebugJoyStick.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "system/DebugJoyStick.h"
 #include "system/InputTestSupport.h"
 
 namespace {

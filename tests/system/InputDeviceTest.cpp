@@ -1,5 +1,3 @@
-#include "system/InputDevice.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include "common/Config.h"
 #include "support/TestSupport.h"
 #include "system/DebugJoyStick.h"
+#include "system/InputDevice.h"
 #include "system/InputDeviceJamma.h"
 #include "system/InputDeviceJoypad.h"
 #include "system/InputDeviceMouse.h"
@@ -133,9 +132,9 @@ TEST_F(InputDeviceTest, SteeringAcceleratorAndBrakeAreNormalised) {
         uint32_t bits;
     };
     const stPedal pedals[] = {
-        {5900, 29000, 0.0f, 0.0f, 0},       {0, 0, 0.0f, 0.0f, 0},
-        {32950, 39240, 0.5f, 0.5f, 0},      {60000, 49480, 1.0f, 1.0f, 0x6},
-        {65535, 65535, 1.0f, 1.0f, 0x6},    {40000, 29000, 34100.0f / 54100.0f, 0.0f, 0x2},
+        {5900, 29000, 0.0f, 0.0f, 0},    {0, 0, 0.0f, 0.0f, 0},
+        {32950, 39240, 0.5f, 0.5f, 0},   {60000, 49480, 1.0f, 1.0f, 0x6},
+        {65535, 65535, 1.0f, 1.0f, 0x6}, {40000, 29000, 34100.0f / 54100.0f, 0.0f, 0x2},
     };
     for (const stPedal& p : pedals) {
         m_cabinet.raw.steering = 28600;
@@ -250,8 +249,8 @@ TEST_F(InputDeviceTest, JoypadStickDeadZoneAndMappedButtons) {
     EXPECT_EQ(pressOnly({6, 9}), 0x40u | 0x100000u);
     EXPECT_EQ(pressOnly({6, 8}), 0x40u | 0x20000u);
     EXPECT_EQ(pressOnly({1}), 0x2u | 0x10000u);
-    EXPECT_EQ(pressOnly({2, 3, 10, 11}), 0x4u | 0x8u | 0x400u | 0x800u | 0x200000u | 0x400000u | 0x800000u |
-                                             0x1000000u);
+    EXPECT_EQ(pressOnly({2, 3, 10, 11}),
+              0x4u | 0x8u | 0x400u | 0x800u | 0x200000u | 0x400000u | 0x800000u | 0x1000000u);
     EXPECT_EQ(pressOnly({}), 0u);
 
     m_joy.Push(JS_EVENT_AXIS, 0, -30000);

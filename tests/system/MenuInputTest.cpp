@@ -1,5 +1,3 @@
-#include "system/MenuInput.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include "system/InputDevice.h"
 #include "system/InputDeviceJamma.h"
 #include "system/InputTestSupport.h"
+#include "system/MenuInput.h"
 
 namespace {
 
@@ -44,7 +43,9 @@ protected:
         clInputDevice::getInstance()->update();
         menu->exec();
     }
-    int Count(const char* call) const { return static_cast<int>(std::count(m_drive.log.begin(), m_drive.log.end(), call)); }
+    int Count(const char* call) const {
+        return static_cast<int>(std::count(m_drive.log.begin(), m_drive.log.end(), call));
+    }
 
     nsTest::clTempDir m_dir;
     std::unique_ptr<nsTest::clScopedCwd> m_cwd;
