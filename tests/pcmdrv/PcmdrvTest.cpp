@@ -1,0 +1,109 @@
+// The plug-in on its own, on a real ALSA device.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "AlsaHarness.h"
+
+using namespace nsPcmdrvTest;
+
+namespace {
+
+class Pcmdrv : public clAlsaTest {};
+
+TEST_F(Pcmdrv, PlaysBlocksIntoTheDeviceInOrder) {
+    stPlugin p;
+    ASSERT_TRUE(p.Load()) << dlerror();
+    stPcmdrvHwMixerParam state;
+    std::memset(&state, 0xEE, sizeof(state));
+    ASSERT_EQ(p.init("default", "surround51", 6, 32, 48000, 256, &state), 0);
+    const int blocks = 12;
+    std::vector<int32_t> frames(256 * 6);
+    for (int b = 0; b < blocks; ++b) {
+        const int n = p.wait(20);
+        EXPECT_TRUE(n == -1 || n >= 0);
+        for (int i = 0; i < 256 * 6; ++i) frames[i] = (b << 20) | i;
+        ASSERT_EQ(p.write(frames.data(), 256), 0);
+        ASSERT_EQ(p.start(), 0);
+        ASSERT_EQ(p.start(), 0);  // already running
+    }
+    ASSERT_EQ(p.term("default"), 0);
+    const std::string capture = nsTest::ReadFile(m_capture);
+    ASSERT_GE(capture.size(), size_t(blocks) * 256 * 6 * 4);
+    const int32_t* got = reinterpret_cast<const int32_t*>(capture.data());
+    for (int b = 0; b < blocks; ++b)
+        for (int i = 0; i < 256 * 6; i += 97) ASSERT_EQ(got[b * 256 * 6 + i], (b << 20) | i) << b << " " << i;
+}
+
+TEST_F(Pcmdrv, MixerSlotsAreBoundAndVolumesApplied) {
+    stPlugin p;
+    ASSERT_TRUE(p.Load());
+    stPcmdrvHwMixerParam state;
+    ASSERT_EQ(p.init("default", "surround51", 6, 32, 48000, 256, &state), 0);
+    // The sound server's card has one playback element, "Master".
+    EXPECT_EQ(p.mixsts(0), 1);
+    for (int slot = 1; slot < 16; ++slot) EXPECT_EQ(p.mixsts(slot), 0) << slot;
+    EXPECT_EQ(p.mixsts(-1), 0);
+    EXPECT_EQ(p.mixsts(16), 0);
+    const uint32_t max = state.max[0];
+    ASSERT_GT(max, 0u);
+    EXPECT_EQ(state.vol[0][0], uint32_t(9 * int(max) / 10));
+    EXPECT_EQ(state.vol[0][1], state.vol[0][0]);
+    EXPECT_EQ(state.flag[0], 0u);
+    EXPECT_EQ(ReadVolume("Master"), long(9 * int(max) / 10));
+
+    state.vol[0][0] = state.vol[0][1] = max / 4;
+    state.vol[3][0] = 77;
+    state.flag[0] = state.flag[3] = 1;  // slot 3 is unbound: its flag is still cleared
+    EXPECT_EQ(p.mixup(&state), 0);
+    EXPECT_EQ(state.flag[0], 0u);
+    EXPECT_EQ(state.flag[3], 0u);
+    EXPECT_EQ(ReadVolume("Master"), long(max / 4));
+    EXPECT_EQ(p.term("default"), 0);
+}
+
+TEST_F(Pcmdrv, SampleFormatFollowsTheBits) {
+    struct stCase {
+        int bits;
+        size_t sampleBytes;
+    } cases[] = {{16, 2}, {12, 2}, {0, 2}, {32, 4}};
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.bits);
+        std::remove(m_capture.c_str());
+        stPlugin p;
+        ASSERT_TRUE(p.Load());
+        stPcmdrvHwMixerParam state;
+        ASSERT_EQ(p.init("default", "surround51", 6, c.bits, 48000, 256, &state), 0);
+        std::vector<int32_t> frames(256 * 6, 0);
+        ASSERT_EQ(p.write(frames.data(), 256), 0);
+        ASSERT_EQ(p.term("default"), 0);
+        EXPECT_EQ(nsTest::ReadFile(m_capture).size() % (256 * 6 * c.sampleBytes), 0u);
+        EXPECT_GE(nsTest::ReadFile(m_capture).size(), 256 * 6 * c.sampleBytes);
+        dlclose(p.handle);
+    }
+}
+
+TEST_F(Pcmdrv, InitFailuresSayWhy) {
+    struct stCase {
+        const char* card;
+        const char* pcm;
+        int rate;
+        const char* message;
+    } cases[] = {
+        {"default", "nosuchdevice", 48000, "pcmdrv: cannot open audio device nosuchdevice ("},
+        {"nosuchcard", "surround51", 48000, "pcmdrv: cannot open sound control ("},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        stPlugin p;
+        ASSERT_TRUE(p.Load());
+        stPcmdrvHwMixerParam state;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(p.init(c.card, c.pcm, 6, 32, c.rate, 256, &state), -1);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.message), std::string::npos);
+        p.term(c.card);
+    }
+}
+
+}  // namespace
