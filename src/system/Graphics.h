@@ -1,0 +1,51 @@
+// clGraphics: the picture's way to the screen. Each frame is drawn at the
+// main screen size into the main buffer (render target 0); flipSequence draws
+// that buffer as one quad over the window at the video output size. When both
+// sizes match and the refresh flag is clear, frames go straight to the window.
+//
+// The frame loop's order: bindSequence, the game's and the sprite pass's
+// drawing, unbindSequence, flipSequence, then the window's buffer swap.
+#pragma once
+
+#include <memory>
+
+#include "common/Singleton.h"
+#include "graphics/DrawScreen.h"
+
+class clFrameBufferObject;
+
+class clGraphics : public teSingleton<clGraphics> {
+public:
+    clGraphics();  // needs the render-target manager; throws std::out_of_range without it
+    ~clGraphics();
+
+    void bindSequence();
+    void unbindSequence();
+    void flipSequence();
+
+    // The sprite pass: the main sprite manager and the fader join here when
+    // the 2D sprite layer exists; until then these draw nothing.
+    void beginSprite();
+    void endSprite();
+    void drawFader();
+
+    clFrameBufferObject* getBuffer() const;
+    // The last completed frame (the effect hub's reduction buffer in a race).
+    unsigned getEnvironmentTexture() const;
+
+    // Freezes the last picture: no clear at bind, no flip.
+    void stoppedBuffer(bool stopped);
+    bool isStopped() const;
+    // While set every frame goes through the main buffer, cleared at bind.
+    void setRefresh(bool refresh);
+    bool isRefresh() const;
+    bool isSameSize() const;
+
+    // Writes the colour and/or depth content of the bound framebuffer as 24-bit
+    // BMP files; a null name skips that file.
+    void saveBufferBMP(const char* colourFile, const char* depthFile, int x0, int y0, int x1, int y1);
+
+private:
+    struct stPimpl;
+    std::unique_ptr<stPimpl> m_p;
+};
