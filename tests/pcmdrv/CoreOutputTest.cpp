@@ -12,6 +12,7 @@
 #include "AlsaHarness.h"
 #include "sound/SoundFixtures.h"
 #include "sound/core/KlarCore.h"
+#include "sound/core/KlarCoreSettings.h"
 
 using namespace nsPcmdrvTest;
 using namespace nsSoundFixture;
@@ -134,6 +135,15 @@ TEST_F(CoreOutput, TonesReachTheirSpeakersAndMixerChangesReachTheCard) {
     ExpectTone(capture, 2, tone, 0.5, frames);
     ExpectTone(capture, 4, tone2, 1.0, frames);
     ExpectTone(capture, 5, vagDecoded, 0.75, vagDecoded.size());
+}
+
+TEST_F(CoreOutput, MissingDeviceEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(symlink(PluginPath().c_str(), m_dir.file("pcmdrv.dll").c_str()), 0);
+    nsTest::clScopedCwd cwd(m_dir.path());
+    klarCoreSettings().pcmDevice = "nosuchdevice";
+    EXPECT_EXIT(klarCoreInit(), ::testing::ExitedWithCode(1),
+                "pcmdrv: cannot open audio device nosuchdevice \\(");
 }
 
 }  // namespace
