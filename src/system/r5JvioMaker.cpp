@@ -494,6 +494,7 @@ void SendBroadcastReset() {
 }
 
 char g_kept_id[102];
+R5JVIO_UNIQUE g_kept_unique;
 
 }  // namespace
 
@@ -572,23 +573,29 @@ int r5JvioReconnection() {
                 rc = RcRestart();
             }
             break;
-        case 8:
-            std::memcpy(g_kept_id, r5jvio_data[I.node_ix % R5JVIO_NODE_MAX].id, sizeof g_kept_id);
+        case 8: {
+            const R5JVIO_NODE& n = r5jvio_data[I.node_ix % R5JVIO_NODE_MAX];
+            std::memcpy(g_kept_id, n.id, sizeof g_kept_id);
+            g_kept_unique = n.unique;
             r5JvioTxIoId(I.node_ix);
             rc = 9;
             break;
-        case 9:
+        }
+        case 9: {
             r = r5JvioAckTxIoId();
             if (r == 0) break;
-            if (r > 0 && std::strcmp(g_kept_id, r5jvio_data[I.node_ix % R5JVIO_NODE_MAX].id) == 0) {
-                if (++I.node_ix > I.node_n)
-                    rc = 10;
-                else
-                    rc = 8;
+            R5JVIO_NODE& n = r5jvio_data[I.node_ix % R5JVIO_NODE_MAX];
+            if (r > 0 && std::strcmp(g_kept_id, n.id) == 0) {
+                rc = ++I.node_ix > I.node_n ? 10 : 8;
             } else {
+                // The answer overwrote the identification: put the board's own
+                // back, so that another board is refused on every attempt.
+                std::memcpy(n.id, g_kept_id, sizeof n.id);
+                n.unique = g_kept_unique;
                 rc = RcRestart();
             }
             break;
+        }
         case 10:
             if (m.id[0] == 0) {
                 rc = 14;

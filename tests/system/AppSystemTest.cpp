@@ -1,8 +1,8 @@
-#include "system/AppSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include "system/AppSystem.h"
 
 class AppSystemTest : public ::testing::Test {
 protected:

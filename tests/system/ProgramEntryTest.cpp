@@ -1,11 +1,10 @@
-#include "system/ProgramEntry.h"
-
-#include "support/TestSupport.h"
-
-#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <boost/filesystem.hpp>
 #include <sstream>
+
+#include "support/TestSupport.h"
+#include "system/ProgramEntry.h"
 
 using nsProgramEntry::ParseOptions;
 
@@ -22,7 +21,7 @@ TEST(ProgramEntryTest, OptionsFirstMatchingTestWins) {
         {{"-net"}, false, true, false},
         {{"-help"}, false, true, true},
         {{"help", "full", "nosync"}, false, true, false},  // no leading '-': ignored
-        {{"-full", "-h", "-nosync"}, true, true, true},   // stops at the usage switch
+        {{"-full", "-h", "-nosync"}, true, true, true},    // stops at the usage switch
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{"racegame"};

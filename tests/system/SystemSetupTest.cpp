@@ -1,4 +1,6 @@
-#include "system/SystemSetup.h"
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "common/Config.h"
 #include "mkdata/Mkdata.h"
@@ -6,10 +8,7 @@
 #include "system/AppSystem.h"
 #include "system/ProgramEntry.h"
 #include "system/SignalService.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
+#include "system/SystemSetup.h"
 
 TEST(SystemSetupTest, CreatesInOrderAndTearsDownEverything) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: the set-up stage opens the window";

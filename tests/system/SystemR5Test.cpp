@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "JvsTestSupport.h"
+#include "support/TestSupport.h"
+#include "system/KXJVDeviceLogger.h"
+#include "system/SignalService.h"
+#include "system/SignalSystemR5.h"
+#include "system/SystemR5.h"
+#include "system/SystemR5Setting.h"
+
+namespace {
+
+class SystemR5Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.start());
+        stSystemR5Setting s;
+        s.device_path = sim.devicePath();
+        nsSystemR5Setting::Set(s);
+        sim.setSwitchBytes(0, {0x02, 0x00, 0x00});
+        sim.setCoinCounter(0, 2);
+        sim.setAnalog(0, 0x8000);
+        sim.setAnalog(1, 0x1000);
+        sim.setAnalog(2, 0x2000);
+    }
+    void TearDown() override {
+        clSystemR5::final();
+        sim.stop();
+    }
+    // Calls the 60 Hz callback from a thread of the test, at 60 Hz.
+    void RunTicks(clSignalSystemR5& record, int ticks) {
+        std::thread ticker([&] {
+            auto next = std::chrono::steady_clock::now();
+            for (int i = 0; i < ticks; ++i) {
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+                clSignalSystemR5::signalFunction(record.getPimpl());
+            }
+        });
+        ticker.join();
+    }
+    // Ticks as fast as the board answers.
+    void FastTicks(int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            const long before = sim.answers();
+            clSystemR5::execSystemR5Step2(true);
+            sim.waitAnswers(before + 1, 2);
+        }
+    }
+    clJvsBoardSim sim;
+};
+
+TEST_F(SystemR5Test, CabinetIoSwitchedOffOpensNothing) {
+    EXPECT_TRUE(clSystemR5::init(false, false));
+    EXPECT_FALSE(clSystemR5::sm_jamma_flag);
+    EXPECT_FALSE(clSystemR5::sm_init_flag);
+    r5jvio[1].gout[1] = 0;
+    clSystemR5::execSystemR5Step2(true);
+    EXPECT_EQ(r5jvio[1].gout[1], 0);
+    EXPECT_EQ(clSystemR5::getTenKeySW(0), 0);
+    EXPECT_FALSE(clSystemR5::isError());
+    EXPECT_TRUE(clSystemR5::exec());
+    usleep(5000);
+    EXPECT_EQ(sim.requests(), 0);
+}
+
+TEST_F(SystemR5Test, StartsExchangesEveryTickAndScansTheTenKeys) {
+    ASSERT_TRUE(clSystemR5::init(true, false));
+    EXPECT_TRUE(clSystemR5::sm_jamma_flag);
+    EXPECT_TRUE(clSystemR5::sm_init_flag);
+    EXPECT_FALSE(clSystemR5::isError());
+    EXPECT_EQ(sim.masterId(), "drelo ltd.;R5;Ver0.50;JPN");
+    EXPECT_EQ(clSystemR5::getPCBReport(clSystemR5::REPORT_IO_ID),
+              "drelo ltd.;KX-JV;Ver1.00;JVS I/O board simulator");
+    EXPECT_EQ(clSystemR5::getPCBReport(clSystemR5::REPORT_MONITOR_IO), "I/O Board 1:  Link OK");
+    EXPECT_EQ(clSystemR5::getPCBReport(clSystemR5::REPORT_MONITOR_IO_FUNCTION),
+              " 2P-24Sw,2Coin,8Adin,32Gout,4Adout,0Spi");
+    for (int id = 0; id < clSystemR5::REPORT_MAX; ++id)
+        EXPECT_FALSE(clSystemR5::getPCBReport(static_cast<clSystemR5::emReportID>(id)).empty()) << id;
+    clSystemR5::execFirstStep();
+
+    sim.setTenKey('5', true);
+    sim.setTenKey('1', true);
+    r5jvio[1].gout[0] = 0x80;  // steering power
+    r5jvio[1].aout[0] = 0x4321;
+    clSignalSystemR5 record;
+    RunTicks(record, 30);
+    const R5JVIO_IO& io = r5jvio[1];
+    EXPECT_EQ(io.sw[0][0], 0x0200);
+    EXPECT_EQ(io.coin[0].coin, 2);
+    EXPECT_EQ(io.analog[0], 0x8000);
+    EXPECT_EQ(io.analog[1], 0x1000);
+    EXPECT_EQ(io.analog[2], 0x2000);
+    EXPECT_EQ(io.status, 2);
+    EXPECT_GT(r5jvio[0].ct, 25);
+    EXPECT_EQ(sim.generalOutputs()[0], 0x80);
+    EXPECT_EQ(sim.analogOutputs()[0], 0x4321);
+    // The board reads its switches before it applies the outputs of the same
+    // request, so the word read in the tick after row r was selected shows the
+    // column selected one tick earlier; each word carries its column bit.
+    EXPECT_EQ(clSystemR5::getTenKeySW(1), 0x8800) << "left column, top row: 1";
+    EXPECT_EQ(clSystemR5::getTenKeySW(2), 0x4400) << "middle column, second row: 5";
+    EXPECT_EQ(clSystemR5::getTenKeySW(0), 0x0200);
+    EXPECT_EQ(clSystemR5::getTenKeySW(3), 0);
+
+    // Rows follow each other tick by tick.
+    std::vector<int> rows;
+    for (int i = 0; i < 4; ++i) {
+        clSystemR5::execSystemR5Step2(true);
+        rows.push_back(r5jvio[1].gout[1] & 0xE0);
+    }
+    const int first = rows[0];
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const int want = rows[i - 1] == 0x80 ? 0x40 : rows[i - 1] == 0x40 ? 0x20 : 0x80;
+        EXPECT_EQ(rows[i], want);
+    }
+    EXPECT_TRUE(first == 0x80 || first == 0x40 || first == 0x20);
+}
+
+TEST_F(SystemR5Test, RegisteredWithTheServiceThreadAndTornDownInOrder) {
+    ASSERT_TRUE(clSystemR5::init(true, false));
+    ASSERT_TRUE(clSignalService::create());
+    clSignalService* service = clSignalService::getInstance();
+    auto* record = new clSignalSystemR5;
+    clSystemR5::execFirstStep();
+    service->add(clSignalSystemR5::signalFunction, record->getPimpl(), &record->getPimpl()->key);
+    EXPECT_GE(record->getPimpl()->key, 0);
+    sim.insertCoins(0, 3);
+    const int ct = r5jvio_data[0].ct;
+    usleep(300000);
+    EXPECT_GT(r5jvio_data[0].ct, ct + 5);
+    EXPECT_EQ(r5jvio[1].coin[0].coin, 5);
+
+    const int key = record->getPimpl()->key;
+    service->lockFromKey(key);
+    clSystemR5::final();
+    service->unlockFromKey(key);
+    service->del(key);
+    delete record;
+    EXPECT_EQ(clSignalSystemR5::sm_instance, nullptr);
+    delete service;
+    EXPECT_FALSE(clSystemR5::sm_init_flag);
+}
+
+TEST_F(SystemR5Test, BoardMissingAtStartIsAnErrorUntilTheOperatorReconnects) {
+    sim.unplug();
+    EXPECT_FALSE(clSystemR5::init(true, false));
+    EXPECT_TRUE(clSystemR5::isError());
+    EXPECT_FALSE(clSystemR5::sm_jamma_flag);
+    EXPECT_FALSE(clSystemR5::sm_init_flag);
+    clSystemR5::execSystemR5Step2(true);  // does nothing now
+
+    sim.plug();
+    clSignalSystemR5 record;
+    record.requestReconnect();
+    EXPECT_TRUE(record.getPimpl()->reconnect);
+    clSignalSystemR5::signalFunction(record.getPimpl());
+    EXPECT_FALSE(record.getPimpl()->reconnect);
+    EXPECT_FALSE(clSystemR5::isError());
+    EXPECT_TRUE(clSystemR5::sm_init_flag);
+    FastTicks(5);
+    EXPECT_EQ(r5jvio[1].sw[0][0], 0x0200);
+}
+
+TEST_F(SystemR5Test, SixHundredAndOneFailedRequestsMakeTheIoError) {
+    ASSERT_TRUE(clSystemR5::init(true, false));
+    r5jvio[1].gout[0] = 0x80;
+    FastTicks(3);
+    sim.unplug();
+    int ticks = 0;
+    while (!r5jvio_info.reconnecting && ticks < 1000) {
+        clSystemR5::execSystemR5Step2(true);
+        ++ticks;
+    }
+    ASSERT_TRUE(r5jvio_info.reconnecting);
+    EXPECT_TRUE(clSystemR5::isErrorConnectionCheck());
+    // That tick's request was the first refused one.
+    for (int i = 1; i < 600; ++i) clSystemR5::execSystemR5Step2(true);
+    EXPECT_FALSE(clSystemR5::isError());
+    EXPECT_EQ(r5jvio[1].gout[0] & 0x80, 0) << "steering power off while reconnecting";
+    clSystemR5::execSystemR5Step2(true);
+    EXPECT_TRUE(clSystemR5::isError());
+    EXPECT_FALSE(clSystemR5::exec());
+
+    // The operator's I/O screen asks for a new start; the outputs are kept.
+    sim.plug();
+    r5jvio[1].gout[0] = 0x01;
+    clSignalSystemR5 record;
+    record.requestReconnect();
+    clSignalSystemR5::signalFunction(record.getPimpl());
+    EXPECT_FALSE(clSystemR5::isError());
+    FastTicks(3);
+    EXPECT_EQ(sim.generalOutputs()[0], 0x00) << "start-up clears the drive and lamp outputs";
+}
+
+TEST_F(SystemR5Test, FailedExchangesAreLoggedOnlyWhenTheLogExists) {
+    nsTest::clTempDir dir;
+    ASSERT_TRUE(clSystemR5::init(true, false));
+    FastTicks(3);
+    sim.setSilent(true);
+    FastTicks(3);
+    {
+        clKXJVDeviceLogger log(dir.path());
+        FastTicks(3);
+        const std::string text = nsTest::ReadFile(log.getLogFilePath());
+        EXPECT_NE(text.find("[unknown] r5JvioAckTxVsync : res -22 : cnt 0"), std::string::npos) << text;
+        EXPECT_NE(text.find("[unknown] no recv : res 0 : cnt 0"), std::string::npos) << text;
+    }
+    sim.setSilent(false);
+    FastTicks(3);
+    EXPECT_EQ(r5jvio[1].coin[0].coin, 2);
+}
+
+}  // namespace

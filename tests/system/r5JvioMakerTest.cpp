@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "JvsTestSupport.h"
+
+namespace {
+
+using nsJvsTest::Exchange;
+
+class r5JvioMakerTest : public ::testing::Test {
+protected:
+    void Open(const std::string& id = "") {
+        if (!id.empty()) sim.setId(id);
+        ASSERT_TRUE(nsJvsTest::OpenAndConnect(sim));
+        nsJvsTest::SelectDriverChannels();
+    }
+    void TearDown() override {
+        r5JvioEnd();
+        sim.stop();
+    }
+    // Ticks until the per-tick request goes out again; -1 when it never does.
+    int TicksUntilExchanging(int limit) {
+        for (int t = 0; t < limit; ++t) {
+            const long before = sim.answers();
+            r5JvioAckTxVsync();
+            const bool exchanging = r5JvioTxVsync(1) > 0;
+            // A tick gives the board 16 ms to answer; a few are plenty here.
+            sim.waitAnswers(before + 1, exchanging ? 100 : 3);
+            if (exchanging && r5JvioAckTxVsync() == 1) return t;
+        }
+        return -1;
+    }
+    clJvsBoardSim sim;
+};
+
+TEST_F(r5JvioMakerTest, MasterIdentificationGoesToBoardsOfTheMaker) {
+    Open();
+    const char* id = "drelo ltd.;R5;Ver0.50;JPN";
+    ASSERT_EQ(r5JvioTxMasterId(1, id), 1);
+    EXPECT_EQ(r5jvio_info.txbuf[2], 0x1C);
+    EXPECT_EQ(r5jvio_info.txbuf[3], 0x15);
+    EXPECT_EQ(r5jvio_info.txbuf[3 + 26], 0x00);
+    EXPECT_EQ(r5JvioAckTxMasterId(), 1);
+    EXPECT_EQ(sim.masterId(), id);
+    EXPECT_STREQ(r5jvio_data[0].id, id);
+    // The stored identification may be passed back in as the text to send.
+    EXPECT_EQ(r5JvioTxMasterId(1, r5jvio_data[0].id), 1);
+    EXPECT_STREQ(r5jvio_data[0].id, id);
+    EXPECT_EQ(r5JvioTxMasterId(2, id), -12);
+}
+
+TEST_F(r5JvioMakerTest, MasterIdentificationOfAnotherMakerNeedsTheGate) {
+    Open("OTHER;BOARD;1");
+    EXPECT_EQ(r5JvioTxMasterId(1, "x"), -14);
+    EXPECT_EQ(r5JvioTxMasterIdOpenGate(1), 1);
+    EXPECT_EQ(r5JvioTxMasterId(1, "x"), 1);
+    EXPECT_EQ(r5JvioTxMasterIdOpenGate(5), -12);
+}
+
+TEST_F(r5JvioMakerTest, PlCommandNeedsThePlFlagOrTheForceValue) {
+    Open("drelo ltd.;I/O VANTA LINE;Ver1.0");
+    const long requests = sim.requests();
+    EXPECT_EQ(r5JvioTxPl(1, 0x14, 0xFE, 0), -14);
+    usleep(5000);
+    EXPECT_EQ(sim.requests(), requests);
+    EXPECT_EQ(r5JvioTxPl(1, 0x14, 0xFE, R5JVIO_PL_FORCE), 1);
+    const uint8_t want[] = {0xE0, 0x01, 0x07, 0x70, 0x18, 0x50, 0x4C, 0x14, 0xFE};
+    EXPECT_EQ(std::memcmp(r5jvio_info.txbuf, want, sizeof want), 0);
+    EXPECT_EQ(r5jvio_data[1].pl_value, 0xFE);
+    sim.waitAnswers(sim.answers() + 1, 200);
+    EXPECT_EQ(r5JvioAckTxPl(), 1);
+    EXPECT_EQ(r5jvio_data[1].pl_answer, 1);
+    EXPECT_EQ(r5JvioRestartPl(1, 3), -1) << "no pl flag";
+}
+
+TEST_F(r5JvioMakerTest, BroadcastPlToASilentBoardGivesUpAfterEightAttempts) {
+    Open();
+    sim.setSilent(true);
+    usleep(5000);
+    const long requests = sim.requests();
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(r5JvioTxPl(0, 0x14, 0xFE, R5JVIO_PL_FORCE), 1);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+    usleep(5000);
+    EXPECT_EQ(sim.requests() - requests, 8);
+    EXPECT_GE(ms.count(), 8 * 16);
+}
+
+TEST_F(r5JvioMakerTest, PlRepeatRidesOnThePerTickRequest) {
+    Open();
+    EXPECT_EQ(r5JvioRestartPl(1, 2), 2);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(Exchange(sim), 1);
+    EXPECT_EQ(r5jvio_data[1].pl_repeat, 0);
+    EXPECT_EQ(r5jvio_data[1].pl_answer, 1);
+}
+
+TEST_F(r5JvioMakerTest, SilentBoardIsReconnectedFromInsideTheExchange) {
+    Open();
+    ASSERT_EQ(Exchange(sim), 1);
+    r5jvio_data[1].ct = 600;
+    EXPECT_EQ(r5JvioTxVsync(1), -19);
+    EXPECT_EQ(r5jvio_info.reconnecting, 1);
+    EXPECT_EQ(r5JvioAckTxVsync(), -19);
+    EXPECT_EQ(r5JvioGetConnectionInfo(1), -19);
+    const int ticks = TicksUntilExchanging(2000);
+    // The first pass waits 243 ticks in all.
+    EXPECT_GE(ticks, 243);
+    EXPECT_LT(ticks, 300);
+    EXPECT_EQ(r5jvio_info.reconnecting, 0);
+    EXPECT_EQ(r5JvioGetConnectionInfo(1), 1);
+    EXPECT_EQ(r5jvio_data[1].pck.coin, 2) << "request counts survive";
+}
+
+TEST_F(r5JvioMakerTest, UnpluggedAndPluggedBackTheLinkRecovers) {
+    Open();
+    ASSERT_EQ(Exchange(sim), 1);
+    sim.unplug();
+    for (int t = 0; t < 600; ++t) Exchange(sim, 1);
+    EXPECT_EQ(r5jvio_data[1].ct, 600);
+    EXPECT_EQ(r5JvioTxVsync(1), -19);
+    for (int t = 0; t < 100; ++t) {
+        r5JvioAckTxVsync();
+        r5JvioTxVsync(1);
+    }
+    sim.plug();
+    EXPECT_GE(TicksUntilExchanging(2000), 0);
+    EXPECT_EQ(sim.address(), 1);
+}
+
+TEST_F(r5JvioMakerTest, ABoardWithAnotherIdentificationIsNotTakenBack) {
+    Open();
+    r5jvio_data[1].ct = 600;
+    sim.setId("drelo ltd.;KX-JV;Ver9.99;someone else");
+    EXPECT_EQ(TicksUntilExchanging(1200), -1);
+    EXPECT_EQ(r5jvio_info.reconnecting, 1);
+    EXPECT_GE(sim.resets(), 4);
+}
+
+}  // namespace
