@@ -45,9 +45,9 @@ TEST_F(r5JvioCounterTest, VerifiedChangeSurvivesALostAcknowledgement) {
 TEST_F(r5JvioCounterTest, SingleCoinReadAndUnits) {
     sim.setCoinCounter(1, 0x123);
     sim.setCoinCondition(1, 2);
+    const long answered = sim.answers();
     ASSERT_GT(r5JvioTxCoin(1), 0);
-    sim.waitAnswers(sim.answers() + 1, 200);
-    usleep(2000);
+    sim.waitAnswers(answered + 1, 200);
     EXPECT_EQ(r5JvioAckTxCoin(), 1);
     EXPECT_EQ(r5jvio_data[1].coin[1].coin, 0x123);
     EXPECT_EQ(r5jvio_data[1].coin[1].status, 2);

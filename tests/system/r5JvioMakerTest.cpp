@@ -26,8 +26,10 @@ protected:
             const long before = sim.answers();
             r5JvioAckTxVsync();
             const bool exchanging = r5JvioTxVsync(1) > 0;
-            // A tick gives the board 16 ms to answer; a few are plenty here.
-            sim.waitAnswers(before + 1, exchanging ? 100 : 3);
+            // A tick gives the board 16 ms to answer its request.
+            const int rc = r5jvio_info.rc_mode;
+            const bool asked = exchanging || rc == 6 || rc == 9 || rc == 12 || rc == 16;
+            if (asked) sim.waitAnswers(before + 1, 100);
             if (exchanging && r5JvioAckTxVsync() == 1) return t;
         }
         return -1;
@@ -38,7 +40,9 @@ protected:
 TEST_F(r5JvioMakerTest, MasterIdentificationGoesToBoardsOfTheMaker) {
     Open();
     const char* id = "drelo ltd.;R5;Ver0.50;JPN";
+    const long answered = sim.answers();
     ASSERT_EQ(r5JvioTxMasterId(1, id), 1);
+    sim.waitAnswers(answered + 1, 200);
     EXPECT_EQ(r5jvio_info.txbuf[2], 0x1C);
     EXPECT_EQ(r5jvio_info.txbuf[3], 0x15);
     EXPECT_EQ(r5jvio_info.txbuf[3 + 26], 0x00);
@@ -65,11 +69,12 @@ TEST_F(r5JvioMakerTest, PlCommandNeedsThePlFlagOrTheForceValue) {
     EXPECT_EQ(r5JvioTxPl(1, 0x14, 0xFE, 0), -14);
     usleep(5000);
     EXPECT_EQ(sim.requests(), requests);
+    const long answered = sim.answers();
     EXPECT_EQ(r5JvioTxPl(1, 0x14, 0xFE, R5JVIO_PL_FORCE), 1);
     const uint8_t want[] = {0xE0, 0x01, 0x07, 0x70, 0x18, 0x50, 0x4C, 0x14, 0xFE};
     EXPECT_EQ(std::memcmp(r5jvio_info.txbuf, want, sizeof want), 0);
     EXPECT_EQ(r5jvio_data[1].pl_value, 0xFE);
-    sim.waitAnswers(sim.answers() + 1, 200);
+    sim.waitAnswers(answered + 1, 200);
     EXPECT_EQ(r5JvioAckTxPl(), 1);
     EXPECT_EQ(r5jvio_data[1].pl_answer, 1);
     EXPECT_EQ(r5JvioRestartPl(1, 3), -1) << "no pl flag";

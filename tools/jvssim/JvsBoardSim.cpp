@@ -3,7 +3,9 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
+#include <sched.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -544,6 +546,11 @@ bool clJvsBoardSim::start() {
     P.path = name;
     P.run = true;
     P.thread = std::thread([&P] { P.loop(); });
+    // A board answers at once whatever the host is doing: where allowed, the
+    // answering thread runs before busy test processes.
+    struct sched_param sp;
+    sp.sched_priority = 1;
+    pthread_setschedparam(P.thread.native_handle(), SCHED_FIFO, &sp);
     return true;
 }
 
