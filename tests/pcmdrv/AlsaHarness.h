@@ -17,6 +17,7 @@
 namespace nsPcmdrvTest {
 
 inline std::string PluginPath() { return nsTest::BinDir() + "/src/pcmdrv/libpcmdrv.so"; }
+inline std::string FlakyPath() { return nsTest::BinDir() + "/tests/pcmdrv/libasound_module_pcm_flaky.so"; }
 
 class clAlsaTest : public ::testing::Test {
 protected:
@@ -42,7 +43,8 @@ protected:
                               m_sink +
                               "\" }\n"
                               "pcm.!surround51 { type file slave.pcm \"rgsink\" file \"" +
-                              m_capture + "\" format \"raw\" }\n");
+                              m_capture + "\" format \"raw\" }\n" + "pcm_type.flaky { lib \"" + FlakyPath() +
+                              "\" }\n" + "pcm.flaky { type flaky }\n");
         // Read by ALSA when it first loads its configuration in this process.
         setenv("ALSA_CONFIG_PATH", m_dir.file("asound.conf").c_str(), 1);
     }

@@ -107,3 +107,68 @@ TEST_F(Pcmdrv, InitFailuresSayWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// The plug-in against the flaky test device.
+class PcmdrvFlaky : public clAlsaTest {
+protected:
+    void SetUp() override {
+        clAlsaTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(m_plugin.Load());
+        // The device library is loaded by ALSA; reach its controls by name.
+        m_flaky = dlopen(FlakyPath().c_str(), RTLD_NOW);
+        ASSERT_NE(m_flaky, nullptr) << dlerror();
+        failNext = reinterpret_cast<void (*)(int)>(dlsym(m_flaky, "flaky_fail_next"));
+        forcePeriod = reinterpret_cast<void (*)(unsigned)>(dlsym(m_flaky, "flaky_force_period"));
+        prepares = reinterpret_cast<int (*)()>(dlsym(m_flaky, "flaky_prepares"));
+        frames = reinterpret_cast<long (*)()>(dlsym(m_flaky, "flaky_frames"));
+        ASSERT_NE(frames, nullptr);
+    }
+
+    stPlugin m_plugin;
+    void* m_flaky = nullptr;
+    void (*failNext)(int) = nullptr;
+    void (*forcePeriod)(unsigned) = nullptr;
+    int (*prepares)() = nullptr;
+    long (*frames)() = nullptr;
+};
+
+TEST_F(PcmdrvFlaky, WritesAreRetriedTwiceAfterPreparingAgain) {
+    stPcmdrvHwMixerParam state;
+    ASSERT_EQ(m_plugin.init("default", "flaky", 6, 32, 48000, 256, &state), 0);
+    ASSERT_EQ(m_plugin.start(), 0);
+    std::vector<int32_t> block(256 * 6, 1);
+    struct stCase {
+        int failures;
+        int result;
+        int prepares;
+        long frames;
+    } cases[] = {{0, 0, 0, 256}, {1, 0, 1, 256}, {2, 0, 2, 256}, {3, -1, 2, 0}};
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.failures);
+        const int preparesBefore = prepares();
+        const long framesBefore = frames();
+        failNext(c.failures);
+        EXPECT_EQ(m_plugin.write(block.data(), 256), c.result);
+        EXPECT_EQ(prepares() - preparesBefore, c.prepares);
+        EXPECT_EQ(frames() - framesBefore, c.frames);
+        failNext(0);
+        // After a re-prepare the device is stopped until started again.
+        EXPECT_EQ(m_plugin.start(), 0);
+    }
+    EXPECT_EQ(m_plugin.term("default"), 0);
+}
+
+TEST_F(PcmdrvFlaky, AnotherPeriodSizeIsRefused) {
+    forcePeriod(240);
+    stPcmdrvHwMixerParam state;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(m_plugin.init("default", "flaky", 6, 32, 48000, 256, &state), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "pcmdrv: stream buffer size 240 is not capable with application (256)\n"),
+              std::string::npos);
+}
+
+}  // namespace
