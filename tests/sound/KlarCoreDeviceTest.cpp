@@ -4,7 +4,9 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "SoundFixtures.h"
@@ -188,6 +190,36 @@ TEST_F(KlarCoreDevice, QuitStopsTheThreadAndClosesThePlugin) {
     EXPECT_TRUE(klarCoreQuit());
     EXPECT_EQ(pcmdrv_getHwMixerMaxVol(0), 0u);
     EXPECT_FALSE(klarCoreQuit());
+}
+
+std::atomic<bool> s_effectDestroyed{false};
+std::atomic<int> s_callsAfterDestroy{0};
+int32_t WatchedFx(float* out, const float* in, int32_t frames, void*) {
+    if (s_effectDestroyed) ++s_callsAfterDestroy;
+    std::memcpy(out, in, sizeof(float) * 8 * frames);
+    return frames;
+}
+bool WatchedCreate(void*, const void*) { return true; }
+void WatchedDestroy(void*) { s_effectDestroyed = true; }
+
+TEST_F(KlarCoreDevice, QuitNeverRunsAStoredEffectAfterDestroyingIt) {
+    Start();
+    const KLAR_FX_INFO info = {KlarFourCC("WTCH"), WatchedFx, 0, 0, WatchedCreate, WatchedDestroy, nullptr};
+    ASSERT_EQ(klarCoreRegisterFx(&info), info.nFxID);
+    ASSERT_TRUE(klarCoreFxCreate(0, info.nFxID, nullptr));
+    klarCoreFxBusAssignFx(0, 0);
+    std::atomic<bool> done{false};
+    std::thread feeder([&] {  // blocks keep coming while the core shuts down
+        while (!done) {
+            m_stub.push(256);
+            usleep(500);
+        }
+    });
+    EXPECT_TRUE(klarCoreQuit());
+    done = true;
+    feeder.join();
+    EXPECT_TRUE(s_effectDestroyed);
+    EXPECT_EQ(s_callsAfterDestroy, 0);
 }
 
 class KlarCoreDeviceDeath : public ::testing::Test {

@@ -1,4 +1,6 @@
 // The klarCore free functions over the one system object.
+#include <unistd.h>
+
 #include <cstring>
 
 #include "sound/core/KlarCore.h"
@@ -27,8 +29,33 @@ bool klarCoreInitEx(void* opaque) {
 bool klarCoreInit() { return klarCoreInitEx(nullptr); }
 
 bool klarCoreQuit() {
+    CklarCoreSystem& sys = Sys();
+    if (sys.m_blInitialized) {
+        // The mixing thread runs on until the device stops: take the stored
+        // effects out of every slot first and let a block pass, so that it
+        // never runs an effect whose state is being freed.
+        bool used = false;
+        for (int32_t entry = 0; entry < 2; ++entry) {
+            void* area = klarCoreFxStoreGetParam(entry);
+            if (!area) continue;
+            auto clear = [&](KLAR_BUS_PARAM& bus) {
+                for (int k = 0; k < KLAR_FX_SLOTS; ++k)
+                    if (KlarLoad(bus.pFxParam[k]) == area) {
+                        sys.SetFxSlot(bus, k, 0, nullptr);
+                        used = true;
+                    }
+            };
+            for (int32_t i = 0; i < sys.m_nNumBuses; ++i) clear(sys.m_pBusParam[i]);
+            for (int32_t i = 0; i < sys.m_nNumFxBuses; ++i) clear(sys.m_pFxBusParam[i]);
+            for (int32_t i = 0; i < sys.m_nNumVoices; ++i) clear(sys.m_pVoiceParam[i].BusParam);
+        }
+        if (used && g_pDevice) {
+            const uint32_t start = klarCoreGetFrameCount();
+            for (int i = 0; i < 50 && klarCoreGetFrameCount() - start < 2; ++i) usleep(1000);
+        }
+    }
     klarCoreFxStoreQuit();
-    return Sys().Release();
+    return sys.Release();
 }
 
 uint32_t klarCoreRegisterCodec(const KLAR_CODEC_INFO* info) { return klarCoreCodecRegister(info); }

@@ -81,8 +81,10 @@ int sysprio_set_thread_priority_throttle(uintptr_t thread, int policy, float lev
     return sysprio_set_thread_priority(thread, policy, sysprio_priority_from_level(policy, level), name);
 }
 
+// A thread raises itself: the request names its own kernel id, which the
+// daemon can apply to that thread alone.
 int sysprio_set_my_priority_throttle(int policy, float level, const char* name) {
-    return sysprio_set_process_priority_throttle(sysprio_get_my_pid(), policy, level, name);
+    return sysprio_set_process_priority_throttle(sysprio_get_my_tid(), policy, level, name);
 }
 
 int sysprio_set_process_affinity(int32_t pid, uint32_t mask, const char* name) {
