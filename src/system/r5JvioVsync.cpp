@@ -342,13 +342,17 @@ int r5JvioAckTxVsync() {
     if (!I.vsync.valid || I.vsync.node != I.trx_node) return -26;
     const R5JVIO_VSYNC_REQ& q = I.vsync;
     const uint8_t* b = I.rxbuf;
+    // A refused request answers with its status alone.
+    int code = r5JvioStatusCode(b[3]);
+    if (code < 0) {
+        n.ct = 0;
+        return code;
+    }
     if (b[2] - 1 < q.expect) {
         n.ct++;
         return -24;
     }
     n.ct = 0;
-    int code = r5JvioStatusCode(b[3]);
-    if (code < 0) return code;
     int p = 4;
     auto report = [&]() { return r5JvioReportCode(b[p++]); };
     auto u16 = [&]() {

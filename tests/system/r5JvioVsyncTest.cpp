@@ -170,6 +170,8 @@ TEST_F(r5JvioVsyncTest, ShortOrForeignAnswersChangeNothing) {
     sim->setCoinCounter(0, 9);
     sim->setTestSwitch(true);
 
+    sim->refuseRequests(1);
+    EXPECT_EQ(Exchange(*sim), -27);
     sim->shortAnswers(1);
     EXPECT_EQ(Exchange(*sim), -24);
     sim->mismatchedAnswers(1);

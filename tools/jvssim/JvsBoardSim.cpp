@@ -82,7 +82,7 @@ struct clJvsBoardSim::clPimpl {
     int addr = 0;
     // faults
     bool silent = false, unplugged = false, pace = false;
-    int bad_sums = 0, shorts = 0, mismatches = 0, drop_acks = 0, delay_us = 0;
+    int bad_sums = 0, shorts = 0, mismatches = 0, drop_acks = 0, refusals = 0, delay_us = 0;
     stNoise noise;
     std::mt19937 rng{1};
     // counters
@@ -169,7 +169,10 @@ void clJvsBoardSim::clPimpl::put(const std::vector<uint8_t>& raw) {
 void clJvsBoardSim::clPimpl::answer(const std::vector<uint8_t>& data, bool) {
     if (delay_us > 0) std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
     std::vector<uint8_t> d = data;
-    if (mismatches > 0) {
+    if (refusals > 0) {
+        --refusals;
+        d = {0x02};
+    } else if (mismatches > 0) {
         --mismatches;
         d = {0x01, 0x01, 0x01};  // a PL answer in place of this one
     } else if (shorts > 0 && d.size() > 2) {
@@ -642,6 +645,10 @@ void clJvsBoardSim::mismatchedAnswers(int answers) {
 void clJvsBoardSim::dropAcks(int answers) {
     SIM_LOCK;
     m_pimpl->drop_acks = answers;
+}
+void clJvsBoardSim::refuseRequests(int answers) {
+    SIM_LOCK;
+    m_pimpl->refusals = answers;
 }
 void clJvsBoardSim::setDelayMicros(int micros) {
     SIM_LOCK;

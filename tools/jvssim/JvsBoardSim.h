@@ -57,7 +57,9 @@ public:
     void corruptSums(int answers);
     void shortAnswers(int answers);
     void mismatchedAnswers(int answers);
-    void dropAcks(int answers);  // counter commands take effect, their answers are lost
+    void dropAcks(int answers);
+    void refuseRequests(
+        int answers);  // status 2, unknown command  // counter commands take effect, their answers are lost
     void setDelayMicros(int micros);
     void setNoise(const stNoise& noise);
     void setPaceByBaud(bool pace);
