@@ -1,23 +1,37 @@
 #include "system/InputCabinetSource.h"
 
+#include "system/SystemR5.h"
+#include "system/r5Jvio.h"
+
 namespace {
 
-class clAbsentCabinet : public clInputCabinetSource {
+// The JVS link driver's flags and the board's entry of the game record,
+// written by the 60 Hz poll and read here one value at a time without a lock.
+class clJvsCabinet : public clInputCabinetSource {
 public:
-    bool isCabinet() const override { return false; }
-    bool isReady() const override { return false; }
-    bool isError() const override { return false; }
-    stCabinetRawInput read() const override { return {}; }
-    uint16_t getTenKeySW(int) const override { return 0; }
+    bool isCabinet() const override { return clSystemR5::sm_jamma_flag; }
+    bool isReady() const override { return clSystemR5::sm_init_flag; }
+    bool isError() const override { return clSystemR5::isError(); }
+    stCabinetRawInput read() const override {
+        const R5JVIO_IO& board = r5jvio[1];
+        stCabinetRawInput raw;
+        raw.steering = board.analog[0];
+        raw.accel = board.analog[1];
+        raw.brake = board.analog[2];
+        raw.switches = board.sw[0][0];
+        raw.system = board.testsw;
+        return raw;
+    }
+    uint16_t getTenKeySW(int row) const override { return clSystemR5::getTenKeySW(row); }
 };
 
-const clAbsentCabinet l_absent;
+const clJvsCabinet l_jvs;
 const clInputCabinetSource* l_source = nullptr;
 
 }  // namespace
 
 clInputCabinetSource::~clInputCabinetSource() = default;
 
-const clInputCabinetSource& clInputCabinetSource::get() { return l_source ? *l_source : l_absent; }
+const clInputCabinetSource& clInputCabinetSource::get() { return l_source ? *l_source : l_jvs; }
 
 void clInputCabinetSource::set(const clInputCabinetSource* source) { l_source = source; }

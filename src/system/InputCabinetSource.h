@@ -1,7 +1,7 @@
 // What the input devices read of the cabinet's JVS link: the link's state,
 // the raw analog and switch values of the board's I/O record and the ten-key
-// scan words. The link's own driver installs its source; without one the
-// cabinet reads as absent.
+// scan words. By default they come from the JVS link driver and its game
+// record; a test may install a source of its own.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,8 @@ public:
     virtual stCabinetRawInput read() const = 0;
     virtual uint16_t getTenKeySW(int row) const = 0;  // 0 for rows outside 0..2
 
-    // The installed source, or one that reports no cabinet. The caller keeps
-    // an installed source alive; null restores the absent one.
+    // The installed source, or the JVS link's. The caller keeps an installed
+    // source alive; null restores the link's.
     static const clInputCabinetSource& get();
     static void set(const clInputCabinetSource* source);
 };

@@ -12,6 +12,8 @@
 #include "system/InputDeviceMouse.h"
 #include "system/InputDevicePinKey.h"
 #include "system/InputTestSupport.h"
+#include "system/SystemR5.h"
+#include "system/r5Jvio.h"
 
 namespace {
 
@@ -346,6 +348,38 @@ TEST_F(InputDeviceTest, TenKeyMatrixDecodesAllTwelveKeys) {
     m_cabinet.tenkey[0] = 0x8800;
     hub->update();
     EXPECT_EQ(hub->getButtonRaw(255), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Without an installed source the cabinet reads the JVS driver's flags and
+// the board's entry of the game record.
+TEST(InputDeviceJvsTest, CabinetReadsTheBoardsGameRecord) {
+    const bool jamma = clSystemR5::sm_jamma_flag, init = clSystemR5::sm_init_flag;
+    const R5JVIO_IO kept = r5jvio[1];
+    clSystemR5::sm_jamma_flag = true;
+    clSystemR5::sm_init_flag = true;
+    r5jvio[1].analog[0] = 55000;
+    r5jvio[1].analog[1] = 60000;
+    r5jvio[1].analog[2] = 29000 + 10240;
+    r5jvio[1].sw[0][0] = 0x200;
+    r5jvio[1].testsw = 0x80;
+    clInputDevice::create();
+    clInputDevice* hub = clInputDevice::getInstance();
+    hub->addDevice(clInputDevice::DEVICE_JAMMA | clInputDevice::DEVICE_PINKEY);
+    ASSERT_TRUE(hub->isDevice(clInputDevice::DEVICE_JAMMA));
+    hub->update();
+    EXPECT_EQ(hub->getHandle(), 1.0f);
+    EXPECT_EQ(hub->getAccel(), 1.0f);
+    EXPECT_NEAR(hub->getBrake(), 0.5f, 1e-5);  // no configuration: the analog pedal
+    EXPECT_EQ(hub->getButtonRaw(1), 0x10000u | 0x100000u | 0x80000000u | 0x2u);
+    EXPECT_EQ(hub->m_pinkey->m_button, 0u);
+    delete hub;
+    r5jvio[1] = kept;
+    clSystemR5::sm_jamma_flag = jamma;
+    clSystemR5::sm_init_flag = init;
 }
 
 }  // namespace
