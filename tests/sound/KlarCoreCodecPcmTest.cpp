@@ -151,6 +151,15 @@ TEST(KlarCoreCodecPcm, LoopingStreamRestreamsLoopRegion) {
     }
 }
 
+TEST(KlarCoreCodecPcm, RingSmallerThanAFrameTakesNothing) {
+    clCodecHarness h("PCML");
+    ASSERT_EQ(h.InitStream(PcmHeader(2, 48000, 0), 3), 0);
+    EXPECT_EQ(h.Writable(), 0u);
+    EXPECT_EQ(h.Add(std::string()), 0u);
+    EXPECT_EQ(h.Add(std::string(2, 'x')), 0u);
+    EXPECT_EQ(h.Decode(16).frames, 0u);
+}
+
 TEST(KlarCoreCodecWav, FileFiguresAndLoop) {
     stWavOptions o;
     o.withSmpl = true;

@@ -26,6 +26,8 @@ TEST_F(KlarCoreMain, ResamplerKeepsEverySourceFrame) {
         // The first block ends on a whole position: its last frame opens the next block.
         {"step 0.5", 24000, {1, 1, 1}, {129, 128, 128}},
         {"step 0.75", 36000, {1, 1, 1}, {193, 192, 192}},
+        // Half a frame left over: the two saved frames come first, 192 new ones after them.
+        {"step 0.75 from remainder 0.5", 36000, {385.0f / 384.0f, 1, 1}, {194, 192, 192}},
         // 117.6 frames per block: the two last frames are carried.
         {"step 0.459375", 22050, {1, 1, 1, 1}, {119, 118, 117, 118}},
         {"step 4.0 after a fraction", 22050, {1, 10, 10}, {119, 1024, 1024}},  // 2 carried + 1024: all 1026

@@ -56,7 +56,7 @@ uint32_t Writable(const T& r, uint32_t endBytes, uint32_t loopStartBytes) {
 // write position.
 template <class T>
 uint32_t Add(T& r, const void* data, uint32_t size, uint32_t endBytes, uint32_t loopStartBytes) {
-    if (Writable(r, endBytes, loopStartBytes) < size) return 0;
+    if (r.nBufferSize == 0 || Writable(r, endBytes, loopStartBytes) < size) return 0;
     uint8_t* ring = static_cast<uint8_t*>(const_cast<void*>(r.pBuffer));
     const uint32_t off = WriterOffset(r);
     const uint32_t first = size < r.nBufferSize - off ? size : r.nBufferSize - off;
