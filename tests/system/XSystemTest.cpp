@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "common/Config.h"
 #include "graphics/GL.h"
 #include "support/TestSupport.h"
 #include "system/InitSystem.h"
@@ -120,6 +121,24 @@ TEST(XSystemTest, InitSystemLeavesNoGLError) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_FALSE(glIsEnabled(GL_MULTISAMPLE));
     EXPECT_TRUE(QuitSystem());
+}
+
+TEST(XSystemTest, InitSystemWithSamplesEnablesMultisample) {
+    RG_REQUIRE_DISPLAY();
+    nsTest::clTempDir dir;
+    nsTest::clScopedCwd cwd(dir.path());
+    clConfig config;
+    config.FSAA = 4;
+    SCREEN_W = 640, SCREEN_H = 480;
+    EXPECT_EQ(MakeXSystemRequest(false, true).multiSample, 4);
+    ASSERT_TRUE(InitSystem(false, true));
+    // The NV filter hint is refused by Mesa; its error must not outlive the step.
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(glIsEnabled(GL_MULTISAMPLE));
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    EXPECT_EQ(samples, 4);
+    QuitSystem();
 }
 
 TEST(XSystemTest, ProgramWithoutDisplayExitsWithOne) {
