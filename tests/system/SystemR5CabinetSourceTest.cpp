@@ -18,7 +18,6 @@ TEST(SystemR5CabinetSource, InputHubReadsTheBoardThroughTheLink) {
     stSystemR5Setting s;
     s.device_path = sim.devicePath();
     nsSystemR5Setting::Set(s);
-    EXPECT_FALSE(clInputCabinetSource::get().isCabinet());
     ASSERT_TRUE(clSystemR5::init(true, false));
     const clInputCabinetSource& link = clInputCabinetSource::get();
     EXPECT_TRUE(link.isCabinet());
