@@ -1,13 +1,14 @@
 #include "system/KXJVDeviceLogger.h"
 
 #include <sys/time.h>
-#include <time.h>
 
 #include <algorithm>
 #include <boost/filesystem.hpp>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+
+#include "common/DateTime.h"
 
 namespace fs = boost::filesystem;
 
@@ -17,40 +18,20 @@ void NoClockOffset(int offset[7]) {
     for (int i = 0; i < 7; ++i) offset[i] = 0;
 }
 
-int DaysInMonth(int year, int month) {
-    static const int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : DAYS[month - 1];
-}
-
-struct stCalendar {
+// Seconds since the epoch as a calendar time, shifted by the operator's
+// adjustment in the order seconds, minutes, hours, months, years, days.
+clDateTime ShiftedTime(long long seconds, int microseconds, const int offset[7]) {
     int year, month, day, hour, minute, second;
-};
-
-stCalendar FromSeconds(long long s) {
-    time_t t = static_cast<time_t>(s);
-    struct tm tm;
-    gmtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
-
-long long ToSeconds(const stCalendar& c) {
-    struct tm tm = {};
-    tm.tm_year = c.year - 1900;
-    tm.tm_mon = c.month - 1;
-    tm.tm_mday = c.day;
-    tm.tm_hour = c.hour;
-    tm.tm_min = c.minute;
-    tm.tm_sec = c.second;
-    return static_cast<long long>(timegm(&tm));
-}
-
-// Calendar months and years keep the day, cut to the length of the new month.
-void AddMonths(stCalendar& c, int months) {
-    int m = c.year * 12 + (c.month - 1) + months;
-    c.year = m / 12;
-    c.month = m % 12 + 1;
-    c.day = std::min(c.day, DaysInMonth(c.year, c.month));
+    clDateTime::setDate(static_cast<unsigned long long>(seconds < 0 ? 0 : seconds), &year, &month, &day,
+                        &hour, &minute, &second);
+    clDateTime t(year, month, day, hour, minute, second, microseconds / 1000, 0);
+    t.addSecond(offset[5], 0);
+    t.addMinute(offset[4], false, 0);
+    t.addHour(offset[3], false, 0);
+    t.addMonth(offset[1], false, 0);
+    t.addYear(offset[0], 0);
+    t.addDay(offset[2], false, 0);
+    return t;
 }
 
 bool IsRunDirectoryName(const std::string& name) {
@@ -98,33 +79,19 @@ struct clKXJVDeviceLogger::stPimpl {
 };
 
 std::string clKXJVDeviceLogger::FormatStamp(long long seconds, int microseconds, const int offset[7]) {
-    stCalendar c = FromSeconds(seconds);
-    // Seconds, minutes, hours, months, years, days, in this order.
-    long long s = ToSeconds(c) + offset[5] + 60LL * offset[4] + 3600LL * offset[3];
-    c = FromSeconds(s);
-    AddMonths(c, offset[1]);
-    AddMonths(c, 12 * offset[0]);
-    c = FromSeconds(ToSeconds(c) + 86400LL * offset[2]);
+    const clDateTime t = ShiftedTime(seconds, microseconds, offset);
     char buf[256];
-    std::snprintf(buf, sizeof buf, "%d/%d %02d:%02d:%02d.%03d", c.month, c.day, c.hour, c.minute, c.second,
-                  microseconds / 1000);
+    std::snprintf(buf, sizeof buf, "%d/%d %02d:%02d:%02d.%03d", t.getMonth(), t.getDay(),
+                  static_cast<int>(t.getHour()), static_cast<int>(t.getMinute()),
+                  static_cast<int>(t.getSecond()), static_cast<int>(t.getMilliSecond()));
     return buf;
 }
 
 clKXJVDeviceLogger::clKXJVDeviceLogger(std::string baseDirectory) : m_pimpl(new stPimpl) {
     stPimpl& P = *m_pimpl;
     sm_clock_offset_source(P.clockOffset);
-    struct timeval tv;
-    gettimeofday(&tv, nullptr);
     // The run's directory is named by the game clock.
-    stCalendar c = FromSeconds(static_cast<long long>(tv.tv_sec) + P.clockOffset[5] +
-                               60LL * P.clockOffset[4] + 3600LL * P.clockOffset[3]);
-    AddMonths(c, P.clockOffset[1] + 12 * P.clockOffset[0]);
-    c = FromSeconds(ToSeconds(c) + 86400LL * P.clockOffset[2]);
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d-%02d-%02d-%03d-%03d-%03d", c.year, c.month, c.day,
-                  c.hour, c.minute, c.second, static_cast<int>(tv.tv_usec / 1000),
-                  static_cast<int>(tv.tv_usec % 1000));
+    const std::string stamp = clDateTime().toString();
     P.logDir = baseDirectory + "/" + stamp;
     // Without a directory the ring still works; the log is a diagnosis aid only.
     boost::system::error_code ec;
