@@ -161,6 +161,22 @@ TEST_F(PcmdrvFlaky, WritesAreRetriedTwiceAfterPreparingAgain) {
     EXPECT_EQ(m_plugin.term("default"), 0);
 }
 
+TEST_F(PcmdrvFlaky, APartWriteContinuesWithTheFirstFrameNotWritten) {
+    auto acceptNext = reinterpret_cast<void (*)(unsigned)>(dlsym(m_flaky, "flaky_accept_next"));
+    auto seen = reinterpret_cast<const int32_t* (*)()>(dlsym(m_flaky, "flaky_seen"));
+    ASSERT_NE(seen, nullptr);
+    stPcmdrvHwMixerParam state;
+    ASSERT_EQ(m_plugin.init("default", "flaky", 6, 32, 48000, 256, &state), 0);
+    ASSERT_EQ(m_plugin.start(), 0);
+    std::vector<int32_t> block(256 * 6);
+    for (int k = 0; k < 256; ++k) block[k * 6] = 1000 + k;
+    acceptNext(100);  // ALSA takes 100 frames, then reports an error
+    EXPECT_EQ(m_plugin.write(block.data(), 256), 0);
+    ASSERT_EQ(frames(), 256);
+    for (int k = 0; k < 256; ++k) ASSERT_EQ(seen()[k], 1000 + k) << k;
+    EXPECT_EQ(m_plugin.term("default"), 0);
+}
+
 TEST_F(PcmdrvFlaky, AnotherPeriodSizeIsRefused) {
     forcePeriod(240);
     stPcmdrvHwMixerParam state;

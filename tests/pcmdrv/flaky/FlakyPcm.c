@@ -16,11 +16,15 @@ static int s_prepares;      /* prepare calls seen */
 static int s_transfers;     /* successful transfers */
 static long s_frames;       /* frames taken */
 static unsigned s_period;   /* forced period size in frames, 0 = any */
+static unsigned s_acceptNext; /* the next transfer takes at most this many frames, then one fails */
+static int32_t s_seen[4096];  /* channel 0 of each frame taken, in order */
 
 EXPORT void flaky_fail_next(int n) { s_failNext = n; }
 EXPORT void flaky_force_period(unsigned frames) { s_period = frames; }
 EXPORT int flaky_prepares(void) { return s_prepares; }
 EXPORT long flaky_frames(void) { return s_frames; }
+EXPORT void flaky_accept_next(unsigned frames) { s_acceptNext = frames; }
+EXPORT const int32_t* flaky_seen(void) { return s_seen; }
 
 typedef struct {
     snd_pcm_ioplug_t io;
@@ -43,11 +47,21 @@ static snd_pcm_sframes_t flaky_pointer(snd_pcm_ioplug_t* io) {
 static snd_pcm_sframes_t flaky_transfer(snd_pcm_ioplug_t* io, const snd_pcm_channel_area_t* areas,
                                         snd_pcm_uframes_t offset, snd_pcm_uframes_t size) {
     flaky_t* f = io->private_data;
-    (void)areas;
-    (void)offset;
     if (s_failNext > 0) {
         s_failNext--;
         return -EIO;
+    }
+    if (s_acceptNext) {
+        if (size > s_acceptNext) size = s_acceptNext;
+        s_acceptNext = 0;
+        s_failNext = 1;
+    }
+    if (io->format == SND_PCM_FORMAT_S32_LE) {
+        for (snd_pcm_uframes_t k = 0; k < size; ++k) {
+            const char* base = (const char*)areas[0].addr;
+            const int32_t* sample = (const int32_t*)(base + (areas[0].first + (offset + k) * areas[0].step) / 8);
+            if (s_frames + (long)k < 4096) s_seen[s_frames + (long)k] = *sample;
+        }
     }
     f->hw += size;
     s_frames += (long)size;
