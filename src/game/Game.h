@@ -60,5 +60,8 @@ public:
     enGameScene m_scene = GAME_SCENE_CLEARED;
     enGameCourseId m_course = GAME_COURSE_NONE;
     int32_t m_requestedMode = 0;
+    bool m_raceFinished = false;  // the own race is over: the view trigger is ignored
     stGamePlayer m_player[kPlayerNum];
 };
+
+#include "game/GameNames.h"

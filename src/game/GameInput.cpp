@@ -1,5 +1,10 @@
 #include "game/GameInput.h"
 
+#include <initializer_list>
+
+#include "game/Game.h"
+#include "system/InputDevice.h"
+
 namespace nsGameInput {
 
 struct stShiftPattern {
@@ -12,6 +17,23 @@ const stShiftPattern l_sw_as_shift_list[5] = {
     {0x1000, 1, 0}, {0x2000, 2, 1}, {0x4000, 3, 2}, {0x8000, 4, 3}, {0xF000, 0, -1}};
 
 }  // namespace nsGameInput
+
+void clGameInput::update() {
+    stDriveInputFrame f;
+    if (const clInputDevice* dev = clInputDevice::getInstance()) {
+        const unsigned char all = 0xFF;
+        f.m_handle = dev->getHandle();
+        f.m_accel = dev->getAccel();
+        f.m_brake = dev->getBrake();
+        for (uint32_t bits : {kPaddleUp, kPaddleDown, kShifterMask})
+            if (dev->getButton(static_cast<int>(bits), all)) f.m_held |= bits;
+        for (uint32_t bits : {kPaddleUp, kPaddleDown, kViewButton, kNitroButton})
+            if (dev->getTrigger(static_cast<int>(bits), all)) f.m_triggered |= bits;
+        f.m_raw = dev->getButtonRaw(all);
+    }
+    const clGame* game = clGame::getInstance();
+    update(f, game && game->m_raceFinished);
+}
 
 void clGameInput::update(const stDriveInputFrame& in, bool raceFinished) {
     m_handle = in.m_handle;

@@ -32,7 +32,10 @@ public:
     static constexpr uint32_t kViewButton = 0x200000;
     static constexpr uint32_t kNitroButton = 0x400000;
 
-    // Fills the record for the next engine step; the view trigger is dropped
+    // Reads the input hub (all devices) for the next engine step; without a
+    // hub the pedals and wheel read 0 and no button is down.
+    void update();
+    // Fills the record from one frame's input; the view trigger is dropped
     // once the own race is over.
     void update(const stDriveInputFrame& in, bool raceFinished);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/GameInput.h"
+#include "support/game/GameStandin.h"
 
 TEST(GameInput, ShifterWinsOverPaddlesInOneFrame) {
     clGameInput in;
@@ -58,4 +59,17 @@ TEST(GameInput, KickbackValuesAndTheAllZeroCase) {
     EXPECT_EQ(c.m_centerOffset, 511);
     EXPECT_EQ(c.m_spring, 127);
     EXPECT_EQ(c.m_reflect, -127);
+}
+
+TEST(GameInput, WithoutAnInputHubTheFrameReadsNeutral) {
+    clGame game;
+    game.m_raceFinished = true;
+    clGameInput in;
+    in.m_sequential = true;
+    in.m_shiftPos = 2;
+    in.m_handle = 0.7f;
+    in.update();
+    EXPECT_EQ(in.m_handle, 0);
+    EXPECT_FALSE(in.m_viewTrigger);
+    EXPECT_EQ(in.m_shiftPos, 2);  // no paddle: the sequential position stays
 }

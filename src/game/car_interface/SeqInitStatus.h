@@ -1,8 +1,11 @@
 // What the race engine's Init reports: byte flags, folded by CheckAll into an
-// error summary (the set-up was refused) and a warning summary.
+// error summary (the set-up was refused) and a warning summary. Inline, so the
+// engine returns it without linking the game.
 #pragma once
 
 #include <cstdint>
+
+#include "game/car_interface/SeqStatusPrint.h"
 
 struct SSeqInitStatus {
     static constexpr int kTargetNum = 7;
@@ -15,9 +18,29 @@ struct SSeqInitStatus {
     uint8_t bCourse[kTargetNum];
     uint8_t bIsCpu[kTargetNum];
 
-    void SetDefault();
-    SSeqInitStatus CheckAll();
-    void Print() const;
+    void SetDefault() { *this = SSeqInitStatus{}; }
+
+    SSeqInitStatus CheckAll() {
+        bError = bWarning = 0;
+        if (bFrameRate || bDoubleInitialize) bError = 1;
+        for (int i = 0; i < kTargetNum; ++i) {
+            if (bLoad[i] || bCourse[i]) bError = 1;
+            if (bIsCpu[i]) bWarning = 1;
+        }
+        return *this;
+    }
+
+    void Print() const {
+        using namespace nsSeqStatusPrint;
+        ek::MesPrint("-------- SeqInitStatus --------\n");
+        PrintSummary(bError, bWarning);
+        ek::MesPrint("  Frame Rate : %s\n", Err(bFrameRate));
+        ek::MesPrint("  Double Initialize : %s\n", Err(bDoubleInitialize));
+        for (int i = 0; i < kTargetNum; ++i)
+            ek::MesPrint("  target[%d]:  Load:%s  Course:%s  IsCpu:%s\n", i, Err(bLoad[i]), Err(bCourse[i]),
+                         Warn(bIsCpu[i]));
+        PrintRule();
+    }
 };
 
 static_assert(sizeof(SSeqInitStatus) == 25, "25 one-byte flags");
