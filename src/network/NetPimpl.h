@@ -1,0 +1,101 @@
+// The link object's private state, shared by the files that implement clNet.
+#pragma once
+
+#include <atomic>
+#include <ctime>
+
+#include "common/LanClient.h"
+#include "common/LanServer.h"
+#include "common/LanSession.h"
+#include "network/IPConflictChecker.h"
+#include "network/Net.h"
+#include "network/Protocol.h"
+
+struct clNet::clPimpl {
+    static constexpr uint32_t UNSET_ADDRESS = 0xFFFFFFFF;
+    static constexpr uint32_t MULTICAST_GROUP = 0xE1000001;  // 225.0.0.1
+
+    struct stFound {
+        clProtocolStatusData status;
+        uint32_t address = UNSET_ADDRESS;
+    };
+    struct stLink {
+        std::atomic<uint32_t> address{0};
+        std::atomic<bool> connected{false};
+    };
+
+    int interfaceNo = 0;
+    uint32_t address = 0;
+    uint32_t mask = 0;
+    uint8_t linkDetect = 0;
+    clLanClient client{5};
+    clLanServer server{8};
+    int cycle = 0;
+    clProtocol<clProtocolStatusData> status{NET_MSG_STATUS};
+
+    clProtocolStatusData hostLive[256];
+    clProtocolStatusData hostSnap[256];
+    stFound found[4];
+    stLink link[4];
+    bool connected[4] = {};
+    int connectCount = 0;
+    int connectMask = 0;
+    bool checkNewConnect = false;
+    int probeCounter[4] = {};
+    bool pending[4] = {};
+    bool mutual[4] = {};
+
+    clProtocol<clProtocolGameData> game{NET_MSG_GAME_DATA};
+    clProtocolGameData received[4];
+    clProtocolGameData snapshot[4];
+    clProtocol<clProtocolFaceData> face{NET_MSG_FACE_DATA};
+    clProtocolFaceData faceReceived[4];
+    clProtocolFaceData faceSnapshot[4];
+    clProtocol<clProtocolGhostExtract> extract{NET_MSG_GHOST_EXTRACT};
+    clProtocolGhostExtract extractReceived[4];
+    clProtocolGhostExtract extractSnapshot[4];
+    clProtocol<clProtocolRaceData> race{NET_MSG_RACE_DATA};
+    clProtocolRaceData raceReceived[4];
+    uint8_t raceSnapshot[4096] = {};
+
+    int joinList[4] = {};
+    int joinCount = 0;
+
+    int octets[4] = {};
+    int mac[6] = {};
+    std::unique_ptr<clIPConflictChecker> checker;
+
+    bool haveSettings = false;
+    int lastGroup = 0, lastPcbId = 0, lastTotal = 0;
+    bool addressReady = false;
+    time_t pingReportsTime = 0;
+
+    clMutex* linkMutex = nullptr;
+
+    void updateHosts(bool udpRun, bool cycle0);
+    void updateConnections(bool clientRun, const bool sessionRun[4], bool cycle0);
+    void readPingReports();
+    void updateNewConnect();
+    void updateGameData();
+    void electMaster();
+    int idOf(uint32_t address) const;
+
+    int ownId() const { return status.payload().pcbId; }
+    bool allowed(int id) const { return id >= 0 && id < 4 && (status.payload().allow >> id) & 1; }
+    bool sameSubnet(uint32_t a) const { return (a >> 8) == (address >> 8); }
+    static bool validAddress(uint32_t a) { return a != 0 && a != UNSET_ADDRESS; }
+    clProtocolGameData& own() { return game.payload(); }
+    const clProtocolGameData& own() const { return game.payload(); }
+    void markAll() { own().flags0 |= 0x0F; }
+    void resetFound();
+    void resetJoinList();
+    // Own record for the own id, else the snapshot.
+    const clProtocolGameData& record(int id) const;
+};
+
+namespace nsNet {
+inline int ClampId(int id) { return id < 0 ? 0 : (id > 3 ? 3 : id); }
+inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// Reads the 16 integers a site script prints about the interface.
+bool ReadInterfaceFile(const char* path, int values[16]);
+}  // namespace nsNet

@@ -1,0 +1,110 @@
+// clNet: taking in one received message. Runs on a LAN thread under the link
+// mutex; the buffer is the session's and may be written back as it stands.
+#include <algorithm>
+#include <cstring>
+
+#include "network/NetPimpl.h"
+
+namespace {
+
+// The last address byte the cabinet addressing gives a cabinet id.
+uint32_t HostByte(int pcbId, int totalMachine) {
+    return static_cast<uint32_t>(105 + pcbId + 10 * totalMachine);
+}
+
+}  // namespace
+
+void clNet::receive(clLanSession& session, clLanBuffer& buffer) {
+    clMutexLock lock(getMutex());
+    clPimpl& p = *m_pimpl;
+    const std::size_t length = buffer.getLength();
+    if (length < nsNetProtocol::HEADER_SIZE + 3) return;
+    const uint32_t id = buffer.getU32(nsNetProtocol::OFS_ID);
+    std::size_t minimum = nsNetProtocol::MinimumLength(id);
+    if (minimum == 0) minimum = nsNetProtocol::HEADER_SIZE + nsNetProtocol::TRAILER_SIZE;
+    if (length < minimum) return;
+
+    const clLanEndPoint from = buffer.getEndPoint();
+    const uint32_t sender = from.getAddress();
+    const int cabinet = p.idOf(sender);
+    const uint8_t* payload = buffer.data() + nsNetProtocol::HEADER_SIZE;
+    const std::size_t payloadBytes = length - nsNetProtocol::HEADER_SIZE;
+
+    auto takeData = [&]() {
+        switch (id) {
+            case NET_MSG_GAME_DATA: {
+                clProtocolGameData in;
+                std::memcpy(&in, payload, sizeof in);
+                nsNetGameData::CopyRecord(p.received[cabinet], in);
+                break;
+            }
+            case NET_MSG_RACE_DATA:
+                std::memcpy(p.raceReceived[cabinet].area, payload, sizeof(clProtocolRaceData));
+                break;
+            case NET_MSG_FACE_DATA:
+                std::memcpy(p.faceReceived[cabinet].area, payload, sizeof(clProtocolFaceData));
+                break;
+            case NET_MSG_GHOST_EXTRACT:
+                // Only what travelled: the frame ends at the transport's limit.
+                std::memcpy(p.extractReceived[cabinet].area, payload,
+                            std::min<std::size_t>(payloadBytes, 1358));
+                break;
+            default:
+                break;
+        }
+    };
+
+    if (session.isUdp()) {
+        switch (id) {
+            case NET_MSG_BEAT: {
+                if (!p.sameSubnet(sender)) return;
+                const uint32_t host = sender & 0xFF;
+                if (p.hostLive[host].ttl) p.hostLive[host].ttl = 120;
+                if (p.hostSnap[host].ttl) p.hostSnap[host].ttl = 120;
+                return;
+            }
+            case NET_MSG_TEST:
+                if (buffer.getHop() == 1 && p.sameSubnet(sender)) session.write(from, buffer);
+                return;
+            case NET_MSG_STATUS: {
+                clProtocolStatusData st;
+                std::memcpy(&st, payload, sizeof st);
+                // Only from the address its own group, id and count give it.
+                if (!p.sameSubnet(sender) || st.group != ((sender >> 8) & 0xFF) || st.pcbId > 3 ||
+                    (sender & 0xFF) != HostByte(st.pcbId, st.totalMachine))
+                    return;
+                p.hostLive[sender & 0xFF] = st;
+                return;
+            }
+            case NET_MSG_GAME_DATA:
+            case NET_MSG_RACE_DATA:
+            case NET_MSG_FACE_DATA:
+            case NET_MSG_GHOST_EXTRACT:
+                if (cabinet >= 0) takeData();
+                return;
+            default:  // the test-mode triple joins with its own exchange
+                return;
+        }
+    }
+
+    if (cabinet < 0 || !p.allowed(cabinet)) {
+        session.stop();
+        return;
+    }
+    switch (id) {
+        case NET_MSG_ACK:
+            if (session.isServer()) session.write(buffer);
+            return;
+        case NET_MSG_TEST:
+            if (buffer.getHop() == 1) session.write(from, buffer);
+            return;
+        case NET_MSG_GAME_DATA:
+        case NET_MSG_RACE_DATA:
+        case NET_MSG_FACE_DATA:
+        case NET_MSG_GHOST_EXTRACT:
+            takeData();
+            return;
+        default:
+            return;
+    }
+}

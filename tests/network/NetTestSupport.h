@@ -1,0 +1,55 @@
+// Helpers of the link tests: a stand-in game object, and a cabinet working
+// directory (save tree, site scripts) that is the current directory while a
+// test runs, with root commands recorded instead of run.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+#include <memory>
+#include <string>
+
+#include "common/CommandRunner.h"
+#include "common/Singleton.h"
+#include "mkdata/Mkdata.h"
+#include "support/TestSupport.h"
+
+// The link only asks whether the game exists.
+class clGame : public teSingleton<clGame> {};
+
+namespace nsNetTest {
+
+inline void MakeCabinetDir(const std::string& root) {
+    for (const char* d : {"save0/tmp", "save1/tmp"}) boost::filesystem::create_directories(root + "/" + d);
+    std::string error;
+    if (!nsMkdata::Write("site/scripts", root, error)) ADD_FAILURE() << error;
+}
+
+// What ifconfig.pl prints for an interface.
+inline std::string InterfaceLine(int a, int b, int c, int d, const int mac[6]) {
+    std::string s = "2 " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " +
+                    std::to_string(d) + " 255 255 255 0";
+    for (int i = 0; i < 6; ++i) s += " " + std::to_string(mac[i]);
+    return s + " 1\n";
+}
+
+class clCabinetDirTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeCabinetDir(m_dir.path());
+        m_cwd.reset(new nsTest::clScopedCwd(m_dir.path()));
+        clCommandRunner::getInstance().setRecord(true, 0);
+        clCommandRunner::getInstance().takeRecords();
+    }
+    void TearDown() override {
+        clCommandRunner::getInstance().setRecord(false);
+        clCommandRunner::getInstance().takeRecords();
+        m_cwd.reset();
+    }
+    std::string file(const std::string& rel) const { return m_dir.file(rel); }
+
+    nsTest::clTempDir m_dir;
+    std::unique_ptr<nsTest::clScopedCwd> m_cwd;
+};
+
+}  // namespace nsNetTest
