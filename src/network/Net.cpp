@@ -1,10 +1,13 @@
 // clNet: construction, addressing, start and stop, and the per-frame cycle.
+#include "network/NetPimpl.h"
+
+#include "common/CommandRunner.h"
+
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-
-#include "common/CommandRunner.h"
-#include "network/NetPimpl.h"
 
 namespace {
 
@@ -84,7 +87,14 @@ clNet::~clNet() {
     p.checker.reset();
     p.server.stop();
     p.client.stop();
-    m_pimpl.reset();  // the transport's threads end here
+    // Their stop steps still call back into this object: wait for the loops
+    // to end before the state goes (a failed controller has no loop).
+    auto ended = [](int status) {
+        return status == clLanBasicSessionControler::STATUS_STOP ||
+               status == clLanBasicSessionControler::STATUS_FAILED;
+    };
+    while (!ended(p.server.getStatus()) || !ended(p.client.getStatus())) usleep(1000);
+    m_pimpl.reset();
     m_pimplTarget.reset();
     clCommandRunner& r = clCommandRunner::getInstance();
     r.stopRecorded(PINGER_PID, "pinger.pl");

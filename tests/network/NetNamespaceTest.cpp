@@ -1,0 +1,184 @@
+// Cabinets in network namespaces of their own, each running a real link
+// object with the real site scripts and root commands.
+#include <signal.h>
+
+#include <fstream>
+
+#include "NetNamespaceLab.h"
+#include "NetTestSupport.h"
+#include "network/Net.h"
+
+using nsNetTest::clNamespaceLab;
+using nsNetTest::clResultFile;
+
+namespace {
+
+constexpr int GROUP = 32;
+
+void Frame(clNet& net) {
+    net.update();
+    usleep(5000);
+}
+
+// Runs `frames` updates at most, until `done` holds; the number it took.
+template <class Pred>
+int RunUntil(clNet& net, int frames, Pred done) {
+    int n = 0;
+    while (!done() && n < frames) {
+        Frame(net);
+        ++n;
+    }
+    return n;
+}
+
+void Touch(const std::string& path) { std::ofstream(path) << "1\n"; }
+bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+void StopScripts(const std::string& dir) {
+    for (const char* f : {"/save0/tmp/pinger.pid", "/save0/tmp/arping.pid"}) {
+        std::ifstream in(dir + f);
+        long pid = 0;
+        if (in >> pid && pid > 1) {
+            kill(-static_cast<pid_t>(pid), SIGKILL);
+            kill(static_cast<pid_t>(pid), SIGKILL);
+        }
+    }
+}
+
+// One cabinet of a four-cabinet group, up to the point where cabinet 3 goes
+// silent, and then until the others have dropped it.
+int FourCabinets(int id, const std::vector<std::string>& dirs) {
+    clGame game;
+    clResultFile res("result.txt");
+    clNet net;
+    net.applySettings({GROUP, id, 4});
+    res.put("address", static_cast<long>(net.getAddress() & 0xFF));
+    if (!net.isAddressReady()) return 2;
+    net.start();
+    net.setJoinCarId(10 + id);
+
+    res.put("connect_frames", RunUntil(net, 4000, [&] { return net.getConnectCount() == 4; }));
+    res.put("connect_count", net.getConnectCount());
+    res.put("self_connected", net.isConnect(id));
+    res.put("found", net.getFoundCount());
+
+    auto agreed = [&] {
+        for (int k = 0; k < 4; ++k)
+            if (net.getJoinCarId(k) != 10 + k || net.getConnectMaster(k) != net.getMaster()) return false;
+        return net.getMaster() < 4;
+    };
+    RunUntil(net, 2000, agreed);
+    res.put("records", agreed());
+    res.put("master", net.getMaster());
+
+    net.finishLinkCheck();
+    res.put("allow", net.getAllowFlag());
+    Touch("phase2");
+    if (id == 3) {
+        RunUntil(net, 20000, [] { return false; });  // until the test takes it away
+        return 0;
+    }
+    res.put("drop_frames",
+            RunUntil(net, 8000, [&] { return !net.isConnect(3) && net.getConnectCount() == 3; }));
+    res.put("after_drop_count", net.getConnectCount());
+    res.put("found_frames", RunUntil(net, 1000, [&] { return net.getFoundCount() == 3; }));
+    res.put("found_after", net.getFoundCount());
+    // Stay linked until the other two have seen the same.
+    Touch("phase3");
+    RunUntil(net, 4000, [&] {
+        return Exists(dirs[0] + "/phase3") && Exists(dirs[1] + "/phase3") && Exists(dirs[2] + "/phase3");
+    });
+    return 0;
+}
+
+}  // namespace
+
+TEST(NetNamespaceTest, FourCabinetsLinkElectAndDropASilentPeer) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    clNamespaceLab lab(4);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    std::vector<std::string> dirs;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 4; ++i) {
+        dirs.push_back(root.file("cab" + std::to_string(i)));
+        nsNetTest::MakeCabinetDir(dirs.back());
+    }
+    for (int i = 0; i < 4; ++i)
+        pids.push_back(lab.spawn(i, dirs[i], [i, &dirs] { return FourCabinets(i, dirs); }));
+
+    bool phase2 = false;
+    for (int t = 0; t < 2000 && !phase2; ++t) {
+        phase2 = true;
+        for (const auto& d : dirs) phase2 = phase2 && Exists(d + "/phase2");
+        if (!phase2) usleep(20000);
+    }
+    // Cabinet 3 goes silent: no close, no reset, just gone from the wire.
+    lab.ip(3, {"link", "set", "eth0", "down"});
+    int status[4];
+    for (int i = 0; i < 3; ++i) status[i] = lab.wait(pids[i], 60);
+    status[3] = lab.wait(pids[3], 0);
+    StopScripts(dirs[3]);
+    ASSERT_TRUE(phase2) << "the cabinets did not all link";
+
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("cabinet " + std::to_string(i));
+        const auto r = clResultFile(dirs[i] + "/result.txt").read();
+        EXPECT_EQ(r.at("address"), 105 + i + 40);
+        EXPECT_EQ(r.at("connect_count"), 4);
+        EXPECT_EQ(r.at("self_connected"), 1);
+        EXPECT_EQ(r.at("found"), 4);
+        EXPECT_EQ(r.at("records"), 1);
+        // Whichever cabinet won, every cabinet names the same one.
+        EXPECT_EQ(r.at("master"), clResultFile(dirs[0] + "/result.txt").read().at("master"));
+        EXPECT_EQ(r.at("allow"), 15);
+        std::ifstream targets(dirs[i] + "/save0/ping-targets.txt");
+        int lines = 0;
+        for (std::string l; std::getline(targets, l);) lines += !l.empty();
+        EXPECT_EQ(lines, 4);
+        if (i == 3) continue;
+        EXPECT_EQ(status[i], 0);
+        EXPECT_EQ(r.at("after_drop_count"), 3);
+        EXPECT_EQ(r.at("found_after"), 3);
+        // A host drops out of the found table within 150 updates of its last status.
+        EXPECT_LE(r.at("drop_frames") + r.at("found_frames"), 150 + 8000);
+        EXPECT_LE(r.at("found_frames"), 150);
+    }
+}
+
+namespace {
+
+int ConflictCabinet() {
+    clGame game;
+    clResultFile res("result.txt");
+    clNet net;
+    net.applySettings({GROUP, 0, 1});
+    if (!net.isAddressReady()) return 2;
+    net.enableConflict(true);
+    net.startCheckConflict();
+    res.put("frames", RunUntil(net, 6000, [&] { return net.isConflictIP(); }));
+    res.put("conflict", net.isConflictIP());
+    return 0;
+}
+
+}  // namespace
+
+TEST(NetNamespaceTest, DuplicateAddressIsLatched) {
+    std::string skip = nsNetTest::NamespaceSkipReason();
+    if (skip.empty() && !nsNetTest::HaveTool("arping")) skip = "the duplicate-address test needs arping";
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    clNamespaceLab lab(2);
+    ASSERT_TRUE(lab.ok());
+    // The other machine already holds the address cabinet 0 of a one-cabinet group gets.
+    ASSERT_TRUE(lab.ip(1, {"addr", "add", "192.168.32.115/24", "dev", "eth0"}));
+    nsTest::clTempDir dir;
+    nsNetTest::MakeCabinetDir(dir.path());
+    const pid_t pid = lab.spawn(0, dir.path(), [] { return ConflictCabinet(); });
+    EXPECT_EQ(lab.wait(pid, 60), 0);
+    StopScripts(dir.path());
+    const auto r = clResultFile(dir.file("result.txt")).read();
+    EXPECT_EQ(r.at("conflict"), 1);
+    // Four checks in a row, 120 updates apart.
+    EXPECT_GE(r.at("frames"), 480);
+}
