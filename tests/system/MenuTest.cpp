@@ -449,3 +449,45 @@ TEST_F(MenuDrawTest, ValueTextsOfEveryKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stereoscopic eye whose view is half the render size, shifted right.
+class clHalfView : public clMenuScreen {
+public:
+    clHalfView() { set(this); }
+    ~clHalfView() override { set(nullptr); }
+    clSpriteManager* getMainSpriteManager() override { return nullptr; }
+    bool get2DView(float* rate, float* tx, float* ty) override {
+        rate[0] = rate[1] = 0.5f;
+        *tx = shift;
+        *ty = 0.0f;
+        return true;
+    }
+    void drawText(const stMenuText&) override {}
+    float shift = 0.0f;
+};
+
+TEST_F(MenuDrawTest, StereoscopicViewScalesAndShiftsThePanel) {
+    clHalfView view;
+    clMenu menu("eye", nullptr);
+    menu.m_x = 20;
+    menu.m_y = 30;
+    menu.addSpin("s", 0, 0, 1, 0);  // 566 x 34
+    menu.draw();
+    // GL's viewport sits at the window's bottom left: the view's top is 240
+    // pixels down. Half size from (10, 15): 283 x 17 pixels.
+    constexpr int kTop = 240;
+    EXPECT_TRUE(nsTest::Near(At(200, kTop + 15 + 12), 32, 32, 32));
+    EXPECT_TRUE(nsTest::Near(At(280, kTop + 15 + 12), 32, 32, 32));
+    EXPECT_TRUE(nsTest::Near(At(300, kTop + 15 + 12), 200, 0, 200));
+    EXPECT_TRUE(nsTest::Near(At(150, kTop + 40), 200, 0, 200));
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    view.shift = 0.5f;  // a quarter of the 320-pixel view
+    menu.draw();
+    EXPECT_TRUE(nsTest::Near(At(85, kTop + 15 + 12), 200, 0, 200));
+    EXPECT_TRUE(nsTest::Near(At(100, kTop + 15 + 12), 32, 32, 32));
+}
+
+}  // namespace
