@@ -1,8 +1,19 @@
 #include "system/SystemSetup.h"
 
+#include <exception>
+#include <iostream>
+
+#include "common/CSVObjectManager.h"
 #include "common/Config.h"
 #include "common/FastMath.h"
+#include "common/FileCacheManager.h"
+#include "common/FileSaveSystemThread.h"
+#include "common/ShaderManager.h"
+#include "graphics/FrameBufferObjectManager.h"
+#include "graphics/MatrixStack.h"
+#include "graphics/RenderState.h"
 #include "system/AppSystem.h"
+#include "system/Graphics.h"
 #include "system/InitSystem.h"
 #include "system/ProgramEntry.h"
 #include "system/SignalService.h"
@@ -10,6 +21,12 @@
 namespace nsSystemSetup {
 namespace {
 
+template <class T, class... Args>
+void CreateSingleton(Args... args) {
+    if (!T::getInstance()) new T(args...);
+}
+
+// Singleton destructors clear the instance pointer themselves.
 template <class T>
 void DestroySingleton() {
     delete T::getInstance();
@@ -21,7 +38,7 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     fastmath_init();
     clAppSystem::create();
 
-    if (!clConfig::getInstance()) new clConfig;
+    CreateSingleton<clConfig>();
     const clConfig* cfg = clConfig::getInstance();
     SCREEN_REAL_W = cfg->VIDEO_XSIZE;
     SCREEN_REAL_H = cfg->VIDEO_YSIZE;
@@ -30,17 +47,40 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     SCREEN_RENDER_W = cfg->RENDER_3D_XSIZE;
     SCREEN_RENDER_H = cfg->RENDER_3D_YSIZE;
 
+    // Screen-sized render targets take their sizes before the table freezes.
+    ApplyFrameBufferObjectOverrides(SCREEN_W, SCREEN_H, SCREEN_RENDER_W, SCREEN_RENDER_H, cfg->USE_RENDER_STENCIL,
+                                    cfg->FSAA);
+
     // The window: a failure (or a GL error right after it) ends the program.
     if (!InitSystem(fullScreen, verticalSync)) return SETUP_WINDOW_FAILED;
 
-    // The GL and resource singletons join here.
-
+    // GL-dependent and resource singletons.
+    CreateSingleton<clFrameBufferObjectManager>();
+    CreateSingleton<clShaderManager>();  // a failed shader build ends the program
+    CreateSingleton<clRenderState>();
+    CreateSingleton<clMatrixStack>();
+    CreateSingleton<clFileCacheManager>();
+    CreateSingleton<clFileSaveSystemThread>();
+    CreateSingleton<clCSVObjectManager>(64u);
+    try {
+        CreateSingleton<clGraphics>();
+    } catch (const std::exception& e) {
+        std::cout << e.what() << std::endl;
+    }
     clSignalService::create();
     return SETUP_OK;
 }
 
 void TearDownStage() {
-    DestroySingleton<clSignalService>();
+    DestroySingleton<clSignalService>();  // stops the callbacks before what they touch
+    DestroySingleton<clGraphics>();
+    DestroySingleton<clFileSaveSystemThread>();  // serves its pending writes first
+    DestroySingleton<clFileCacheManager>();
+    DestroySingleton<clShaderManager>();
+    DestroySingleton<clCSVObjectManager>();
+    DestroySingleton<clFrameBufferObjectManager>();
+    DestroySingleton<clMatrixStack>();
+    DestroySingleton<clRenderState>();
     DestroySingleton<clConfig>();
     clAppSystem::destroy();
     QuitSystem();  // the window closes last
