@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "system/KXJVDeviceLogger.h"
-#include "system/SystemR5CabinetSource.h"
 #include "system/SystemR5Setting.h"
 #include "system/r5Jvio.h"
 
@@ -58,7 +57,6 @@ void FillReports() {
 using namespace nsSystemR5;
 
 bool clSystemR5::init(bool cabinetIo, bool keepOutputs) {
-    clSystemR5CabinetSource::install();
     if (sm_init_flag) return true;
     sm_jamma_flag = cabinetIo;
     if (!cabinetIo) return true;
