@@ -7,9 +7,6 @@
 namespace ek {
 namespace {
 
-// Maps a non-guard kind to the wall kind of the guard-rail query.
-const int IntToEWallAry[3] = {0, 1, 2};
-
 // The last row whose key is strictly below the query (row 0 at or below row
 // 1's key); never past row n - 1.
 template <class T, class F>
@@ -54,6 +51,8 @@ int ZoneValue(const SAZZone* zone, int count, float az) {
 }
 
 }  // namespace
+
+const int IntToEWallAry[3] = {0, 1, 2};
 
 SSpeedCell SSpeedCell::Bridge(const SSpeedCell& o, float t) const {
     SSpeedCell r;

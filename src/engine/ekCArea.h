@@ -201,6 +201,9 @@ extern SAreaData Area_London;
 extern SAreaData Area_SanFrancisco;
 extern SAreaData Area_NewYork;
 
+// Maps a non-guard kind to the wall kind of the guard-rail query.
+extern const int IntToEWallAry[3];
+
 void Init_AllArea();
 
 }  // namespace ek

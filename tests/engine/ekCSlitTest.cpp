@@ -467,3 +467,50 @@ TEST(ekCSlit, JunctionFrameFollowsTheDecidedBranchAndStopsAtTheUndecidedEnd) {
     EXPECT_FLOAT_EQ(fp.fAZ, 50000);
     EXPECT_FLOAT_EQ(fp.fOdoBase, 600000);
 }
+
+TEST(ekProcessors, KindsReportTheirOperationDecisionAndLength) {
+    stForkNetwork n;
+    ek::SAreaData* list[] = {&n.s.a, &n.f.a, nullptr};
+    ek::CAreaProcessorLoop loop;
+    loop.Init(list);
+    ek::CAreaProcessorStraight straight;
+    straight.Init(list);
+    ek::CAreaProcessorJunction junction;
+    junction.Init(&n.s.a);
+    ek::CAreaProcessorFreeRun free;
+    free.Init(&n.s.a);
+    ek::CAreaProcessorUniDirectional left(0), right(1);
+    struct {
+        ek::CAreaProcessorBase* p;
+        int op;
+        bool decides;
+        float maxLZ, lz;
+    } kinds[] = {
+        {&loop, 1, false, 600000, 300100}, {&straight, 2, false, 600000, 300100},
+        {&junction, 3, true, FLT_MAX, 0},  {&free, 4, false, FLT_MAX, 0},
+        {&left, 5, false, FLT_MAX, 0},     {&right, 6, false, FLT_MAX, 0},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.op);
+        ek::SAreaProcessorInfo info{&n.s.a, 1};
+        info.nIndex = k.op == 3 ? 1 : 0;
+        EXPECT_EQ(k.p->GetJctOperation(), k.op);
+        EXPECT_EQ(k.p->GetDecideOdo(info, 0) == FLT_MAX, !k.decides);
+        EXPECT_EQ(k.p->GetDecidePrepOdo(info, 0) == FLT_MAX, !k.decides);
+        EXPECT_EQ(k.p->GetMaxLZ(), k.maxLZ);
+        EXPECT_EQ(k.p->GetLZ({&n.f.a, 100}), k.lz);
+        EXPECT_NE(k.p->GetAreaNext(info), nullptr);
+    }
+    // A one-area loop: both neighbours are the area itself.
+    ek::SAreaData* one[] = {&n.s.a, nullptr};
+    loop.Init(one);
+    ek::SAreaProcessorInfo info{&n.s.a, 0};
+    EXPECT_EQ(loop.GetAreaPrev(info), &n.s.a);
+    EXPECT_EQ(loop.ReferAreaNext(info), &n.s.a);
+    loop.MoveToPrev(info);
+    EXPECT_EQ(info.nIndex, 0);
+    EXPECT_EQ(info.pArea, &n.s.a);
+    // Block ids need a fork or a merge next to the cursor.
+    EXPECT_EQ(loop.GetInfoJctBlockDisp(info).eAhead, 0);
+    EXPECT_EQ(loop.GetInfoJctBlockDisp(info).eBehind, 0);
+}
