@@ -13,6 +13,9 @@
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "system/AppSystem.h"
+#include "system/Console.h"
+#include "system/InputDevice.h"
+#include "system/SystemR5.h"
 #include "system/Graphics.h"
 #include "system/InitSystem.h"
 #include "system/ProgramEntry.h"
@@ -67,12 +70,24 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     } catch (const std::exception& e) {
         std::cout << e.what() << std::endl;
     }
+    clInputDevice::create();
     clSignalService::create();
+
+    clConsole::Init();
+
+    // Input devices: the joypad and keyboard only on a development key-pad
+    // board; the ten-key pad always; the cabinet only with a healthy JVS link.
+    clInputDevice* input = clInputDevice::getInstance();
+    if (cfg->USE_KEY_PAD_BOARD_DEVICE) input->addDevice(clInputDevice::DEVICE_JOYPAD | clInputDevice::DEVICE_KEY);
+    input->addDevice(clInputDevice::DEVICE_PINKEY);
+    if (clSystemR5::sm_jamma_flag && !clSystemR5::isError()) input->addDevice(clInputDevice::DEVICE_JAMMA);
     return SETUP_OK;
 }
 
 void TearDownStage() {
+    clConsole::Quit();
     DestroySingleton<clSignalService>();  // stops the callbacks before what they touch
+    DestroySingleton<clInputDevice>();
     DestroySingleton<clGraphics>();
     DestroySingleton<clFileSaveSystemThread>();  // serves its pending writes first
     DestroySingleton<clFileCacheManager>();

@@ -9,6 +9,7 @@
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "system/Graphics.h"
+#include "system/InputDevice.h"
 #include "mkdata/Mkdata.h"
 #include "support/TestSupport.h"
 #include "system/AppSystem.h"
@@ -33,6 +34,8 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownEverything) {
     EXPECT_NE(clMatrixStack::getInstance(), nullptr);
     EXPECT_NE(clFileSaveSystemThread::getInstance(), nullptr);
     EXPECT_NE(clGraphics::getInstance(), nullptr);
+    ASSERT_NE(clInputDevice::getInstance(), nullptr);
+    EXPECT_TRUE(clInputDevice::getInstance()->isDevice(clInputDevice::DEVICE_PINKEY));
     EXPECT_EQ(SCREEN_W, clConfig::getInstance()->MAIN_XSIZE);
     EXPECT_EQ(SCREEN_RENDER_H, clConfig::getInstance()->RENDER_3D_YSIZE);
     EXPECT_EQ(SCREEN_REAL_W, clConfig::getInstance()->VIDEO_XSIZE);
@@ -40,6 +43,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownEverything) {
     nsSystemSetup::TearDownStage();
     EXPECT_EQ(clSignalService::getInstance(), nullptr);
     EXPECT_EQ(clGraphics::getInstance(), nullptr);
+    EXPECT_EQ(clInputDevice::getInstance(), nullptr);
     EXPECT_EQ(clShaderManager::getInstance(), nullptr);
     EXPECT_EQ(clFrameBufferObjectManager::getInstance(), nullptr);
     EXPECT_EQ(clConfig::getInstance(), nullptr);
