@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,6 +139,71 @@ TEST_F(r5JvioPacketTest, ABabblingLineCannotHoldTheReaderPastATick) {
     stop = true;
     writer.join();
     EXPECT_EQ(r, -22);
+}
+
+// Whatever a board sends in a well-formed packet, the answer parsers stay
+// within it and report a result.
+TEST_F(r5JvioPacketTest, RandomAnswersAreParsedSafely) {
+    std::mt19937 rng(11);
+    int parsed = 0;
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    r5jvio_info.node_n = 1;
+    R5JVIO_NODE& n = r5jvio_data[1];
+    n.flag = 1;
+    n.status = 2;
+    n.pck = R5JVIO_PCK{2, 64, 4, 16, 8, 1, 2, 8, 240, 8, 64, 1, 1, 8};
+    n.unique.pl = 1;
+    for (int i = 0; i < 1500; ++i) {
+        const int count = 1 + static_cast<int>(rng() % 254);
+        std::vector<uint8_t> frame{0xE0, 0x00, static_cast<uint8_t>(count + 1)};
+        for (int k = 0; k < count; ++k)
+            frame.push_back(static_cast<uint8_t>(k == 0 ? 1 : rng() % 4 ? 1 : rng()));
+        unsigned sum = 0;
+        for (size_t k = 1; k < frame.size(); ++k) sum += frame[k];
+        frame.push_back(static_cast<uint8_t>(sum));
+        std::vector<uint8_t> raw{0xE0};
+        for (size_t k = 1; k < frame.size(); ++k) {
+            if (frame[k] == 0xE0 || frame[k] == 0xD0) {
+                raw.push_back(0xD0);
+                raw.push_back(static_cast<uint8_t>(frame[k] - 1));
+            } else {
+                raw.push_back(frame[k]);
+            }
+        }
+        const int kind = i % 5;
+        r5jvio_info.trx_node = 1;
+        if (kind == 0) {
+            n.pl_repeat = 1;
+            r5JvioTxVsync(1);
+        }
+        ASSERT_EQ(write(master, raw.data(), raw.size()), static_cast<ssize_t>(raw.size()));
+        int r = 0;
+        switch (kind) {
+            case 0:
+                r = r5JvioAckTxVsync();
+                break;
+            case 1:
+                r = r5JvioAckTxIoId();
+                break;
+            case 2:
+                r = r5JvioAckTxFunction();
+                break;
+            case 3:
+                r = r5JvioAckTxRevision();
+                break;
+            default:
+                r = r5JvioAckTxCoin();
+                break;
+        }
+        EXPECT_TRUE(r == 1 || r < 0) << i;
+        if (r != -22) ++parsed;
+        EXPECT_LE(std::strlen(n.id), 100u);
+        uint8_t drain[600];
+        while (read(master, drain, sizeof drain) > 0) {
+        }
+    }
+    EXPECT_GT(parsed, 1400);
+    r5jvio_info.node_n = 0;
 }
 
 TEST(r5JvioErrorText, LinesByCodeAndBoundedBySize) {
