@@ -213,6 +213,25 @@ TEST_F(r5JvioVsyncTest, SilentBoardCountsFailedRequests) {
     EXPECT_EQ(r5jvio_data[1].ct, 0);
 }
 
+TEST_F(r5JvioVsyncTest, SlowOrDamagedAnswersAreFailedExchanges) {
+    Open();
+    sim->setCoinCounter(0, 6);
+    ASSERT_EQ(Exchange(*sim), 1);
+    sim->setCoinCounter(0, 1);
+    sim->corruptSums(1);
+    EXPECT_EQ(Exchange(*sim), -25);
+    // An answer later than a millisecond after the read begins is missed.
+    sim->setDelayMicros(5000);
+    ASSERT_GT(r5JvioTxVsync(1), 0);
+    EXPECT_EQ(r5JvioAckTxVsync(), -22);
+    sim->setDelayMicros(0);
+    usleep(10000);
+    EXPECT_EQ(r5jvio_data[1].ct, 2);
+    EXPECT_EQ(r5jvio_data[1].coin[0].coin, 6);
+    EXPECT_EQ(Exchange(*sim), 1) << "the late answer was discarded with the next request";
+    EXPECT_EQ(r5jvio_data[1].coin[0].coin, 1);
+}
+
 TEST_F(r5JvioVsyncTest, TooLongRequestIsNotSent) {
     Open();
     R5JVIO_NODE& n = r5jvio_data[1];
