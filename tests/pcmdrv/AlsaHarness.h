@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -15,6 +16,9 @@
 #include "support/TestSupport.h"
 
 namespace nsPcmdrvTest {
+
+// The card the tests open: the sound server's mixer of the test's own sink.
+constexpr const char* kCard = "rgcard";
 
 inline std::string PluginPath() { return nsTest::BinDir() + "/src/pcmdrv/libpcmdrv.so"; }
 inline std::string FlakyPath() { return nsTest::BinDir() + "/tests/pcmdrv/libasound_module_pcm_flaky.so"; }
@@ -24,27 +28,25 @@ protected:
     void SetUp() override {
         if (!std::getenv("RG_PULSE_SERVER"))
             GTEST_SKIP() << "PulseAudio is not running (tests/env/20-pulse.sh)";
-        m_sink = "rgtest" + std::to_string(getpid());
+        // Unique even when a process id comes round again within one server's life.
+        m_sink = "rgtest" + std::to_string(getpid()) + "_" +
+                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
         const nsTest::stRunResult r =
             nsTest::Run({"/usr/bin/pactl", "load-module", "module-null-sink", "sink_name=" + m_sink});
         ASSERT_EQ(r.status, 0) << r.err;
         m_module = r.out;
         while (!m_module.empty() && (m_module.back() == '\n' || m_module.back() == '\r')) m_module.pop_back();
         m_capture = m_dir.file("capture.raw");
+        // The card is a name of the test's own: while the sound server runs, its
+        // ALSA hook replaces "default" with the server's default sink.
         nsTest::WriteFile(m_dir.file("asound.conf"),
                           "</usr/share/alsa/alsa.conf>\n"
-                          "pcm.!default { type pulse device \"" +
-                              m_sink +
-                              "\" }\n"
-                              "ctl.!default { type pulse device \"" +
-                              m_sink +
-                              "\" }\n"
-                              "pcm.rgsink { type pulse device \"" +
-                              m_sink +
-                              "\" }\n"
-                              "pcm.!surround51 { type file slave.pcm \"rgsink\" file \"" +
-                              m_capture + "\" format \"raw\" }\n" + "pcm_type.flaky { lib \"" + FlakyPath() +
-                              "\" }\n" + "pcm.flaky { type flaky }\n");
+                          "ctl." +
+                              std::string(kCard) + " { type pulse device \"" + m_sink + "\" }\n" +
+                              "pcm.rgsink { type pulse device \"" + m_sink + "\" }\n" +
+                              "pcm.!surround51 { type file slave.pcm \"rgsink\" file \"" + m_capture +
+                              "\" format \"raw\" }\n" + "pcm_type.flaky { lib \"" + FlakyPath() + "\" }\n" +
+                              "pcm.flaky { type flaky }\n");
         // Read by ALSA when it first loads its configuration in this process.
         setenv("ALSA_CONFIG_PATH", m_dir.file("asound.conf").c_str(), 1);
     }
@@ -52,13 +54,13 @@ protected:
         if (!m_module.empty()) nsTest::Run({"/usr/bin/pactl", "unload-module", m_module});
     }
 
-    // The playback volume of a simple mixer element of the default card, read
+    // The playback volume of a simple mixer element of the test's card, read
     // afresh (-1 when there is no such element).
     long ReadVolume(const char* element) {
         snd_mixer_t* m = nullptr;
         long v = -1;
         if (snd_mixer_open(&m, 0) < 0) return -1;
-        if (snd_mixer_attach(m, "default") == 0 && snd_mixer_selem_register(m, nullptr, nullptr) == 0 &&
+        if (snd_mixer_attach(m, kCard) == 0 && snd_mixer_selem_register(m, nullptr, nullptr) == 0 &&
             snd_mixer_load(m) == 0) {
             snd_mixer_selem_id_t* id;
             snd_mixer_selem_id_alloca(&id);
@@ -67,6 +69,16 @@ protected:
                 snd_mixer_selem_get_playback_volume(e, SND_MIXER_SCHN_FRONT_LEFT, &v);
         }
         snd_mixer_close(m);
+        return v;
+    }
+
+    // The sound server applies mixer changes asynchronously: poll for the value.
+    long AwaitVolume(const char* element, long expect) {
+        long v = ReadVolume(element);
+        for (int i = 0; i < 400 && v != expect; ++i) {
+            usleep(5000);
+            v = ReadVolume(element);
+        }
         return v;
     }
 

@@ -72,6 +72,7 @@ void ExpectTone(const std::string& capture, int speaker, const std::vector<int16
 TEST_F(CoreOutput, TonesReachTheirSpeakersAndMixerChangesReachTheCard) {
     ASSERT_EQ(symlink(PluginPath().c_str(), m_dir.file("pcmdrv.dll").c_str()), 0);
     nsTest::clScopedCwd cwd(m_dir.path());
+    klarCoreSettings().card = kCard;
     ASSERT_TRUE(klarCoreInit());
     const int frames = 48000 / 5;
 
@@ -119,12 +120,7 @@ TEST_F(CoreOutput, TonesReachTheirSpeakersAndMixerChangesReachTheCard) {
     ASSERT_GT(max, 0u);
     EXPECT_EQ(pcmdrv_getHwMixerStatus(0), 1u);
     pcmdrv_setHwMixerVol(0, max / 3, max / 3);
-    long volume = -1;
-    for (int i = 0; i < 200 && volume != long(max / 3); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        volume = ReadVolume("Master");
-    }
-    EXPECT_EQ(volume, long(max / 3));
+    EXPECT_EQ(AwaitVolume("Master", long(max / 3)), long(max / 3));
 
     while (!klarCoreVoiceIsFinished(a) || !klarCoreVoiceIsFinished(b) || !klarCoreVoiceIsFinished(c))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -141,6 +137,7 @@ TEST_F(CoreOutput, MissingDeviceEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_EQ(symlink(PluginPath().c_str(), m_dir.file("pcmdrv.dll").c_str()), 0);
     nsTest::clScopedCwd cwd(m_dir.path());
+    klarCoreSettings().card = kCard;
     klarCoreSettings().pcmDevice = "nosuchdevice";
     EXPECT_EXIT(klarCoreInit(), ::testing::ExitedWithCode(1),
                 "pcmdrv: cannot open audio device nosuchdevice \\(");

@@ -17,7 +17,7 @@ TEST_F(Pcmdrv, PlaysBlocksIntoTheDeviceInOrder) {
     ASSERT_TRUE(p.Load()) << dlerror();
     stPcmdrvHwMixerParam state;
     std::memset(&state, 0xEE, sizeof(state));
-    ASSERT_EQ(p.init("default", "surround51", 6, 32, 48000, 256, &state), 0);
+    ASSERT_EQ(p.init(kCard, "surround51", 6, 32, 48000, 256, &state), 0);
     const int blocks = 12;
     std::vector<int32_t> frames(256 * 6);
     for (int b = 0; b < blocks; ++b) {
@@ -28,7 +28,7 @@ TEST_F(Pcmdrv, PlaysBlocksIntoTheDeviceInOrder) {
         ASSERT_EQ(p.start(), 0);
         ASSERT_EQ(p.start(), 0);  // already running
     }
-    ASSERT_EQ(p.term("default"), 0);
+    ASSERT_EQ(p.term(kCard), 0);
     const std::string capture = nsTest::ReadFile(m_capture);
     ASSERT_GE(capture.size(), size_t(blocks) * 256 * 6 * 4);
     const int32_t* got = reinterpret_cast<const int32_t*>(capture.data());
@@ -40,7 +40,7 @@ TEST_F(Pcmdrv, MixerSlotsAreBoundAndVolumesApplied) {
     stPlugin p;
     ASSERT_TRUE(p.Load());
     stPcmdrvHwMixerParam state;
-    ASSERT_EQ(p.init("default", "surround51", 6, 32, 48000, 256, &state), 0);
+    ASSERT_EQ(p.init(kCard, "surround51", 6, 32, 48000, 256, &state), 0);
     // The sound server's card has one playback element, "Master".
     EXPECT_EQ(p.mixsts(0), 1);
     for (int slot = 1; slot < 16; ++slot) EXPECT_EQ(p.mixsts(slot), 0) << slot;
@@ -51,7 +51,7 @@ TEST_F(Pcmdrv, MixerSlotsAreBoundAndVolumesApplied) {
     EXPECT_EQ(state.vol[0][0], uint32_t(9 * int(max) / 10));
     EXPECT_EQ(state.vol[0][1], state.vol[0][0]);
     EXPECT_EQ(state.flag[0], 0u);
-    EXPECT_EQ(ReadVolume("Master"), long(9 * int(max) / 10));
+    EXPECT_EQ(AwaitVolume("Master", long(9 * int(max) / 10)), long(9 * int(max) / 10));
 
     state.vol[0][0] = state.vol[0][1] = max / 4;
     state.vol[3][0] = 77;
@@ -59,8 +59,8 @@ TEST_F(Pcmdrv, MixerSlotsAreBoundAndVolumesApplied) {
     EXPECT_EQ(p.mixup(&state), 0);
     EXPECT_EQ(state.flag[0], 0u);
     EXPECT_EQ(state.flag[3], 0u);
-    EXPECT_EQ(ReadVolume("Master"), long(max / 4));
-    EXPECT_EQ(p.term("default"), 0);
+    EXPECT_EQ(AwaitVolume("Master", long(max / 4)), long(max / 4));
+    EXPECT_EQ(p.term(kCard), 0);
 }
 
 TEST_F(Pcmdrv, SampleFormatFollowsTheBits) {
@@ -74,10 +74,10 @@ TEST_F(Pcmdrv, SampleFormatFollowsTheBits) {
         stPlugin p;
         ASSERT_TRUE(p.Load());
         stPcmdrvHwMixerParam state;
-        ASSERT_EQ(p.init("default", "surround51", 6, c.bits, 48000, 256, &state), 0);
+        ASSERT_EQ(p.init(kCard, "surround51", 6, c.bits, 48000, 256, &state), 0);
         std::vector<int32_t> frames(256 * 6, 0);
         ASSERT_EQ(p.write(frames.data(), 256), 0);
-        ASSERT_EQ(p.term("default"), 0);
+        ASSERT_EQ(p.term(kCard), 0);
         EXPECT_EQ(nsTest::ReadFile(m_capture).size() % (256 * 6 * c.sampleBytes), 0u);
         EXPECT_GE(nsTest::ReadFile(m_capture).size(), 256 * 6 * c.sampleBytes);
         dlclose(p.handle);
@@ -137,7 +137,7 @@ protected:
 
 TEST_F(PcmdrvFlaky, WritesAreRetriedTwiceAfterPreparingAgain) {
     stPcmdrvHwMixerParam state;
-    ASSERT_EQ(m_plugin.init("default", "flaky", 6, 32, 48000, 256, &state), 0);
+    ASSERT_EQ(m_plugin.init(kCard, "flaky", 6, 32, 48000, 256, &state), 0);
     ASSERT_EQ(m_plugin.start(), 0);
     std::vector<int32_t> block(256 * 6, 1);
     struct stCase {
@@ -158,7 +158,7 @@ TEST_F(PcmdrvFlaky, WritesAreRetriedTwiceAfterPreparingAgain) {
         // After a re-prepare the device is stopped until started again.
         EXPECT_EQ(m_plugin.start(), 0);
     }
-    EXPECT_EQ(m_plugin.term("default"), 0);
+    EXPECT_EQ(m_plugin.term(kCard), 0);
 }
 
 TEST_F(PcmdrvFlaky, APartWriteContinuesWithTheFirstFrameNotWritten) {
@@ -166,7 +166,7 @@ TEST_F(PcmdrvFlaky, APartWriteContinuesWithTheFirstFrameNotWritten) {
     auto seen = reinterpret_cast<const int32_t* (*)()>(dlsym(m_flaky, "flaky_seen"));
     ASSERT_NE(seen, nullptr);
     stPcmdrvHwMixerParam state;
-    ASSERT_EQ(m_plugin.init("default", "flaky", 6, 32, 48000, 256, &state), 0);
+    ASSERT_EQ(m_plugin.init(kCard, "flaky", 6, 32, 48000, 256, &state), 0);
     ASSERT_EQ(m_plugin.start(), 0);
     std::vector<int32_t> block(256 * 6);
     for (int k = 0; k < 256; ++k) block[k * 6] = 1000 + k;
@@ -174,14 +174,14 @@ TEST_F(PcmdrvFlaky, APartWriteContinuesWithTheFirstFrameNotWritten) {
     EXPECT_EQ(m_plugin.write(block.data(), 256), 0);
     ASSERT_EQ(frames(), 256);
     for (int k = 0; k < 256; ++k) ASSERT_EQ(seen()[k], 1000 + k) << k;
-    EXPECT_EQ(m_plugin.term("default"), 0);
+    EXPECT_EQ(m_plugin.term(kCard), 0);
 }
 
 TEST_F(PcmdrvFlaky, AnotherPeriodSizeIsRefused) {
     forcePeriod(240);
     stPcmdrvHwMixerParam state;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(m_plugin.init("default", "flaky", 6, 32, 48000, 256, &state), -1);
+    EXPECT_EQ(m_plugin.init(kCard, "flaky", 6, 32, 48000, 256, &state), -1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find(
                   "pcmdrv: stream buffer size 240 is not capable with application (256)\n"),
               std::string::npos);
