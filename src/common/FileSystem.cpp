@@ -109,7 +109,10 @@ bool Copy(const std::string& from, const std::string& to, bool overwrite) {
 
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_DSYNC | O_CLOEXEC, 0777);
     if (out < 0) return false;
-    const bool written = WriteAll(out, data.data(), data.size());
+    bool written = WriteAll(out, data.data(), data.size());
+    // The target must hold exactly the source's bytes.
+    struct stat st;
+    written = written && ::fstat(out, &st) == 0 && static_cast<std::size_t>(st.st_size) == data.size();
     const bool closed = ::close(out) == 0;
     return written && closed;
 }

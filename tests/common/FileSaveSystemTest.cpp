@@ -577,14 +577,33 @@ TEST_F(FileSaveSystemTest, FailedOrShortCallsNeverReportSuccessWrongly) {
     EXPECT_FALSE(f.isError());
     EXPECT_EQ(nsTest::ReadFile("save0/" + name), Framed(newData));
     EXPECT_EQ(nsTest::ReadFile("save1/" + name), Framed(newData));
+
+    // Bytes silently lost on the way: the temporary file is not complete, so
+    // the close fails and neither copy is touched.
+    Restore(name, before);
+    clFileSaveSystem lied(name, "wb");
+    lied.write(newData.data(), 1, static_cast<unsigned>(newData.size()));
+    nsSaveFault::Arm(-1, nsSaveFault::ACTION_LIE);
+    lied.close();
+    nsSaveFault::Disarm();
+    EXPECT_TRUE(lied.isError());
+    EXPECT_EQ(Snapshot(name).copy0, before.copy0);
+    EXPECT_EQ(Snapshot(name).copy1, before.copy1);
+    EXPECT_TRUE(TmpFiles().empty());
 }
 
 TEST_F(FileSaveSystemTest, WriteWithRetry) {
     ASSERT_TRUE(Store("testmode/coin.bin", "old"));
-    // First attempt fails at its first write, the second goes through.
-    nsSaveFault::Arm(0, nsSaveFault::ACTION_FAIL);
+    nsSaveFault::Arm(-1, nsSaveFault::ACTION_NONE);
+    EXPECT_TRUE(clFileSaveSystem::writeWithRetry("testmode/coin.bin", "one", 3));
+    const int oneAttempt = nsSaveFault::Disarm();
+    // The first attempt fails at its first write (call 0 closes the probe), the
+    // second goes through without a word.
+    testing::internal::CaptureStderr();
+    nsSaveFault::Arm(1, nsSaveFault::ACTION_FAIL);
     EXPECT_TRUE(clFileSaveSystem::writeWithRetry("testmode/coin.bin", "new", 3));
-    nsSaveFault::Disarm();
+    EXPECT_GT(nsSaveFault::Disarm(), oneAttempt);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(Load("testmode/coin.bin"), "new");
     EXPECT_TRUE(TmpFiles().empty());
 

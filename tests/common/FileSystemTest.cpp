@@ -6,6 +6,7 @@
 #include <set>
 
 #include "common/FileSystem.h"
+#include "common/support/SaveFault.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -86,8 +87,12 @@ TEST(FileSystemTest, CopyRenameRemoveMkdir) {
     EXPECT_FALSE(FileSystem::Copy("adir", "dst", true));
     EXPECT_EQ(nsTest::ReadFile("dst"), payload);
     EXPECT_FALSE(FileSystem::Copy("src", "no/such/dir", true));
-    // A full disk is a failed copy, not a short one reported as done.
+    // A full disk, or a medium that silently drops bytes, is a failed copy.
     EXPECT_FALSE(FileSystem::Copy("src", "/dev/full", true));
+    nsSaveFault::Arm(-1, nsSaveFault::ACTION_LIE);
+    const bool lied = FileSystem::Copy("src", "lied", true);
+    nsSaveFault::Disarm();
+    EXPECT_FALSE(lied);
 
     EXPECT_TRUE(FileSystem::Rename("new", "renamed"));
     EXPECT_EQ(nsTest::ReadFile("renamed"), payload);

@@ -56,6 +56,10 @@ ssize_t write(int fd, const void* buf, size_t n) {
     static const auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
     if (Step()) return -1;
     if (s_armed && s_action == nsSaveFault::ACTION_SHORT && n > 1) n /= 2;
+    if (s_armed && s_action == nsSaveFault::ACTION_LIE && n > 1) {
+        const ssize_t r = real(fd, buf, n / 2);
+        return r < 0 ? r : static_cast<ssize_t>(n);
+    }
     return real(fd, buf, n);
 }
 
