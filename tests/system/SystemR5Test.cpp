@@ -111,6 +111,13 @@ TEST_F(SystemR5Test, StartsExchangesEveryTickAndScansTheTenKeys) {
     EXPECT_EQ(clSystemR5::getTenKeySW(0), 0x0200);
     EXPECT_EQ(clSystemR5::getTenKeySW(3), 0);
 
+    // A service press held for ten ticks is one service credit.
+    sim.setSwitchBytes(0, {0x40, 0x00, 0x00});
+    RunTicks(record, 10);
+    sim.setSwitchBytes(0, {0x00, 0x00, 0x00});
+    RunTicks(record, 6);
+    EXPECT_EQ(r5jvio[1].service[0].service, 1);
+
     // Rows follow each other tick by tick.
     std::vector<int> rows;
     for (int i = 0; i < 4; ++i) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "JvsTestSupport.h"
 
@@ -142,6 +143,59 @@ TEST_F(r5JvioMakerTest, ABoardWithAnotherIdentificationIsNotTakenBack) {
     EXPECT_EQ(TicksUntilExchanging(1200), -1);
     EXPECT_EQ(r5jvio_info.reconnecting, 1);
     EXPECT_GE(sim.resets(), 4);
+}
+
+// Runs a unique-hopper procedure one step per call until it ends.
+template <class Step>
+int RunProcedure(clJvsBoardSim& board, Step step, std::vector<std::string>* lines) {
+    char text[256];
+    for (int i = 0; i < 200; ++i) {
+        const long before = board.answers();
+        const int r = step(text, static_cast<int>(sizeof text));
+        if (text[0]) lines->push_back(text);
+        if (r <= 0) return r;
+        if (std::string(text).rfind("Tx ", 0) == 0) board.waitAnswers(before + 1, 100);
+    }
+    return 99;
+}
+
+TEST(r5JvioUniqueHopper, ProceduresRunToTheEndOnABoardWithHoppers) {
+    clJvsBoardSim::stBoard b;
+    b.hoppers = 2;
+    clJvsBoardSim board(b);
+    ASSERT_TRUE(nsJvsTest::OpenAndConnect(board));
+    ASSERT_EQ(r5jvio_data[1].unique.unique_hopper, 1);
+    EXPECT_EQ(r5JvioSetFuncIoUnique(1, 'H', 9), -13);
+    EXPECT_EQ(r5JvioSetFuncIoUnique(1, 'H', 8), 2);
+
+    std::vector<std::string> lines;
+    r5JvioUniqueHopperInit();
+    EXPECT_EQ(RunProcedure(board, r5JvioUniqueHopper, &lines), 0);
+    EXPECT_EQ(lines.front(), "Tx UniqueHopper Enable 1\n");
+    EXPECT_EQ(lines.back(), "Rx UniqueHopper G-OUT 1: OK 1\n");
+    EXPECT_EQ(board.generalOutputs()[0] & 0x80, 0x80);
+
+    lines.clear();
+    r5JvioUniqueHopperCloseInit();
+    EXPECT_EQ(RunProcedure(board, r5JvioUniqueHopperClose, &lines), 0);
+    EXPECT_EQ(lines.front(), "Tx UniqueHopper Compare 1 1\n");
+    EXPECT_EQ(lines.back(), "Rx UniqueHopper Disable 1: OK 1\n");
+    EXPECT_EQ(board.generalOutputs()[0] & 0x80, 0);
+
+    lines.clear();
+    r5JvioUniqueHopperErrorCancelInit();
+    EXPECT_EQ(RunProcedure(board, r5JvioUniqueHopperErrorCancel, &lines), 0);
+    EXPECT_EQ(lines.size(), 4u) << "on/off query and answer for both slots";
+
+    // A board that stops answering fails the procedure for good.
+    board.setSilent(true);
+    lines.clear();
+    r5JvioUniqueHopperInit();
+    EXPECT_EQ(RunProcedure(board, r5JvioUniqueHopper, &lines), -1);
+    EXPECT_EQ(r5jvio_info.uh_err, 0x20000);
+    EXPECT_EQ(r5jvio_info.uh_err_node, 1);
+    r5JvioEnd();
+    board.stop();
 }
 
 }  // namespace
