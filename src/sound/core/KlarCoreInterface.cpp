@@ -92,7 +92,8 @@ void klarCoreVoicePlay(int32_t voice) {
     KLAR_VOICE_PARAM& v = Voice(voice);
     if (!KlarLoad(v.pBuffer)) return;
     KlarStore(v.nPauseCnt, 0);
-    KlarStore(v.nSetStatus, KLAR_STATUS_PLAY);
+    // Publishes everything set up for the voice before it plays.
+    KlarStoreRelease(v.nSetStatus, KLAR_STATUS_PLAY);
 }
 
 void klarCoreVoiceStop(int32_t voice) {

@@ -101,7 +101,7 @@ void MixVoice(KLAR_VOICE_PARAM& v) {
     KLAR_CODEC_DECODE decodeFunc = klarCoreCodecGetDecodeFunc(v.nCodecID);
     uint32_t flag = 0;
     uint32_t produced = 0;
-    if (decodeFunc && v.pBuffer) {
+    if (decodeFunc && KlarLoadAcquire(v.pBuffer)) {
         KLAR_CODEC_RUNTIME_ATTR request = {dest, need};
         produced = decodeFunc(v.pCodecParam, &request, &flag);
     }
@@ -142,7 +142,7 @@ void MixVoice(KLAR_VOICE_PARAM& v) {
         default:
             break;
     }
-    KlarStore(v.nGetStatus, KlarLoad(v.nSetStatus));
+    KlarStore(v.nGetStatus, KlarLoadAcquire(v.nSetStatus));
 
     KLAR_FX_PTCH_PARAM ptch = {pitch == 1.0f ? KLAR_BLOCK_FRAMES : 0, pitch,
                                pitch == 1.0f ? 0.0f : oldRemainder};
@@ -288,7 +288,7 @@ void klarCoreMainProc() {
     for (int i = 0; i < sys->nNumVoices; ++i) {
         KLAR_VOICE_PARAM& v = sys->pVoiceParam[i];
         if (!KlarLoad(v.blAcquired)) continue;
-        if (KlarLoad(v.nSetStatus) == 0 && KlarLoad(v.nGetStatus) == 0) continue;
+        if (KlarLoadAcquire(v.nSetStatus) == 0 && KlarLoad(v.nGetStatus) == 0) continue;
         MixVoice(v);
     }
 

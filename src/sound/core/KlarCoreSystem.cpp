@@ -1,6 +1,7 @@
 #include "sound/core/KlarCoreSystem.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "sound/core/KlarCore.h"
@@ -20,6 +21,23 @@ void* CoreAlloc(size_t bytes) {
 void CoreFree(void*& p) {
     if (p) klarCoreHeapFree(p);
     p = nullptr;
+}
+
+// Zeroes a voice record except the words the mixing thread reads of every
+// voice, acquired or not (statuses, acquisition and release flags).
+void ZeroExceptSharedWords(KLAR_VOICE_PARAM& v) {
+    uint8_t* p = reinterpret_cast<uint8_t*>(&v);
+    const size_t cuts[][2] = {
+        {offsetof(KLAR_VOICE_PARAM, nGetStatus), sizeof(v.nGetStatus)},
+        {offsetof(KLAR_VOICE_PARAM, blAcquired), sizeof(v.blAcquired) + sizeof(v.blAutoRelease)},
+        {offsetof(KLAR_VOICE_PARAM, nSetStatus), sizeof(v.nSetStatus)},
+    };
+    size_t from = 0;
+    for (const auto& cut : cuts) {
+        std::memset(p + from, 0, cut[0] - from);
+        from = cut[0] + cut[1];
+    }
+    std::memset(p + from, 0, sizeof(v) - from);
 }
 
 uint32_t s_uniqueCounter = 0;
@@ -145,7 +163,7 @@ void CklarCoreSystem::CarryOutRelease(KLAR_VOICE_PARAM& v) {
 void CklarCoreSystem::PostProc() {
     for (int32_t i = 0; i < m_nNumVoices; ++i) {
         KLAR_VOICE_PARAM& v = m_pVoiceParam[i];
-        if (KlarLoad(v.nSetStatus) == KLAR_STATUS_PLAY && KlarLoad(v.nGetStatus) == KLAR_STATUS_PLAY) {
+        if (KlarLoadAcquire(v.nSetStatus) == KLAR_STATUS_PLAY && KlarLoad(v.nGetStatus) == KLAR_STATUS_PLAY) {
             const uint32_t flag = KlarLoad(v.nFlag);
             if (KLAR_VOICE_CALLBACK cb = KlarLoad(v.pCallbackFunc))
                 cb(KlarLoad(v.pCallbackArg), v.nPlaySamples, flag);
@@ -159,7 +177,7 @@ void CklarCoreSystem::PostProc() {
                     cb(KlarLoad(v.pLoopCallbackArg), v.nPlaySamples, flag);
             }
         }
-        if (KlarLoad(v.blAutoRelease)) CarryOutRelease(v);
+        if (KlarLoadAcquire(v.blAutoRelease)) CarryOutRelease(v);
     }
     if (KLAR_FRAME_CALLBACK cb = KlarLoadAcquire(m_pFrameCallback))
         cb(KlarLoad(m_pFrameCallbackArg), m_SystemParam.nFrameCnt);
@@ -195,10 +213,14 @@ int32_t CklarCoreSystem::AcquireVoice() {
         m_nAcquiredVoiceCnt += 1;
         CklarCoreDevice::Unlock();
 
-        // A free voice has both statuses 0, so the mixing thread leaves it alone.
+        // A free voice has both statuses 0, so the mixing thread leaves it
+        // alone; the words it still reads of such a voice are reset whole.
         const uint32_t ownId = v.BusParam.nID;
         void* area = v.pCodecParam;
-        std::memset(static_cast<void*>(&v), 0, sizeof(v));
+        ZeroExceptSharedWords(v);
+        KlarStore(v.nGetStatus, 0u);
+        KlarStore(v.nSetStatus, 0u);
+        KlarStore(v.blAutoRelease, false);
         klarCoreBusParamInit(v.BusParam, 0);
         v.BusParam.nID = ownId;
         v.pCodecParam = area;
@@ -219,7 +241,7 @@ int32_t CklarCoreSystem::ReleaseVoice(int32_t voice) {
     if (!KlarLoad(v.blAcquired) || KlarLoad(v.blAutoRelease)) return -1;
     KlarStore(v.nPauseCnt, 0);
     KlarStore(v.nSetStatus, 0u);
-    KlarStore(v.blAutoRelease, true);
+    KlarStoreRelease(v.blAutoRelease, true);
     CklarCoreDevice::Lock();
     m_nAcquiredVoiceCnt -= 1;
     CklarCoreDevice::Unlock();
@@ -281,7 +303,7 @@ void CklarCoreSystem::Pause(int32_t voice, bool pause) {
         if (count == 0 && hasCodec) KlarStore(v.nSetStatus, 0u);
         KlarStore(v.nPauseCnt, count + 1);
     } else if (count > 0) {
-        if (count == 1 && hasCodec) KlarStore(v.nSetStatus, KLAR_STATUS_PLAY);
+        if (count == 1 && hasCodec) KlarStoreRelease(v.nSetStatus, KLAR_STATUS_PLAY);
         KlarStore(v.nPauseCnt, count - 1);
     }
 }
