@@ -226,6 +226,33 @@ TEST_F(SystemR5Test, FailedExchangesAreLoggedOnlyWhenTheLogExists) {
     EXPECT_EQ(r5jvio[1].coin[0].coin, 2);
 }
 
+// A healthy board writes nothing; without a second coin channel in the
+// request there is no marker to miss.
+TEST(SystemR5Log, HealthyBoardAndSingleCoinChannelWriteNothing) {
+    clJvsBoardSim::stBoard b;
+    b.coins = 1;
+    clJvsBoardSim sim(b);
+    ASSERT_TRUE(sim.start());
+    stSystemR5Setting s;
+    s.device_path = sim.devicePath();
+    nsSystemR5Setting::Set(s);
+    ASSERT_TRUE(clSystemR5::init(true, false));
+    EXPECT_EQ(r5jvio_data[1].pck.coin, 1);
+    nsTest::clTempDir dir;
+    {
+        clKXJVDeviceLogger log(dir.path());
+        for (int i = 0; i < 10; ++i) {
+            const long before = sim.answers();
+            clSystemR5::execSystemR5Step2(true);
+            sim.waitAnswers(before + 1, 100);
+        }
+        EXPECT_EQ(nsTest::ReadFile(log.getLogFilePath()), "");
+        EXPECT_EQ(r5jvio[1].coin[1].coin, 0);
+    }
+    clSystemR5::final();
+    sim.stop();
+}
+
 // The input hub reads the cabinet through the link: buttons, pedals, wheel and
 // the ten-key matrix of the simulated board.
 TEST(SystemR5Input, InputHubReadsTheBoardThroughTheLink) {
