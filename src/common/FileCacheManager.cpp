@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/FileSizeManager.h"
 #include "system/AppSystem.h"
 
 namespace {
@@ -38,8 +39,10 @@ int KindOf(const char* name) {
     return clFileCacheManager::TYPE_OTHER;
 }
 
-// Size of a data file in bytes, 0 when it is missing, empty or too large.
+// Size of a data file in bytes, 0 when it is missing, empty or too large: from
+// the start-up size table when there is one, else from the file system.
 int FileSize(const char* path) {
+    if (const clFileSizeManager* sizes = clFileSizeManager::getInstance()) return sizes->getSize(path);
     struct stat st;
     if (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT_MAX) return 0;
     return static_cast<int>(st.st_size);

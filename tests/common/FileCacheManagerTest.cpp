@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/FileCacheManager.h"
+#include "common/FileSizeManager.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -255,4 +256,23 @@ TEST_F(FileCacheTest, ConvertTakesOnlyTheAskedKindsAndKey) {
     cache->freeConvert(clCache::TYPE_ANIME, -1);
     EXPECT_FALSE(cache->isEntry("data/anime/a.anm"));
     EXPECT_EQ(cache->getLoadCount(), 3);
+}
+
+// Buffers are sized from the start-up size table: a file that grew since is
+// read up to its recorded size; one that shrank cannot fill it and is dropped.
+TEST_F(FileCacheTest, SizesComeFromTheStartupTable) {
+    const std::string grown = put("data/model/stage/grown.bin", 1000, 1);
+    put("data/model/stage/shrunk.bin", 1000, 2);
+    std::unique_ptr<clFileSizeManager> sizes(new clFileSizeManager);
+    put("data/model/stage/grown.bin", 5000, 1);
+    put("data/model/stage/shrunk.bin", 10, 2);
+    cache->entry("data/model/stage/grown.bin", 0);
+    cache->entry("data/model/stage/shrunk.bin", 0);
+    cache->loadWait(0);
+    cache->startLoad(clCache::SPLIT_NONE);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(drain());
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(data("data/model/stage/grown.bin") == grown);
+    EXPECT_FALSE(cache->isEntry("data/model/stage/shrunk.bin"));
 }
