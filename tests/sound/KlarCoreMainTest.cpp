@@ -105,6 +105,28 @@ TEST_F(KlarCoreMain, StoppedVoiceIsMixedOneMoreBlock) {
     EXPECT_EQ(klarCoreVoiceGetPlaySamples(v), 768u);
 }
 
+TEST_F(KlarCoreMain, StarvedStreamIsSilentUntilDataArrives) {
+    const int32_t v = klarCoreAcquireVoice();
+    EXPECT_EQ(klarCoreVoiceAddStreamData(v, "ab", 2, 0), 0u);  // nothing bound yet
+    EXPECT_EQ(klarCoreVoiceGetWritableStreamDataSize(v), 0u);
+    const std::string header = PcmHeader(1, 48000, 0);
+    std::vector<char> ring(4096);
+    ASSERT_EQ(klarCoreVoiceSubmitStreamBuffer(v, KlarFourCC("PCML"), header.data(), 20, ring.data(), 4096),
+              0);
+    klarCoreVoicePlay(v);
+    Block(2);
+    EXPECT_EQ(Out(0, 0), 0.0f);
+    EXPECT_EQ(klarCoreVoiceGetPlaySamples(v), 0u);
+    EXPECT_EQ(klarCoreVoiceGetPlayTime(v), 0u);
+    EXPECT_TRUE(klarCoreVoiceIsPlaying(v));
+    const std::string data = Samples16(std::vector<int16_t>(1000, 500), false);
+    EXPECT_EQ(klarCoreVoiceAddStreamData(v, data.data(), uint32_t(data.size()), 0), data.size());
+    EXPECT_EQ(klarCoreVoiceGetWritableStreamDataSize(v), 4096u - 2000u);
+    Block();
+    EXPECT_NEAR(Out(255, 0), 500.0f, 0.01);
+    EXPECT_EQ(klarCoreVoiceGetPlaySamples(v), 256u);
+}
+
 TEST_F(KlarCoreMain, EffectSendsAreHeardThroughEffectBusZero) {
     // Effect bus 0's chain: an identity gain stage, so a heard send doubles the voice.
     KLAR_FX_VOLP_PARAM identity;
