@@ -52,7 +52,7 @@ public:
         removeStale();
         m_prefix = "rgn" + std::to_string(getpid()) + "x";
         m_bridge = m_prefix + "br";
-        m_ok = Sh({"ip", "netns", "add", m_bridge});
+        m_ok = addNamespace(m_bridge);
         m_made.push_back(m_bridge);
         m_ok = m_ok && Sh({"ip", "-n", m_bridge, "link", "add", "br0", "type", "bridge", "mcast_snooping", "0"}) &&
                Sh({"ip", "-n", m_bridge, "link", "set", "br0", "up"});
@@ -74,7 +74,7 @@ public:
         const int i = static_cast<int>(m_names.size());
         const std::string ns = m_prefix + std::to_string(i);
         const std::string port = "p" + std::to_string(i);
-        m_ok = m_ok && Sh({"ip", "netns", "add", ns});
+        m_ok = m_ok && addNamespace(ns);
         m_made.push_back(ns);
         m_ok = m_ok &&
                Sh({"ip", "-n", m_bridge, "link", "add", port, "type", "veth", "peer", "name", "eth0", "netns", ns}) &&
@@ -131,6 +131,15 @@ public:
     }
 
 private:
+    // Parallel tests may be the first to use /run/netns at the same moment.
+    static bool addNamespace(const std::string& name) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (Sh({"ip", "netns", "add", name})) return true;
+            Sh({"ip", "netns", "del", name});
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
     void forget(pid_t pid) {
         for (auto it = m_children.begin(); it != m_children.end(); ++it)
             if (*it == pid) {

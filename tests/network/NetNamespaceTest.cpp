@@ -1,12 +1,16 @@
 // Cabinets in network namespaces of their own, each running a real link
 // object with the real site scripts and root commands.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <fstream>
 
 #include "NetNamespaceLab.h"
 #include "NetTestSupport.h"
 #include "network/Net.h"
+#include "network/Protocol.h"
 
 using nsNetTest::clNamespaceLab;
 using nsNetTest::clResultFile;
@@ -181,4 +185,89 @@ TEST(NetNamespaceTest, DuplicateAddressIsLatched) {
     EXPECT_EQ(r.at("conflict"), 1);
     // Four checks in a row, 120 updates apart.
     EXPECT_GE(r.at("frames"), 480);
+}
+
+namespace {
+
+// Multicasts one cabinet status a while from each of the given source addresses.
+int StatusSender(const std::vector<std::pair<std::string, clProtocolStatusData>>& from) {
+    std::vector<int> fds;
+    for (const auto& f : from) {
+        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in src{};
+        src.sin_family = AF_INET;
+        inet_pton(AF_INET, f.first.c_str(), &src.sin_addr);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&src), sizeof src) != 0) return 3;
+        setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &src.sin_addr, sizeof src.sin_addr);
+        fds.push_back(fd);
+    }
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(clNet::PORT);
+    inet_pton(AF_INET, "225.0.0.1", &to.sin_addr);
+    for (int round = 0; round < 100; ++round) {
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            clProtocol<clProtocolStatusData> m(NET_MSG_STATUS);
+            m.payload() = from[i].second;
+            clLanBuffer q;
+            q.prepareSend(m.frame(), clLanEndPoint(), static_cast<uint32_t>(round + 1));
+            sendto(fds[i], q.data(), q.getLength(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        }
+        usleep(30000);
+    }
+    for (int fd : fds) close(fd);
+    return 0;
+}
+
+clProtocolStatusData Status(int pcbId) {
+    clProtocolStatusData s;
+    s.ttl = 120;
+    s.group = GROUP;
+    s.pcbId = static_cast<uint8_t>(pcbId);
+    s.totalMachine = 2;
+    s.allow = 15;
+    return s;
+}
+
+int StatusListener() {
+    clGame game;
+    clResultFile res("result.txt");
+    clNet net;
+    net.applySettings({GROUP, 1, 2});
+    if (!net.isAddressReady()) return 2;
+    net.start();
+    RunUntil(net, 500, [&] { return net.isFound(0); });
+    RunUntil(net, 100, [] { return false; });  // the others had as long to show up
+    for (int i = 0; i < 4; ++i) res.put("found" + std::to_string(i), net.isFound(i));
+    res.put("slot0", net.getPcbId(0));
+    return 0;
+}
+
+}  // namespace
+
+TEST(NetNamespaceTest, StatusIsTakenOnlyFromTheAddressItsCabinetHas) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    clNamespaceLab lab(2);
+    ASSERT_TRUE(lab.ok());
+    for (const char* a : {"192.168.32.125/24", "192.168.32.130/24", "192.168.33.110/24"})
+        ASSERT_TRUE(lab.ip(1, {"addr", "add", a, "dev", "eth0"}));
+    nsTest::clTempDir dir;
+    nsNetTest::MakeCabinetDir(dir.path());
+    const pid_t listener = lab.spawn(0, dir.path(), [] { return StatusListener(); });
+    const pid_t sender = lab.spawn(1, dir.path(), [] {
+        // Cabinet 0 from its own address; cabinet 2 from one its id does not
+        // give; cabinet 3 from outside the group's subnet.
+        return StatusSender(
+            {{"192.168.32.125", Status(0)}, {"192.168.32.130", Status(2)}, {"192.168.33.110", Status(3)}});
+    });
+    EXPECT_EQ(lab.wait(listener, 60), 0);
+    EXPECT_EQ(lab.wait(sender, 10), 0);
+    StopScripts(dir.path());
+    const auto r = clResultFile(dir.file("result.txt")).read();
+    EXPECT_EQ(r.at("found0"), 1);
+    EXPECT_EQ(r.at("slot0"), 0);
+    EXPECT_EQ(r.at("found1"), 1);  // itself
+    EXPECT_EQ(r.at("found2"), 0);
+    EXPECT_EQ(r.at("found3"), 0);
 }
