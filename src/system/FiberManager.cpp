@@ -1,6 +1,9 @@
 #include "system/FiberManager.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "system/KXJVDeviceLogger.h"
 
 using namespace nsFiber;
 
@@ -98,11 +101,21 @@ void clFiberManager::DestructFiber(int index) {
     pthread_cond_broadcast(&c.condition);
     pthread_mutex_unlock(&c.mutex);
     pthread_join(c.thread, nullptr);
-    fiberOf(&c)->~clFiber();
+    clFiber* fiber = fiberOf(&c);
+    logSeqName(typeid(*fiber).name(), "destruct");
+    fiber->~clFiber();
     pthread_mutex_lock(&c.mutex);
     c.state = STATE_FREE;
     c.turn = TURN_MANAGER;
     pthread_mutex_unlock(&c.mutex);
+}
+
+void clFiberManager::logSeqName(const char* typeName, const char* event) {
+    clKXJVDeviceLogger* logger = clKXJVDeviceLogger::getInstance();
+    if (!logger) return;
+    char name[256];
+    std::snprintf(name, sizeof name, "%s::%s", typeName, event);
+    logger->SetSeqName(name);
 }
 
 int clFiberManager::getOverlapCount() { return GetOverlapCount(); }

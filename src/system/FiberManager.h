@@ -8,6 +8,7 @@
 #include <pthread.h>
 
 #include <new>
+#include <typeinfo>
 #include <utility>
 
 #include "common/Singleton.h"
@@ -46,6 +47,8 @@ private:
     bool prepareSlot(int index);
     bool startThread(stFiberControl& c, void* (*entry)(void*));
     void releaseSlot(stFiberControl& c);
+    // Tells the device log, when there is one, which sequence is starting or ending.
+    static void logSeqName(const char* typeName, const char* event);
     static bool threadCheckIn(stFiberControl* c);
     static void threadFinish(stFiberControl* c, bool ran);
     static clFiber* fiberOf(stFiberControl* c) {
@@ -61,6 +64,7 @@ T* clFiberManager::CreateFiber(tArgs&&... args) {
     const int index = SearchFiberControl();
     if (index < 0 || !prepareSlot(index)) return nullptr;
     stFiberControl& c = m_fiber[index];
+    logSeqName(typeid(T*).name(), "construct");
     T* fiber;
     try {
         fiber = new (c.storage) T(std::forward<tArgs>(args)...);

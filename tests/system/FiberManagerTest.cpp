@@ -7,7 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/TestSupport.h"
 #include "system/FiberManager.h"
+#include "system/KXJVDeviceLogger.h"
 
 using namespace nsFiber;
 
@@ -325,4 +327,23 @@ TEST_F(FiberManagerTest, ClassesUpToTheSlotSizeFitAndTeardownReapsLiveFibers) {
     manager.reset();  // running, suspended and never-stepped fibers
     for (int id : {1, 2, 3}) EXPECT_TRUE(probe[id].destroyed) << id;
     EXPECT_EQ(probe[3].steps, 0);
+}
+
+// The device log names the sequence that starts and the one that is reaped.
+TEST_F(FiberManagerTest, DeviceLogNamesStartingAndEndingSequences) {
+    nsTest::clTempDir dir;
+    clKXJVDeviceLogger logger(dir.path());
+    auto lastLine = [&] {
+        logger.AddR5JVIOError({"probe", 0, 0});
+        return logger.getDrawLines().front().text;
+    };
+    start(0, 0);
+    std::string line = lastLine();
+    EXPECT_NE(line.find("clSeqCounter"), std::string::npos) << line;
+    EXPECT_NE(line.find("::construct]"), std::string::npos) << line;
+    for (int i = 0; i < 3; ++i) manager->Run();
+    EXPECT_EQ(state(0), STATE_FREE);
+    line = lastLine();
+    EXPECT_NE(line.find("clSeqCounter"), std::string::npos) << line;
+    EXPECT_NE(line.find("::destruct]"), std::string::npos) << line;
 }
