@@ -63,27 +63,6 @@ TEST_F(Pcmdrv, MixerSlotsAreBoundAndVolumesApplied) {
     EXPECT_EQ(p.term(kCard), 0);
 }
 
-TEST_F(Pcmdrv, SampleFormatFollowsTheBits) {
-    struct stCase {
-        int bits;
-        size_t sampleBytes;
-    } cases[] = {{16, 2}, {12, 2}, {0, 2}, {32, 4}};
-    for (const stCase& c : cases) {
-        SCOPED_TRACE(c.bits);
-        std::remove(m_capture.c_str());
-        stPlugin p;
-        ASSERT_TRUE(p.Load());
-        stPcmdrvHwMixerParam state;
-        ASSERT_EQ(p.init(kCard, "surround51", 6, c.bits, 48000, 256, &state), 0);
-        std::vector<int32_t> frames(256 * 6, 0);
-        ASSERT_EQ(p.write(frames.data(), 256), 0);
-        ASSERT_EQ(p.term(kCard), 0);
-        EXPECT_EQ(nsTest::ReadFile(m_capture).size() % (256 * 6 * c.sampleBytes), 0u);
-        EXPECT_GE(nsTest::ReadFile(m_capture).size(), 256 * 6 * c.sampleBytes);
-        dlclose(p.handle);
-    }
-}
-
 TEST_F(Pcmdrv, InitFailuresSayWhy) {
     struct stCase {
         const char* card;
@@ -175,6 +154,23 @@ TEST_F(PcmdrvFlaky, APartWriteContinuesWithTheFirstFrameNotWritten) {
     ASSERT_EQ(frames(), 256);
     for (int k = 0; k < 256; ++k) ASSERT_EQ(seen()[k], 1000 + k) << k;
     EXPECT_EQ(m_plugin.term(kCard), 0);
+}
+
+TEST_F(PcmdrvFlaky, SampleFormatFollowsTheBits) {
+    auto format = reinterpret_cast<int (*)()>(dlsym(m_flaky, "flaky_format"));
+    ASSERT_NE(format, nullptr);
+    struct stCase {
+        int bits;
+        snd_pcm_format_t format;
+    } cases[] = {{16, SND_PCM_FORMAT_S16_LE}, {12, SND_PCM_FORMAT_S16_LE}, {0, SND_PCM_FORMAT_S16_LE},
+                 {24, SND_PCM_FORMAT_S24_LE}, {32, SND_PCM_FORMAT_S32_LE}, {8, SND_PCM_FORMAT_S8}};
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.bits);
+        stPcmdrvHwMixerParam state;
+        ASSERT_EQ(m_plugin.init(kCard, "flaky", 6, c.bits, 48000, 256, &state), 0);
+        EXPECT_EQ(format(), int(c.format));
+        EXPECT_EQ(m_plugin.term(kCard), 0);
+    }
 }
 
 TEST_F(PcmdrvFlaky, AnotherPeriodSizeIsRefused) {

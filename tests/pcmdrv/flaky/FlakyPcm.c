@@ -25,6 +25,8 @@ EXPORT int flaky_prepares(void) { return s_prepares; }
 EXPORT long flaky_frames(void) { return s_frames; }
 EXPORT void flaky_accept_next(unsigned frames) { s_acceptNext = frames; }
 EXPORT const int32_t* flaky_seen(void) { return s_seen; }
+static int s_format = -1; /* sample format of the last hardware set-up */
+EXPORT int flaky_format(void) { return s_format; }
 
 typedef struct {
     snd_pcm_ioplug_t io;
@@ -70,6 +72,7 @@ static snd_pcm_sframes_t flaky_transfer(snd_pcm_ioplug_t* io, const snd_pcm_chan
 }
 static int flaky_prepare(snd_pcm_ioplug_t* io) {
     flaky_t* f = io->private_data;
+    s_format = (int)io->format;
     f->hw = 0;
     s_prepares++;
     return 0;
@@ -115,9 +118,10 @@ SND_PCM_PLUGIN_DEFINE_FUNC(flaky) {
         return err;
     }
     static const unsigned int access[] = {SND_PCM_ACCESS_RW_INTERLEAVED};
-    static const unsigned int formats[] = {SND_PCM_FORMAT_S32_LE, SND_PCM_FORMAT_S16_LE};
+    static const unsigned int formats[] = {SND_PCM_FORMAT_S8, SND_PCM_FORMAT_S16_LE, SND_PCM_FORMAT_S24_LE,
+                                           SND_PCM_FORMAT_S32_LE};
     snd_pcm_ioplug_set_param_list(&f->io, SND_PCM_IOPLUG_HW_ACCESS, 1, access);
-    snd_pcm_ioplug_set_param_list(&f->io, SND_PCM_IOPLUG_HW_FORMAT, 2, formats);
+    snd_pcm_ioplug_set_param_list(&f->io, SND_PCM_IOPLUG_HW_FORMAT, 4, formats);
     snd_pcm_ioplug_set_param_minmax(&f->io, SND_PCM_IOPLUG_HW_CHANNELS, 6, 6);
     snd_pcm_ioplug_set_param_minmax(&f->io, SND_PCM_IOPLUG_HW_RATE, 48000, 48000);
     if (s_period) {
