@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "common/CommandRunner.h"
+#include "common/FileSystem.h"
 #include "common/Singleton.h"
 
 class clGame;
@@ -70,7 +71,7 @@ clIPConflictChecker::clIPConflictChecker(bool enabled, tdIpText ipText, tdMac ma
     m_pimpl->enabled = enabled;
     m_pimpl->ipText = std::move(ipText);
     m_pimpl->mac = std::move(mac);
-    for (const char* r : RESULT) std::remove(r);
+    for (const char* r : RESULT) FileSystem::Remove(r);
     clear();
     start();
     clCommandRunner& runner = clCommandRunner::getInstance();
@@ -92,7 +93,7 @@ void clIPConflictChecker::reset(int, bool enabled) {
     clear();
     const std::string ip = m_pimpl->ipText ? m_pimpl->ipText() : std::string();
     for (const char* p : IP) {
-        std::remove(p);
+        FileSystem::Remove(p);
         WriteLine(p, ip);
     }
 }

@@ -18,6 +18,7 @@ class clLanServer;
 class clLanClient;
 class clLanSession;
 class clLanBuffer;
+class clDateTime;
 template <class T>
 class clProtocol;
 struct clProtocolStatusData;
@@ -199,7 +200,7 @@ public:
     stNetGhostId getDummyGhostId(int id) const;
     void setJoinRank(int rank);
     int getJoinRank(int id) const;
-    void setJoinDate(int year, int month, int day, int hour, int minute, int second);
+    void setJoinDate(const clDateTime& date);
     bool getJoinDate(int id, int* year, int* month, int* day, int* hour, int* minute, int* second) const;
     void setCheckNewPinCode(int id, int counter, int result);
     int getCheckNewPinCodeNum(int id) const;
@@ -208,12 +209,11 @@ public:
     int getNewPinCodeNum(int id) const;
     bool getNewPinCode(int id, char* out12) const;
     void setNearPin(int slot, bool use);
-    void setNearPin(int slot, bool use, bool pinPlayer, const stNetGhostId& ghostId,
-                    const stNetDateTime& date);
+    void setNearPin(int slot, bool use, bool pinPlayer, const stNetGhostId& ghostId, const clDateTime& date);
     bool getNearPinUse(int id, int slot) const;
     bool getNearPinPpd(int id, int slot) const;
     stNetGhostId getNearPinId(int id, int slot) const;
-    stNetDateTime getNearPinDate(int id, int slot) const;
+    clDateTime getNearPinDate(int id, int slot) const;
     void setRaceSound(int v);
     int getRaceSound(int id) const;
     void setWaitingChallengers(int v);

@@ -1,9 +1,9 @@
 // clNet: the game-data record, the face, ghost-extract and race blocks, their
 // send marks and the per-update copies into the snapshots the getters read.
-#include <boost/date_time/posix_time/posix_time.hpp>
 #include <climits>
 #include <cstring>
 
+#include "common/DateTime.h"
 #include "network/NetPimpl.h"
 
 using nsNet::Clamp;
@@ -21,11 +21,9 @@ void SetBit(uint8_t& byte, int bit, bool v) {
 }
 bool GetBit(uint8_t byte, int bit) { return (byte >> bit) & 1; }
 
-stNetDateTime Now() {
-    const boost::posix_time::ptime t = boost::posix_time::microsec_clock::universal_time();
+stNetDateTime Stored(const clDateTime& t) {
     stNetDateTime d;
-    d.ticks =
-        static_cast<int64_t>(t.date().day_number()) * 86400000000LL + t.time_of_day().total_microseconds();
+    t.toStored(reinterpret_cast<unsigned char*>(&d));
     return d;
 }
 
@@ -46,7 +44,8 @@ void nsNetGameData::CopyRecord(clProtocolGameData& dst, const clProtocolGameData
 
 void nsNetGameData::InitRecord(clProtocolGameData& record) {
     record = clProtocolGameData();
-    for (auto& d : record.nearPinDate) d = Now();
+    const stNetDateTime now = Stored(clDateTime());
+    for (auto& d : record.nearPinDate) d = now;
 }
 
 void clNet::clPimpl::updateGameData() {
@@ -272,14 +271,14 @@ void clNet::setDummyGhostId(const stNetGhostId& ghostId) {
 }
 stNetGhostId clNet::getDummyGhostId(int id) const { return NET_REC(id).dummyGhostId; }
 
-void clNet::setJoinDate(int year, int month, int day, int hour, int minute, int second) {
+void clNet::setJoinDate(const clDateTime& date) {
     clProtocolGameData& o = NET_OWN();
-    o.year = year;
-    o.month = month;
-    o.day = day;
-    o.hour = hour;
-    o.minute = minute;
-    o.second = second;
+    o.year = date.getYear();
+    o.month = date.getMonth();
+    o.day = date.getDay();
+    o.hour = static_cast<int32_t>(date.getHour());
+    o.minute = static_cast<int32_t>(date.getMinute());
+    o.second = static_cast<int32_t>(date.getSecond());
     NET_MARK();
 }
 bool clNet::getJoinDate(int id, int* year, int* month, int* day, int* hour, int* minute, int* second) const {
@@ -323,19 +322,25 @@ void clNet::setNearPin(int slot, bool use) {
     NET_MARK();
 }
 void clNet::setNearPin(int slot, bool use, bool pinPlayer, const stNetGhostId& ghostId,
-                       const stNetDateTime& date) {
+                       const clDateTime& date) {
     slot = ClampId(slot);
     clProtocolGameData& o = NET_OWN();
     o.nearPinUse[slot] = use;
     o.nearPinPpd[slot] = pinPlayer;
     o.nearPinId[slot] = ghostId;
-    o.nearPinDate[slot] = date;
+    o.nearPinDate[slot] = Stored(date);
     NET_MARK();
 }
 bool clNet::getNearPinUse(int id, int slot) const { return NET_REC(id).nearPinUse[ClampId(slot)] != 0; }
 bool clNet::getNearPinPpd(int id, int slot) const { return NET_REC(id).nearPinPpd[ClampId(slot)] != 0; }
 stNetGhostId clNet::getNearPinId(int id, int slot) const { return NET_REC(id).nearPinId[ClampId(slot)]; }
-stNetDateTime clNet::getNearPinDate(int id, int slot) const { return NET_REC(id).nearPinDate[ClampId(slot)]; }
+clDateTime clNet::getNearPinDate(int id, int slot) const {
+    clDateTime out;
+    // A damaged date reads as no date.
+    clDateTime::fromStored(reinterpret_cast<const unsigned char*>(&NET_REC(id).nearPinDate[ClampId(slot)]),
+                           &out);
+    return out;
+}
 
 NET_COUNT_FIELD(setTargetSendCount, getTargetSendCount, targetSendCount, 0, INT_MAX)
 NET_COUNT_FIELD(setTargetRecvCount, getTargetRecvCount, targetRecvCount, 0, INT_MAX)

@@ -18,8 +18,8 @@ struct stNetGhostId {
     }
 };
 
-// A date slot of the record: the game clock's microsecond count (day number x
-// 86,400,000,000 + microseconds since midnight) and eight unused bytes.
+// A date slot of the record: a clDateTime as it is stored (its count
+// little-endian, then eight unused bytes).
 struct stNetDateTime {
     int64_t ticks = 0;
     uint8_t unused[8] = {};

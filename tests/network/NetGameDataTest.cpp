@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "NetTestSupport.h"
+#include "common/DateTime.h"
 #include "network/Net.h"
 
 class NetGameDataTest : public nsNetTest::clCabinetDirTest {
@@ -69,5 +70,12 @@ TEST_F(NetGameDataTest, ReadingRulesForTheOwnCabinet) {
     char pin[12];
     net->getJoinPinCode(2, pin);
     for (char c : pin) EXPECT_EQ(static_cast<uint8_t>(c), 0xFF);
-    EXPECT_NE(net->getOwnGameData().nearPinDate[0].ticks, 0);
+    EXPECT_FALSE(net->getNearPinDate(0, 0).isNoDate());  // made at the current time
+    const clDateTime when(2015, 6, 7, 8, 9, 10, 0, 0);
+    net->setNearPin(2, true, true, stNetGhostId{1, 42, 3}, when);
+    EXPECT_EQ(net->getNearPinDate(0, 2).getTimeCount(), when.getTimeCount());
+    EXPECT_EQ(net->getNearPinId(0, 2).number, 42u);
+    net->setJoinDate(when);
+    EXPECT_EQ(net->getOwnGameData().month, 6);
+    EXPECT_EQ(net->getOwnGameData().second, 10);
 }
