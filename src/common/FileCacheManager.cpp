@@ -48,6 +48,32 @@ int FileSize(const char* path) {
     return static_cast<int>(st.st_size);
 }
 
+// Installed by the model drawing; see setModelConverter.
+struct stConverters {
+    clFileCacheManager::tdLoadFile loadModel = nullptr;
+    clFileCacheManager::tdFreeFile freeModel = nullptr;
+    clFileCacheManager::tdLoadFile loadMotion = nullptr;
+    clFileCacheManager::tdFreeFile freeMotion = nullptr;
+    clFileCacheManager::tdAcquireTexture acquireTexture = nullptr;
+    clFileCacheManager::tdReleaseTexture releaseTexture = nullptr;
+};
+stConverters s_converters;
+
+bool CanConvert(int kind) {
+    switch (kind) {
+        case clFileCacheManager::TYPE_MODEL:
+            return s_converters.loadModel != nullptr;
+        case clFileCacheManager::TYPE_MOTION:
+            return s_converters.loadMotion != nullptr;
+        case clFileCacheManager::TYPE_TEXTURE:
+            return s_converters.acquireTexture != nullptr;
+        case clFileCacheManager::TYPE_ANIME:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool KeyMatches(int entryKey, int key) { return key < 0 || entryKey == key; }
 
 void SleepNs(long ns) {
@@ -128,9 +154,23 @@ struct clFileCacheManager::stPimpl {
             if (e.state == state) ++n;
         return n;
     }
-    // Kinds 1, 2, 4 and 8 become resources only once their loaders convert
-    // them; animations keep their data in the entry.
-    void releaseResource(clFileCache&) {}
+    // Animations keep their data in the entry; sprite images are not
+    // converted here yet.
+    void releaseResource(clFileCache& e) {
+        switch (e.kind) {
+            case TYPE_MODEL:
+                if (s_converters.freeModel) s_converters.freeModel(e.name);
+                break;
+            case TYPE_MOTION:
+                if (s_converters.freeMotion) s_converters.freeMotion(e.name);
+                break;
+            case TYPE_TEXTURE:
+                if (s_converters.releaseTexture) s_converters.releaseTexture(e.resource);
+                break;
+            default:
+                break;
+        }
+    }
 
     void freeEntry(clFileCache& e) {
         if (e.converted) return;
@@ -401,13 +441,50 @@ void clFileCacheManager::freeAll() { freeKey(-1); }
 void clFileCacheManager::convert(int kinds, int key) {
     for (clFileCache& e : m_pimpl->entries) {
         pthread_mutex_lock(&m_pimpl->mutex);
-        if (e.state == STATE_LOAD && KeyMatches(e.key, key) && e.lockCount == 0 && !e.converted &&
-            (e.kind & kinds) != 0 && e.kind == TYPE_ANIME) {
-            // The animation code reads the data through getData.
-            e.converted = true;
-        }
+        const bool take = e.state == STATE_LOAD && KeyMatches(e.key, key) && e.lockCount == 0 &&
+                          !e.converted && (e.kind & kinds) != 0 && CanConvert(e.kind);
         pthread_mutex_unlock(&m_pimpl->mutex);
+        if (!take) continue;
+        // A LOAD entry is never touched by the loader, so it is converted
+        // without the mutex: the pools and the texture table may take time.
+        switch (e.kind) {
+            case TYPE_MODEL:
+            case TYPE_MOTION: {
+                const tdLoadFile load =
+                    e.kind == TYPE_MODEL ? s_converters.loadModel : s_converters.loadMotion;
+                if (e.buffer && load(e.name, e.buffer, static_cast<unsigned>(e.size)) == 1) {
+                    e.buffer = nullptr;  // the pool owns it now
+                    e.converted = true;
+                }
+                break;
+            }
+            case TYPE_TEXTURE:
+                e.resource =
+                    s_converters.acquireTexture(e.path, e.base, e.buffer, static_cast<unsigned>(e.size));
+                e.converted = true;
+                delete[] e.buffer;
+                e.buffer = nullptr;
+                break;
+            default:  // animations: read through getData
+                e.converted = true;
+                break;
+        }
     }
+}
+
+void clFileCacheManager::setModelConverter(tdLoadFile load, tdFreeFile free) {
+    s_converters.loadModel = load;
+    s_converters.freeModel = free;
+}
+
+void clFileCacheManager::setMotionConverter(tdLoadFile load, tdFreeFile free) {
+    s_converters.loadMotion = load;
+    s_converters.freeMotion = free;
+}
+
+void clFileCacheManager::setTextureConverter(tdAcquireTexture acquire, tdReleaseTexture release) {
+    s_converters.acquireTexture = acquire;
+    s_converters.releaseTexture = release;
 }
 
 void clFileCacheManager::freeConvert(int kinds, int key) {

@@ -64,6 +64,19 @@ public:
     void freeConvert(int kinds, int key);
     void dumpList() const;
 
+    // How convert turns loaded models, motions and textures into resources and
+    // freeConvert releases them. The model drawing installs these when its
+    // pools and texture table are made; until then those kinds stay cached.
+    // A model or motion load returns 1 when the pool took the buffer; a
+    // texture acquire returns the texture slot, -1 when none was free.
+    using tdLoadFile = int (*)(const char* path, char* buffer, unsigned size);
+    using tdFreeFile = void (*)(const char* path);
+    using tdAcquireTexture = int (*)(const char* path, const char* key, const char* data, unsigned size);
+    using tdReleaseTexture = void (*)(int slot);
+    static void setModelConverter(tdLoadFile load, tdFreeFile free);
+    static void setMotionConverter(tdLoadFile load, tdFreeFile free);
+    static void setTextureConverter(tdAcquireTexture acquire, tdReleaseTexture release);
+
     // Pieces the loader has read since creation (for diagnostics).
     int getReadPieceCount() const;
 

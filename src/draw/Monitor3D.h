@@ -1,0 +1,37 @@
+// clMonitor3D stand-in: the few queries the views make of the stereoscopic
+// output, until the stereoscopic display itself exists. The output is off
+// unless a test or tool sets it; GetGraphicsMonitor3D is where the graphics
+// object's monitor is found (null: no monitor, stereoscopic steps skipped).
+#pragma once
+
+#include "common/Matrix.h"
+
+class clMonitor3D {
+public:
+    enum enSwitch { SWITCH_CURRENT = 4 };
+
+    bool Use3D() const { return m_use3D; }
+    // The projection of the view being drawn; false, m untouched, when none.
+    bool GetActivePerspectiveMatrix(clMatrix44f* m) const {
+        if (!m || !m_hasView) return false;
+        *m = m_view;
+        return true;
+    }
+    float GetFovy(enSwitch) const { return m_fovy; }  // radians
+
+    void set3D(bool on) { m_use3D = on; }
+    void setActivePerspective(const clMatrix44f* m) {
+        m_hasView = m != nullptr;
+        if (m) m_view = *m;
+    }
+    void setFovy(float radians) { m_fovy = radians; }
+
+private:
+    bool m_use3D = false;
+    bool m_hasView = false;
+    clMatrix44f m_view;
+    float m_fovy = 0.785398f;
+};
+
+clMonitor3D* GetGraphicsMonitor3D();
+void SetGraphicsMonitor3D(clMonitor3D* monitor);
