@@ -136,12 +136,12 @@ bool WriteSampleTextures(const std::string& root, std::string& error) {
         {"data/model/sample/tex/sky_cube.dds", WriteDds(DDS_DXT1, 16, 16, 3, true, palette)},
         {"data/model/sample/tex/sky_cube_rgb.dds", WriteDds(DDS_RGB888, 8, 8, 1, true, palette)},
         {"data/model/sample/tex/pixel_NEAREST.dds", WriteDds(DDS_ARGB8888, 8, 8, 1, false, palette)},
-        {"data/model/sample/tex/fence_cutout.dds",
+        {"data/model/sample/tex/alpha_binary.dds",
          WriteDds(DDS_ARGB8888, 16, 16, 1, false,
                   [](int, int, int x, int) {
                       return stRGBA{90, 90, 90, static_cast<uint8_t>(x % 4 ? 255 : 0)};
                   })},
-        {"data/model/sample/tex/glass_blend.dds", WriteDds(DDS_ARGB8888, 16, 16, 1, false,
+        {"data/model/sample/tex/alpha_partial.dds", WriteDds(DDS_ARGB8888, 16, 16, 1, false,
                                                            [](int, int, int, int) {
                                                                return stRGBA{200, 220, 255, 128};
                                                            })},
