@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds racegame, writes the sample data into ./work and starts the game there.
+# Builds racegame, writes the sample data into ./work and starts the game there,
+# with a simulated I/O board on a pseudo-terminal standing in for the cabinet's.
 # Arguments are passed on to racegame (for example -full or -nosync).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -8,11 +9,20 @@ source tools/scripts/common.sh
 rg_install_packages
 rg_configure_and_build
 
+BUILD=$(cd "$RG_BUILD_DIR" && pwd)
 WORK_DIR=${RACEGAME_WORK_DIR:-$PWD/work}
-mkdir -p "$WORK_DIR"
-"$RG_BUILD_DIR/tools/mkdata/mkdata" "$WORK_DIR"
-if [ -f "$RG_BUILD_DIR/src/pcmdrv/libpcmdrv.so" ]; then
-    cp "$RG_BUILD_DIR/src/pcmdrv/libpcmdrv.so" "$WORK_DIR/pcmdrv.dll"
+mkdir -p "$WORK_DIR/screenshot"
+"$BUILD/tools/mkdata/mkdata" "$WORK_DIR"
+if [ -f "$BUILD/src/pcmdrv/libpcmdrv.so" ]; then
+    cp "$BUILD/src/pcmdrv/libpcmdrv.so" "$WORK_DIR/pcmdrv.dll"
 fi
+
+# The board simulator serves until its standard input closes: keep it open
+# through a coprocess pipe and stop the simulator when the game ends.
+coproc JVSSIM { exec "$BUILD/tools/jvssim/jvssim" --link "$WORK_DIR/jvs-tty"; }
+trap 'kill "$JVSSIM_PID" 2>/dev/null || true' EXIT
+read -r -t 10 _ <&"${JVSSIM[0]}" || echo "run.sh: the board simulator did not start" >&2
+sed -i "s|^JVS_DEVICE_PATH,[^,]*,|JVS_DEVICE_PATH,$WORK_DIR/jvs-tty,|" "$WORK_DIR/data/csv/config.csv"
+
 cd "$WORK_DIR"
-exec "$OLDPWD/$RG_BUILD_DIR/src/system/racegame" "$@"
+"$BUILD/src/system/racegame" "$@"

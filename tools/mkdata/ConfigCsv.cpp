@@ -82,6 +82,8 @@ const stEntry ENTRIES[] = {
     {"MENU_LIGHT_CONTROL", "FALSE", ""},
     {"USE_CORVETTE_LOC_TEST", "FALSE", ""},
     {"USE_STREAM_ASSERT", "FALSE", ""},
+    // Platform devices: the run command points these at its simulators.
+    {"JVS_DEVICE_PATH", "/dev/ttyS2", "I/O board serial device"},
 };
 
 bool WriteConfig(const std::string& root, std::string& error) {
