@@ -1,6 +1,6 @@
-// Helpers of the link tests: a stand-in game object, and a cabinet working
-// directory (save tree, site scripts) that is the current directory while a
-// test runs, with root commands recorded instead of run.
+// Helpers of the link tests: a cabinet working directory (save tree, site
+// scripts) that is the current directory while a test runs, with root
+// commands recorded instead of run. The game object is the shared stand-in.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,12 +10,10 @@
 #include <string>
 
 #include "common/CommandRunner.h"
-#include "common/Singleton.h"
 #include "mkdata/Mkdata.h"
 #include "support/TestSupport.h"
+#include "support/game/GameStandin.h"
 
-// The link only asks whether the game exists.
-class clGame : public teSingleton<clGame> {};
 
 namespace nsNetTest {
 
