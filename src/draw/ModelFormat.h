@@ -57,13 +57,17 @@ public:
     const char* base() const { return m_base; }
 
 protected:
-    uint32_t u32(uint32_t field) const { return nsContainer::U32(m_base, m_off + field); }
-    int32_t i32(uint32_t field) const { return nsContainer::I32(m_base, m_off + field); }
-    float f32(uint32_t field) const { return nsContainer::F32(m_base, m_off + field); }
+    // A null view reads as zeros, so a reader that skips the test stays safe.
+    uint32_t u32(uint32_t field) const { return *this ? nsContainer::U32(m_base, m_off + field) : 0; }
+    int32_t i32(uint32_t field) const { return static_cast<int32_t>(u32(field)); }
+    float f32(uint32_t field) const { return *this ? nsContainer::F32(m_base, m_off + field) : 0.0f; }
+    int16_t i16(uint32_t field) const {
+        return *this ? nsContainer::I16(m_base, m_off + field) : int16_t(-1);
+    }
     clVector3f vec3(uint32_t field) const { return clVector3f(f32(field), f32(field + 4), f32(field + 8)); }
     MDLTransform transform(uint32_t field) const {
-        MDLTransform t;
-        std::memcpy(&t, m_base + m_off + field, sizeof t);
+        MDLTransform t{};
+        if (*this) std::memcpy(&t, m_base + m_off + field, sizeof t);
         return t;
     }
     // The zero-terminated name at an offset field, or null.
@@ -122,16 +126,23 @@ public:
     float shininess() const { return f32(0x68); }
     MDLMaterialAnim animRecord() const { return MDLMaterialAnim(m_base, u32(0x9c)); }
     // Indices into the model's texture names; range-check against textureCount.
-    int diffuseTexture() const { return nsContainer::I16(m_base, m_off + 0xa8); }
-    int specularTexture() const { return nsContainer::I16(m_base, m_off + 0xaa); }
-    int reflectionTexture() const { return nsContainer::I16(m_base, m_off + 0xac); }
-    int environmentTexture() const { return nsContainer::I16(m_base, m_off + 0xae); }
-    int normalTexture() const { return nsContainer::I16(m_base, m_off + 0xb0); }
-    int colorTexture() const { return nsContainer::I16(m_base, m_off + 0xb2); }
+    int diffuseTexture() const { return i16(0xa8); }
+    int specularTexture() const { return i16(0xaa); }
+    int reflectionTexture() const { return i16(0xac); }
+    int environmentTexture() const { return i16(0xae); }
+    int normalTexture() const { return i16(0xb0); }
+    int colorTexture() const { return i16(0xb2); }
 
 private:
-    unsigned char byte(uint32_t field) const { return static_cast<unsigned char>(m_base[m_off + field]); }
-    void color(uint32_t field, float* out) const { std::memcpy(out, m_base + m_off + field, 16); }
+    unsigned char byte(uint32_t field) const {
+        return *this ? static_cast<unsigned char>(m_base[m_off + field]) : 0;
+    }
+    void color(uint32_t field, float* out) const {
+        if (*this)
+            std::memcpy(out, m_base + m_off + field, 16);
+        else
+            std::memset(out, 0, 16);
+    }
 };
 
 // A triangle list with per-vertex arrays. Every present array holds

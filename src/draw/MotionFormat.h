@@ -12,8 +12,9 @@ public:
     enum { SIZE = 12 };
     int valuesPerKey() const { return i32(0x00); }
     int keyCount() const { return i32(0x04); }
-    float keyTime(int k) const { return key(k)[0]; }
-    float keyValue(int k) const { return key(k)[1]; }
+    // k must lie below keyCount.
+    float keyTime(int k) const { return *this ? key(k)[0] : 0.0f; }
+    float keyValue(int k) const { return *this ? key(k)[1] : 0.0f; }
 
 private:
     const float* key(int k) const {

@@ -76,6 +76,27 @@ TEST(ModelFormat, HeaderAndRootOnlyIsAnEmptyModel) {
     EXPECT_FALSE(root.material(0));
 }
 
+TEST(ModelFormat, NullViewsReadAsEmpty) {
+    const std::string bytes = WriteModelContainer(SampleArm());
+    const MDLRoot root = Open(bytes);
+    ASSERT_TRUE(root);
+    const MDLMaterial outside = root.material(5);
+    EXPECT_FALSE(outside);
+    EXPECT_EQ(outside.diffuseTexture(), -1);
+    EXPECT_EQ(outside.flags(), 0u);
+    EXPECT_FALSE(outside.animRecord());
+    const MDLNode none;
+    EXPECT_EQ(none.childCount(), 0);
+    EXPECT_EQ(none.meshCount(), 0);
+    EXPECT_FALSE(none.child(0));
+    EXPECT_EQ(none.mesh(0).positions(), nullptr);
+    EXPECT_EQ(none.transform().scale[0], 0.0f);
+    EXPECT_FALSE(root.rootNode(3));
+    EXPECT_EQ(MTNRoot().nodeCount(), 0);
+    EXPECT_FALSE(MTNNode().track(0));
+    EXPECT_EQ(MTNTrack().keyValue(0), 0.0f);
+}
+
 TEST(ModelFormat, CountWithoutArrayReadsAsEmpty) {
     stModelDesc d = SampleArm();
     std::string s = WriteModelContainer(d);

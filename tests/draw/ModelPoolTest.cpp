@@ -8,6 +8,7 @@
 #include "common/FileCacheManager.h"
 #include "draw/Model.h"
 #include "draw/Motion.h"
+#include "mkdata/Mkdata.h"
 #include "mkdata/ModelContainer.h"
 #include "support/TestSupport.h"
 
@@ -24,6 +25,20 @@ protected:
     nsTest::clTempDir dir;
     nsTest::clScopedCwd cwd;
 };
+
+TEST_F(ModelPoolTest, SampleDataTreeOpens) {
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("model/sample", dir.path(), error)) << error;
+    for (const char* path : {"data/model/car/othercar/ot_m1.bin", "data/model/stage/sample/road.bin",
+                             "data/model/sample/arm.bin", "data/model/sample/skin_strip.bin"}) {
+        clModel m(path);
+        ASSERT_NE(m.getRoot(), nullptr) << path;
+        EXPECT_GT(m.getRoot()->rootNode(0).meshCount(), 0) << path;
+    }
+    clMotion motion("data/model/sample/arm_m.bin");
+    ASSERT_NE(motion.getRoot(), nullptr);
+    EXPECT_EQ(motion.getRoot()->nodeCount(), 2);
+}
 
 TEST_F(ModelPoolTest, HandlesOfOnePathShareOneEntry) {
     const std::string car = put("car.bin", WriteModelContainer(SampleCar()));

@@ -9,6 +9,7 @@
 #include "graphics/GLTestContext.h"
 #include "graphics/RenderState.h"
 #include "mkdata/DdsFile.h"
+#include "mkdata/Mkdata.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -194,6 +195,26 @@ TEST_F(TextureTest, EveryFormatUploadsEveryLevelWithItsColours) {
     // The upload leaves the render state as it found it.
     EXPECT_EQ(rs->GetPushDepth(), 0);
     EXPECT_EQ(rs->GetTextureState()[0].enable, false);
+}
+
+TEST_F(TextureTest, SampleTexturesAllLoad) {
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("model/textures", dir.path(), error)) << error;
+    int count = 0;
+    for (const char* sub : {"data/model/sample/tex", "data/model/car/othercar", "data/model/stage/sample"}) {
+        const nsTest::stRunResult ls = nsTest::Run({"/bin/ls", dir.file(sub)});
+        ASSERT_EQ(ls.status, 0);
+        size_t start = 0;
+        for (size_t end; (end = ls.out.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string path = std::string(sub) + "/" + ls.out.substr(start, end - start);
+            const int slot = clQVTEXCTRL::acquireTexture(path.c_str(), GL_REPEAT);
+            ASSERT_GE(slot, 0) << path;
+            EXPECT_GT(qv_control_texture[slot].width, 1) << path << " holds the placeholder";
+            ++count;
+        }
+    }
+    EXPECT_EQ(count, 18);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(TextureTest, CubeMapsUploadEveryFaceAndRepeat) {
