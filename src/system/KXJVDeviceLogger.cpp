@@ -8,14 +8,18 @@
 #include <fstream>
 #include <mutex>
 
+#include "common/ClockStore.h"
 #include "common/DateTime.h"
+#include "common/Locale.h"
 
 namespace fs = boost::filesystem;
 
 namespace {
 
-void NoClockOffset(int offset[7]) {
-    for (int i = 0; i < 7; ++i) offset[i] = 0;
+// The operator's adjustment as the game clock uses it; zeros while no store exists.
+void StoreClockOffset(int offset[7]) {
+    clClockStore* store = clLocale::getClockStore();
+    for (int i = 0; i < 7; ++i) offset[i] = store ? store->getClockOffset()[i] : 0;
 }
 
 // Seconds since the epoch as a calendar time, shifted by the operator's
@@ -61,7 +65,7 @@ void PruneRunDirectories(const std::string& base, int keep) {
 
 }  // namespace
 
-clKXJVDeviceLogger::tdClockOffsetSource clKXJVDeviceLogger::sm_clock_offset_source = NoClockOffset;
+clKXJVDeviceLogger::tdClockOffsetSource clKXJVDeviceLogger::sm_clock_offset_source = StoreClockOffset;
 
 struct clKXJVDeviceLogger::stPimpl {
     mutable std::mutex mutex;

@@ -31,7 +31,8 @@ public:
     static constexpr int RUN_DIRECTORIES_KEPT = 8;
 
     // Where the operator's clock adjustment comes from (years, months, days,
-    // hours, minutes, seconds, unused); zeros until the test-mode store exists.
+    // hours, minutes, seconds, unused): the game clock's store by default,
+    // zeros while there is none.
     using tdClockOffsetSource = void (*)(int offset[7]);
     static tdClockOffsetSource sm_clock_offset_source;
 

@@ -3,6 +3,9 @@
 #include <boost/filesystem.hpp>
 #include <string>
 
+#include "common/ClockStore.h"
+#include "common/DateTime.h"
+#include "common/Locale.h"
 #include "support/TestSupport.h"
 #include "system/KXJVDeviceLogger.h"
 
@@ -81,6 +84,31 @@ TEST(KXJVDeviceLogger, ClockOffsetsShiftTheTimeStamps) {
     clKXJVDeviceLogger::sm_clock_offset_source = [](int o[7]) {
         for (int i = 0; i < 7; ++i) o[i] = 0;
     };
+}
+
+TEST(KXJVDeviceLogger, TakesTheGameClocksOffsetsFromTheRegisteredStore) {
+    struct clStore : clClockStore {
+        int offset[7] = {0, 0, 0, 2, 0, 0, 0};
+        int wanted[7] = {};
+        clDateTime setTime = clDateTime::noDate();
+        int* getClockOffset() override { return offset; }
+        int* getClockWanted() override { return wanted; }
+        clDateTime* getClockSetTime() override { return &setTime; }
+        int SaveClockDifference() override { return 0; }
+    } store;
+    nsTest::clTempDir dir;
+    clKXJVDeviceLogger log(dir.path());
+    log.AddR5JVIOError({"f", 1, 0});
+    clLocale::setClockStore(&store);
+    log.Update();
+    log.AddR5JVIOError({"f", 2, 0});
+    clLocale::setClockStore(nullptr);
+    log.Update();
+    log.AddR5JVIOError({"f", 3, 0});
+    const auto lines = log.getDrawLines();
+    auto hour = [&](int i) { return std::stoi(lines[i].text.substr(lines[i].text.find(' ') + 1, 2)); };
+    EXPECT_EQ((hour(2) + 2) % 24, hour(1));
+    EXPECT_EQ((hour(0) + 2) % 24, hour(1));
 }
 
 TEST(KXJVDeviceLogger, ASickBoardCannotFillTheSavePartition) {

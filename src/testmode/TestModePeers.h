@@ -1,0 +1,32 @@
+// clTestModePeers: the store's calls into the sound layer, the coin unit and
+// the game state's PIN-play flag. Those singletons are not part of this build
+// yet: the default does nothing and reports no credits; the areas that bring
+// them replace the default with their calls, and tests install a recorder.
+#pragma once
+
+class clTestModePeers {
+public:
+    virtual ~clTestModePeers() = default;
+
+    // nsAudio: volume steps 0..15.
+    virtual void SNDSetBgmVolume(int) {}
+    virtual void SNDSetSeVolume(int) {}
+    virtual void SNDSetEngineVolume(int) {}
+    virtual void SNDSetVoiceVolume(int) {}
+    virtual void SNDSetMasterVolume(int, bool) {}
+    virtual void SNDSetAttractVolume(int, bool) {}
+
+    // clCoin::getInstance(): cost 0 is the game, 1 the continue.
+    virtual void setCost(int, int) {}
+    virtual void setFreePlay(bool) {}
+    virtual int getCoin(int) { return 0; }
+    virtual int getServiceOnly(int) { return 0; }
+    virtual void clearTotal(int) {}
+
+    // clGame: the current play is made with a PIN.
+    virtual bool isPinPlay() { return false; }
+
+    static clTestModePeers& get();
+    // Null restores the default.
+    static void set(clTestModePeers* peers);
+};
