@@ -190,6 +190,13 @@ TEST_F(TextureTest, EveryFormatUploadsEveryLevelWithItsColours) {
         EXPECT_EQ(Param(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER), GL_LINEAR) << name;
         EXPECT_EQ(Param(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL), 4) << name;
         EXPECT_EQ(Param(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE) << name;
+        GLfloat lod[2] = {0, 0}, aniso = 0;
+        glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MIN_LOD, &lod[0]);
+        glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LOD, &lod[1]);
+        glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &aniso);
+        EXPECT_EQ(lod[0], -10.0f) << name;
+        EXPECT_EQ(lod[1], 10.0f) << name;
+        EXPECT_EQ(aniso, 2.0f) << name;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << name;
     }
     // The upload leaves the render state as it found it.
@@ -215,6 +222,39 @@ TEST_F(TextureTest, SampleTexturesAllLoad) {
     }
     EXPECT_EQ(count, 18);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(TextureTest, LoadedTextureDrawsOnScreen) {
+    const int slot = clQVTEXCTRL::acquireTexture(
+        put("draw.dds", WriteDds(DDS_DXT1, 16, 16, 5, false, kPalette)).c_str(), GL_REPEAT);
+    ASSERT_GT(clQVTEXCTRL::getTexture(slot), 0);
+    glViewport(0, 0, 64, 64);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(clQVTEXCTRL::getTexture(slot)));
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glEnd();
+    glFinish();
+    // Magnified: level 0, red.
+    EXPECT_TRUE(nsTest::Near(nsTest::ReadPixel(32, 32), 255, 0, 0));
+    glDisable(GL_TEXTURE_2D);
 }
 
 TEST_F(TextureTest, CubeMapsUploadEveryFaceAndRepeat) {
