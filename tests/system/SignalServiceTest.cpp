@@ -133,7 +133,8 @@ TEST_F(SignalServiceTest, SleepIsCompensatedForTheCallbackTime) {
         service->del(log.key);
         const std::vector<double> late = LatenessMs(log);
         ASSERT_GE(late.size(), 10u);
-        EXPECT_LT(*std::min_element(late.begin(), late.end()), 1.0);
+        // Only the lower bound is robust live: load can delay any tick. How much
+        // the sleep is shortened by the callback time is checked through nextSleepNs.
         EXPECT_GT(*std::min_element(late.begin(), late.end()), -0.3);  // never sleeps short
     }
 }
