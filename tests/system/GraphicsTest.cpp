@@ -71,6 +71,7 @@ protected:
 
 TEST_F(GraphicsTest, FlipStretchesTheMainBufferToTheWindow) {
     Open(1360, 768, 1920, 1080);
+    if (IsSkipped()) return;
     EXPECT_FALSE(m_graphics->isSameSize());
     ClearWindow(1);
     m_graphics->bindSequence();
@@ -95,6 +96,7 @@ TEST_F(GraphicsTest, FlipStretchesTheMainBufferToTheWindow) {
 
 TEST_F(GraphicsTest, SameSizeWithoutRefreshDrawsStraightToTheWindow) {
     Open(64, 64, 64, 64);
+    if (IsSkipped()) return;
     ASSERT_TRUE(m_graphics->isSameSize());
     m_graphics->setRefresh(false);
     ClearWindow(1);
@@ -109,6 +111,7 @@ TEST_F(GraphicsTest, SameSizeWithoutRefreshDrawsStraightToTheWindow) {
 
 TEST_F(GraphicsTest, StoppedKeepsTheLastPicture) {
     Open(64, 64, 64, 64);
+    if (IsSkipped()) return;
     m_graphics->bindSequence();
     DrawHalves();
     m_graphics->unbindSequence();
@@ -125,6 +128,7 @@ TEST_F(GraphicsTest, StoppedKeepsTheLastPicture) {
 
 TEST_F(GraphicsTest, SaveBufferBMPLayout) {
     Open(64, 64, 64, 64);
+    if (IsSkipped()) return;
     stFrameBufferObjectParam p = FBOParam[FBO_512x256];
     p.width = 1366, p.height = 2;
     clFrameBufferObject target(p);
