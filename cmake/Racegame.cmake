@@ -18,10 +18,20 @@ function(racegame_library)
 endfunction()
 
 # One GoogleTest program per test folder, from every .cpp below it.
-# Usage: racegame_test(NAME <exe> [DEPS <target>...] [LABELS <label>...])
+# Usage: racegame_test(NAME <exe> [DEPS <target>...] [LABELS <label>...]
+#                      [ONLY <regex>] [EXCLUDE <regex>] [RUN_SERIAL])
+# ONLY/EXCLUDE pick files by name, so one folder can hold a second program
+# whose tests must run alone (RUN_SERIAL: device simulators that answer
+# within a millisecond, which a fully loaded machine cannot promise).
 function(racegame_test)
-  cmake_parse_arguments(RT "" "NAME" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(RT "RUN_SERIAL" "NAME;ONLY;EXCLUDE" "DEPS;LABELS" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(RT_ONLY)
+    list(FILTER _srcs INCLUDE REGEX "${RT_ONLY}")
+  endif()
+  if(RT_EXCLUDE)
+    list(FILTER _srcs EXCLUDE REGEX "${RT_EXCLUDE}")
+  endif()
   if(NOT _srcs)
     return()
   endif()
@@ -32,6 +42,9 @@ function(racegame_test)
       ENVIRONMENT "RACEGAME_BIN_DIR=${PROJECT_BINARY_DIR};RACEGAME_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(RT_LABELS)
     list(APPEND _props LABELS "${RT_LABELS}")
+  endif()
+  if(RT_RUN_SERIAL)
+    list(APPEND _props RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${RT_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
