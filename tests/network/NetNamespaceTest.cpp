@@ -87,6 +87,11 @@ int FourCabinets(int id, const std::vector<std::string>& dirs) {
     res.put("after_drop_count", net.getConnectCount());
     res.put("found_frames", RunUntil(net, 1000, [&] { return net.getFoundCount() == 3; }));
     res.put("found_after", net.getFoundCount());
+    // A vanished cabinet reads as defaults.
+    char pin[12];
+    net.getJoinPinCode(3, pin);
+    res.put("car3_after", net.getJoinCarId(3));
+    res.put("pin3_after", static_cast<uint8_t>(pin[0]));
     // Stay linked until the other two have seen the same.
     Touch("phase3");
     RunUntil(net, 4000, [&] {
@@ -145,6 +150,8 @@ TEST(NetNamespaceTest, FourCabinetsLinkElectAndDropASilentPeer) {
         EXPECT_EQ(status[i], 0);
         EXPECT_EQ(r.at("after_drop_count"), 3);
         EXPECT_EQ(r.at("found_after"), 3);
+        EXPECT_EQ(r.at("car3_after"), 0);
+        EXPECT_EQ(r.at("pin3_after"), 0xFF);
         // A host drops out of the found table within 150 updates of its last status.
         EXPECT_LE(r.at("drop_frames") + r.at("found_frames"), 150 + 8000);
         EXPECT_LE(r.at("found_frames"), 150);
