@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
         for (const auto& n : nsMkdata::WriterNames()) std::cout << n << "\n";
         return 0;
     }
-    if (argc < 2) {
+    if (argc < 2 || argv[1][0] == '-') {
         std::cerr << "usage: mkdata <dir> [writer...] | mkdata -l\n";
         return 2;
     }
