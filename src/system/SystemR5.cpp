@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "system/KXJVDeviceLogger.h"
+#include "system/Kickback.h"
 #include "system/SystemR5Setting.h"
 #include "system/r5Jvio.h"
 
@@ -147,8 +148,7 @@ bool clSystemR5::execSystemR5Step2(bool) {
         }
         r5JvioService();
     }
-    // The steering drive's exchange (clKickback::exec) belongs here once the
-    // drive exists.
+    if (clKickback* drive = clKickback::getInstance()) drive->exec();
     if (reconnecting) r5jvio[1].gout[0] &= static_cast<uint8_t>(~0x80);
 
     const int previous = l_tenkey_counter;
