@@ -203,9 +203,11 @@ TEST_F(KickbackTest, CentreMovesAtMost96UnitsPerReportScaledByThePowerLevel) {
     std::vector<int> positions;
     for (int i = 0; i < 200 && positions.size() < 4; ++i) {
         Tick(1, 2000);
-        const int p = sim.lastCommand().position;
-        if (sim.commands() > 0 && (positions.empty() || positions.back() != p)) positions.push_back(p);
+        positions.clear();
+        for (const auto& c : sim.history())
+            if (positions.empty() || positions.back() != c.position) positions.push_back(c.position);
     }
+    positions.resize(std::min<size_t>(positions.size(), 4));
     EXPECT_EQ(positions, (std::vector<int>{511, 559, 607, 655}));
 }
 

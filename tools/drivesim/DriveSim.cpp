@@ -30,6 +30,7 @@ struct clDriveSim::stPimpl {
     int gapMicros = 0;
     long commandCount = 0;
     stCommand last;
+    std::vector<stCommand> log;
     bool isRunning = false;
     bool wasPowered = false;
     std::vector<uint8_t> frame;
@@ -54,6 +55,7 @@ void clDriveSim::stPimpl::onCommand(const std::vector<uint8_t>& f, std::string& 
     c.damper = f[6];
     c.kick = static_cast<int8_t>(f[8]);
     last = c;
+    log.push_back(c);
     ++commandCount;
     changed.notify_all();
     if (!errorCode.empty()) {
@@ -202,6 +204,11 @@ long clDriveSim::commands() const {
 clDriveSim::stCommand clDriveSim::lastCommand() const {
     std::lock_guard<std::mutex> lock(m_p->mutex);
     return m_p->last;
+}
+
+std::vector<clDriveSim::stCommand> clDriveSim::history() const {
+    std::lock_guard<std::mutex> lock(m_p->mutex);
+    return m_p->log;
 }
 
 bool clDriveSim::running() const {

@@ -45,6 +45,7 @@ public:
     // Observation.
     long commands() const;
     stCommand lastCommand() const;
+    std::vector<stCommand> history() const;  // every command taken, in order
     bool running() const;
     bool waitCommands(long count, int timeoutMillis) const;
 
