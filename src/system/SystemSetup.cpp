@@ -1,47 +1,74 @@
 #include "system/SystemSetup.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <exception>
 #include <iostream>
 
 #include "common/CSVObjectManager.h"
+#include "common/CommandRunner.h"
 #include "common/Config.h"
 #include "common/FastMath.h"
 #include "common/FileCacheManager.h"
 #include "common/FileSaveSystemThread.h"
+#include "common/FileSizeManager.h"
+#include "common/GzipASync.h"
+#include "common/Locale.h"
 #include "common/ShaderManager.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
+#include "network/Net.h"
 #include "system/AppSystem.h"
+#include "system/CoinErrorProc.h"
 #include "system/Console.h"
-#include "system/InputDevice.h"
-#include "system/SystemR5.h"
+#include "system/DrawError.h"
 #include "system/Graphics.h"
 #include "system/InitSystem.h"
+#include "system/InputDevice.h"
+#include "system/PerformanceMonitor.h"
+#include "system/PlatformSetting.h"
 #include "system/ProgramEntry.h"
+#include "system/SeqFlowMain.h"
 #include "system/SignalService.h"
+#include "system/SignalSystemR5.h"
+#include "system/SystemR5.h"
 
 namespace nsSystemSetup {
 namespace {
 
+std::vector<std::string> l_steps;
+
+void Step(const char* name) { l_steps.emplace_back(name); }
+
 template <class T, class... Args>
-void CreateSingleton(Args... args) {
+void CreateSingleton(const char* name, Args... args) {
+    Step(name);
     if (!T::getInstance()) new T(args...);
 }
 
 // Singleton destructors clear the instance pointer themselves.
 template <class T>
-void DestroySingleton() {
+void DestroySingleton(const char* name) {
+    l_steps.push_back(std::string("~") + name);
     delete T::getInstance();
 }
 
+constexpr int ROOT_COMMAND_MS = 10000;
+
 }  // namespace
 
+const std::vector<std::string>& StepLog() { return l_steps; }
+
 emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
+    l_steps.clear();
+    Step("fastmath_init");
     fastmath_init();
+    Step("clAppSystem");
     clAppSystem::create();
 
-    CreateSingleton<clConfig>();
+    CreateSingleton<clConfig>("clConfig");
     const clConfig* cfg = clConfig::getInstance();
     SCREEN_REAL_W = cfg->VIDEO_XSIZE;
     SCREEN_REAL_H = cfg->VIDEO_YSIZE;
@@ -49,55 +76,122 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     SCREEN_H = cfg->MAIN_YSIZE;
     SCREEN_RENDER_W = cfg->RENDER_3D_XSIZE;
     SCREEN_RENDER_H = cfg->RENDER_3D_YSIZE;
+    // Whether root commands run or are recorded holds from the first one on.
+    nsPlatformSetting::Apply();
 
     // Screen-sized render targets take their sizes before the table freezes.
-    ApplyFrameBufferObjectOverrides(SCREEN_W, SCREEN_H, SCREEN_RENDER_W, SCREEN_RENDER_H, cfg->USE_RENDER_STENCIL,
-                                    cfg->FSAA);
+    Step("render target overrides");
+    ApplyFrameBufferObjectOverrides(SCREEN_W, SCREEN_H, SCREEN_RENDER_W, SCREEN_RENDER_H,
+                                    cfg->USE_RENDER_STENCIL, cfg->FSAA);
 
-    // The window: a failure (or a GL error right after it) ends the program.
-    if (!InitSystem(fullScreen, verticalSync)) return SETUP_WINDOW_FAILED;
-
-    // GL-dependent and resource singletons.
-    CreateSingleton<clFrameBufferObjectManager>();
-    CreateSingleton<clShaderManager>();  // a failed shader build ends the program
-    CreateSingleton<clRenderState>();
-    CreateSingleton<clMatrixStack>();
-    CreateSingleton<clFileCacheManager>();
-    CreateSingleton<clFileSaveSystemThread>();
-    CreateSingleton<clCSVObjectManager>(64u);
+    // The cabinet runs without the link when it cannot be made.
     try {
-        CreateSingleton<clGraphics>();
+        CreateSingleton<clNet>("clNet");
     } catch (const std::exception& e) {
         std::cout << e.what() << std::endl;
     }
+
+    // The window: a failure (or a GL error right after it) ends the program.
+    Step("window");
+    if (!InitSystem(fullScreen, verticalSync)) return SETUP_WINDOW_FAILED;
+
+    // GL-dependent and resource singletons.
+    CreateSingleton<clLocale>("clLocale");
+    CreateSingleton<clPerformanceMonitor>("clPerformanceMonitor");
+    CreateSingleton<clFrameBufferObjectManager>("clFrameBufferObjectManager");
+    CreateSingleton<clShaderManager>("clShaderManager");  // a failed shader build ends the program
+    CreateSingleton<clRenderState>("clRenderState");
+    CreateSingleton<clMatrixStack>("clMatrixStack");
+    CreateSingleton<clFileSizeManager>("clFileSizeManager");
+    CreateSingleton<clFileCacheManager>("clFileCacheManager");
+    CreateSingleton<clFileSaveSystemThread>("clFileSaveSystemThread");
+    CreateSingleton<clCSVObjectManager>("clCSVObjectManager", 64u);
+    CreateSingleton<clGzipASync>("clGzipASync");
+    try {
+        CreateSingleton<clGraphics>("clGraphics");
+    } catch (const std::exception& e) {
+        std::cout << e.what() << std::endl;
+    }
+    Step("clInputDevice");
     clInputDevice::create();
+    Step("clSignalService");
     clSignalService::create();
 
+    // The game clock is UTC; the system clock follows the hardware clock. The
+    // command's outcome does not matter: without it the clock runs as it is.
+    Step("clock");
+    setenv("TZ", "UTC", 1);
+    tzset();
+    clCommandRunner::getInstance().runRoot({"hwclock", "--hctosys"}, ROOT_COMMAND_MS);
+
+    Step("clConsole");
     clConsole::Init();
+
+    // The JVS link and its 60 Hz callback on the service thread.
+    Step("clSystemR5");
+    clSystemR5::init(cfg->USE_JAMMA_DEVICE, false);
+    if (!clSignalSystemR5::sm_instance) {
+        Step("clSignalSystemR5");
+        clSignalSystemR5* jvs = new clSignalSystemR5;
+        jvs->getPimpl()->key = -1;
+        jvs->getPimpl()->reconnect = false;
+        clSystemR5::execFirstStep();
+        clSignalService::getInstance()->add(&clSignalSystemR5::signalFunction, jvs->getPimpl(),
+                                            &jvs->getPimpl()->key);
+    }
+    sleep(1);
+
+    Step("clDrawError");
+    clDrawError::create();
+    Step("clCoinErrorProc");
+    clCoinErrorProc::create();
 
     // Input devices: the joypad and keyboard only on a development key-pad
     // board; the ten-key pad always; the cabinet only with a healthy JVS link.
+    Step("input devices");
     clInputDevice* input = clInputDevice::getInstance();
-    if (cfg->USE_KEY_PAD_BOARD_DEVICE) input->addDevice(clInputDevice::DEVICE_JOYPAD | clInputDevice::DEVICE_KEY);
+    if (cfg->USE_KEY_PAD_BOARD_DEVICE)
+        input->addDevice(clInputDevice::DEVICE_JOYPAD | clInputDevice::DEVICE_KEY);
     input->addDevice(clInputDevice::DEVICE_PINKEY);
     if (clSystemR5::sm_jamma_flag && !clSystemR5::isError()) input->addDevice(clInputDevice::DEVICE_JAMMA);
     return SETUP_OK;
 }
 
 void TearDownStage() {
+    // The link's threads call into the save thread and the game state.
+    nsSeqFlow::StopNet();
+
+    // The JVS callback leaves the service thread first (del waits for a tick
+    // in progress), so the link can be closed without any lock held.
+    if (clSignalSystemR5* jvs = clSignalSystemR5::sm_instance) {
+        l_steps.emplace_back("~clSignalSystemR5");
+        if (clSignalService* service = clSignalService::getInstance()) service->del(jvs->getPimpl()->key);
+        clSystemR5::final();
+        delete jvs;
+    }
+    l_steps.emplace_back("~clConsole");
     clConsole::Quit();
-    DestroySingleton<clSignalService>();  // stops the callbacks before what they touch
-    DestroySingleton<clInputDevice>();
-    DestroySingleton<clGraphics>();
-    DestroySingleton<clFileSaveSystemThread>();  // serves its pending writes first
-    DestroySingleton<clFileCacheManager>();
-    DestroySingleton<clShaderManager>();
-    DestroySingleton<clCSVObjectManager>();
-    DestroySingleton<clFrameBufferObjectManager>();
-    DestroySingleton<clMatrixStack>();
-    DestroySingleton<clRenderState>();
-    DestroySingleton<clConfig>();
+    DestroySingleton<clSignalService>("clSignalService");  // stops the callbacks before what they touch
+    DestroySingleton<clInputDevice>("clInputDevice");
+    DestroySingleton<clGraphics>("clGraphics");
+    DestroySingleton<clFileSaveSystemThread>("clFileSaveSystemThread");  // serves its pending writes first
+    DestroySingleton<clFileCacheManager>("clFileCacheManager");
+    DestroySingleton<clFileSizeManager>("clFileSizeManager");
+    DestroySingleton<clShaderManager>("clShaderManager");
+    DestroySingleton<clCSVObjectManager>("clCSVObjectManager");
+    DestroySingleton<clFrameBufferObjectManager>("clFrameBufferObjectManager");
+    DestroySingleton<clPerformanceMonitor>("clPerformanceMonitor");
+    DestroySingleton<clGzipASync>("clGzipASync");
+    DestroySingleton<clCoinErrorProc>("clCoinErrorProc");
+    DestroySingleton<clDrawError>("clDrawError");
+    DestroySingleton<clNet>("clNet");
+    DestroySingleton<clMatrixStack>("clMatrixStack");
+    DestroySingleton<clRenderState>("clRenderState");
+    DestroySingleton<clConfig>("clConfig");
+    DestroySingleton<clLocale>("clLocale");
+    l_steps.emplace_back("~clAppSystem");
     clAppSystem::destroy();
+    l_steps.emplace_back("~window");
     QuitSystem();  // the window closes last
 }
 

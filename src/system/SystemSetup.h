@@ -2,7 +2,11 @@
 // process-wide singleton in a fixed order (later constructors use earlier
 // singletons: the configuration sizes the screen, the service thread must run
 // before the JVS callback is registered); tear-down destroys them in reverse.
+// Each step is named in the step log, so the order can be checked.
 #pragma once
+
+#include <string>
+#include <vector>
 
 namespace nsSystemSetup {
 
@@ -13,5 +17,9 @@ enum emSetupResult {
 
 emSetupResult SetupStage(bool fullScreen, bool verticalSync);
 void TearDownStage();
+
+// The steps of the last set-up and tear-down, in the order they ran: the
+// singleton's class name for a creation, "~" and the name for a destruction.
+const std::vector<std::string>& StepLog();
 
 }  // namespace nsSystemSetup

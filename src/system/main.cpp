@@ -1,12 +1,14 @@
 // racegame: the whole life of the process on its main thread.
-#include "system/AppSystem.h"
-#include "system/ProgramEntry.h"
-#include "system/SystemSetup.h"
-
 #include <pthread.h>
 #include <xmmintrin.h>
 
+#include <exception>
 #include <iostream>
+
+#include "system/AppSystem.h"
+#include "system/ProgramEntry.h"
+#include "system/SeqFlowMain.h"
+#include "system/SystemSetup.h"
 
 int main(int argc, char** argv) {
     // Denormal results become zero: the per-frame maths must never slow to a crawl.
@@ -25,7 +27,11 @@ int main(int argc, char** argv) {
 
     if (nsSystemSetup::SetupStage(opt.fullScreen, opt.vsync) != nsSystemSetup::SETUP_OK) return 1;
 
-    // The game flow joins here once it is built.
+    try {
+        SeqFlowMain();
+    } catch (const std::exception& e) {
+        std::cout << e.what() << std::endl;
+    }
 
     nsSystemSetup::TearDownStage();
     return 0;

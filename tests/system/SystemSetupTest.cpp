@@ -2,50 +2,147 @@
 
 #include <cstdlib>
 
+#include "common/CommandRunner.h"
 #include "common/Config.h"
 #include "common/FileSaveSystemThread.h"
+#include "common/GzipASync.h"
+#include "common/Locale.h"
 #include "common/ShaderManager.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
-#include "system/Graphics.h"
-#include "system/InputDevice.h"
 #include "mkdata/Mkdata.h"
+#include "network/Net.h"
 #include "support/TestSupport.h"
 #include "system/AppSystem.h"
+#include "system/CoinErrorProc.h"
+#include "system/DrawError.h"
+#include "system/Graphics.h"
+#include "system/InputDevice.h"
+#include "system/PerformanceMonitor.h"
+#include "system/PlatformSetting.h"
 #include "system/ProgramEntry.h"
 #include "system/SignalService.h"
+#include "system/SignalSystemR5.h"
 #include "system/SystemSetup.h"
 
-TEST(SystemSetupTest, CreatesInOrderAndTearsDownEverything) {
+namespace {
+
+const std::vector<std::string> SETUP_ORDER = {
+    "fastmath_init",
+    "clAppSystem",
+    "clConfig",
+    "render target overrides",
+    "clNet",
+    "window",
+    "clLocale",
+    "clPerformanceMonitor",
+    "clFrameBufferObjectManager",
+    "clShaderManager",
+    "clRenderState",
+    "clMatrixStack",
+    "clFileSizeManager",
+    "clFileCacheManager",
+    "clFileSaveSystemThread",
+    "clCSVObjectManager",
+    "clGzipASync",
+    "clGraphics",
+    "clInputDevice",
+    "clSignalService",
+    "clock",
+    "clConsole",
+    "clSystemR5",
+    "clSignalSystemR5",
+    "clDrawError",
+    "clCoinErrorProc",
+    "input devices",
+};
+
+const std::vector<std::string> TEARDOWN_ORDER = {
+    "~clSignalSystemR5",
+    "~clConsole",
+    "~clSignalService",
+    "~clInputDevice",
+    "~clGraphics",
+    "~clFileSaveSystemThread",
+    "~clFileCacheManager",
+    "~clFileSizeManager",
+    "~clShaderManager",
+    "~clCSVObjectManager",
+    "~clFrameBufferObjectManager",
+    "~clPerformanceMonitor",
+    "~clGzipASync",
+    "~clCoinErrorProc",
+    "~clDrawError",
+    "~clNet",
+    "~clMatrixStack",
+    "~clRenderState",
+    "~clConfig",
+    "~clLocale",
+    "~clAppSystem",
+    "~window",
+};
+
+bool Recorded(const std::vector<clCommandRunner::stRecord>& records, const std::vector<std::string>& tail) {
+    for (const auto& r : records)
+        if (r.argv.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), r.argv.rbegin()))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: the set-up stage opens the window";
     nsTest::clTempDir dir;
     std::string error;
     ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
     nsTest::clScopedCwd cwd(dir.path());
+    clCommandRunner::getInstance().takeRecords();
 
     ASSERT_EQ(nsSystemSetup::SetupStage(false, true), nsSystemSetup::SETUP_OK);
+    EXPECT_EQ(nsSystemSetup::StepLog(), SETUP_ORDER);
     ASSERT_NE(clAppSystem::getInstance(), nullptr);
     ASSERT_NE(clConfig::getInstance(), nullptr);
+    EXPECT_NE(clNet::getInstance(), nullptr);
+    EXPECT_NE(clLocale::getInstance(), nullptr);
+    EXPECT_NE(clPerformanceMonitor::getInstance(), nullptr);
     EXPECT_NE(clSignalService::getInstance(), nullptr);
     EXPECT_NE(clFrameBufferObjectManager::getInstance(), nullptr);
     EXPECT_NE(clShaderManager::getInstance(), nullptr);
     EXPECT_NE(clRenderState::getInstance(), nullptr);
     EXPECT_NE(clMatrixStack::getInstance(), nullptr);
     EXPECT_NE(clFileSaveSystemThread::getInstance(), nullptr);
+    EXPECT_NE(clGzipASync::getInstance(), nullptr);
     EXPECT_NE(clGraphics::getInstance(), nullptr);
+    EXPECT_NE(clDrawError::getInstance(), nullptr);
+    EXPECT_NE(clCoinErrorProc::getInstance(), nullptr);
+    ASSERT_NE(clSignalSystemR5::sm_instance, nullptr);
+    EXPECT_GE(clSignalSystemR5::sm_instance->getPimpl()->key, 0);  // the JVS callback is registered
     ASSERT_NE(clInputDevice::getInstance(), nullptr);
     EXPECT_TRUE(clInputDevice::getInstance()->isDevice(clInputDevice::DEVICE_PINKEY));
     EXPECT_EQ(SCREEN_W, clConfig::getInstance()->MAIN_XSIZE);
     EXPECT_EQ(SCREEN_RENDER_H, clConfig::getInstance()->RENDER_3D_YSIZE);
     EXPECT_EQ(SCREEN_REAL_W, clConfig::getInstance()->VIDEO_XSIZE);
+    EXPECT_STREQ(std::getenv("TZ"), "UTC");
+    // The sample data records root commands: the clock of this machine stays as it is.
+    EXPECT_TRUE(clCommandRunner::getInstance().isRecord());
+    EXPECT_TRUE(Recorded(clCommandRunner::getInstance().takeRecords(), {"hwclock", "--hctosys"}));
 
     nsSystemSetup::TearDownStage();
+    std::vector<std::string> both = SETUP_ORDER;
+    both.insert(both.end(), TEARDOWN_ORDER.begin(), TEARDOWN_ORDER.end());
+    EXPECT_EQ(nsSystemSetup::StepLog(), both);
+    EXPECT_EQ(clSignalSystemR5::sm_instance, nullptr);
     EXPECT_EQ(clSignalService::getInstance(), nullptr);
     EXPECT_EQ(clGraphics::getInstance(), nullptr);
     EXPECT_EQ(clInputDevice::getInstance(), nullptr);
     EXPECT_EQ(clShaderManager::getInstance(), nullptr);
     EXPECT_EQ(clFrameBufferObjectManager::getInstance(), nullptr);
+    EXPECT_EQ(clNet::getInstance(), nullptr);
+    EXPECT_EQ(clDrawError::getInstance(), nullptr);
+    EXPECT_EQ(clLocale::getInstance(), nullptr);
     EXPECT_EQ(clConfig::getInstance(), nullptr);
     EXPECT_EQ(clAppSystem::getInstance(), nullptr);
+    clCommandRunner::getInstance().setRecord(false);
 }

@@ -1,0 +1,112 @@
+// The frame loop's own cost per frame with 1, 4 and 16 live fibers (no
+// pacing, nothing drawn), and the frame period's jitter when the loop paces
+// itself at 60 frames per second.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/CommandRunner.h"
+#include "common/Config.h"
+#include "system/AppSystem.h"
+#include "system/Application.h"
+
+namespace {
+
+using tdClock = std::chrono::steady_clock;
+
+std::vector<tdClock::time_point> g_steps;
+
+// Marks the time of each of its steps and ends after `frames` of them.
+class clSeqMarkThread : public clFiber {
+public:
+    explicit clSeqMarkThread(int frames) : m_frames(frames) {}
+    void Run(void*) {
+        for (int i = 0; i < m_frames; ++i) {
+            g_steps.push_back(tdClock::now());
+            Yield();
+        }
+    }
+
+private:
+    int m_frames;
+};
+
+class clSeqIdleThread : public clFiber {
+public:
+    void Run(void*) {
+        for (;;) Yield();
+    }
+};
+
+// An empty working directory: the configuration's missing-file defaults.
+struct stLoopSetup {
+    explicit stLoopSetup(bool syncControl) {
+        char tmpl[] = "/tmp/rg_bench_XXXXXX";
+        dir = mkdtemp(tmpl);
+        if (chdir(dir.c_str()) != 0) std::abort();
+        clCommandRunner::getInstance().setRecord(true);
+        clAppSystem::create();
+        config = new clConfig;
+        config->USE_SYNC_CONTROL = syncControl;
+        app = new clApplication;
+    }
+    ~stLoopSetup() {
+        delete app;
+        delete config;
+        clAppSystem::destroy();
+        clCommandRunner::getInstance().takeRecords();
+        if (chdir("/") == 0) rmdir(dir.c_str());
+    }
+    std::string dir;
+    clConfig* config;
+    clApplication* app;
+};
+
+double Seconds(tdClock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void BM_FrameLoopOverhead(benchmark::State& state) {
+    stLoopSetup setup(false);
+    const int fibers = static_cast<int>(state.range(0));
+    for (int i = 1; i < fibers; ++i) setup.app->CreateFiber<clSeqIdleThread>();
+    constexpr int FRAMES = 300;
+    for (auto _ : state) {
+        g_steps.clear();
+        setup.app->RunSequence<clSeqMarkThread>(FRAMES);
+        // Only the frames themselves: the per-sequence syncs are left out.
+        state.SetIterationTime(Seconds(g_steps.back() - g_steps.front()) / (FRAMES - 1));
+    }
+    setup.app->KillAll();
+}
+BENCHMARK(BM_FrameLoopOverhead)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_FramePeriodJitter(benchmark::State& state) {
+    stLoopSetup setup(true);
+    constexpr int FRAMES = 600;
+    for (auto _ : state) {
+        g_steps.clear();
+        setup.app->RunSequence<clSeqMarkThread>(FRAMES + 1);
+        std::vector<double> periods;
+        for (size_t i = 1; i < g_steps.size(); ++i)
+            periods.push_back(Seconds(g_steps[i] - g_steps[i - 1]) * 1e3);
+        std::sort(periods.begin(), periods.end());
+        state.counters["p50_ms"] = periods[periods.size() / 2];
+        state.counters["p99_ms"] = periods[periods.size() * 99 / 100];
+        state.SetIterationTime(Seconds(g_steps.back() - g_steps.front()) / FRAMES);
+    }
+}
+BENCHMARK(BM_FramePeriodJitter)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,429 @@
+#include "system/Application.h"
+
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <typeinfo>
+
+#include "common/CommandRunner.h"
+#include "common/Config.h"
+#include "common/Locale.h"
+#include "graphics/GL.h"
+#include "graphics/MatrixStack.h"
+#include "system/AppSystem.h"
+#include "system/ApplicationPeers.h"
+#include "system/CoinErrorProc.h"
+#include "system/Console.h"
+#include "system/DrawError.h"
+#include "system/Graphics.h"
+#include "system/InputDevice.h"
+#include "system/KXJVDeviceLogger.h"
+#include "system/MenuInput.h"
+#include "system/SystemR5.h"
+#include "system/XSystem.h"
+
+int clApplication::sm_battle_entry_count = 0;
+
+namespace nsApplication {
+
+double Now() {
+    timeval tv;
+    gettimeofday(&tv, nullptr);
+    return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6;
+}
+
+long PacingRequestNs(long frameNs, double elapsed) {
+    // Only the fraction of a second is taken off: a frame of 1.005 s is
+    // followed by a sleep of the frame time less 5 ms.
+    const long spent = static_cast<long>((elapsed - static_cast<long>(elapsed)) * 1e9);
+    const long ns = frameNs - spent;
+    return ns > 0 ? ns : 0;
+}
+
+bool IsTickDue(bool useSyncSystems, double syncTime, double now, double limit) {
+    if (!useSyncSystems) return true;
+    const double elapsed = syncTime < 0.0 ? 0.0 : now - syncTime;
+    return elapsed >= limit || elapsed < 0.0;  // a clock that went back ticks at once
+}
+
+double TickLimit(float frameSec) { return static_cast<double>(frameSec - 0.002f); }
+
+}  // namespace nsApplication
+
+namespace {
+
+float FrameSec() {
+    const clAppSystem* app = clAppSystem::getInstance();
+    return app ? app->getFrameSec() : 1.0f / 60.0f;
+}
+
+bool FrameControl() {
+    const clAppSystem* app = clAppSystem::getInstance();
+    return app ? app->isFrameControl() : true;
+}
+
+bool ConfigFlag(bool clConfig::*key) {
+    const clConfig* cfg = clConfig::getInstance();
+    return cfg && cfg->*key;
+}
+
+// A stable name of the fiber's class for the device logs.
+std::string SequenceName(const clFiber* fiber) {
+    const char* name = typeid(*fiber).name();
+    return name && *name ? name : "unknown sequence";
+}
+
+bool StrDeviceLog() { return clSystemR5::sm_jamma_flag && ConfigFlag(&clConfig::USE_STR_DEVICE_LOG); }
+
+}  // namespace
+
+clApplication::clApplication() : m_delay_move(new stDelaySequenceMove) {
+    m_coin = clApplicationPeers::get().getCoin();
+    m_str_logger.path = "save0/tmp/str_device_log_" + clDateTime().toString() + ".log";
+    m_sync_time = nsApplication::Now();
+    if (ConfigFlag(&clConfig::USE_KXJV_DEVICE_LOG) && !clKXJVDeviceLogger::getInstance())
+        new clKXJVDeviceLogger("save0/tmp/kxjv/");
+}
+
+clApplication::~clApplication() {
+    delete clKXJVDeviceLogger::getInstance();
+    // The fiber slots are reaped by the fiber manager's destructor.
+}
+
+clDateTime clApplication::GetDate() const { return clDateTime(); }
+
+void clApplication::RegisterDrawFiber(clFiber* fiber) {
+    int top = 0;
+    for (int i = 0; i < nsFiber::FIBER_MAX; ++i)
+        if (m_draw_fiber[i]) top = i;
+    if (top + 1 < nsFiber::FIBER_MAX) m_draw_fiber[top + 1] = fiber;
+}
+
+int clApplication::Exec(clFiber* fiber) {
+    m_next_seq = 0;
+    // No free slot: there is no sequence to run frames for.
+    if (!fiber) return 0;
+
+    const float frameSec = FrameSec();
+    const long frameNs = static_cast<long>(frameSec * 1e9);
+    timespec request{0, frameNs};
+    const bool syncControl = ConfigFlag(&clConfig::USE_SYNC_CONTROL);
+
+    if (clGraphics::getInstance()) glFinish();
+    sync();
+    sync();
+    sync();
+
+    const std::string seqName = SequenceName(fiber);
+    if (StrDeviceLog()) m_str_logger.seq_name = seqName;
+    if (clKXJVDeviceLogger* logger = clKXJVDeviceLogger::getInstance()) logger->SetSeqName(seqName.c_str());
+
+    clApplicationPeers& peers = clApplicationPeers::get();
+    double frameStart = nsApplication::Now();
+    double mark30 = 0.0;
+    while (!fiber->IsKilled()) {
+        if (syncControl && FrameControl()) {
+            timespec remain{0, 0};
+            if (nanosleep(&request, &remain) != 0 && errno == EINTR) {
+                // The next pass sleeps the rest.
+                request = remain;
+                continue;
+            }
+            frameStart = nsApplication::Now();
+        }
+        ++m_frame_count;
+        clDrawError* drawError = clDrawError::getInstance();
+        if (peers.getScene() != 34 && !(drawError && drawError->m_disp))
+            if (clCoinErrorProc* coin = clCoinErrorProc::getInstance()) coin->update(fiber);
+        if (drawError) drawError->update();
+        TitleLoopSeqMove(fiber);
+
+        stDelaySequenceMove& move = *m_delay_move;
+        if (move.active && --move.countdown <= 0) {
+            if (move.fade_on_end) {
+                SetFade();
+                peers.setFade(move.fade, move.fade, 0.0f, true);
+            }
+            // The stereoscopic output's scene end joins here.
+            fiber->Kill();
+        }
+
+        Update();
+        if (m_draw) Draw();
+        clConsole::Clear();
+        if (clMatrixStack* ms = clMatrixStack::getInstance()) ms->ClearMatrix();
+        XSystemSwapBuffers();
+
+        if (!syncControl && clAppSystem::getInstance() && clAppSystem::getInstance()->getFrameRate() == 30) {
+            const double remaining = 1.0 / 30.0 - (nsApplication::Now() - mark30);
+            if (remaining > 0.0) {
+                timespec req{0, static_cast<long>(remaining * 1e9)}, rem{0, 0};
+                while (nanosleep(&req, &rem) != 0)
+                    if (errno == EINTR) req = rem;
+            }
+            mark30 = nsApplication::Now();
+        }
+
+        SystemTick();
+        UpdateDebug(fiber);
+
+        if (syncControl && FrameControl())
+            request = {0, nsApplication::PacingRequestNs(frameNs, nsApplication::Now() - frameStart)};
+    }
+
+    CompleteDelayMove();
+    Run();
+    Run();
+    WriteStrDeviceLog();
+    if (clInputDevice* input = clInputDevice::getInstance()) input->m_joypad_clear = true;
+    DropCaches();
+    if (clKXJVDeviceLogger* logger = clKXJVDeviceLogger::getInstance()) {
+        char name[256];
+        std::snprintf(name, sizeof name, "%s::seq-change", seqName.c_str());
+        logger->SetSeqName(name);
+    }
+    return m_next_seq;
+}
+
+void clApplication::CompleteDelayMove() {
+    stDelaySequenceMove& move = *m_delay_move;
+    clApplicationPeers& peers = clApplicationPeers::get();
+    if (move.active) {
+        if (move.fade_on_end) {
+            SetFade();
+            peers.setFade(move.fade, move.fade, 0.0f, true);
+        }
+        if (move.coin_mode >= 1) {
+            peers.enoughCoin();
+            peers.setcheckCoinFlag(true);
+            m_coin = peers.getCoin();
+            peers.saveCoin();
+            m_coin_flag = false;
+        }
+    }
+    move.active = false;
+    move.coin_mode = -1;
+}
+
+void clApplication::WriteStrDeviceLog() {
+    if (!StrDeviceLog()) return;
+    stStrDeviceLogger& log = m_str_logger;
+    bool any = false;
+    for (int c : log.count) any = any || c > 0;
+    if (!any) return;
+    std::ofstream out(log.path, std::ios::app);
+    if (out) {
+        const clDateTime now;
+        out << now.getYear() << "/" << now.getMonth() << "/" << now.getDay() << "/" << now.getHour() << ":"
+            << now.getMinute() << ":" << now.getSecond() << " " << log.seq_name;
+        for (int i = 0; i < 4; ++i)
+            out << " " << (log.count[i] > 0 ? "ON" : "OFF") << "/" << log.count[i] << "/" << log.total[i];
+        out << "\n";
+    }
+    for (int& c : log.count) c = 0;
+}
+
+void clApplication::DropCaches() {
+    sync();
+    // Its result does not matter: a cabinet without the right only keeps its caches.
+    clCommandRunner::getInstance().runRoot({"sysctl", "-w", "vm.drop_caches=3"}, 10000, "/dev/null");
+    sync();
+}
+
+void clApplication::SystemTick() {
+    clApplicationPeers& peers = clApplicationPeers::get();
+    const double now = nsApplication::Now();
+    const bool due =
+        nsApplication::IsTickDue(m_use_sync_systems, m_sync_time, now, nsApplication::TickLimit(FrameSec()));
+    m_in_sync = true;
+    if (due) {
+        ++m_tick_count;
+        m_sync_time = now;
+        peers.audioUpdate();
+    }
+    peers.envSoundUpdate();
+    if (due) {
+        peers.netUpdate();
+        peers.updateNewPinCode();
+        BattleEntryWatchdog();
+        LinkErrorCheck();
+    }
+    m_in_sync = false;
+}
+
+void clApplication::SyncSystems() {
+    if (!m_use_sync_systems || m_in_sync) return;
+    const double limit = nsApplication::TickLimit(FrameSec());
+    const double now = nsApplication::Now();
+    const double elapsed = m_sync_time < 0.0 ? 0.0 : now - m_sync_time;
+    if (elapsed < limit) return;
+    clApplicationPeers& peers = clApplicationPeers::get();
+    m_in_sync = true;
+    ++m_tick_count;
+    if (peers.hasCoin()) {
+        peers.coinUpdate();
+        const int coin = peers.getCoin();
+        if (coin != m_coin) {
+            m_coin = coin;
+            m_coin_changed = true;
+        }
+    }
+    peers.audioUpdate();
+    if (peers.hasNet()) {
+        // A loader calls this from deep inside its loop: a link failure must not end the load.
+        try {
+            peers.netUpdate();
+            if (peers.hasGame()) peers.updateNewPinCode();
+        } catch (const std::exception&) {
+        }
+    }
+    m_in_sync = false;
+    m_sync_time = nsApplication::Now();
+}
+
+void clApplication::Update() {
+    clApplicationPeers& peers = clApplicationPeers::get();
+    if (peers.hasCoin() && peers.getCoin() != m_coin) {
+        m_coin = peers.getCoin();
+        m_coin_changed = false;
+    }
+    if (clInputDevice* input = clInputDevice::getInstance()) input->update();
+    if (clMenuInput* menu = clMenuInput::getInstance()) menu->exec();
+    if (peers.hasCoin()) peers.coinUpdate();
+    peers.cameraUpdate();
+    SeqMoveTestMode();
+
+    const int scene = peers.getScene();
+    const clCoinErrorProc* coin = clCoinErrorProc::getInstance();
+    const bool coinError = coin && coin->m_enable && coin->m_error;
+    if (scene != 31 && !m_no_error_check && !coinError) ShowError();
+
+    bool step;
+    if (coinError) {
+        step = scene == 28 || scene == 30 || scene == 32;
+    } else {
+        const clDrawError* de = clDrawError::getInstance();
+        step = !(de && de->m_disp) || scene == 32;
+    }
+    if (step) {
+        Run();
+        peers.gameUpdate();
+    }
+
+    if (clLocale::getInstance()) {
+        const clDateTime now;
+        if (now.getYear() == 2011 && now.getMonth() == 1 && now.getDay() == 1 && now.getHour() == 0 &&
+            now.getMinute() == 0 && now.getSecond() == 0) {
+            // The power-on time count's reference stamps join with the operator store.
+            ++clLocale::m_time_count;
+        } else {
+            clLocale::m_time_count = 0;
+        }
+    }
+}
+
+void clApplication::ShowError() {
+    clApplicationPeers& peers = clApplicationPeers::get();
+    clDrawError* de = clDrawError::getInstance();
+    const bool ioError = peers.isIOBoardError();
+    const std::string driveError = peers.hasKickback() ? peers.getKickbackError() : std::string();
+    if (!m_error_active && !m_error_pending) {
+        if (ioError) {
+            m_error_no = 13;
+            m_error_pending = true;
+        } else if (!driveError.empty()) {
+            m_error_no = de ? de->setError(driveError.c_str(), 0) : -1;
+            m_error_pending = m_error_no != -1;
+        }
+        if (de) de->m_error_scene = peers.getScene();
+    }
+    if (peers.hasKickback()) m_error_active = ioError || (!driveError.empty() && peers.isSteeringPower());
+    if (!m_error_active) {
+        m_error_pending = false;
+        m_error_count = 0;
+    } else if (m_error_pending) {
+        ++m_error_count;
+        if (m_error_count == 50 && m_error_no != -1) {
+            if (de) de->setError(m_error_no, 0);
+            if (clGraphics* g = clGraphics::getInstance()) g->setRefresh(false);
+            CutNet();
+        }
+        if (m_error_count > 100) m_error_count = 100;
+    }
+}
+
+void clApplication::SetError(int number) {
+    if (clDrawError* de = clDrawError::getInstance()) de->setError(number, 0);
+    if (clGraphics* g = clGraphics::getInstance()) g->setRefresh(false);
+    CutNet();
+    m_error_pending = true;
+}
+
+void clApplication::Draw() {
+    const bool finish = ConfigFlag(&clConfig::FINISH_CALL);
+    clApplicationPeers::get().gameDraw();
+    clGraphics* g = clGraphics::getInstance();
+    if (g && finish) glFinish();
+    // One view until the stereoscopic output exists.
+    if (g) g->bindSequence();
+    DrawSequence();
+    if (g) {
+        g->unbindSequence();
+        g->flipSequence();
+        if (finish) glFinish();
+    }
+}
+
+void clApplication::DrawSequence() {
+    clGraphics* g = clGraphics::getInstance();
+    if (g) g->beginSprite();
+    for (clFiber*& f : m_draw_fiber) {
+        if (!f) continue;
+        const stFiberControl* c = f->getFiberControl();
+        if (c && nsFiber::IsLive(c->state)) {
+            f->Draw();
+        } else {
+            f = nullptr;
+        }
+    }
+    clDrawError* de = clDrawError::getInstance();
+    if (de) de->TestModeDrawError();
+    if (g) g->drawFader();
+    clConsole::Draw();
+    if (clApplicationPeers::get().getScene() != 34)
+        if (clCoinErrorProc* coin = clCoinErrorProc::getInstance()) coin->draw();
+    if (de) de->draw();
+    if (g) g->endSprite();
+    if (clKXJVDeviceLogger* logger = clKXJVDeviceLogger::getInstance()) logger->Draw();
+}
+
+void clApplication::SetCoin(int id, int kind) {
+    clApplicationPeers& peers = clApplicationPeers::get();
+    if (kind == 1 || kind == 2) {
+        peers.enoughCoin();
+        peers.setcheckCoinFlag(true);
+    }
+    m_next_seq = id;
+    m_coin = peers.getCoin();
+}
+
+bool clApplication::IsAttractGameStart() const { return m_next_seq == 24 && m_delay_move->active; }
+
+void clApplication::SetFade() {
+    clApplicationPeers::get().setFade(1.0f, 1.0f, 0.0f, true);
+    if (clGraphics* g = clGraphics::getInstance()) {
+        g->stoppedBuffer(false);
+        g->setRefresh(true);
+    }
+}
+
+void clApplication::CutNet() {
+    clApplicationPeers& peers = clApplicationPeers::get();
+    peers.clearAll(1, 1);
+    peers.clearLinkPlay(true);
+}

@@ -1,0 +1,154 @@
+// The battle watch of the system tick: a member that drops out, stops
+// playing, goes back to the start or reports a connection error ends the
+// battle (at once for a connection error, else after 5 seconds of ticks
+// unless the members come back), and the battle-entry watchdog.
+#include "system/AppSystem.h"
+#include "system/Application.h"
+#include "system/ApplicationPeers.h"
+
+namespace {
+
+constexpr int CABINETS = 4;
+constexpr int LINK_COUNT_MAX = 1000;
+constexpr int WATCHDOG_TICKS = 80;
+
+int LinkLimit() {
+    const clAppSystem* app = clAppSystem::getInstance();
+    return 5 * (app ? app->getFrameRate() : 60);
+}
+
+bool InBattleScene(int scene) { return scene >= 15 && scene <= 22; }
+
+}  // namespace
+
+void clApplication::BattleEntryWatchdog() {
+    clApplicationPeers& peers = clApplicationPeers::get();
+    bool outOfAgreement = false;
+    for (int j = 0; j < CABINETS && !outOfAgreement; ++j)
+        if (j != peers.getLinkIndex()) outOfAgreement = !peers.checkAgreeLinkGroupId();
+    if (!peers.isBattleEntryPermit() || outOfAgreement) {
+        if (++sm_battle_entry_count > WATCHDOG_TICKS) peers.setBattleEntry(false);
+    } else {
+        sm_battle_entry_count = 0;
+    }
+}
+
+void clApplication::LinkErrorCheck() {
+    const clApplicationPeers& peers = clApplicationPeers::get();
+    if (m_test_mode) return;
+    const bool battle = peers.getMode() == 2 || peers.getClearMode() == 2 || m_battle_entrants >= 1;
+    if (battle && InBattleScene(peers.getScene())) SecondNetErrorCheck();
+}
+
+void clApplication::NetConnectionError(clFiber*) {
+    BattleEntryWatchdog();
+    LinkErrorCheck();
+}
+
+void clApplication::SecondNetErrorCheck() {
+    clApplicationPeers& peers = clApplicationPeers::get();
+    const int limit = LinkLimit();
+    const int self = peers.getLinkIndex();
+
+    if (peers.getScene() == 15) {
+        for (int j = 0; j < CABINETS; ++j) {
+            if (j == self || !peers.CheckFound(j) || !peers.isFound(j)) continue;
+            peers.setMember(j, peers.isBattleEntry(j));
+            const int state = peers.getJoinState(j);
+            if (state >= 15 && state <= 17 && !peers.isBattleEntry(j) && !peers.getConnectError(j))
+                peers.setMember(j, true);
+        }
+    }
+
+    int members = 0, inRace = 0, playing = 0;
+    for (int j = 0; j < CABINETS; ++j) {
+        if (j == self || !peers.getMember(j)) continue;
+        ++members;
+        const int state = peers.getJoinState(j);
+        if (peers.CheckFound(j) && state >= 15 && state <= 22) ++inRace;
+        if (peers.CheckFound(j) && peers.isFound(j) && peers.isPlay(j) && !peers.isSingle(j)) ++playing;
+    }
+
+    if (playing > m_link_peak) m_link_peak = playing;
+    if (playing < m_link_peak) m_link_lost = true;
+
+    bool backAtStart = false, connectError = false;
+    for (int j = 0; j < CABINETS; ++j) {
+        if (j == self || !peers.getMember(j)) continue;
+        if ((peers.isBattle(j) || peers.isPlay(j)) && peers.isFound(j) &&
+            (peers.isJoinState(j, 0) || peers.isJoinState(j, 31))) {
+            m_link_trouble = true;
+            backAtStart = true;
+            break;
+        }
+        if (peers.getConnectError(j)) {
+            connectError = true;
+            break;
+        }
+    }
+
+    if (m_link_lost) {
+        if (m_battle_entrants > 0) m_link_trouble = true;
+        if (playing == 0 || inRace == 0) m_link_trouble = true;
+    }
+    if (playing == 0 && m_link_peak == 0) m_link_trouble = m_link_lost = true;
+    if (connectError || m_link_force_error) {
+        m_link_trouble = m_link_lost = true;
+        peers.setConnectError(true);
+        m_link_count = limit;
+    }
+    const bool mismatch = members != m_link_peak;
+    if (mismatch) m_link_trouble = m_link_lost = true;
+
+    if ((m_link_trouble && m_link_lost) || backAtStart || mismatch) {
+        ++m_link_count;
+        if (m_link_count >= limit) {
+            peers.setFade(1.0f, 1.0f, 0.0f, true);
+            m_link_lost = false;
+            peers.setBattleEntry(false);
+            peers.setConnectError(true);
+            m_battle_entrants = 0;
+            peers.setClearMode(1);
+            KillAll();
+            m_next_seq = 26;
+            peers.clearBattleFlag();
+            peers.setBattlePcbBitOld(0);
+            m_link_ended = true;
+        } else if (m_link_lost && playing == m_link_peak && !backAtStart && !mismatch && m_link_peak != 0) {
+            m_link_count = 0;
+            peers.setConnectError(false);
+            m_link_peak = playing;
+            m_link_trouble = m_link_lost = false;
+        }
+    }
+    if (m_link_count > LINK_COUNT_MAX) m_link_count = LINK_COUNT_MAX;
+}
+
+void clApplication::FirstNetErrorCheck() {
+    clApplicationPeers& peers = clApplicationPeers::get();
+    const int limit = LinkLimit();
+    const int self = peers.getLinkIndex();
+    int playing = 0;
+    for (int j = 0; j < CABINETS; ++j) {
+        if (j == self) continue;
+        const bool entry = peers.isBattleEntry(j);
+        if (peers.CheckFound(j) && peers.isFound(j) && peers.isPlay(j) && entry) ++playing;
+    }
+    if (playing > m_link_peak) m_link_peak = playing;
+    if (playing < m_link_peak) m_link_first_lost = true;
+    if (m_link_first_lost) {
+        ++m_link_count;
+        if (m_link_count < limit) {
+            if (playing == m_link_peak && m_link_peak != 0) {
+                m_link_lost = false;
+                m_link_count = 0;
+                m_link_first_lost = false;
+                peers.setConnectError(false);
+            }
+        } else {
+            peers.setConnectError(playing <= 0);
+            m_link_lost = playing <= 0;
+        }
+    }
+    if (m_link_count > LINK_COUNT_MAX) m_link_count = LINK_COUNT_MAX;
+}

@@ -1,0 +1,148 @@
+// clApplicationPeers: what the frame loop asks of the game object, the coin
+// counter, the sound layer, the operator store, the fader, the steering drive
+// and the link. Each question goes through this one table so that a subsystem
+// that joins later is wired in one place; until then the default answers are
+// those of a cabinet without that part (no coin, no game, scene 0). Tests
+// install a table of their own to script the neighbours.
+#pragma once
+
+#include <string>
+
+class clApplicationPeers {
+public:
+    virtual ~clApplicationPeers();
+
+    // The installed table, or the default one. The caller keeps an installed
+    // table alive; null restores the default.
+    static clApplicationPeers& get();
+    static void set(clApplicationPeers* peers);
+
+    // --- game object ---
+    virtual bool hasGame() const { return false; }
+    virtual int getScene() const { return 0; }
+    virtual int getMode() const { return 0; }
+    virtual int getClearMode() const { return m_clear_mode; }
+    virtual void setClearMode(int mode) { m_clear_mode = mode; }
+    virtual int getLinkIndex() const { return 0; }
+    virtual bool isBattleEntryPermit() const { return false; }
+    virtual bool getMember(int j) const { return j >= 0 && j < 4 && m_member[j]; }
+    virtual void setMember(int j, bool on) {
+        if (j >= 0 && j < 4) m_member[j] = on;
+    }
+    virtual bool isAttractFlag() const { return false; }
+    virtual void clearTitleCredit() {}
+    virtual void clearBattleFlag() {}
+    virtual void gameUpdate() {}
+    virtual void gameDraw() {}
+    virtual void clearAll(int mode, int course) {
+        (void)course;
+        m_clear_mode = mode;
+    }
+    virtual void updateNewPinCode() {}
+
+    // --- coin counter ---
+    virtual bool hasCoin() const { return false; }
+    virtual int getCoin() const { return 0; }
+    virtual int getCost() const { return 1; }
+    virtual bool isFreePlay() const { return false; }
+    virtual bool enoughCoin() { return false; }
+    virtual void setcheckCoinFlag(bool on) { (void)on; }
+    virtual void coinUpdate() {}
+    virtual int getCoinError() const { return 0; }  // 0 none, 1 fault 1, 2 fault 3
+    virtual bool getServiceError() const { return false; }
+    virtual void addCoin(int n) { (void)n; }
+    virtual void addService(int n) { (void)n; }
+    virtual bool isCoinTestOrBootMode() const { return false; }
+
+    // --- sound layer ---
+    virtual void audioUpdate() {}
+    virtual void envSoundUpdate() {}
+    virtual void streamStop() {}
+    virtual void oneshotPlay(int id) { (void)id; }
+    virtual void oneshotStop(int id) { (void)id; }
+    virtual void setAttractVolume(int volume, bool attract) {
+        (void)volume;
+        (void)attract;
+    }
+    virtual bool isPlayCoinZeroVolume() const { return false; }
+
+    // --- operator store ---
+    virtual bool isSteeringPower() const { return true; }
+    virtual bool isEffect3D() const { return false; }
+    virtual bool getExitRequest() const { return m_exit_request; }
+    virtual void setExitRequest(bool on) { m_exit_request = on; }
+    virtual int getAttractVolume() const { return 0; }
+    virtual void saveCoin() {}
+    virtual void countCoin() {}
+    virtual void countService() {}
+    // The test-mode menu is up and no monitor test covers it.
+    virtual bool isTestModeMenu() const { return false; }
+    virtual bool isCameraOn() const { return true; }
+    virtual bool isCameraAuto() const { return true; }
+    virtual bool getCameraFailure() const { return m_camera_failure; }
+    virtual void setCameraFailure(bool on) { m_camera_failure = on; }
+    virtual int getLastLeftCredit() const { return 0; }
+    virtual int getLastServiceCredit() const { return 0; }
+    virtual int getLastUseCredit() const { return 0; }
+
+    // --- screen fader ---
+    virtual void setFade(float from, float to, float seconds, bool now) {
+        (void)from;
+        (void)seconds;
+        if (now) m_fade = to;
+    }
+    virtual float getFade() const { return m_fade; }
+
+    // --- attract demo state ---
+    virtual bool isAttractStartReady() const { return false; }
+    virtual void clearAttractLoop() {}
+
+    // --- steering drive and camera ---
+    virtual bool isIOBoardError() const;  // the JVS link is in error
+    virtual bool hasKickback() const { return false; }
+    virtual std::string getKickbackError() const { return std::string(); }
+    // The steering drive's presence word, status word and state value of the
+    // I/O record; false while there is no drive.
+    virtual bool readSteeringState(int* presence, int* status, int* state) const {
+        (void)presence;
+        (void)status;
+        (void)state;
+        return false;
+    }
+    virtual void cameraUpdate() {}
+    virtual bool isCameraError() const { return false; }
+
+    // --- player database ---
+    virtual bool hasGhostManager() const { return false; }
+    virtual bool dumpGhostManager(const char* path) {
+        (void)path;
+        return false;
+    }
+
+    // --- link (the default forwards to the link object when it exists) ---
+    virtual bool hasNet() const;
+    virtual void netUpdate();
+    virtual bool checkAgreeLinkGroupId() const { return true; }
+    virtual bool CheckFound(int j) const;
+    virtual bool isFound(int j) const;
+    virtual bool isPlay(int j) const;
+    virtual bool isSingle(int j) const;
+    virtual bool isBattle(int j) const;
+    virtual bool isBattleEntry(int j) const;
+    virtual int getJoinState(int j) const;
+    virtual bool isJoinState(int j, int state) const;
+    virtual bool getConnectError(int j) const;
+    virtual void setConnectError(bool on);
+    virtual void setBattleEntry(bool on);
+    virtual void setBattlePcbBitOld(int mask);
+    // Leaves link play on this cabinet's own record (the clears of a coin
+    // fault; `full` adds the attract live-camera, title and logo syncs).
+    virtual void clearLinkPlay(bool full);
+
+protected:
+    int m_clear_mode = 0;
+    bool m_member[4] = {};
+    bool m_exit_request = false;
+    bool m_camera_failure = false;
+    float m_fade = 1.0f;
+};

@@ -1,0 +1,54 @@
+#include "system/SeqFlowMain.h"
+
+#include <unistd.h>
+
+#include "common/Config.h"
+#include "common/LanBasicSessionControler.h"
+#include "common/LanClient.h"
+#include "common/LanServer.h"
+#include "common/LanSession.h"
+#include "network/Net.h"
+#include "system/AppSystem.h"
+#include "system/Application.h"
+#include "system/Fiber.h"
+#include "system/MenuInput.h"
+
+namespace {
+
+// A sequence that only waits for the next frame.
+class clSeqIdleThread : public clFiber {
+public:
+    void Run(void*) {
+        for (;;) Yield();
+    }
+};
+
+constexpr int SEQ_QUIT = 1;
+
+}  // namespace
+
+void nsSeqFlow::StopNet() {
+    clNet* net = clNet::getInstance();
+    if (!net) return;
+    net->stop();
+    auto ended = [](int status) {
+        return status == clLanBasicSessionControler::STATUS_STOP ||
+               status == clLanBasicSessionControler::STATUS_FAILED;
+    };
+    while (!ended(net->getServer().getStatus()) || !ended(net->getClient().getStatus()) ||
+           net->getUdp().getStatus() == clLanSession::STATE_STOPPING)
+        usleep(1000);
+}
+
+void SeqFlowMain() {
+    clApplication* app = new clApplication;
+    clMenuInput::create();
+    if (const clConfig* cfg = clConfig::getInstance())
+        if (clAppSystem* sys = clAppSystem::getInstance()) sys->setFrameRate(cfg->FRAME_RATE);
+    app->SetUseSyncSystems(true);
+    while (app->RunSequence<clSeqIdleThread>() != SEQ_QUIT) {
+    }
+    nsSeqFlow::StopNet();
+    delete app;
+    delete clMenuInput::getInstance();
+}

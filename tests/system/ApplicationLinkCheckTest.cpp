@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "system/ApplicationTestSupport.h"
+
+using nsTest::ApplicationFixture;
+
+namespace {
+
+// This cabinet is 0; cabinets 1 and 2 are its battle group, in the race.
+void Battle(nsTest::clScriptPeers& peers) {
+    peers.scene = 18;
+    peers.mode = 2;
+    peers.setMember(1, true);
+    peers.setMember(2, true);
+    peers.link[3].found = peers.link[3].play = false;
+}
+
+// Checks until the battle ends; the number of the check that ended it, or 0.
+int ChecksUntilEnd(clApplication* app, int most) {
+    for (int i = 1; i <= most; ++i) {
+        app->NetConnectionError(nullptr);
+        if (app->m_link_ended) return i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(ApplicationFixture, MembersThatNeverPlayEndTheBattleAfterFiveSecondsOfTicks) {
+    for (int rate : {60, 30}) {
+        SCOPED_TRACE(rate);
+        clAppSystem::getInstance()->setFrameRate(rate);
+        app->m_link_count = app->m_link_peak = 0;
+        app->m_link_ended = false;
+        Battle(peers);
+        for (int j = 1; j <= 2; ++j) peers.link[j].play = false;
+        clFiber* f = RunningFiber();
+        EXPECT_EQ(ChecksUntilEnd(app, 2000), 5 * rate);
+        EXPECT_EQ(app->m_next_seq, 26);
+        EXPECT_TRUE(f->IsKilled());
+        EXPECT_EQ(peers.getClearMode(), 1);
+        EXPECT_TRUE(peers.ownConnectError);
+        app->Run();
+        app->Run();
+    }
+}
+
+TEST_F(ApplicationFixture, ConnectionErrorEndsTheBattleOnTheSameTick) {
+    Battle(peers);
+    app->NetConnectionError(nullptr);
+    EXPECT_FALSE(app->m_link_ended);
+    peers.link[2].connectError = true;
+    app->NetConnectionError(nullptr);
+    EXPECT_TRUE(app->m_link_ended);
+    EXPECT_EQ(app->m_next_seq, 26);
+}
+
+TEST_F(ApplicationFixture, ForcedErrorEndsTheBattleAtOnce) {
+    Battle(peers);
+    app->m_link_force_error = true;
+    app->NetConnectionError(nullptr);
+    EXPECT_TRUE(app->m_link_ended);
+}
+
+TEST_F(ApplicationFixture, MemberBackWithinFiveSecondsKeepsTheBattle) {
+    Battle(peers);
+    app->m_battle_entrants = 3;
+    app->NetConnectionError(nullptr);
+    EXPECT_EQ(app->m_link_peak, 2);
+    peers.link[2].play = false;
+    for (int i = 0; i < 200; ++i) app->NetConnectionError(nullptr);
+    EXPECT_TRUE(app->m_link_trouble);
+    EXPECT_EQ(app->m_link_count, 200);
+    peers.link[2].play = true;
+    app->NetConnectionError(nullptr);
+    EXPECT_FALSE(app->m_link_trouble);
+    EXPECT_FALSE(app->m_link_lost);
+    EXPECT_EQ(app->m_link_count, 0);
+    EXPECT_EQ(app->m_link_peak, 2);
+    EXPECT_FALSE(peers.ownConnectError);
+    EXPECT_EQ(ChecksUntilEnd(app, 400), 0);
+}
+
+TEST_F(ApplicationFixture, NoLinkCheckInTheTestModeOrOutsideTheBattleScenes) {
+    Battle(peers);
+    peers.link[1].connectError = true;
+    app->m_test_mode = true;
+    app->NetConnectionError(nullptr);
+    app->m_test_mode = false;
+    for (int scene : {14, 23}) {
+        peers.scene = scene;
+        app->NetConnectionError(nullptr);
+    }
+    peers.scene = 18;
+    peers.mode = 0;  // not a battle
+    app->NetConnectionError(nullptr);
+    EXPECT_FALSE(app->m_link_ended);
+    app->m_battle_entrants = 1;  // a battle by its entrants
+    app->NetConnectionError(nullptr);
+    EXPECT_TRUE(app->m_link_ended);
+}
+
+TEST_F(ApplicationFixture, BattleEntryWatchdogClearsTheEntryFromThe81stTick) {
+    peers.permit = false;
+    for (int i = 1; i <= 80; ++i) app->NetConnectionError(nullptr);
+    EXPECT_EQ(peers.battleEntryClears, 0);
+    app->NetConnectionError(nullptr);
+    app->NetConnectionError(nullptr);
+    EXPECT_EQ(peers.battleEntryClears, 2);
+    peers.permit = true;
+    app->NetConnectionError(nullptr);
+    EXPECT_EQ(clApplication::sm_battle_entry_count, 0);
+}
+
+TEST_F(ApplicationFixture, EntryPhaseLossSetsTheConnectErrorAfterTheLimit) {
+    app->NetConnectionError(nullptr);
+    app->FirstNetErrorCheck();
+    EXPECT_EQ(app->m_link_peak, 3);
+    for (int j = 1; j <= 3; ++j) peers.link[j].play = false;
+    for (int i = 1; i < 300; ++i) app->FirstNetErrorCheck();
+    EXPECT_FALSE(peers.ownConnectError);
+    app->FirstNetErrorCheck();
+    EXPECT_TRUE(peers.ownConnectError);
+    EXPECT_TRUE(app->m_link_lost);
+}

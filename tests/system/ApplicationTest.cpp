@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include "system/Application.h"
+#include "system/ApplicationTestSupport.h"
+
+using nsTest::ApplicationFixture;
+using nsTest::clSeqCountThread;
+
+namespace {
+
+bool RecordedDropCaches() {
+    for (const auto& r : clCommandRunner::getInstance().takeRecords()) {
+        const auto& a = r.argv;
+        if (a.size() >= 3 && a[a.size() - 3] == "sysctl" && a.back() == "vm.drop_caches=3")
+            return r.outFile == "/dev/null";
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ApplicationTimingTest, PacingSleepTakesOffOnlyTheFractionOfTheFrame) {
+    const long frame = 16666666;
+    struct Case {
+        double elapsed;
+        long expected;
+    } cases[] = {
+        {0.0, frame},
+        {0.010, frame - 10000000},
+        {0.020, 0},                // a late frame does not sleep
+        {1.005, frame - 5000000},  // whole seconds are not taken off
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(nsApplication::PacingRequestNs(frame, c.elapsed), c.expected, 1000) << c.elapsed;
+}
+
+TEST(ApplicationTimingTest, TickIsDueOncePerFrameTimeLessTwoMilliseconds) {
+    const double limit = nsApplication::TickLimit(1.0f / 60.0f);
+    EXPECT_NEAR(limit, 0.0146667, 1e-6);
+    EXPECT_TRUE(nsApplication::IsTickDue(false, 100.0, 100.0, limit));  // unlimited before the flow starts
+    EXPECT_FALSE(nsApplication::IsTickDue(true, 100.0, 100.010, limit));
+    EXPECT_TRUE(nsApplication::IsTickDue(true, 100.0, 100.015, limit));
+    EXPECT_TRUE(nsApplication::IsTickDue(true, 100.0, 99.0, limit));   // the clock went back
+    EXPECT_FALSE(nsApplication::IsTickDue(true, -1.0, 100.0, limit));  // no tick time yet
+}
+
+TEST_F(ApplicationFixture, ExecWithoutFiberRunsNoFrameAndNoAfterSteps) {
+    app->m_next_seq = 9;
+    EXPECT_EQ(app->Exec(nullptr), 0);
+    EXPECT_EQ(app->m_next_seq, 0);
+    EXPECT_EQ(app->m_frame_count, 0);
+    EXPECT_FALSE(RecordedDropCaches());
+    EXPECT_FALSE(clInputDevice::getInstance()->m_joypad_clear);
+}
+
+TEST_F(ApplicationFixture, KilledFiberRunsNoFrameButTheAfterSteps) {
+    clSeqCountThread* f = RunningFiber();
+    f->Kill();
+    EXPECT_EQ(app->Exec(f), 0);
+    EXPECT_EQ(app->m_frame_count, 0);
+    EXPECT_EQ(clSeqCountThread::sm_frames, 1);
+    EXPECT_TRUE(RecordedDropCaches());
+    EXPECT_TRUE(clInputDevice::getInstance()->m_joypad_clear);
+    EXPECT_EQ(app->GetMember(), 0);  // reaped by the two passes after the loop
+}
+
+TEST_F(ApplicationFixture, RunFormStepsEveryLiveFiberOncePerFrameAndReturnsTheNextSequence) {
+    clSeqCountThread* side = app->CreateFiber<clSeqCountThread>();
+    app->RegisterDrawFiber(side);
+    EXPECT_EQ(app->m_draw_fiber[1], side);
+    EXPECT_EQ(app->RunSequence<clSeqCountThread>(5, 7), 7);
+    // The side fiber and the sequence are each stepped once a frame until the
+    // sequence ends in its fifth step; an ended fiber is not drawn.
+    EXPECT_EQ(app->m_frame_count, 5);
+    EXPECT_EQ(clSeqCountThread::sm_frames, 10 + 2);  // the two passes after the loop step the side fiber too
+    EXPECT_EQ(clSeqCountThread::sm_draws, 5 + 4);
+    EXPECT_EQ(app->m_draw_fiber[1], side);
+    EXPECT_EQ(app->m_draw_fiber[2], nullptr);  // the ended one is dropped from the table
+    EXPECT_EQ(app->GetMember(), 1);
+}
+
+TEST_F(ApplicationFixture, DrawTableTakesTheEntryAfterTheHighestUsedOne) {
+    clSeqCountThread a, b;
+    app->RegisterDrawFiber(&a);
+    app->RegisterDrawFiber(&b);
+    EXPECT_EQ(app->m_draw_fiber[1], &a);
+    EXPECT_EQ(app->m_draw_fiber[2], &b);
+    app->m_draw_fiber[1] = nullptr;
+    app->RegisterDrawFiber(&a);
+    EXPECT_EQ(app->m_draw_fiber[3], &a);
+    app->m_draw_fiber[15] = &b;
+    app->RegisterDrawFiber(&a);  // no entry after 15: not drawn
+    for (clFiber*& f : app->m_draw_fiber) f = nullptr;
+}
+
+TEST_F(ApplicationFixture, DelayedMoveKillsOnExpiryAndTakesTheCreditAfterTheLoop) {
+    clApplication::stDelaySequenceMove& move = *app->m_delay_move;
+    move.active = true;
+    move.countdown = 1;
+    move.coin_mode = 2;
+    move.fade_on_end = true;
+    move.fade = 0.0f;
+    app->m_coin_flag = true;
+    peers.credit = 3;
+    clSeqCountThread* f = RunningFiber();
+    app->Exec(f);
+    EXPECT_EQ(app->m_frame_count, 1);  // killed in the frame that counted down to 0
+    EXPECT_FALSE(move.active);
+    EXPECT_EQ(move.coin_mode, -1);
+    EXPECT_EQ(peers.enoughCoins, 1);
+    EXPECT_EQ(peers.saveCoins, 1);
+    EXPECT_TRUE(peers.checkCoin);
+    EXPECT_FALSE(app->m_coin_flag);
+    EXPECT_EQ(app->m_coin, 3);
+    EXPECT_FLOAT_EQ(peers.getFade(), 0.0f);
+}
+
+TEST_F(ApplicationFixture, IOBoardErrorRaisesItsScreenOnTheFiftiethCheckOnce) {
+    clDrawError* de = clDrawError::getInstance();
+    peers.kickback = true;
+    peers.ioError = true;
+    for (int i = 1; i <= 49; ++i) app->ShowError();
+    EXPECT_FALSE(de->m_disp);
+    app->ShowError();
+    EXPECT_TRUE(de->m_disp);
+    EXPECT_EQ(de->m_error_no, 13);
+    EXPECT_EQ(de->m_line[1], "E30");
+    EXPECT_EQ(peers.clearAlls, 1);  // link play left
+    de->m_disp = false;
+    for (int i = 0; i < 60; ++i) app->ShowError();
+    EXPECT_FALSE(de->m_disp);  // once per continuous error
+    EXPECT_EQ(app->m_error_count, 100);
+
+    peers.ioError = false;
+    app->ShowError();  // one clean check resets the count
+    peers.ioError = true;
+    for (int i = 1; i <= 49; ++i) app->ShowError();
+    EXPECT_FALSE(de->m_disp);
+    app->ShowError();
+    EXPECT_TRUE(de->m_disp);
+}
+
+TEST_F(ApplicationFixture, ErrorsThatNeverLatch) {
+    clDrawError* de = clDrawError::getInstance();
+    // Without a drive object an I/O-board error is dropped in the same check.
+    peers.ioError = true;
+    for (int i = 0; i < 60; ++i) app->ShowError();
+    EXPECT_FALSE(de->m_disp);
+    EXPECT_FALSE(app->m_error_pending);
+
+    // A drive code without a screen leaves nothing pending.
+    peers.ioError = false;
+    peers.kickback = true;
+    peers.steeringPower = false;
+    peers.driveError = "E99";
+    app->ShowError();
+    EXPECT_FALSE(app->m_error_pending);
+    EXPECT_EQ(app->m_error_no, -1);
+
+    // With the steering power off a drive code is shown on every check but never latched.
+    peers.driveError = "E02";
+    for (int i = 0; i < 60; ++i) {
+        app->ShowError();
+        EXPECT_TRUE(de->m_disp);
+        EXPECT_FALSE(app->m_error_active);
+    }
+    EXPECT_EQ(peers.clearAlls, 0);
+}
+
+TEST_F(ApplicationFixture, PanelStopsTheFibersExceptInBoot) {
+    clSeqCountThread* f = RunningFiber();
+    clDrawError::getInstance()->setError(13, 0);
+    app->Update();
+    EXPECT_EQ(clSeqCountThread::sm_frames, 1);
+    peers.scene = 32;
+    app->Update();
+    EXPECT_EQ(clSeqCountThread::sm_frames, 2);
+    f->Kill();
+}
+
+TEST_F(ApplicationFixture, SyncSystemsTicksOncePerFrameTimeAndSwallowsLinkErrors) {
+    app->Update();
+    app->m_sync_time = nsApplication::Now() - 1.0;
+    app->SyncSystems();  // not in use before the flow turns it on
+    EXPECT_EQ(app->m_tick_count, 0);
+
+    app->SetUseSyncSystems(true);
+    peers.netThrows = true;
+    peers.credit = 4;
+    app->SyncSystems();
+    EXPECT_EQ(app->m_tick_count, 1);
+    EXPECT_EQ(peers.netUpdates, 1);
+    EXPECT_FALSE(app->m_in_sync);
+    EXPECT_TRUE(app->m_coin_changed);
+    EXPECT_EQ(app->m_coin, 4);
+    app->SyncSystems();  // right after the last tick
+    EXPECT_EQ(app->m_tick_count, 1);
+}
+
+TEST_F(ApplicationFixture, FrameLoopTicksAtMostOncePerTickLimit) {
+    app->SetUseSyncSystems(true);
+    app->m_sync_time = -1.0;
+    const double t0 = nsApplication::Now();
+    app->RunSequence<clSeqCountThread>(40, 0);
+    const double elapsed = nsApplication::Now() - t0;
+    EXPECT_EQ(app->m_frame_count, 40);
+    EXPECT_LE(app->m_tick_count, static_cast<long>(elapsed / nsApplication::TickLimit(1.0f / 60.0f)) + 1);
+}
+
+TEST_F(ApplicationFixture, PacedFramesTakeAtLeastTheirFrameTime) {
+    struct Case {
+        int rate;
+        bool syncControl;
+    } cases[] = {{60, true}, {30, true}, {30, false}};
+    for (const Case& c : cases) {
+        clAppSystem::getInstance()->setFrameRate(c.rate);
+        m_config->USE_SYNC_CONTROL = c.syncControl;
+        clSeqCountThread::sm_frames = 0;
+        const double t0 = nsApplication::Now();
+        app->RunSequence<clSeqCountThread>(7, 0);
+        // Paced frames: six full periods at least (the first 30 Hz frame does not sleep).
+        EXPECT_GE(nsApplication::Now() - t0, 5.0 / c.rate) << c.rate << " " << c.syncControl;
+    }
+}

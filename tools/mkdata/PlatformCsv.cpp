@@ -1,0 +1,18 @@
+// The platform settings of a development machine: root commands are recorded,
+// never run, so neither the run command nor a test changes this machine.
+#include "mkdata/Mkdata.h"
+
+namespace {
+
+bool WritePlatform(const std::string& root, std::string& error) {
+    const std::string text =
+        "// platform settings: the Value cell of each key line is read\n"
+        "Key,Value,Note\n"
+        "ROOT_COMMAND_RECORD,TRUE,record root shell commands instead of running them\n"
+        "SERIAL_NUMBER,000000 000000,cabinet serial number\n";
+    return nsMkdata::WriteDataFile(root, "data/csv/platform.csv", text, error);
+}
+
+}  // namespace
+
+MKDATA_WRITER("csv/platform", WritePlatform);
