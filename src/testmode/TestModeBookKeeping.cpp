@@ -160,7 +160,7 @@ void clTestMode::LoadParamBK3() {
 }
 
 void clTestMode::LoadParamBKAll(int start, int end, const char* name, int* values, int kind) {
-    if (start < 0 || end <= start) return;
+    if (!name || !values || start < 0 || end <= start) return;
     clReader r;
     if (r.load(name, 4 * static_cast<size_t>(end - start))) {
         for (int i = start; i < end; ++i) values[i] = r.i32();
