@@ -233,6 +233,7 @@ void clNet::update() {
     p.updateHosts(udpRun, cycle0);
     p.updateConnections(clientRun, sessionRun, cycle0);
     if (p.checkNewConnect) p.updateNewConnect();
+    if (p.markPending.exchange(false)) p.markAll();
     p.updateGameData();
     p.electMaster();
     p.checker->update();

@@ -186,7 +186,7 @@ void clNet::connect(clLanSession& session) {
         return;
     }
     p.link[id].connected = true;
-    p.markAll();
+    p.markPending = true;
 }
 
 void clNet::disconnect(clLanSession& session, int) {

@@ -71,6 +71,9 @@ struct clNet::clPimpl {
     time_t pingReportsTime = 0;
 
     clMutex* linkMutex = nullptr;
+    // Set by the connect callback, applied to the own record by update(): the
+    // record belongs to the main thread.
+    std::atomic<bool> markPending{false};
 
     void updateHosts(bool udpRun, bool cycle0);
     void updateConnections(bool clientRun, const bool sessionRun[4], bool cycle0);
