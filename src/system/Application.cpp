@@ -319,7 +319,8 @@ void clApplication::Update() {
         const clDateTime now;
         if (now.getYear() == 2011 && now.getMonth() == 1 && now.getDay() == 1 && now.getHour() == 0 &&
             now.getMinute() == 0 && now.getSecond() == 0) {
-            // The power-on time count's reference stamps join with the operator store.
+            // A clock that fell back to its earliest time: the power-on count restarts from it.
+            if (clLocale::m_time_count == 0) peers.resetPowerOnStamps();
             ++clLocale::m_time_count;
         } else {
             clLocale::m_time_count = 0;

@@ -1,7 +1,10 @@
 #include "system/ApplicationPeers.h"
 
+#include "common/DateTime.h"
 #include "network/Net.h"
+#include "system/Kickback.h"
 #include "system/SystemR5.h"
+#include "testmode/TestMode.h"
 
 namespace {
 clApplicationPeers l_default;
@@ -67,4 +70,61 @@ void clApplicationPeers::clearLinkPlay(bool full) {
     net->setJoinAttractLiveCamera(false);
     net->setJoinAttractTitle(false);
     net->setJoinAttractDreloLogo(false);
+}
+
+// Without a store the cabinet behaves as with the store's start values.
+namespace {
+clTestMode* Store() { return clTestMode::getInstance(); }
+}  // namespace
+
+bool clApplicationPeers::isSteeringPower() const { return Store() ? Store()->m_steeringPower != 0 : true; }
+bool clApplicationPeers::isEffect3D() const { return Store() ? Store()->m_effect3D != 0 : true; }
+bool clApplicationPeers::getExitRequest() const {
+    return Store() ? Store()->m_leaveTestMode != 0 : m_exit_request;
+}
+void clApplicationPeers::setExitRequest(bool on) {
+    if (Store()) {
+        Store()->m_leaveTestMode = on ? 1 : 0;
+    } else {
+        m_exit_request = on;
+    }
+}
+int clApplicationPeers::getAttractVolume() const {
+    return Store() ? Store()->m_volume[clTestMode::VOLUME_ATTRACT] : 0;
+}
+void clApplicationPeers::saveCoin() {
+    if (Store()) Store()->SaveCoin();
+}
+void clApplicationPeers::countCoin() {
+    if (Store()) ++Store()->m_bookKeeping1[clTestMode::BK1_TOTAL_COIN];
+}
+void clApplicationPeers::countService() {
+    if (Store()) ++Store()->m_bookKeeping1[clTestMode::BK1_TOTAL_SERVICE];
+}
+bool clApplicationPeers::isCameraOn() const { return Store() ? Store()->m_manualCamera != 0 : true; }
+bool clApplicationPeers::isCameraAuto() const { return Store() ? Store()->m_cameraMode != 0 : true; }
+bool clApplicationPeers::getCameraFailure() const {
+    return Store() ? Store()->m_cameraError != 0 : m_camera_failure;
+}
+void clApplicationPeers::setCameraFailure(bool on) {
+    if (Store()) {
+        Store()->m_cameraError = on ? 1 : 0;
+    } else {
+        m_camera_failure = on;
+    }
+}
+int clApplicationPeers::getLastLeftCredit() const { return Store() ? Store()->m_entryCredits : 0; }
+int clApplicationPeers::getLastServiceCredit() const { return Store() ? Store()->m_entryServiceCredits : 0; }
+int clApplicationPeers::getLastUseCredit() const { return Store() ? Store()->m_usedCredits : 0; }
+void clApplicationPeers::resetPowerOnStamps() {
+    if (!Store()) return;
+    const clDateTime now;
+    Store()->m_powerTimeMark = now;
+    Store()->m_powerOnMark = now;
+}
+
+bool clApplicationPeers::hasKickback() const { return clKickback::getInstance() != nullptr; }
+std::string clApplicationPeers::getKickbackError() const {
+    clKickback* k = clKickback::getInstance();
+    return k ? k->getErrorString() : std::string();
 }

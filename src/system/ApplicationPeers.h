@@ -66,24 +66,26 @@ public:
     }
     virtual bool isPlayCoinZeroVolume() const { return false; }
 
-    // --- operator store ---
-    virtual bool isSteeringPower() const { return true; }
-    virtual bool isEffect3D() const { return false; }
-    virtual bool getExitRequest() const { return m_exit_request; }
-    virtual void setExitRequest(bool on) { m_exit_request = on; }
-    virtual int getAttractVolume() const { return 0; }
-    virtual void saveCoin() {}
-    virtual void countCoin() {}
-    virtual void countService() {}
+    // --- operator store (the default reads the store when it exists) ---
+    virtual bool isSteeringPower() const;
+    virtual bool isEffect3D() const;
+    virtual bool getExitRequest() const;
+    virtual void setExitRequest(bool on);
+    virtual int getAttractVolume() const;
+    virtual void saveCoin();
+    virtual void countCoin();
+    virtual void countService();
     // The test-mode menu is up and no monitor test covers it.
     virtual bool isTestModeMenu() const { return false; }
-    virtual bool isCameraOn() const { return true; }
-    virtual bool isCameraAuto() const { return true; }
-    virtual bool getCameraFailure() const { return m_camera_failure; }
-    virtual void setCameraFailure(bool on) { m_camera_failure = on; }
-    virtual int getLastLeftCredit() const { return 0; }
-    virtual int getLastServiceCredit() const { return 0; }
-    virtual int getLastUseCredit() const { return 0; }
+    virtual bool isCameraOn() const;
+    virtual bool isCameraAuto() const;
+    virtual bool getCameraFailure() const;
+    virtual void setCameraFailure(bool on);
+    virtual int getLastLeftCredit() const;
+    virtual int getLastServiceCredit() const;
+    virtual int getLastUseCredit() const;
+    // The power-on time count starts again from now.
+    virtual void resetPowerOnStamps();
 
     // --- screen fader ---
     virtual void setFade(float from, float to, float seconds, bool now) {
@@ -99,8 +101,8 @@ public:
 
     // --- steering drive and camera ---
     virtual bool isIOBoardError() const;  // the JVS link is in error
-    virtual bool hasKickback() const { return false; }
-    virtual std::string getKickbackError() const { return std::string(); }
+    virtual bool hasKickback() const;
+    virtual std::string getKickbackError() const;
     // The steering drive's presence word, status word and state value of the
     // I/O record; false while there is no drive.
     virtual bool readSteeringState(int* presence, int* status, int* state) const {

@@ -16,6 +16,9 @@
 #include "common/GzipASync.h"
 #include "common/Locale.h"
 #include "common/ShaderManager.h"
+#include "draw/Model.h"
+#include "draw/Motion.h"
+#include "draw/QVTexture.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
@@ -34,6 +37,7 @@
 #include "system/SignalService.h"
 #include "system/SignalSystemR5.h"
 #include "system/SystemR5.h"
+#include "testmode/TestMode.h"
 
 namespace nsSystemSetup {
 namespace {
@@ -96,6 +100,11 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     if (!InitSystem(fullScreen, verticalSync)) return SETUP_WINDOW_FAILED;
 
     // GL-dependent and resource singletons.
+    Step("texture controller");
+    qvCreateTextureControler();
+    Step("model and motion pools");
+    clModel::initPool(256);
+    clMotion::initPool(128);
     CreateSingleton<clLocale>("clLocale");
     CreateSingleton<clPerformanceMonitor>("clPerformanceMonitor");
     CreateSingleton<clFrameBufferObjectManager>("clFrameBufferObjectManager");
@@ -124,6 +133,12 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     tzset();
     clCommandRunner::getInstance().runRoot({"hwclock", "--hctosys"}, ROOT_COMMAND_MS);
 
+    // The operator's settings; without them the cabinet runs on their start values.
+    try {
+        CreateSingleton<clTestMode>("clTestMode");
+    } catch (const std::exception& e) {
+        std::cout << e.what() << std::endl;
+    }
     Step("clConsole");
     clConsole::Init();
 
@@ -181,10 +196,13 @@ void TearDownStage() {
     DestroySingleton<clCSVObjectManager>("clCSVObjectManager");
     DestroySingleton<clFrameBufferObjectManager>("clFrameBufferObjectManager");
     DestroySingleton<clPerformanceMonitor>("clPerformanceMonitor");
+    l_steps.emplace_back("~texture controller");
+    qvDestoryTextureControler();
     DestroySingleton<clGzipASync>("clGzipASync");
     DestroySingleton<clCoinErrorProc>("clCoinErrorProc");
     DestroySingleton<clDrawError>("clDrawError");
     DestroySingleton<clNet>("clNet");
+    DestroySingleton<clTestMode>("clTestMode");
     DestroySingleton<clMatrixStack>("clMatrixStack");
     DestroySingleton<clRenderState>("clRenderState");
     DestroySingleton<clConfig>("clConfig");

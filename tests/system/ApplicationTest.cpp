@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/Locale.h"
 #include "system/Application.h"
 #include "system/ApplicationTestSupport.h"
 
@@ -221,4 +222,18 @@ TEST_F(ApplicationFixture, PacedFramesTakeAtLeastTheirFrameTime) {
         // Paced frames: six full periods at least (the first 30 Hz frame does not sleep).
         EXPECT_GE(nsApplication::Now() - t0, 5.0 / c.rate) << c.rate << " " << c.syncControl;
     }
+}
+
+TEST_F(ApplicationFixture, ClockAtItsEarliestTimeRestartsThePowerOnCountOnce) {
+    clLocale locale;
+    clLocale::m_time_count = 0;
+    clLocale::setSystemClock([]() -> unsigned long long { return 1293840000ull; });  // 2011-01-01 00:00:00
+    app->Update();
+    app->Update();
+    EXPECT_EQ(clLocale::m_time_count, 2);
+    EXPECT_EQ(peers.powerOnResets, 1);
+    clLocale::setSystemClock([]() -> unsigned long long { return 1293840001ull; });
+    app->Update();
+    EXPECT_EQ(clLocale::m_time_count, 0);
+    clLocale::setSystemClock(nullptr);
 }

@@ -94,6 +94,7 @@ public:
         if (!on) ++battleEntryClears;
     }
     void clearLinkPlay(bool) override { ++linkClears; }
+    void resetPowerOnStamps() override { ++powerOnResets; }
 
     int scene = 0, mode = 0, linkIndex = 0;
     bool permit = true, attractFlag = false;
@@ -105,7 +106,7 @@ public:
     stCabinetLink link[4];
     int titleCreditClears = 0, clearAlls = 0, enoughCoins = 0, saveCoins = 0, oneshotStops = 0,
         streamStops = 0;
-    int netUpdates = 0, battleEntryClears = 0, linkClears = 0;
+    int netUpdates = 0, battleEntryClears = 0, linkClears = 0, powerOnResets = 0;
     std::vector<int> volumes;
 };
 

@@ -25,6 +25,7 @@
 #include "system/SignalService.h"
 #include "system/SignalSystemR5.h"
 #include "system/SystemSetup.h"
+#include "testmode/TestMode.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ const std::vector<std::string> SETUP_ORDER = {
     "render target overrides",
     "clNet",
     "window",
+    "texture controller",
+    "model and motion pools",
     "clLocale",
     "clPerformanceMonitor",
     "clFrameBufferObjectManager",
@@ -50,6 +53,7 @@ const std::vector<std::string> SETUP_ORDER = {
     "clInputDevice",
     "clSignalService",
     "clock",
+    "clTestMode",
     "clConsole",
     "clSystemR5",
     "clSignalSystemR5",
@@ -71,10 +75,12 @@ const std::vector<std::string> TEARDOWN_ORDER = {
     "~clCSVObjectManager",
     "~clFrameBufferObjectManager",
     "~clPerformanceMonitor",
+    "~texture controller",
     "~clGzipASync",
     "~clCoinErrorProc",
     "~clDrawError",
     "~clNet",
+    "~clTestMode",
     "~clMatrixStack",
     "~clRenderState",
     "~clConfig",
@@ -105,6 +111,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     ASSERT_NE(clAppSystem::getInstance(), nullptr);
     ASSERT_NE(clConfig::getInstance(), nullptr);
     EXPECT_NE(clNet::getInstance(), nullptr);
+    EXPECT_NE(clTestMode::getInstance(), nullptr);
     EXPECT_NE(clLocale::getInstance(), nullptr);
     EXPECT_NE(clPerformanceMonitor::getInstance(), nullptr);
     EXPECT_NE(clSignalService::getInstance(), nullptr);
@@ -140,6 +147,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     EXPECT_EQ(clShaderManager::getInstance(), nullptr);
     EXPECT_EQ(clFrameBufferObjectManager::getInstance(), nullptr);
     EXPECT_EQ(clNet::getInstance(), nullptr);
+    EXPECT_EQ(clTestMode::getInstance(), nullptr);
     EXPECT_EQ(clDrawError::getInstance(), nullptr);
     EXPECT_EQ(clLocale::getInstance(), nullptr);
     EXPECT_EQ(clConfig::getInstance(), nullptr);
