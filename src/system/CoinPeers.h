@@ -1,0 +1,26 @@
+// clCoinPeers: the coin unit's calls into the sound layer, the application's
+// coin-heard flag and the operator's bookkeeping. The default reads the game's
+// scene from clGame and leaves the rest to the areas that bring those
+// singletons; tests install a recorder.
+#pragma once
+
+class clCoinPeers {
+public:
+    virtual ~clCoinPeers() = default;
+
+    // nsAudio.
+    virtual void SNDOneshotPlay(int /*id*/) {}
+    virtual bool SNDIsPlayCoinZeroVolume() { return false; }
+    // clApplication: a coin was heard during the attract scenes.
+    virtual void SetCoinInAttract() {}
+    // clGame: the current scene number, 0 without a game object.
+    virtual int GetSceneNumber();
+    // clTestMode: the bookkeeping's totals and the coin file.
+    virtual void AddBookKeepingCoin(int /*count*/) {}
+    virtual void AddBookKeepingService(int /*count*/) {}
+    virtual void SaveCoin() {}
+
+    static clCoinPeers& get();
+    // Null restores the default.
+    static void set(clCoinPeers* peers);
+};

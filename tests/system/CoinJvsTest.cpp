@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "jvssim/JvsBoardSim.h"
+#include "system/Coin.h"
+#include "system/CoinPeers.h"
+#include "system/SystemR5.h"
+#include "system/SystemR5Setting.h"
+
+namespace {
+
+struct stSounds : clCoinPeers {
+    int played = 0, saves = 0, book = 0;
+    void SNDOneshotPlay(int) override { ++played; }
+    void AddBookKeepingCoin(int n) override { book += n; }
+    void SaveCoin() override { ++saves; }
+};
+
+// Coins dropped into the simulated board reach the credits through the link.
+TEST(CoinJvsTest, CoinsFromTheBoardBecomeCreditsAndAJamStopsCounting) {
+    clJvsBoardSim board;
+    ASSERT_TRUE(board.start());
+    board.setCoinCounter(0, 40);
+    nsSystemR5Setting::Set(stSystemR5Setting{board.devicePath()});
+    ASSERT_TRUE(clSystemR5::init(true, false));
+    stSounds peers;
+    clCoinPeers::set(&peers);
+    auto frames = [&board, &peers](clCoin& coin, int n) {
+        for (int i = 0; i < n; ++i) {
+            const long before = board.answers();
+            clSystemR5::execSystemR5Step2(true);
+            board.waitAnswers(before + 1, 1000);
+            coin.update();
+        }
+    };
+    {
+        // Made before the first tick has copied the board's answer: the
+        // counter's 40 coins from before are not credited.
+        clCoin coin;
+        frames(coin, 5);
+        EXPECT_EQ(coin.getCoin(0), 0);
+        board.insertCoins(0, 3);
+        frames(coin, 70);
+        EXPECT_EQ(coin.getCoin(0), 3);
+        EXPECT_EQ(coin.getTotalCoin(0), 3);
+        EXPECT_EQ(peers.played, 3);
+        EXPECT_EQ(peers.book, 3);
+        EXPECT_GE(peers.saves, 1);
+
+        board.setCoinCondition(0, 1);
+        frames(coin, 5);
+        EXPECT_EQ(coin.getError(0), 1);
+        board.insertCoins(0, 2);
+        frames(coin, 5);
+        EXPECT_EQ(coin.getCoin(0), 3);
+        board.setCoinCondition(0, 0);
+        frames(coin, 5);
+        EXPECT_EQ(coin.getError(0), 0);
+        EXPECT_EQ(coin.getCoin(0), 3);
+    }
+    // A restart of the program reads the board's counter afresh.
+    clCoin again;
+    frames(again, 10);
+    EXPECT_EQ(again.getCoin(0), 0);
+    EXPECT_EQ(peers.book, 3);
+    clCoinPeers::set(nullptr);
+    clSystemR5::final();
+}
+
+}  // namespace
