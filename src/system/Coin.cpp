@@ -129,9 +129,10 @@ bool clCoin::getcheckCoinFlag() const { return m_p->checkCoinFlag; }
 void clCoin::setClearCoinFlag(bool on) { m_p->clearPending = on; }
 
 namespace {
-// Until the link has copied a board answer into the record its counters read
-// 0; taking that as a reference would credit every coin the board counted.
-bool BoardRecordReady() { return clSystemR5::sm_jamma_flag && r5jvio[1].status == 2; }
+// The board's entry must be ready and its last request answered: before the
+// first answer, or after a failed one, the record holds no board reading, and
+// taking such a 0 as the reference would credit every coin the board counted.
+bool BoardRecordReady() { return clSystemR5::sm_jamma_flag && r5jvio[1].status == 2 && r5jvio[1].ct == 0; }
 }  // namespace
 
 int clCoin::getDeviceCoin(int) {

@@ -87,6 +87,7 @@ TEST_F(CoinTest, UncertainReadingsAreOnlyAReference) {
         {"coin condition 3", [] { r5jvio[1].coin[0].status = 3; }},
         {"link not in use", [] { clSystemR5::sm_jamma_flag = false; }},
         {"record not filled yet", [] { r5jvio[1].status = 0; }},
+        {"last request unanswered", [] { r5jvio[1].ct = 1; }},
     };
     for (const auto& c : cases) {
         std::memset(&r5jvio[1], 0, sizeof r5jvio[1]);
@@ -98,6 +99,7 @@ TEST_F(CoinTest, UncertainReadingsAreOnlyAReference) {
         Frames(coin, 1);
         std::memset(&r5jvio[1].coin[0], 0, sizeof r5jvio[1].coin[0]);
         r5jvio[1].status = 2;
+        r5jvio[1].ct = 0;
         clSystemR5::sm_jamma_flag = true;
         SetCoins(14);
         Frames(coin, 1);
