@@ -174,6 +174,7 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
 
 void TearDownStage() {
     // The link's threads call into the save thread and the game state.
+    l_steps.emplace_back("stop link threads");
     nsSeqFlow::StopNet();
 
     // The JVS callback leaves the service thread first (del waits for a tick

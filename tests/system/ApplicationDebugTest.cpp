@@ -89,3 +89,15 @@ TEST(ApplicationDebugPathTest, PlayerDatabaseGoesToTheUsbStickWhenPresent) {
     EXPECT_EQ(nsApplication::GhostExportPath(true, "T"), "/media/usbdisk/ghost_T.xml");
     EXPECT_EQ(nsApplication::GhostExportPath(false, "T"), "save0/tmp/ghost_T.xml");
 }
+
+TEST_F(ApplicationFixture, ScreenshotKeyMovesTheSearchOn) {
+    boost::filesystem::create_directory("screenshot");
+    Touch("screenshot/screenshot_0.bmp");
+    Input(false, {5});
+    Input(false, {5, 7});  // button 7 with 5 held
+    app->UpdateDebug(nullptr);
+    EXPECT_EQ(app->m_screenshot_no, 2);  // 0 taken, 1 chosen
+    Input(false, {5, 7});                // held, not triggered again
+    app->UpdateDebug(nullptr);
+    EXPECT_EQ(app->m_screenshot_no, 2);
+}

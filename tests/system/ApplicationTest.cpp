@@ -200,12 +200,15 @@ TEST_F(ApplicationFixture, SyncSystemsTicksOncePerFrameTimeAndSwallowsLinkErrors
 
 TEST_F(ApplicationFixture, FrameLoopTicksAtMostOncePerTickLimit) {
     app->SetUseSyncSystems(true);
-    app->m_sync_time = -1.0;
+    clSeqCountThread::sm_sleep_us = 1000;
     const double t0 = nsApplication::Now();
     app->RunSequence<clSeqCountThread>(40, 0);
     const double elapsed = nsApplication::Now() - t0;
     EXPECT_EQ(app->m_frame_count, 40);
+    // Unpaced frames of at least 1 ms: 40 ms hold one tick limit (14.7 ms) at least.
+    EXPECT_GE(app->m_tick_count, 1);
     EXPECT_LE(app->m_tick_count, static_cast<long>(elapsed / nsApplication::TickLimit(1.0f / 60.0f)) + 1);
+    EXPECT_LT(app->m_tick_count, app->m_frame_count);
 }
 
 TEST_F(ApplicationFixture, PacedFramesTakeAtLeastTheirFrameTime) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <linux/joystick.h>
+#include <unistd.h>
 
 #include <initializer_list>
 #include <memory>
@@ -118,6 +119,7 @@ public:
     void Run(void*) {
         for (;;) {
             ++sm_frames;
+            if (sm_sleep_us) usleep(sm_sleep_us);
             if (m_end_after >= 0 && ++m_steps >= m_end_after) {
                 clApplication::getInstance()->m_next_seq = m_next;
                 return;
@@ -128,6 +130,7 @@ public:
     void Draw() override { ++sm_draws; }
     static inline int sm_frames = 0;
     static inline int sm_draws = 0;
+    static inline unsigned sm_sleep_us = 0;  // a frame's work
 
 private:
     int m_end_after, m_next;
@@ -152,6 +155,7 @@ protected:
         clCoinErrorProc::create();
         clSeqCountThread::sm_frames = 0;
         clSeqCountThread::sm_draws = 0;
+        clSeqCountThread::sm_sleep_us = 0;
         clApplication::sm_battle_entry_count = 0;
         app = new clApplication;
         app->m_no_error_check = false;

@@ -63,6 +63,7 @@ const std::vector<std::string> SETUP_ORDER = {
 };
 
 const std::vector<std::string> TEARDOWN_ORDER = {
+    "stop link threads",
     "~clSignalSystemR5",
     "~clConsole",
     "~clSignalService",
