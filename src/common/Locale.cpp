@@ -63,30 +63,6 @@ int FebruaryCorrection(const stSystemTime& sys, int gameYear) {
     return 0;
 }
 
-// Compensates the end-of-month rule that a reading applies to the system date
-// before it adds the day offset.
-int DayCompensation(int wantedMonth, int wantedYear, const stSystemTime& sys) {
-    const bool wantedLeap = IsLeap(wantedYear);
-    const bool sysLeap = IsLeap(sys.year);
-    const int d = sys.day;
-    if (wantedMonth == 2) {
-        if (d == 28 && wantedLeap && !sysLeap) return -1;
-        if (d == 29 && !wantedLeap) return 1;
-        if (d == 30) return wantedLeap ? 1 : 2;
-        if (d == 31) return wantedLeap ? 2 : 3;
-        return 0;
-    }
-    if (IsShortMonth(wantedMonth)) {
-        if (d == 31) return 1;
-        if (sys.month == 2 && d == 29 && sysLeap) return -1;
-        if (sys.month == 2 && d == 28 && !sysLeap) return -2;
-        return 0;
-    }
-    if (sys.month == 2 && d == 29 && sysLeap) return -2;
-    if (sys.month == 2 && d == 28 && !sysLeap) return -3;
-    return 0;
-}
-
 }  // namespace
 
 clLocale::clLocale() {
@@ -154,7 +130,14 @@ void clLocale::setDateTime(const clDateTime& wanted, int mode) {
     int* ofs = s_store->getClockOffset();
     ofs[OFS_YEAR] = wy - sys.year;
     ofs[OFS_MONTH] = wmo - sys.month;
-    ofs[OFS_DAY] = wd - sys.day + DayCompensation(wmo, wy, sys);
+    // A reading moves the system date by the month and year offsets before it
+    // adds the day offset, and that move keeps a month's last day the last day
+    // of the new month. Measure where it leaves the day, so the reading lands
+    // on the wanted day whatever the month lengths.
+    clDateTime probe(sys.year, sys.month, sys.day, 0, 0, 0, 0, 0);
+    probe.addMonth(ofs[OFS_MONTH], false, 0);
+    probe.addYear(ofs[OFS_YEAR], 0);
+    ofs[OFS_DAY] = wd - probe.getDay();
     ofs[OFS_HOUR] = wh - sys.hour;
     ofs[OFS_MINUTE] = wmi - sys.minute;
     ofs[OFS_SECOND] = seconds;
