@@ -38,8 +38,8 @@ function(racegame_test)
   add_executable(${RT_NAME} ${_srcs})
   target_include_directories(${RT_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tools)
   target_link_libraries(${RT_NAME} PRIVATE ${RT_DEPS} testsupport GTest::gmock GTest::gtest GTest::gtest_main)
-  set(_props TIMEOUT 300
-      ENVIRONMENT "RACEGAME_BIN_DIR=${PROJECT_BINARY_DIR};RACEGAME_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # One value per property: the discovery script splits lists into words.
+  set(_props TIMEOUT 300 ENVIRONMENT "RACEGAME_BIN_DIR=${PROJECT_BINARY_DIR}")
   if(RT_LABELS)
     list(APPEND _props LABELS "${RT_LABELS}")
   endif()

@@ -94,7 +94,7 @@ std::string BinDir() {
 
 std::string SourceDir() {
     const char* d = std::getenv("RACEGAME_SOURCE_DIR");
-    return d ? d : ".";
+    return d ? d : RACEGAME_SOURCE_DIR_DEFAULT;
 }
 
 std::string ReadFile(const std::string& path) {
