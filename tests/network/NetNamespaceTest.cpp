@@ -151,6 +151,9 @@ TEST(NetNamespaceTest, FourCabinetsLinkElectAndDropASilentPeer) {
         EXPECT_EQ(r.at("after_drop_count"), 3);
         EXPECT_EQ(r.at("found_after"), 3);
         EXPECT_EQ(r.at("car3_after"), 0);
+        // The ping script is what reported it.
+        EXPECT_NE(nsTest::ReadFile(dirs[i] + "/save0/ping-reports.txt").find("192 168 32 148"),
+                  std::string::npos);
         EXPECT_EQ(r.at("pin3_after"), 0xFF);
         // A host drops out of the found table within 150 updates of its last status.
         EXPECT_LE(r.at("drop_frames") + r.at("found_frames"), 150 + 8000);
