@@ -1,0 +1,103 @@
+// The frame loop's draw step on real GL: each live fiber's Draw lands in the
+// main buffer and the flip puts it on the window, every frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "graphics/FrameBufferObjectManager.h"
+#include "graphics/GLTestContext.h"
+#include "graphics/MatrixStack.h"
+#include "graphics/RenderState.h"
+#include "system/ApplicationTestSupport.h"
+#include "system/Graphics.h"
+#include "system/ProgramEntry.h"
+
+namespace {
+
+// Draws red on the left half and green on the right, every frame it lives.
+class clSeqHalvesThread : public clFiber {
+public:
+    void Run(void*) {
+        for (;;) Yield();
+    }
+    void Draw() override {
+        ++sm_draws;
+        // The flip of the last frame left its texture on: drawing says what it needs.
+        clRenderState* rs = clRenderState::getInstance();
+        stTextureState tex = rs->GetTextureState();
+        rs->Push();
+        tex[0].enable = false;
+        rs->SetTextureState(tex);
+        rs->SetLighting(false);
+        rs->Setup();
+        clMatrixStack::getInstance()->SetRenderMatrix();
+        glBegin(GL_QUADS);
+        glColor3f(0, 1, 0);
+        glVertex2f(0, -1), glVertex2f(1, -1), glVertex2f(1, 1), glVertex2f(0, 1);
+        glColor3f(1, 0, 0);
+        glVertex2f(-1, -1), glVertex2f(0, -1), glVertex2f(0, 1), glVertex2f(-1, 1);
+        glEnd();
+        glColor4f(1, 1, 1, 1);
+        rs->Pop();
+    }
+    static inline int sm_draws = 0;
+};
+
+class ApplicationDrawTest : public nsTest::ApplicationFixture {
+protected:
+    void SetUp() override {
+        nsTest::ApplicationFixture::SetUp();
+        m_ctx.reset(new nsTest::clGLTestContext(128, 64));
+        if (!m_ctx->ok()) GTEST_SKIP() << "no X display (DISPLAY unset): GL skipped";
+        SCREEN_W = 64, SCREEN_H = 32;
+        SCREEN_REAL_W = 128, SCREEN_REAL_H = 64;
+        ApplyFrameBufferObjectOverrides(64, 32, 64, 32, false, 0);
+        m_fbo.reset(new clFrameBufferObjectManager);
+        m_rs.reset(new clRenderState);
+        m_ms.reset(new clMatrixStack);
+        m_graphics.reset(new clGraphics);
+        glViewport(0, 0, 128, 64);
+    }
+    void TearDown() override {
+        m_graphics.reset();
+        m_ms.reset();
+        m_rs.reset();
+        m_fbo.reset();
+        m_ctx.reset();
+        nsTest::ApplicationFixture::TearDown();
+    }
+    std::unique_ptr<nsTest::clGLTestContext> m_ctx;
+    std::unique_ptr<clFrameBufferObjectManager> m_fbo;
+    std::unique_ptr<clRenderState> m_rs;
+    std::unique_ptr<clMatrixStack> m_ms;
+    std::unique_ptr<clGraphics> m_graphics;
+};
+
+}  // namespace
+
+TEST_F(ApplicationDrawTest, FibersDrawIntoTheMainBufferWhichIsFlippedToTheWindow) {
+    clSeqHalvesThread::sm_draws = 0;
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0, 0, 0, 0);
+    app->RegisterDrawFiber(app->CreateFiber<clSeqHalvesThread>());
+    app->RunSequence<nsTest::clSeqCountThread>(3, 0);
+    EXPECT_EQ(app->m_frame_count, 3);
+    EXPECT_EQ(clSeqHalvesThread::sm_draws, 3);
+    // The last frame, stretched from 64x32 to the 128x64 window.
+    const std::vector<int> left = nsTest::ReadPixel(10, 32);
+    EXPECT_TRUE(nsTest::Near(left, 255, 0, 0)) << left[0] << " " << left[1] << " " << left[2];
+    const std::vector<int> right = nsTest::ReadPixel(118, 32);
+    EXPECT_TRUE(nsTest::Near(right, 0, 255, 0)) << right[0] << " " << right[1] << " " << right[2];
+    EXPECT_EQ(m_rs->GetPushDepth(), 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ApplicationDrawTest, NothingIsDrawnWhileDrawingIsOff) {
+    clSeqHalvesThread::sm_draws = 0;
+    app->m_draw = false;
+    app->RegisterDrawFiber(app->CreateFiber<clSeqHalvesThread>());
+    app->RunSequence<nsTest::clSeqCountThread>(3, 0);
+    EXPECT_EQ(clSeqHalvesThread::sm_draws, 0);
+    EXPECT_EQ(app->m_frame_count, 3);
+}
