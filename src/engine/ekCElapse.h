@@ -10,6 +10,7 @@ public:
     static inline float fdT = 1.0f / 60.0f;
     static inline float fInvdT = 60.0f;
     static inline float fBasedT = 1.0f / 60.0f;
+    static inline float fMul = 1.0f;  // step multiplier of the followers
 
     static void SetFrameRate(float fps) {
         fdT = 1.0f / fps;

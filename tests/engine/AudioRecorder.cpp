@@ -8,11 +8,13 @@
 namespace nsAudioRecorder {
 std::vector<std::string> Log;
 std::set<int> Playing;
+bool bOn = false;
 }  // namespace nsAudioRecorder
 
 namespace {
 void Rec(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void Rec(const char* fmt, ...) {
+    if (!nsAudioRecorder::bOn) return;
     char buf[128];
     va_list ap;
     va_start(ap, fmt);

@@ -10,10 +10,12 @@ namespace nsAudioRecorder {
 
 extern std::vector<std::string> Log;
 extern std::set<int> Playing;  // one-shots that report as playing
+extern bool bOn;               // records only while set
 
 inline void Clear() {
     Log.clear();
     Playing.clear();
+    bOn = true;
 }
 
 }  // namespace nsAudioRecorder

@@ -141,6 +141,7 @@ TEST(ekCSE, ScriptedRaceCallLog) {
     ek::CSE::StopAll();
     ek::CSE::Mc_Req(&q);
     EXPECT_TRUE(Take().empty());
+    nsAudioRecorder::bOn = false;
 }
 
 TEST(ekCSE, NitroOneShots) {
@@ -165,6 +166,7 @@ TEST(ekCSE, NitroOneShots) {
     EXPECT_TRUE(Has(got, "OneshotPlay 53 0.89 6500"));
     EXPECT_TRUE(Has(got, "OneshotPlay 54 0.99 2200"));
     ek::CSE::ReleaseAll();
+    nsAudioRecorder::bOn = false;
 }
 
 TEST(ekCRivalSE, FiveSpeedSaw) {

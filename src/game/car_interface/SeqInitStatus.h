@@ -1,5 +1,6 @@
 // What the race engine's Init reports: byte flags, folded by CheckAll into an
-// error summary (the set-up was refused) and a warning summary. Inline, so the
+// error summary (the set-up was refused) and a warning summary. The set-up flag
+// follows the 25 flags of the record. Inline, so the
 // engine returns it without linking the game.
 #pragma once
 
@@ -17,12 +18,13 @@ struct SSeqInitStatus {
     uint8_t bLoad[kTargetNum];
     uint8_t bCourse[kTargetNum];
     uint8_t bIsCpu[kTargetNum];
+    uint8_t bSetUp;  // the cars or the course exceed what a race can hold
 
     void SetDefault() { *this = SSeqInitStatus{}; }
 
     SSeqInitStatus CheckAll() {
         bError = bWarning = 0;
-        if (bFrameRate || bDoubleInitialize) bError = 1;
+        if (bFrameRate || bDoubleInitialize || bSetUp) bError = 1;
         for (int i = 0; i < kTargetNum; ++i) {
             if (bLoad[i] || bCourse[i]) bError = 1;
             if (bIsCpu[i]) bWarning = 1;
@@ -39,8 +41,9 @@ struct SSeqInitStatus {
         for (int i = 0; i < kTargetNum; ++i)
             ek::MesPrint("  target[%d]:  Load:%s  Course:%s  IsCpu:%s\n", i, Err(bLoad[i]), Err(bCourse[i]),
                          Warn(bIsCpu[i]));
+        ek::MesPrint("  Set Up : %s\n", Err(bSetUp));
         PrintRule();
     }
 };
 
-static_assert(sizeof(SSeqInitStatus) == 25, "25 one-byte flags");
+static_assert(sizeof(SSeqInitStatus) == 26, "25 one-byte flags and the set-up flag");

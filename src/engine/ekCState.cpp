@@ -1,0 +1,191 @@
+#include "engine/ekCState.h"
+
+#include <cfloat>
+
+#include "engine/ekCElapse.h"
+#include "engine/ekCTimeKeeper.h"
+#include "engine/ekDebug.h"
+
+namespace ek {
+
+namespace {
+const char* const sStateNameAry[11] = {"NONE",   "CountDown", "Run",  "Retire", "SlowDown", "StopWait",
+                                       "TimeUp", "GoalWait",  "Goal", "Defeat", "Suspend"};
+float AtLeast0(float x) { return x < 0 ? 0 : x; }
+}  // namespace
+
+EPlayState CState::eState = EPlayState_NONE, CState::eState_ = EPlayState_NONE,
+           CState::eState_2 = EPlayState_NONE;
+float CState::fTDec_Rest = 3, CState::fTDec_CountDown = 0, CState::fTInc_Defeat = 0, CState::fTInc_Goal = 0;
+float CState::fTSysInc_SlowDown = 0, CState::fTSysInc_GoalWait = 0, CState::fTSysInc_Goal = 0,
+      CState::fTInc_Reverse = 0;
+bool CState::bRetireEnable = true;
+bool CState::bReverseBuf[3] = {};
+SGoalTimeList CState::GoalTimeList{};
+CTimeKeeper* CState::pTimeKeeper = nullptr;
+float CState::fPlayerSpeed = 0;
+int32_t CState::nPlayerGrid = 0;
+bool CState::bBattle = false;
+
+void SGoalTimeList::SetTimeAry(const float* t) {
+    for (int i = 0; i < 8; ++i) {
+        fTime[i] = t[i];
+        nPlace[i] = i;
+    }
+}
+
+void SGoalTimeList::SetRank() {
+    int order[8];
+    for (int i = 0; i < 8; ++i) order[i] = i;
+    for (int i = 1; i < 8; ++i) {
+        const int v = order[i];
+        int j = i;
+        while (j > 0 && fTime[order[j - 1]] > fTime[v]) {
+            order[j] = order[j - 1];
+            --j;
+        }
+        order[j] = v;
+    }
+    for (int i = 0; i < 8; ++i) nPlace[order[i]] = i;
+}
+
+void SGoalTimeList::Print() const {
+    MesPrint("//////////////////////\n");
+    MesPrint("Grid(Time)=");
+    for (int i = 0; i < 8; ++i) MesPrint("%d(%7.2f),", i, fTime[i]);
+    MesPrint("Rank: ");
+    for (int i = 0; i < 8; ++i) MesPrint("%d,", nPlace[i]);
+    MesPrint("\n");
+}
+
+namespace {
+float LimitTime() { return CState::pTimeKeeper ? CState::pTimeKeeper->GetLimitTime() : 0; }
+}  // namespace
+
+void CState::Init(bool retire, EPlayState start) {
+    bRetireEnable = retire;
+    eState = start;
+    eState_ = eState_2 = EPlayState_NONE;
+    fTDec_Rest = 3;
+    fTInc_Defeat = fTInc_Goal = fTSysInc_SlowDown = fTSysInc_GoalWait = fTSysInc_Goal = fTInc_Reverse = 0;
+    bReverseBuf[0] = bReverseBuf[1] = bReverseBuf[2] = false;
+    for (int i = 0; i < 8; ++i) {
+        GoalTimeList.fTime[i] = FLT_MAX;
+        GoalTimeList.nPlace[i] = i;
+    }
+    if (start == EPlayState_CountDown) {
+        fTDec_CountDown = 8.16f;
+        fTDec_Rest = LimitTime();
+    } else {
+        fTDec_CountDown = 0;
+    }
+}
+
+void CState::SetReverseFlag(bool b) {
+    bReverseBuf[2] = bReverseBuf[1];
+    bReverseBuf[1] = bReverseBuf[0];
+    bReverseBuf[0] = b;
+}
+
+float CState::GetRetireRestTime() { return bRetireEnable ? AtLeast0(4 - fTInc_Reverse) : 4; }
+
+bool CState::CheckSelfRankFix() {
+    return (eState == EPlayState_GoalWait && fTSysInc_GoalWait > 0.4f) ||
+           (eState == EPlayState_Goal && fTSysInc_Goal > 0.4f);
+}
+
+bool CState::CheckFinishSelf() { return pTimeKeeper && pTimeKeeper->IsPlayerGoal(); }
+
+bool CState::CheckFinishAllHuman() {
+    const int g = nPlayerGrid < 0 || nPlayerGrid > 7 ? 0 : nPlayerGrid;
+    return GoalTimeList.fTime[g] <= 1000000.0f;
+}
+
+void CState::SetGoalTimeList() {
+    float t[8];
+    for (int g = 0; g < 8; ++g) {
+        const float own = pTimeKeeper && g < pTimeKeeper->nCarNum ? pTimeKeeper->pGoalTime[g] : FLT_MAX;
+        t[g] = own > 1000000.0f ? FLT_MAX : own;
+    }
+    GoalTimeList.SetTimeAry(t);
+    GoalTimeList.SetRank();
+}
+
+const char* CState::GetStateName() {
+    const int s = eState;
+    return s >= 0 && s <= 10 ? sStateNameAry[s] : "NONE";
+}
+
+void CState::Exec() {
+    const float dt = CElapse::fdT;
+    switch (eState) {
+        case EPlayState_Run:
+            fTDec_Rest = AtLeast0(fTDec_Rest - dt);
+            fTDec_CountDown = AtLeast0(fTDec_CountDown);
+            break;
+        case EPlayState_CountDown:
+            fTDec_Rest = AtLeast0(fTDec_Rest);
+            fTDec_CountDown = AtLeast0(fTDec_CountDown - dt);
+            break;
+        default:
+            fTDec_Rest = AtLeast0(fTDec_Rest);
+            fTDec_CountDown = AtLeast0(fTDec_CountDown);
+            if (eState == EPlayState_Defeat) fTInc_Defeat += dt;
+            if (eState == EPlayState_Goal) {
+                fTInc_Goal += dt;
+                fTSysInc_Goal += dt;
+            }
+            if (eState == EPlayState_SlowDown) fTSysInc_SlowDown += dt;
+            if (eState == EPlayState_GoalWait) fTSysInc_GoalWait += dt;
+            break;
+    }
+    fTInc_Reverse = IsReversing() ? fTInc_Reverse + dt : 0;
+    if ((eState == EPlayState_CountDown || eState == EPlayState_Run) && pTimeKeeper)
+        fTDec_Rest += pTimeKeeper->GetExtendTime();
+    SetGoalTimeList();
+
+    const EPlayState old = eState;
+    EPlayState next = old;
+    switch (old) {
+        case EPlayState_CountDown:
+            if (fTDec_CountDown <= 0) next = EPlayState_Run;
+            break;
+        case EPlayState_Run:
+            if (bRetireEnable && fTInc_Reverse >= 4) next = EPlayState_Retire;
+            if (fTDec_Rest <= 0) next = EPlayState_SlowDown;
+            if (CheckFinishSelf()) next = EPlayState_GoalWait;
+            break;
+        case EPlayState_SlowDown:
+            if (fTDec_Rest > 0) next = EPlayState_Run;
+            if (fTSysInc_SlowDown >= 3.5f || fPlayerSpeed < 277.77777f) next = EPlayState_StopWait;
+            if (CheckFinishSelf()) next = EPlayState_GoalWait;
+            break;
+        case EPlayState_StopWait:
+            if (CheckFinishSelf()) next = EPlayState_GoalWait;
+            if (!bBattle || CheckGoalOrTimeUp_All()) next = EPlayState_TimeUp;
+            break;
+        case EPlayState_GoalWait:
+            if (!bBattle || CheckFinishAllHuman() || CheckGoalOrTimeUp_All()) next = EPlayState_Goal;
+            break;
+        case EPlayState_Defeat:
+            next = EPlayState_Goal;
+            break;
+        default:
+            break;
+    }
+    if (next != old) {
+        if (next == EPlayState_CountDown) {
+            fTDec_CountDown = 8.16f;
+            fTDec_Rest = LimitTime();
+        } else if (next == EPlayState_GoalWait) {
+            fTSysInc_GoalWait = 0;
+        } else if (next == EPlayState_Goal) {
+            fTSysInc_Goal = 0;
+        }
+    }
+    eState_2 = eState_;
+    eState_ = old;
+    eState = next;
+}
+
+}  // namespace ek

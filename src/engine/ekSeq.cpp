@@ -1,0 +1,445 @@
+#include "engine/ekSeq.h"
+
+#include <cfloat>
+#include <cmath>
+#include <memory>
+
+#include "engine/area/ekStageData.h"
+#include "engine/ekCBand.h"
+#include "engine/ekCElapse.h"
+#include "engine/ekCHit.h"
+#include "engine/ekCHitLogger.h"
+#include "engine/ekCIO.h"
+#include "engine/ekCIdExc.h"
+#include "engine/ekCMachine.h"
+#include "engine/ekCMcPilot.h"
+#include "engine/ekCSE.h"
+#include "engine/ekCSetting.h"
+#include "engine/ekCState.h"
+#include "engine/ekCTimeKeeper.h"
+#include "engine/ekDebug.h"
+#include "engine/ekReactive.h"
+
+namespace ek {
+
+namespace {
+
+// Everything a race owns; created by Init, destroyed by End.
+struct stRace {
+    CSetting Setting;
+    SSettingSet Set{};
+    CMachine Machine;
+    CIO IO;
+    CMcPilot Pilot;
+    CAreaProcessorLoop Loop;
+    CAreaProcessorStraight Straight;
+    CAreaProcessorJunction Junction;
+    CAreaProcessorFreeRun FreeRun;
+    CAreaProcessorUniDirectional UniLeft{0};
+    CAreaProcessorUniDirectional UniRight{1};
+    CAreaProcessorBase* pProc = nullptr;
+    CHitDriver HitDriver;
+    CHitLogger HitLogger;
+    CWallLogger WallLogger;
+    CBandDriver BandDriver;
+    CTimeKeeper TimeKeeper;
+    CReactive Reactive;
+    SStageDetail Detail{};
+    EPlayState ePilotState = EPlayState_NONE;
+    EPlayState eStepState = EPlayState_NONE;  // the state of the previous step
+    float fGoalOdo = 0;
+};
+
+std::unique_ptr<stRace> g_race;
+
+bool Debug() { return CSeq::pConfig.eGameMode == GAME_MODE_DEBUG; }
+bool SingleOrBattle() {
+    return CSeq::pConfig.eGameMode == GAME_MODE_SINGLE || CSeq::pConfig.eGameMode == GAME_MODE_BATTLE;
+}
+bool PilotState(EPlayState s) {
+    return s == EPlayState_CountDown || s == EPlayState_GoalWait || s == EPlayState_Goal ||
+           s == EPlayState_Defeat;
+}
+
+}  // namespace
+
+int32_t CSeqCamGoal::nState = 0;
+float CSeqCamGoal::fTimer = 0;
+SInfoCarCamera CSeqCamGoal::Camera{};
+
+bool CSeq::bIsInitialized = false;
+SConfigPlay CSeq::pConfig{};
+int32_t CSeq::nCnt = 0;
+float CSeq::fSec = 0;
+int32_t CSeq::ePlayView = EPlayView_Chase;
+bool CSeq::bPlayerVisible = true;
+int32_t CSeq::nIOGearRaw = 0;
+float CSeq::fStartOdo = 0;
+SSeqStartOfs CSeq::StartOfsAry[8];
+
+const CMachine* CSeq::GetMachine() { return g_race ? &g_race->Machine : nullptr; }
+
+SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
+    SSeqInitStatus S{};
+    MesPrint("ek:: SeqInit--\n");
+    if (bIsInitialized) {
+        S.bDoubleInitialize = 1;
+        return S.CheckAll();
+    }
+    pConfig = config;
+    if (!(pConfig.fFrameRate >= 20)) {
+        pConfig.fFrameRate = 20;
+        S.bFrameRate = 1;
+    } else if (pConfig.fFrameRate > 200) {
+        pConfig.fFrameRate = 200;
+        S.bFrameRate = 1;
+    }
+    // A set-up beyond what the race can hold, or a course without an area, is refused
+    // before anything indexes the per-grid tables with it.
+    const int course = pConfig.RaceField.eCourse;
+    if (!CIdExc::Init(pConfig.Friend, pConfig.Target) || course < GAME_COURSE_CHICAGO ||
+        course > GAME_COURSE_NEW_YORK) {
+        S.bSetUp = 1;
+        return S.CheckAll();
+    }
+    bIsInitialized = true;
+    g_race = std::make_unique<stRace>();
+    stRace& r = *g_race;
+    nIOGearRaw = 0;
+    for (SSeqStartOfs& s : StartOfsAry) s = {0, 0, 0};
+
+    CElapse::fBasedT = CElapse::fdT = 1.0f / pConfig.fFrameRate;
+    CElapse::fMul = 1;
+    CElapse::fInvdT = 1 / CElapse::fdT;
+
+    Init_AllArea();
+    CBurnOutGrid burnOut;
+    burnOut.Prep(CIdExc::nGridMyCar, CIdExc::nLxRivalNum);
+    CSetting::Init();
+    r.Reactive.Init();
+    if (!Debug()) r.Reactive.bActive = 1;
+
+    r.Detail = GetStageDetail(static_cast<enGameCourseId>(course));
+    const SStageDetail& D = r.Detail;
+    fStartOdo = D.fStartOdo;
+    r.fGoalOdo = Debug() ? 1e11f : D.fGoalOdo;
+    SAreaData* area = pAreaAry[D.nArea];
+    const SStageEntry& stage = StageAry[D.eStage];
+    switch (stage.eJctOperation) {
+        case EJctOperation_Straight:
+            r.Straight.Init(stage.pAreaAry);
+            r.pProc = &r.Straight;
+            break;
+        case EJctOperation_Junction:
+            r.Junction.Init(area);
+            r.pProc = &r.Junction;
+            break;
+        case EJctOperation_FreeRun:
+            r.FreeRun.Init(area);
+            r.pProc = &r.FreeRun;
+            break;
+        case EJctOperation_UniDirectionalLeft:
+            r.pProc = &r.UniLeft;
+            break;
+        case EJctOperation_UniDirectionalRight:
+            r.pProc = &r.UniRight;
+            break;
+        default:
+            r.Loop.Init(stage.pAreaAry);
+            r.pProc = &r.Loop;
+            break;
+    }
+
+    const SSplitTime P = GetSplitTime(static_cast<enGameMode>(pConfig.eGameMode),
+                                      static_cast<EStage>(D.eStage), 0, false, r.fGoalOdo, fStartOdo);
+    r.TimeKeeper.Init(P.fOdo, P.fTime, P.nNum, 8);
+    CState::pTimeKeeper = &r.TimeKeeper;
+    CState::nPlayerGrid = CIdExc::nGridMyCar;
+    CState::bBattle = pConfig.eGameMode == GAME_MODE_BATTLE;
+    CState::fPlayerSpeed = 0;
+    nCnt = 0;
+    fSec = 0;
+    CState::Init(pConfig.eGameMode != GAME_MODE_BATTLE, Debug() ? EPlayState_NONE : EPlayState_CountDown);
+    CSeqCamGoal::Init();
+    bPlayerVisible = true;
+    ePlayView = pConfig.MyCar.eView;
+
+    CSetting::fRateFeatureAcc = CSetting::fRateFeatureTop = CSetting::fRateFeatureMu =
+        CSetting::fRateFeatureBrake = 1;
+    const STireDimension dim(pConfig.MyCar.CarType);
+    r.Set = *r.Setting.GetSettingPt(D.eStage, pConfig.MyCar.CarType.eCarId, pConfig.MyCar.bPin != 0, 9, 9,
+                                    pConfig.MyCar.eAtMt, dim, false);
+    if (SingleOrBattle())
+        r.Set.Band = pConfig.bBandOff ? CBandSetting::GetNone()
+                                      : CBandSetting::GetBattleUniversal(
+                                            CIdExc::nLxRivalNum + CIdExc::nTargetNum + CIdExc::nLxTargetNum);
+    const int grid = CIdExc::nGridMyCar;
+    StartOfsAry[grid] = GetSeqStartOfs_Universal(grid);
+    r.IO.Reset();
+    r.Machine.Init(0, r.Set, r.pProc, pConfig.eGameMode == GAME_MODE_SINGLE ? 1 : 0, 1,
+                   pConfig.MyCar.nNitroSwitch, Debug() || pConfig.MyCar.bAidOff);
+    SFirstPoint fp;
+    fp.nIndex = 0;
+    fp.pArea = area;
+    fp.fAZ = fStartOdo + StartOfsAry[grid].fOdo;
+    fp.fOdoBase = 0;
+    fp.fPX = D.fStartPX + StartOfsAry[grid].fPX;
+    r.Machine.SetFirstPos(fp, StartOfsAry[grid].fSpeed);
+    r.Machine.PreDrive(r.IO);
+    r.Machine.PostDrive();
+    r.Pilot.SetFirst(r.Machine);
+
+    r.HitDriver.Reset();
+    r.BandDriver.Init(fStartOdo, r.fGoalOdo, 8);
+    r.BandDriver.Regist(&r.Machine.Band);
+    r.eStepState = r.ePilotState = CState::eState;
+
+    CSE::Init();
+    CSE::Mc_Load(pConfig.MyCar.CarType.eCarId, 0, 0);
+    CSE::Mc_Start();
+    CIdExc::PrintGrid();
+    MesPrint("ek:: Init fin.--\n");
+    return S.CheckAll();
+}
+
+SSeqExecStatus CSeq::Exec(const clGameInput& input) {
+    SSeqExecStatus S{};
+    if (!bIsInitialized || !g_race) {
+        S.bNotExecuted = 1;
+        return S.CheckAll();
+    }
+    stRace& r = *g_race;
+    CMachine& car = r.Machine;
+    CIO& io = r.IO;
+    const int grid = CIdExc::nGridMyCar;
+    fSec += CElapse::fdT;
+    ++nCnt;
+
+    io.Drive(input);
+    io.MakeLoseness();
+    io.bSlowDown = 0;
+    io.fForceBrake = 0;
+    io.bBrakeSw = io.fBrake > 0.6f;
+    nIOGearRaw = io.nGear;
+
+    const EPlayState state = CState::eState;
+    if (state != EPlayState_CountDown && io.bView)
+        ePlayView = ePlayView == EPlayView_Chase ? EPlayView_InCar : EPlayView_Chase;
+
+    if (state == EPlayState_CountDown && StartOfsAry[grid].fSpeed == 0)
+        car.Trans.TransOff();
+    else
+        car.Trans.TransOn();
+
+    if (PilotState(state)) {
+        const bool first = state != r.eStepState;
+        if (first) r.Pilot.SetFirst(car);
+        if (state == EPlayState_CountDown) {
+            r.Pilot.fTargetPX = r.Detail.fStartPX + StartOfsAry[grid].fPX;
+            r.Pilot.fTargetSpeed = StartOfsAry[grid].fSpeed;
+        } else if (first) {
+            r.Pilot.fTargetSpeed = 41666.664f;
+            r.Pilot.fTargetPX = car.Slit.fPX;
+        }
+        r.Pilot.Drive(car);
+        io.nGear = r.Pilot.nGear;
+        io.fSteer = r.Pilot.fSteer;
+        io.fBrake = r.Pilot.fBrake;
+        io.bNitro = 0;
+        if (car.Trans.eClutch != CTransmission::Clutch_Off) io.fAccel = r.Pilot.fAccel;
+        if (r.Pilot.fTargetSpeed <= 0) io.fForceBrake = r.Pilot.fBrake;
+    }
+    if (state == EPlayState_Retire || state == EPlayState_SlowDown || state == EPlayState_StopWait ||
+        state == EPlayState_TimeUp) {
+        io.bSlowDown = 1;
+        io.fAccel = 0;
+    }
+
+    CState::fPlayerSpeed = car.fSpeed;
+    CState::Exec();
+    const EPlayState now = CState::eState;
+
+    car.PreDrive(io);
+    car.PrepHit();
+    r.HitDriver.Reset();
+    if (now != EPlayState_Goal) r.HitDriver.Regist(&car.Hit);
+    r.HitDriver.Drive();
+    if (now != EPlayState_Goal) car.HitReaction();
+    car.WallReaction();
+    car.PostDrive();
+    CState::SetReverseFlag(car.bReverseLimited != 0);
+
+    car.PrepBand();
+    if (now != EPlayState_CountDown) r.BandDriver.Drive();
+
+    CTimeKeeper& tk = r.TimeKeeper;
+    tk.RegistOdo(grid, static_cast<int>(car.Slit.fOdo));
+    tk.DriveExtend();
+    tk.DriveGoal();
+    tk.DriveRank();
+    tk.DriveSplit(grid);
+    tk.DriveTimer(now != EPlayState_CountDown);
+
+    r.WallLogger.Drive(car.Hit.Course);
+    r.HitLogger.Drive(car.Hit.Car, car.vVel * car.Multi.fSpeed, car.mRot.Row(0), 0);
+
+    if (!Debug()) {
+        CSE::SetBasePos(car.vPos, car.mRot);
+        CSE::Mc_Req(&car.SE);
+    } else {
+        CSE::SetBasePos(geo::CVector3(), geo::CMatrix());
+    }
+    CSE::MuteCancelAll();
+    if (now == EPlayState_TimeUp || now == EPlayState_GoalWait || now == EPlayState_Goal || Debug())
+        CSE::MuteAll();
+
+    if (Debug()) {
+        r.Reactive.bActive = 0;
+    } else if (now == EPlayState_Retire || now == EPlayState_TimeUp || now == EPlayState_GoalWait ||
+               now == EPlayState_Goal || now == EPlayState_Defeat || now == EPlayState_Suspend) {
+        r.Reactive.bActive = 0;
+    } else if (now == EPlayState_CountDown || now == EPlayState_Run) {
+        r.Reactive.bActive = 1;
+    }
+    r.Reactive.Drive(car.Reactive);
+    r.eStepState = now;
+    return S.CheckAll();
+}
+
+SSeqEndStatus CSeq::End() {
+    SSeqEndStatus S{};
+    MesPrint("ek:: End ---\n");
+    if (!bIsInitialized) {
+        S.bNotEnded = 1;
+        return S.CheckAll();
+    }
+    bIsInitialized = false;
+    if (g_race) {
+        g_race->BandDriver.End();
+        g_race->TimeKeeper.End();
+        g_race->Machine.End();
+        g_race->Reactive.End();
+    }
+    CState::pTimeKeeper = nullptr;
+    g_race.reset();
+    CSE::StopAll();
+    CSE::ReleaseAll();
+    CSE::End();
+    CState::End();
+    MesPrint("ek:: End fin.---\n");
+    return S.CheckAll();
+}
+
+void CSeq::GetPlayState(SPlayState* s) {
+    s->eState = CState::eState;
+    s->bFlag0 = s->bFlag1 = 1;
+}
+
+bool CSeq::GetPlayResult(SPlayResult* res) {
+    if (!g_race || !CState::CheckSelfRankFix()) return false;
+    const stRace& r = *g_race;
+    const int grid = CIdExc::nGridMyCar;
+    res->nPlace = CState::GoalTimeList.nPlace[grid];
+    res->fGoalTime = r.TimeKeeper.IsPlayerGoal() ? r.TimeKeeper.pPlayerSplit[r.TimeKeeper.nSplitNum - 1] : 0;
+    const float run = (r.Machine.Slit.fOdo - fStartOdo) * 0.001f;
+    res->fDistance = run > 0 ? run : 0;
+    res->bGoal = 1;
+    // The lap time is the recorder's; without one there is none.
+    res->fLapTime = FLT_MAX;
+    res->nSkillGrade = GetPlayerSkill(static_cast<enGameCourseId>(pConfig.RaceField.eCourse), res->fLapTime);
+    return true;
+}
+
+bool CSeq::GetReactiveParam(SReactiveParam& p) {
+    if (!g_race) return false;
+    p = g_race->Reactive.Get();
+    return true;
+}
+
+bool CSeq::GetInfoMyCarDisp(SInfoCarDisp* d, SInfoCarEffect* e) {
+    if (!g_race || !d) return false;
+    const CMachine& car = g_race->Machine;
+    car.GetInfoCarDisp(d);
+    d->bVisible = ePlayView != EPlayView_InCar;
+    if (CState::eState == EPlayState_CountDown) d->bBrakeLamp = 1;
+    if (e) car.GetInfoCarEffect(e);
+    return true;
+}
+
+bool CSeq::GetInfoRivalCarDisp(int slot, SInfoCarDisp*, SInfoCarEffect*) {
+    // No opponents race yet: every slot but the player's is empty.
+    (void)slot;
+    return false;
+}
+
+bool CSeq::GetInfoCarHit(int slot, SInfoCarHit* h) {
+    if (!g_race || !h || slot < 0 || slot > 10) return false;
+    if (slot != CIdExc::nVIdMyCar) return false;
+    g_race->Machine.GetInfoCarHit(h);
+    return true;
+}
+
+bool CSeq::GetInfoCarCamera(SInfoCarCamera* c) {
+    if (!g_race || !c) return false;
+    g_race->Machine.GetInfoCarCamera(c, ePlayView, true);
+    if (SingleOrBattle() && (CState::eState == EPlayState_GoalWait || CState::eState == EPlayState_Goal))
+        CSeqCamGoal::Drive(c);
+    return true;
+}
+
+bool CSeq::GetInfoMirrorCamera(SInfoCarCamera* c) {
+    if (!g_race || !c) return false;
+    g_race->Machine.GetInfoCarMirror(c);
+    return true;
+}
+
+bool CSeq::Get2DInfoPlay(S2DInfoPlay* p) {
+    if (!p) return false;
+    p->fCountDown = CState::fTDec_CountDown;
+    p->fRest = CState::fTDec_Rest;
+    p->fRetireRest = CState::GetRetireRestTime();
+    p->bReversing = CState::IsReversing();
+    p->nMyPcbId = pConfig.Friend.nMyPcbId;
+    for (int i = 0; i < kVehicleSlotNum; ++i) {
+        p->bPresent[i] = 0;
+        p->fDistance[i] = FLT_MAX;
+    }
+    p->fMyDistance = FLT_MAX;
+    p->fRaceTime = 0;
+    if (g_race) {
+        const stRace& r = *g_race;
+        p->fRaceTime = r.TimeKeeper.fTimer;
+        p->fMyDistance = (r.TimeKeeper.GetGoalOdo() - r.Machine.Slit.fOdo) * 0.001f;
+        const int slot = CIdExc::nVIdMyCar;
+        if (slot >= 0 && slot < kVehicleSlotNum) {
+            p->bPresent[slot] = 1;
+            p->fDistance[slot] = p->fMyDistance;
+        }
+    }
+    return true;
+}
+
+bool CSeq::Get2DInfoMeter(S2DInfoMeter* m) {
+    if (!g_race || !m) return false;
+    const stRace& r = *g_race;
+    const CMachine& car = r.Machine;
+    m->bValid = 1;
+    m->eView = ePlayView;
+    m->fKmh = car.fSpeed * 0.0036f * 1.1f;
+    m->fMph = car.fSpeed * 0.0022369362f * 1.1f;
+    const float rev = car.Trans.GetRevRate();
+    m->fRev = (rev > 0.1f ? rev : 5 * rev * rev + 0.05f) * 0.96f + 0.04f;
+    m->fBoost = (0.5f + car.Turbo.fBoost) * 0.4f;
+    if (car.Trans.bAT)
+        m->nGear = car.Trans.nGear;
+    else
+        m->nGear = CState::eState_ == EPlayState_CountDown ? nIOGearRaw : r.IO.nGear;
+    const int t = static_cast<int>(fSec * 1000);
+    m->bRevLamp = (t % 83 > 17) && car.GetRevLamp();
+    m->bNitroOn = car.Nitro.IsOn();
+    m->bNitroReady = car.NitroSw.nShots > 0 && car.Nitro.IsReady() && CState::eState == EPlayState_Run;
+    m->nNitroNum = car.NitroSw.nShots;
+    return true;
+}
+
+}  // namespace ek

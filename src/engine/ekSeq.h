@@ -1,0 +1,67 @@
+// The race engine's door for the game: Init builds a race from the set-up
+// record, Exec advances it one step per frame, the getters hand out the
+// per-car and HUD records, End tears it down. One race at a time, all static.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/ekS2DInfo.h"
+#include "engine/ekSConfigPlay.h"
+#include "engine/ekSInfo.h"
+#include "engine/ekSPlay.h"
+#include "engine/ekSeqTable.h"
+#include "game/car_interface/SeqEndStatus.h"
+#include "game/car_interface/SeqExecStatus.h"
+#include "game/car_interface/SeqInitStatus.h"
+
+class clGameInput;
+
+namespace ek {
+
+class CMachine;
+
+// The goal camera: Init switches it off and nothing switches it on.
+class CSeqCamGoal {
+public:
+    static int32_t nState;
+    static float fTimer;
+    static SInfoCarCamera Camera;
+    static void Init() {
+        nState = 0;
+        fTimer = 0;
+    }
+    static void Drive(SInfoCarCamera*) {}
+};
+
+class CSeq {
+public:
+    static bool bIsInitialized;
+    static SConfigPlay pConfig;
+    static int32_t nCnt;
+    static float fSec;
+    static int32_t ePlayView;
+    static bool bPlayerVisible;
+    static int32_t nIOGearRaw;
+    static float fStartOdo;
+    static SSeqStartOfs StartOfsAry[8];
+
+    static SSeqInitStatus Init(const SConfigPlay& config);
+    static SSeqExecStatus Exec(const clGameInput& input);
+    static SSeqEndStatus End();
+
+    static void GetPlayState(SPlayState* s);
+    static bool GetPlayResult(SPlayResult* r);
+    static bool GetReactiveParam(SReactiveParam& r);
+    static bool GetInfoMyCarDisp(SInfoCarDisp* d, SInfoCarEffect* e);
+    static bool GetInfoRivalCarDisp(int slot, SInfoCarDisp* d, SInfoCarEffect* e);
+    static bool GetInfoCarHit(int slot, SInfoCarHit* h);
+    static bool GetInfoCarCamera(SInfoCarCamera* c);
+    static bool GetInfoMirrorCamera(SInfoCarCamera* c);
+    static bool Get2DInfoPlay(S2DInfoPlay* p);
+    static bool Get2DInfoMeter(S2DInfoMeter* m);
+
+    // The player car while a race exists (read-only use by tools and tests).
+    static const CMachine* GetMachine();
+};
+
+}  // namespace ek

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/ekCIdExc.h"
+#include "engine/ekCMachine.h"
+#include "engine/ekCState.h"
+#include "engine/ekSeq.h"
+#include "game/GameInput.h"
+#include "racerun/RaceRun.h"
+#include "support/TestSupport.h"
+
+// The counting allocator pairs malloc with free, which GCC cannot see through.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long> g_allocs{0};
+}
+
+void* operator new(std::size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+ek::SConfigPlay Solo(int course, int mode = 1) {
+    ek::SConfigPlay c;
+    c.SetDefault();
+    c.RaceField.eCourse = course;
+    c.eGameMode = mode;
+    c.MyCar.eAtMt = 1;
+    c.Friend.bPcbAry[0] = 1;
+    return c;
+}
+
+}  // namespace
+
+TEST(ekSeq, StatusFlagsWithoutARaceAndRefusedSetUps) {
+    clGameInput in;
+    EXPECT_EQ(ek::CSeq::Exec(in).bNotExecuted, 1);
+    EXPECT_EQ(ek::CSeq::Exec(in).bError, 1);
+    EXPECT_EQ(ek::CSeq::End().bNotEnded, 1);
+
+    struct {
+        const char* name;
+        ek::SConfigPlay cfg;
+    } refused[] = {{"course 0", Solo(0)}, {"course 5", Solo(5)}, {"own cabinet absent", Solo(1)}};
+    refused[2].cfg.Friend.bPcbAry[0] = 0;
+    for (const auto& r : refused) {
+        const SSeqInitStatus s = ek::CSeq::Init(r.cfg);
+        EXPECT_EQ(s.bSetUp, 1) << r.name;
+        EXPECT_EQ(s.bError, 1) << r.name;
+        EXPECT_EQ(ek::CSeq::Exec(in).bNotExecuted, 1) << r.name;  // no race was built
+    }
+
+    ek::SConfigPlay fast = Solo(1);
+    fast.fFrameRate = 500;
+    SSeqInitStatus s = ek::CSeq::Init(fast);
+    EXPECT_EQ(s.bFrameRate, 1);
+    EXPECT_EQ(ek::CSeq::Init(Solo(1)).bDoubleInitialize, 1);
+    EXPECT_EQ(ek::CSeq::End().bError, 0);
+    EXPECT_EQ(ek::CSeq::End().bNotEnded, 1);
+    ek::SInfoCarCamera cam;
+    EXPECT_FALSE(ek::CSeq::GetInfoCarCamera(&cam));  // the getters find no car after End
+}
+
+// Countdown, views and the meter: the countdown runs 8.16 s with the brake lamp
+// on, the view button does nothing in it, and the in-car view hides the car.
+TEST(ekSeq, CountdownAndViews) {
+    ASSERT_EQ(ek::CSeq::Init(Solo(2)).bError, 0);
+    clGameInput in;
+    int frames = 0;
+    ek::SPlayState ps;
+    do {
+        in.m_viewTrigger = frames == 10;
+        ek::CSeq::Exec(in);
+        ek::CSeq::GetPlayState(&ps);
+        ++frames;
+        if (ps.eState == ek::EPlayState_CountDown) {
+            ek::SInfoCarDisp d;
+            ASSERT_TRUE(ek::CSeq::GetInfoMyCarDisp(&d, nullptr));
+            EXPECT_EQ(d.bBrakeLamp, 1);
+        }
+    } while (ps.eState == ek::EPlayState_CountDown && frames < 1000);
+    EXPECT_EQ(ps.eState, ek::EPlayState_Run);
+    EXPECT_NEAR(frames, 8.16f * 60, 1.5f);
+    EXPECT_EQ(ek::CSeq::ePlayView, ek::EPlayView_Chase);
+    in.m_viewTrigger = true;
+    ek::CSeq::Exec(in);
+    EXPECT_EQ(ek::CSeq::ePlayView, ek::EPlayView_InCar);
+    ek::SInfoCarDisp d;
+    ek::CSeq::GetInfoMyCarDisp(&d, nullptr);
+    EXPECT_EQ(d.bVisible, 0);
+    ek::SInfoCarCamera c{};
+    ASSERT_TRUE(ek::CSeq::GetInfoCarCamera(&c));
+    for (float v : c.mCamera.m) EXPECT_TRUE(std::isfinite(v));
+    ek::S2DInfoMeter m{};
+    ASSERT_TRUE(ek::CSeq::Get2DInfoMeter(&m));
+    EXPECT_EQ(m.bValid, 1);
+    EXPECT_EQ(m.nNitroNum, 3);
+    ek::S2DInfoPlay p{};
+    ek::CSeq::Get2DInfoPlay(&p);
+    EXPECT_EQ(p.bPresent[0], 1);
+    EXPECT_GT(p.fMyDistance, 10000);
+    ek::SPlayResult res;
+    EXPECT_FALSE(ek::CSeq::GetPlayResult(&res));
+    ek::CSeq::End();
+}
+
+TEST(ekSeq, ExecAllocatesNothing) {
+    ASSERT_EQ(ek::CSeq::Init(Solo(4)).bError, 0);
+    clGameInput in;
+    in.m_accel = 1;
+    ek::SInfoCarCamera cam;
+    ek::SInfoCarDisp disp;
+    ek::SInfoCarEffect eff;
+    const long before = g_allocs.load();
+    for (int i = 0; i < 60 * 20; ++i) {
+        in.m_handle = (i / 120) % 2 ? 0.3f : -0.3f;
+        in.m_nitroTrigger = i == 700;
+        ek::CSeq::Exec(in);
+        ek::CSeq::GetInfoCarCamera(&cam);
+        ek::CSeq::GetInfoMyCarDisp(&disp, &eff);
+    }
+    const long during = g_allocs.load() - before;
+    ek::CSeq::End();
+    EXPECT_EQ(during, 0);
+}
+
+TEST(ekSeq, DebugModeStaysInNoneWithTheReactionOff) {
+    ASSERT_EQ(ek::CSeq::Init(Solo(3, 4)).bError, 0);
+    clGameInput in;
+    in.m_accel = 1;
+    for (int i = 0; i < 200; ++i) ek::CSeq::Exec(in);
+    ek::SPlayState ps;
+    ek::CSeq::GetPlayState(&ps);
+    EXPECT_EQ(ps.eState, ek::EPlayState_NONE);
+    ek::SReactiveParam r;
+    ASSERT_TRUE(ek::CSeq::GetReactiveParam(r));
+    EXPECT_FLOAT_EQ(r.fSpring, 0.3f);
+    EXPECT_FLOAT_EQ(r.fViscosity, 0.5f);
+    EXPECT_GT(ek::CSeq::GetMachine()->fSpeed, 1000);  // no countdown holds it
+    ek::CSeq::End();
+}
+
+// A whole solo race on every city with the auto-pilot: it ends in Goal or
+// time-up with finite cameras throughout.
+TEST(ekSeq, WholeRaceOnEveryCity) {
+    for (int course = 1; course <= 4; ++course) {
+        nsRaceRun::stOptions o;
+        o.course = course;
+        const nsRaceRun::stResult r = nsRaceRun::Run(o);
+        SCOPED_TRACE(r.trace);
+        ASSERT_TRUE(r.initOk);
+        EXPECT_TRUE(r.goal || r.finalState == ek::EPlayState_TimeUp) << course;
+        EXPECT_TRUE(r.camerasFinite);
+        if (r.goal) {
+            EXPECT_GT(r.goalTime, 60);
+            EXPECT_EQ(r.place, 0);
+            EXPECT_EQ(r.skill, 8);  // no recorder: no lap time
+        }
+        EXPECT_NE(r.trace.find("t= 20 Run"), std::string::npos);
+    }
+}
+
+// Two runs in fresh processes print the same trace: the engine's random
+// sequence starts from the same seed in every process.
+TEST(ekSeq, SameInputSameTraceInFreshProcesses) {
+    const std::string exe = nsTest::BinDir() + "/tools/racerun/racerun";
+    const nsTest::stRunResult a = nsTest::Run({exe, "London"});
+    const nsTest::stRunResult b = nsTest::Run({exe, "London"});
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out.find("end "), std::string::npos);
+    EXPECT_EQ(nsTest::Run({exe, "Paris"}).status, 2);
+}

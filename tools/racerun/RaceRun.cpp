@@ -1,0 +1,120 @@
+#include "racerun/RaceRun.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/ekCMachine.h"
+#include "engine/ekCMcPilot.h"
+#include "engine/ekCState.h"
+#include "engine/ekSeq.h"
+#include "game/GameInput.h"
+
+namespace nsRaceRun {
+
+namespace {
+
+bool Finite(const ek::SInfoCarCamera& c) {
+    for (float v : c.mCamera.m)
+        if (!std::isfinite(v)) return false;
+    return std::isfinite(c.fFov) && std::isfinite(c.fNear);
+}
+
+const char* StateName(int s) {
+    static const char* const kNames[] = {"NONE",   "CountDown", "Run",  "Retire", "SlowDown", "StopWait",
+                                         "TimeUp", "GoalWait",  "Goal", "Defeat", "Suspend"};
+    return s >= 0 && s <= 10 ? kNames[s] : "?";
+}
+
+bool Final(int s) {
+    return s == ek::EPlayState_Goal || s == ek::EPlayState_TimeUp || s == ek::EPlayState_Retire;
+}
+
+}  // namespace
+
+int ParseCourse(const std::string& s) {
+    static const char* const kNames[] = {"", "Chicago", "London", "SanFrancisco", "NewYork"};
+    if (s.size() == 1 && s[0] >= '1' && s[0] <= '4') return s[0] - '0';
+    for (int i = 1; i <= 4; ++i)
+        if (s == kNames[i]) return i;
+    return 0;
+}
+
+stResult Run(const stOptions& o) {
+    stResult res;
+    ek::SConfigPlay cfg;
+    cfg.SetDefault();
+    cfg.RaceField.eCourse = o.course;
+    cfg.eGameMode = o.mode;
+    cfg.MyCar.eAtMt = o.transmission;
+    cfg.Friend.nMyPcbId = 0;
+    cfg.Friend.bPcbAry[0] = 1;  // the own cabinet takes part
+    SSeqInitStatus init = ek::CSeq::Init(cfg);
+    res.initOk = !init.bError;
+    if (!res.initOk) {
+        res.trace = "init refused\n";
+        return res;
+    }
+
+    ek::CMcPilot pilot;
+    pilot.SetFirst(*ek::CSeq::GetMachine());
+    pilot.fTargetSpeed = o.targetKmh / 0.0036f;
+    clGameInput in;
+    char line[256];
+    int state = 0;
+    for (int frame = 1; frame <= o.maxFrames; ++frame) {
+        const ek::CMachine& car = *ek::CSeq::GetMachine();
+        in = clGameInput();
+        switch (o.input) {
+            case enInput::Auto:
+                pilot.fTargetPX = 0;
+                pilot.Drive(car);
+                in.m_handle = -pilot.fSteer;  // the engine's input record turns the sign
+                in.m_accel = pilot.fAccel;
+                in.m_brake = pilot.fBrake > 0.5f ? 1.0f : 0.0f;
+                in.m_shiftPos = pilot.nGear - 1;
+                break;
+            case enInput::Full:
+                in.m_accel = 1;
+                in.m_shiftPos = 0;
+                break;
+            case enInput::Idle:
+                break;
+        }
+        ek::CSeq::Exec(in);
+        ek::SInfoCarCamera cam{}, mirror{};
+        ek::CSeq::GetInfoCarCamera(&cam);
+        ek::CSeq::GetInfoMirrorCamera(&mirror);
+        res.camerasFinite = res.camerasFinite && Finite(cam) && Finite(mirror);
+        ek::SPlayState ps;
+        ek::CSeq::GetPlayState(&ps);
+        state = ps.eState;
+        res.frames = frame;
+        if (frame % 60 == 0) {
+            ek::S2DInfoMeter m{};
+            ek::CSeq::Get2DInfoMeter(&m);
+            std::snprintf(line, sizeof line, "t=%3d %-9s speed=%6.1f km/h odo=%9.1f m gear=%d lamp=%d\n",
+                          frame / 60, StateName(state), m.fKmh, car.Slit.fOdo * 0.001f, m.nGear, m.bRevLamp);
+            res.trace += line;
+        }
+        ek::SPlayResult pr{};
+        if (state == ek::EPlayState_Goal && ek::CSeq::GetPlayResult(&pr)) {
+            res.goal = true;
+            res.place = pr.nPlace;
+            res.goalTime = pr.fGoalTime;
+            res.skill = pr.nSkillGrade;
+            break;
+        }
+        if (Final(state) && state != ek::EPlayState_Goal) break;
+    }
+    res.finalState = state;
+    if (res.goal)
+        std::snprintf(line, sizeof line, "end Goal place=%d goal_time=%.3f s skill=%d\n", res.place + 1,
+                      res.goalTime, res.skill);
+    else
+        std::snprintf(line, sizeof line, "end %s after %d frames\n", StateName(state), res.frames);
+    res.trace += line;
+    ek::CSeq::End();
+    return res;
+}
+
+}  // namespace nsRaceRun

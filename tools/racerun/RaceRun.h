@@ -1,0 +1,38 @@
+// A solo race of the player's car stepped frame by frame without a screen:
+// set-up with the own cabinet present, Init, Exec per frame with scripted or
+// auto-pilot input until Goal or time-up, End.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace nsRaceRun {
+
+enum class enInput { Auto, Full, Idle };
+
+struct stOptions {
+    int course = 1;        // 1..4
+    int mode = 1;          // enGameMode: 1 single, 4 debug
+    int transmission = 1;  // 1 AT, 2 MT
+    enInput input = enInput::Auto;
+    float targetKmh = 260;  // auto-pilot cruise speed
+    int maxFrames = 60 * 200;
+};
+
+struct stResult {
+    bool initOk = false;
+    int finalState = 0;  // EPlayState
+    int frames = 0;
+    bool goal = false;
+    int place = -1;
+    float goalTime = 0;
+    int skill = 0;
+    bool camerasFinite = true;
+    std::string trace;  // one line per second, then the end line
+};
+
+// Parses "1".."4" or a course name; 0 when unknown.
+int ParseCourse(const std::string& s);
+stResult Run(const stOptions& o);
+
+}  // namespace nsRaceRun
