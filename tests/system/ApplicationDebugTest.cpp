@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 
 #include "system/ApplicationTestSupport.h"
+#include "system/SystemR5.h"
 
 using nsTest::ApplicationFixture;
 
@@ -100,4 +102,41 @@ TEST_F(ApplicationFixture, ScreenshotKeyMovesTheSearchOn) {
     Input(false, {5, 7});                // held, not triggered again
     app->UpdateDebug(nullptr);
     EXPECT_EQ(app->m_screenshot_no, 2);
+}
+
+namespace {
+
+// Steps through steering-drive states, one per frame, then ends.
+class clSeqDriveStatesThread : public clFiber {
+public:
+    explicit clSeqDriveStatesThread(nsTest::clScriptPeers* peers) : m_peers(peers) {}
+    void Run(void*) {
+        for (int state : {1, 0, 2, 2, 0, 5, 0, 0}) {
+            m_peers->steeringState = state;
+            Yield();
+        }
+    }
+
+private:
+    nsTest::clScriptPeers* m_peers;
+};
+
+}  // namespace
+
+TEST_F(ApplicationFixture, SteeringEpisodesGoToTheDeviceLogAfterTheSequence) {
+    const bool jamma = clSystemR5::sm_jamma_flag;
+    clSystemR5::sm_jamma_flag = true;
+    m_config->USE_STR_DEVICE_LOG = true;
+    boost::filesystem::create_directories("save0/tmp");
+    app->RunSequence<clSeqDriveStatesThread>(&peers);
+    app->RunSequence<nsTest::clSeqCountThread>(1, 0);  // no episode: no line
+    clSystemR5::sm_jamma_flag = jamma;
+
+    const std::string log = nsTest::ReadFile(app->m_str_logger.path);
+    ASSERT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    // States 1, 2 and 5 each ended once: entries 1, 2 and 4-and-above.
+    EXPECT_NE(log.find("clSeqDriveStatesThread"), std::string::npos) << log;
+    EXPECT_NE(log.find(" ON/1/1 ON/1/1 OFF/0/0 ON/1/1\n"), std::string::npos) << log;
+    EXPECT_EQ(app->m_str_logger.count[0], 0);  // the first counters start again
+    EXPECT_EQ(app->m_str_logger.total[0], 1);
 }

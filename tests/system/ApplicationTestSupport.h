@@ -96,8 +96,14 @@ public:
     }
     void clearLinkPlay(bool) override { ++linkClears; }
     void resetPowerOnStamps() override { ++powerOnResets; }
+    bool readSteeringState(int* presence, int* status, int* state) const override {
+        *presence = 1;
+        *status = 2;
+        *state = steeringState;
+        return true;
+    }
 
-    int scene = 0, mode = 0, linkIndex = 0;
+    int scene = 0, mode = 0, linkIndex = 0, steeringState = 0;
     bool permit = true, attractFlag = false;
     int credit = 0, cost = 1, service = 0, coinError = 0;
     bool freePlay = false, serviceError = false, coinTestMode = false, checkCoin = false;
