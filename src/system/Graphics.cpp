@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/Fader.h"
+#include "common/SpriteManager.h"
 #include "graphics/FrameBufferObject.h"
 #include "graphics/GL.h"
 #include "graphics/GraphicsSettings.h"
@@ -17,6 +19,9 @@ struct clGraphics::stPimpl {
     bool sameSize = false;
     std::unique_ptr<clFrameBufferObject> mainBuffer;
     clDrawScreen screen = clDrawScreen::POLY_DATA;
+    std::unique_ptr<clSpriteManager> spriteManager;      // the default manager
+    std::unique_ptr<clSpriteManager> spriteManagerReal;  // drawn last, at the window size
+    std::unique_ptr<clFader> fader;
 };
 
 clGraphics::clGraphics() : m_p(new stPimpl) {
@@ -24,13 +29,23 @@ clGraphics::clGraphics() : m_p(new stPimpl) {
     m_p->screen.texture = 0;
     m_p->sameSize = SCREEN_REAL_W == SCREEN_W && SCREEN_REAL_H == SCREEN_H;
     m_p->screen.depth_test = false;
-    // The sprite managers (512 and 1312 entries), the fader and the
-    // stereoscopic output with its mesh manager are created here once their
+    m_p->spriteManager.reset(new clSpriteManager(512));
+    clSpriteManager::setDefault(m_p->spriteManager.get());
+    m_p->spriteManagerReal.reset(new clSpriteManager(1312));
+    m_p->spriteManagerReal->begin();  // collects from one sprite pass to the next
+    m_p->fader.reset(new clFader(m_p->spriteManager.get()));
+    m_p->fader->setFade(1, 1, 0, true);
+    // The stereoscopic output with its mesh manager are created here once their
     // subsystems exist; the stereoscopic output then also becomes the view-rate
     // source of clFrameBufferObject::bind.
 }
 
-clGraphics::~clGraphics() = default;
+clGraphics::~clGraphics() {
+    m_p->fader.reset();
+    m_p->spriteManagerReal.reset();
+    if (clSpriteManager::getDefault() == m_p->spriteManager.get()) clSpriteManager::setDefault(nullptr);
+    m_p->spriteManager.reset();
+}
 
 void clGraphics::bindSequence() {
     if (m_p->refresh || !m_p->sameSize) m_p->mainBuffer->bind(false);
@@ -98,9 +113,24 @@ void clGraphics::flipSequence() {
     p.mainBuffer->swap();  // the next frame draws into the other half
 }
 
-void clGraphics::beginSprite() {}
-void clGraphics::endSprite() {}
-void clGraphics::drawFader() {}
+void clGraphics::beginSprite() { m_p->spriteManager->begin(); }
+void clGraphics::endSprite() { m_p->spriteManager->end(); }
+
+void clGraphics::drawFader() {
+    m_p->fader->update();
+    m_p->fader->draw();
+}
+
+void clGraphics::drawSprite() {
+    m_p->spriteManager->draw(0, 0, 0, 0);
+    m_p->spriteManagerReal->end();
+    m_p->spriteManagerReal->draw(SCREEN_REAL_W, SCREEN_REAL_H, 0, 0);
+    m_p->spriteManagerReal->begin();
+}
+
+clSpriteManager* clGraphics::getSpriteManager() const { return m_p->spriteManager.get(); }
+clSpriteManager* clGraphics::getSpriteManagerReal() const { return m_p->spriteManagerReal.get(); }
+clFader* clGraphics::getFader() const { return m_p->fader.get(); }
 
 clFrameBufferObject* clGraphics::getBuffer() const { return m_p->mainBuffer.get(); }
 

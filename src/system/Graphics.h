@@ -12,7 +12,9 @@
 #include "common/Singleton.h"
 #include "graphics/DrawScreen.h"
 
+class clFader;
 class clFrameBufferObject;
+class clSpriteManager;
 
 class clGraphics : public teSingleton<clGraphics> {
 public:
@@ -23,11 +25,16 @@ public:
     void unbindSequence();
     void flipSequence();
 
-    // The sprite pass: the main sprite manager and the fader join here when
-    // the 2D sprite layer exists; until then these draw nothing.
+    // The sprite pass: beginSprite, every sequence's sprites, drawFader, the
+    // error screens, endSprite, then drawSprite draws the default manager and
+    // the window-size manager (which collects from one pass to the next).
     void beginSprite();
     void endSprite();
     void drawFader();
+    void drawSprite();
+    clSpriteManager* getSpriteManager() const;      // the default manager (512 entries)
+    clSpriteManager* getSpriteManagerReal() const;  // 1312 entries, drawn at the window size
+    clFader* getFader() const;
 
     clFrameBufferObject* getBuffer() const;
     // The last completed frame (the effect hub's reduction buffer in a race).
