@@ -40,6 +40,9 @@ void BindForUpload(unsigned texture) {
     rs->SetTextureState(ts);
     rs->Setup();
     rs->SetActiveTexture(GL_TEXTURE0);
+    // The cache skips a bind it believes done; code that bound behind its
+    // back would otherwise receive the photo.
+    glBindTexture(GL_TEXTURE_2D, texture);
 }
 
 }  // namespace

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/Fader.h"
+#include "common/Shader.h"
+#include "common/SpriteEntry.h"
+#include "common/SpriteManager.h"
+#include "common/SpriteTestSupport.h"
+#include "common/UseProgram.h"
+#include "glrecorder/GLRecorder.h"
+
+namespace {
+
+using nsMkdata::stRGBA;
+
+// Draws into a 1360 x 768 colour target of its own and reads it back.
+class SpriteDrawTest : public nsTest::clSpriteTest {
+protected:
+    void SetUp() override {
+        nsTest::clSpriteTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        glGenTextures(1, &m_color);
+        glBindTexture(GL_TEXTURE_2D, m_color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &m_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_color, 0);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    void TearDown() override {
+        nsGLRecorder::Stop();
+        if (m_fbo) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDeleteFramebuffers(1, &m_fbo);
+            glDeleteTextures(1, &m_color);
+        }
+        nsTest::clSpriteTest::TearDown();
+    }
+    // Pixel at screen position (x, y), y downwards.
+    static std::vector<int> At(int x, int y) {
+        glFinish();
+        return nsTest::ReadPixel(x, kH - 1 - y);
+    }
+    static std::string Str(const std::vector<int>& p) {
+        return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+    }
+    static clSpriteEntry Square(int image, float x, float y, float scale = 1.0f) {
+        clSpriteEntry e(image);
+        e.setPosition(x, y);
+        e.setScale(scale, scale);
+        return e;
+    }
+    static constexpr int kW = 1360, kH = 768;
+    GLuint m_fbo = 0, m_color = 0;
+};
+
+TEST_F(SpriteDrawTest, FrameOfScaledRotatedMaskedAddedSubtractedSpritesUnderAFade) {
+    Picture(64, {0, 0, 0, 255});     // the fader's black cover
+    Picture(330, {255, 0, 0, 255});  // no alpha
+    Picture(3, {0, 255, 0, 255});    // 64 x 64 with alpha, from here on
+    Picture(48, {255, 0, 0, 255});
+    Picture(49, {0, 0, 255, 255});
+    Picture(50, {255, 255, 255, 255});
+    Picture(51, {0, 255, 0, 255});
+    Picture(52, {255, 255, 0, 255});
+    // The mask: opaque on its left half, clear on its right.
+    std::string error;
+    ASSERT_TRUE(
+        nsMkdata::WriteDataFile(m_dir.path(), ImageFileList[53].fileName,
+                                nsMkdata::WriteDds(nsMkdata::DDS_ARGB8888, 64, 64, 1, false,
+                                                   [](int, int, int x, int) {
+                                                       return stRGBA{0, 0, 0, uint8_t(x < 32 ? 255 : 0)};
+                                                   }),
+                                error))
+        << error;
+
+    clSpriteManager m(64);
+    ASSERT_TRUE(m.begin());
+    clSpriteEntry scaled = Square(330, 100, 100, 2);  // 100..228
+    m.entry(scaled);
+    clSpriteEntry rotated = Square(3, 400, 200, 2);
+    rotated.setCenter(nsSprite::CENTER_MC);
+    rotated.setRotate(static_cast<float>(M_PI / 4));  // a diamond of half-diagonal 90.5
+    m.entry(rotated);
+    clSpriteEntry under = Square(48, 600, 100), over = Square(49, 632, 100);
+    under.depth = 2;  // further back: drawn first
+    over.blendMode = nsSprite::BLEND_ADD;
+    over.depth = 1;
+    m.entry(over);
+    m.entry(under);
+    clSpriteEntry white = Square(50, 800, 100), minus = Square(51, 800, 100);
+    white.depth = 1;
+    minus.blendMode = nsSprite::BLEND_SUB;
+    m.entry(minus);
+    m.entry(white);
+    clSpriteEntry masked = Square(52, 1000, 100);
+    masked.maskImage = 53;
+    m.entry(masked);
+    clFader fader(&m);
+    fader.setFade(0.5f, 0.5f, 0, true);  // half covered
+    fader.draw();
+    ASSERT_TRUE(m.end());
+    EXPECT_EQ(m.getDrawEntry(m.getDrawCount() - 1)->image, 64);  // the cover, registered last, on top
+    m.draw(0, 0, 0, 0);
+
+    const struct {
+        int x, y;
+        int r, g, b;
+        const char* what;
+    } px[] = {
+        {164, 164, 128, 0, 0, "scaled picture"},      {90, 90, 0, 0, 0, "outside it"},
+        {227, 227, 128, 0, 0, "its far corner"},      {400, 200, 0, 128, 0, "rotated centre"},
+        {480, 200, 0, 128, 0, "rotated tip"},         {460, 260, 0, 0, 0, "beside the diamond"},
+        {610, 130, 128, 0, 0, "under only"},          {650, 130, 128, 0, 128, "added over"},
+        {680, 130, 0, 0, 128, "added alone"},         {830, 130, 128, 0, 128, "subtracted"},
+        {1010, 130, 128, 128, 0, "through the mask"}, {1050, 130, 0, 0, 0, "masked away"},
+    };
+    for (const auto& p : px) {
+        const auto got = At(p.x, p.y);
+        EXPECT_TRUE(nsTest::Near(got, p.r, p.g, p.b, 4)) << p.what << ": " << Str(got);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(SpriteDrawTest, BatchesFollowTheKeyInListOrder) {
+    for (int id : {48, 49}) Picture(id, {255, 255, 255, 255});
+    const auto Calls = [this](const std::vector<std::pair<int, float>>& sprites) {
+        clSpriteManager m(16);
+        m.begin();
+        for (const auto& s : sprites) {
+            clSpriteEntry e = Square(s.first, 10, 10);
+            e.modulateColor[3] = s.second;
+            m.entry(e);
+        }
+        m.end();
+        nsGLRecorder::Start();
+        m.draw(0, 0, 0, 0);
+        nsGLRecorder::Stop();
+        return nsGLRecorder::Count("glDrawArrays");
+    };
+    EXPECT_EQ(Calls(std::vector<std::pair<int, float>>(9, {48, 1.0f})), 2);  // 8 quads, then 1
+    EXPECT_EQ(Calls(std::vector<std::pair<int, float>>(8, {48, 1.0f})), 1);
+    EXPECT_EQ(Calls({{48, 1.0f}, {49, 1.0f}, {48, 1.0f}}), 3);  // not regrouped
+    EXPECT_EQ(Calls({{48, 1.0f}, {48, 0.5f}}), 2);              // the colour is part of the key
+    EXPECT_EQ(Calls({}), 0);
+    clSpriteManager m(1);
+    nsGLRecorder::Start();
+    m.draw(0, 0, 0, 0);  // an empty list touches nothing
+    EXPECT_TRUE(nsGLRecorder::Calls().empty()) << nsGLRecorder::Text();
+}
+
+TEST_F(SpriteDrawTest, CoordinateSpaceAndTransparentTexels) {
+    Picture(48, {0, 255, 0, 255});
+    std::string error;
+    ASSERT_TRUE(nsMkdata::WriteDataFile(m_dir.path(), ImageFileList[49].fileName,
+                                        nsMkdata::WriteDds(nsMkdata::DDS_ARGB8888, 64, 64, 1, false,
+                                                           [](int, int, int, int) {
+                                                               return stRGBA{255, 0, 0, 0};
+                                                           }),
+                                        error))
+        << error;
+    clSpriteManager m(4);
+    m.begin();
+    clSpriteEntry e = Square(48, 680, 0, 2);  // x 680..808 of 1360
+    m.entry(e);
+    clSpriteEntry clear = Square(49, 0, 0);  // fully transparent texels are never drawn
+    clear.blendMode = nsSprite::BLEND_ADD;
+    m.entry(clear);
+    m.end();
+    m.draw(680, 768, 1360, 768);  // squeezed into the left half
+    EXPECT_TRUE(nsTest::Near(At(345, 60), 0, 255, 0)) << Str(At(345, 60));
+    EXPECT_TRUE(nsTest::Near(At(420, 60), 0, 0, 0)) << Str(At(420, 60));
+    EXPECT_TRUE(nsTest::Near(At(335, 60), 0, 0, 0)) << Str(At(335, 60));
+    EXPECT_TRUE(nsTest::Near(At(10, 10), 0, 0, 0)) << Str(At(10, 10));
+}
+
+TEST_F(SpriteDrawTest, OwnProgramOfTheCallerIsKept) {
+    Picture(48, {255, 255, 255, 255});
+    clSpriteManager m(2);  // the first manager sets up the sprite programs
+    clShader own(SHADER_BLUR);
+    own.bind();
+    m.begin();
+    clSpriteEntry e = Square(48, 10, 10);
+    m.entry(e);
+    m.end();
+    nsGLRecorder::Start();
+    m.draw(0, 0, 0, 0);
+    nsGLRecorder::Stop();
+    EXPECT_EQ(nsGLRecorder::Count("glUseProgram"), 0) << nsGLRecorder::Text();
+    EXPECT_EQ(nsGLRecorder::Count("glUniform4f"), 0);
+    EXPECT_EQ(nsGLRecorder::Count("glDrawArrays"), 1);
+    EXPECT_EQ(GetGLUseProgram(), m_shaders->getShader(SHADER_BLUR)->getProgram());
+    own.unbind();
+}
+
+}  // namespace
