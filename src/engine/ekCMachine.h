@@ -30,9 +30,21 @@
 #include "engine/ekCWAccel.h"
 #include "engine/ekSEffectFlags.h"
 #include "engine/ekSInfo.h"
+#include "engine/ekSLxPacket.h"
 #include "engine/ekSPlay.h"
+#include "engine/ekSSampleInfo091028.h"
 
 namespace ek {
+
+// Where a car is along and across the road, for the rivals' avoidance chart.
+struct SPotentialInfo {
+    int32_t nVId;
+    int32_t nZero;
+    float fOdo;
+    float fdOdo;
+    float fPX;
+    float fdPX;
+};
 
 enum EHitReaction { EHitReaction_Full = 0, EHitReaction_SideOnly = 1 };
 enum EWallReaction { EWallReaction_Speed = 0, EWallReaction_KeepPressed = 1 };
@@ -179,6 +191,9 @@ public:
     void GetInfoCarHit(SInfoCarHit* h) const;
     void GetInfoCarCamera(SInfoCarCamera* c, int view, bool roadEdgeNear);
     void GetInfoCarMirror(SInfoCarCamera* c) const;
+    SSampleInfo091028 GetSampleInfo() const;
+    SPotentialInfo GetPotentialInfo() const;
+    void GetLxPacket(SLxPacketRival* p) const;
     int GetRevLamp() const { return Trans.GetRevRate() > 0.86f ? 1 : 0; }
     // Moving backwards along the road.
     bool IsReversing() const { return Slit.GetdOdo() < -1000.0f; }

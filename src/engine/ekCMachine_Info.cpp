@@ -362,3 +362,55 @@ void CMachine::GetInfoCarHit(SInfoCarHit* h) const {
 }
 
 }  // namespace ek
+
+namespace ek {
+
+SSampleInfo091028 CMachine::GetSampleInfo() const {
+    SSampleInfo091028 s;
+    s.fOdo = Slit.fOdo;
+    s.fPX = Slit.fPX;
+    s.fHeight = Body.vPos.y - Slit.fY;
+    s.fSpeed = vVel.Length() * Multi.fSpeed * Band.fOut * Nitro.fSpeedRate;
+    s.Rot.Set(Body.mRot, geo::CEuler::ZXY);
+    s.nAreaId = Slit.Info.pArea ? Slit.Info.pArea->eAreaId : 0;
+    s.fBoost = CElapse::fMul * Band.fOut;
+    s.fWall = Hit.Course.bHit ? Hit.Course.fStrength : 0;
+    s.fHit = Hit.Car.fStrength;
+    s.nHitId = static_cast<int16_t>(Hit.Car.nPartner);
+    s.nFlags = static_cast<int16_t>(Flags.nFlags);
+    return s;
+}
+
+SPotentialInfo CMachine::GetPotentialInfo() const {
+    return {nVId, 0, Slit.fOdo, Slit.GetdOdo(), Slit.fPX, Slit.GetdPX()};
+}
+
+void CMachine::GetLxPacket(SLxPacketRival* p) const {
+    p->Rot.Set(mDisp, geo::CEuler::ZXY);
+    p->aSteer = Body.aSteer.Get();
+    p->nPad = 0;
+    p->vPos = vDisp;
+    p->aSpinF = Body.aSpin[0].Get();
+    p->aSpinR = Body.aSpin[2].Get();
+    for (int i = 0; i < 4; ++i) p->fStroke[i] = Body.fHeight[i];
+    p->fOdo = Slit.fOdo;
+    p->fOdoSpeed = (Slit.fOdo - Slit.fOdoPrev) * CElapse::fInvdT;
+    p->fOdoMax = Slit.fOdoMax;
+    p->fPX = Slit.fPX;
+    p->fEngine = SE.fEngRev;
+    p->nFlags = Flags.nFlags;
+    SEffectFlags2 f2;
+    f2.SetBurnOut(Start.fBurnOut);
+    p->nFlags2 = f2.nFlags;
+    const float Rp = Multi.fPlanarT * Band.fOut * Nitro.fSpeedRate, Rv = Multi.fVertT * Band.fOut;
+    const geo::CMatrix R = RotOnly(mRot);
+    p->vVel = R.GetMul(geo::CVector3(Planar.vVel.y * Rp * Planar.fScale, Vert.fSpeed * Rv * Vert.fScale,
+                                     Planar.vVel.x * Rp * Planar.fScale));
+    p->vAcc =
+        R.GetMul(geo::CVector3(Planar.vAccel.y * Rp * Rp * Planar.fScale, Vert.fAccel * Rv * Rv * Vert.fScale,
+                               Planar.vAccel.x * Rp * Rp * Planar.fScale));
+    p->fHeight = Body.vPos.y - Slit.fY;
+    p->nAreaId = Slit.Info.pArea ? Slit.Info.pArea->eAreaId : 0;
+}
+
+}  // namespace ek

@@ -12,6 +12,7 @@
 #include "engine/ekCIO.h"
 #include "engine/ekCIdExc.h"
 #include "engine/ekCMachine.h"
+#include "engine/ekCMapRunner.h"
 #include "engine/ekCMcPilot.h"
 #include "engine/ekCSE.h"
 #include "engine/ekCSetting.h"
@@ -44,6 +45,7 @@ struct stRace {
     CBandDriver BandDriver;
     CTimeKeeper TimeKeeper;
     CReactive Reactive;
+    std::unique_ptr<CMapRunner> MapRunner;  // the debug mode only
     SStageDetail Detail{};
     EPlayState ePilotState = EPlayState_NONE;
     EPlayState eStepState = EPlayState_NONE;  // the state of the previous step
@@ -193,6 +195,11 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
     r.BandDriver.Init(fStartOdo, r.fGoalOdo, 8);
     r.BandDriver.Regist(&r.Machine.Band);
     r.eStepState = r.ePilotState = CState::eState;
+    if (Debug()) {
+        r.MapRunner = std::make_unique<CMapRunner>();
+        r.MapRunner->Init(*r.pProc);
+        r.MapRunner->SetFirst(area, D.fStartOdo, D.fStartPX);
+    }
 
     CSE::Init();
     CSE::Mc_Load(pConfig.MyCar.CarType.eCarId, 0, 0);
@@ -302,6 +309,10 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
         r.Reactive.bActive = 1;
     }
     r.Reactive.Drive(car.Reactive);
+    if (r.MapRunner) {
+        r.MapRunner->Drive();
+        r.MapRunner->DispInfo();
+    }
     r.eStepState = now;
     return S.CheckAll();
 }
@@ -315,6 +326,7 @@ SSeqEndStatus CSeq::End() {
     }
     bIsInitialized = false;
     if (g_race) {
+        if (g_race->MapRunner) g_race->MapRunner->End();
         g_race->BandDriver.End();
         g_race->TimeKeeper.End();
         g_race->Machine.End();
@@ -358,6 +370,11 @@ bool CSeq::GetReactiveParam(SReactiveParam& p) {
 
 bool CSeq::GetInfoMyCarDisp(SInfoCarDisp* d, SInfoCarEffect* e) {
     if (!g_race || !d) return false;
+    if (g_race->MapRunner) {
+        g_race->MapRunner->GetInfoCarDisp(d);
+        if (e) *e = SInfoCarEffect{};
+        return true;
+    }
     const CMachine& car = g_race->Machine;
     car.GetInfoCarDisp(d);
     d->bVisible = ePlayView != EPlayView_InCar;
@@ -381,6 +398,10 @@ bool CSeq::GetInfoCarHit(int slot, SInfoCarHit* h) {
 
 bool CSeq::GetInfoCarCamera(SInfoCarCamera* c) {
     if (!g_race || !c) return false;
+    if (g_race->MapRunner) {
+        g_race->MapRunner->GetInfoCarCamera(c);
+        return true;
+    }
     g_race->Machine.GetInfoCarCamera(c, ePlayView, true);
     if (SingleOrBattle() && (CState::eState == EPlayState_GoalWait || CState::eState == EPlayState_Goal))
         CSeqCamGoal::Drive(c);
@@ -440,6 +461,63 @@ bool CSeq::Get2DInfoMeter(S2DInfoMeter* m) {
     m->bNitroReady = car.NitroSw.nShots > 0 && car.Nitro.IsReady() && CState::eState == EPlayState_Run;
     m->nNitroNum = car.NitroSw.nShots;
     return true;
+}
+
+bool CSeq::Get2DInfoSign(S2DInfoSign* s) {
+    if (!s) return false;
+    s->eView = ePlayView;
+    s->nSign = 0;
+    if (!g_race) return true;
+    const CSlitAdv& f = g_race->Machine.Slit;
+    if (f.Info.pArea) s->nSign = f.Info.pArea->GetSign(f.fOdo - f.fOdoBase, f.GetJctState());
+    return true;
+}
+
+bool CSeq::Get2DInfoRival(S2DInfoRival* r) {
+    if (!r) return false;
+    *r = S2DInfoRival{};
+    r->nMyPcbId = pConfig.Friend.nMyPcbId;
+    const int slot = CIdExc::nVIdMyCar;
+    if (slot >= 0 && slot < kVehicleSlotNum) {
+        r->bPresent[slot] = 1;
+        r->fGap[slot] = 0;
+    }
+    return true;
+}
+
+bool CSeq::GetInfoLine(clVector3f* a, clVector3f* b, float odo) {
+    if (!g_race || !a || !b) return false;
+    const CSlitAdv& f = g_race->Machine.Slit;
+    SAreaData* area = f.Info.pArea;
+    if (!area || !f.pProc) return false;
+    const float base = f.fOdoBase, len = area->fLength;
+    SAreaData* next = f.pProc->GetAreaNext(f.Info);
+    const float lenNext = next ? next->fLength : 0;
+    if (odo < base || odo >= base + len + lenNext) return false;
+    geo::CVector3 l, r;
+    if (odo < base + len)
+        area->GetCPLineApprox(&l, &r, odo - base);
+    else
+        next->GetCPLineApprox(&l, &r, odo - base - len);
+    *a = clVector3f(l.x * 0.01f, l.y * 0.01f, l.z * 0.01f);
+    *b = clVector3f(r.x * 0.01f, r.y * 0.01f, r.z * 0.01f);
+    return true;
+}
+
+bool CSeq::GetInfoSplitLine(clVector3f* a, clVector3f* b) {
+    if (!a || !b) return false;
+    *a = *b = clVector3f(0, 0, 0);
+    if (!g_race) return false;
+    const CTimeKeeper& tk = g_race->TimeKeeper;
+    if (tk.nSplitPassed >= tk.nSplitNum - 1) return true;
+    return GetInfoLine(a, b, tk.pSplitOdo[tk.nSplitPassed]);
+}
+
+bool CSeq::GetInfoGoalLine(clVector3f* a, clVector3f* b) {
+    if (!a || !b) return false;
+    *a = *b = clVector3f(0, 0, 0);
+    if (!g_race) return false;
+    return GetInfoLine(a, b, g_race->TimeKeeper.GetGoalOdo());
 }
 
 }  // namespace ek

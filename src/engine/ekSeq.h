@@ -59,6 +59,11 @@ public:
     static bool GetInfoMirrorCamera(SInfoCarCamera* c);
     static bool Get2DInfoPlay(S2DInfoPlay* p);
     static bool Get2DInfoMeter(S2DInfoMeter* m);
+    static bool Get2DInfoSign(S2DInfoSign* s);
+    static bool Get2DInfoRival(S2DInfoRival* r);
+    static bool GetInfoLine(clVector3f* a, clVector3f* b, float odo);
+    static bool GetInfoSplitLine(clVector3f* a, clVector3f* b);
+    static bool GetInfoGoalLine(clVector3f* a, clVector3f* b);
 
     // The player car while a race exists (read-only use by tools and tests).
     static const CMachine* GetMachine();

@@ -113,6 +113,25 @@ TEST(ekSeq, CountdownAndViews) {
     EXPECT_GT(p.fMyDistance, 10000);
     ek::SPlayResult res;
     EXPECT_FALSE(ek::CSeq::GetPlayResult(&res));
+    // Lines across the road: at the car, but not at the far goal.
+    clVector3f a, b;
+    EXPECT_TRUE(ek::CSeq::GetInfoLine(&a, &b, ek::CSeq::GetMachine()->Slit.fOdo));
+    EXPECT_GT(std::fabs(a.x - b.x) + std::fabs(a.z - b.z), 50);
+    EXPECT_FALSE(ek::CSeq::GetInfoGoalLine(&a, &b));
+    EXPECT_TRUE(ek::CSeq::GetInfoSplitLine(&a, &b));  // no split point before the goal
+    // The car's own sample and link record follow its road frame.
+    const ek::CMachine& car = *ek::CSeq::GetMachine();
+    const ek::SSampleInfo091028 sample = car.GetSampleInfo();
+    EXPECT_EQ(sample.fOdo, car.Slit.fOdo);
+    EXPECT_EQ(sample.Rot.eOrder, 4);
+    EXPECT_EQ(sample.nAreaId, car.Slit.Info.pArea->eAreaId);
+    ek::SLxPacketRival pk{};
+    car.GetLxPacket(&pk);
+    EXPECT_EQ(pk.fOdo, car.Slit.fOdo);
+    EXPECT_GT(pk.vVel.Length(), 0);
+    ek::S2DInfoRival rv{};
+    ASSERT_TRUE(ek::CSeq::Get2DInfoRival(&rv));
+    EXPECT_EQ(rv.bPresent[0], 1);
     ek::CSeq::End();
 }
 
@@ -149,6 +168,15 @@ TEST(ekSeq, DebugModeStaysInNoneWithTheReactionOff) {
     EXPECT_FLOAT_EQ(r.fSpring, 0.3f);
     EXPECT_FLOAT_EQ(r.fViscosity, 0.5f);
     EXPECT_GT(ek::CSeq::GetMachine()->fSpeed, 1000);  // no countdown holds it
+    // The map runner's camera and display replace the car's; its effects are empty.
+    ek::SInfoCarCamera cam{};
+    ASSERT_TRUE(ek::CSeq::GetInfoCarCamera(&cam));
+    EXPECT_NEAR(cam.fFov, 73 * 0.017453292f, 1e-6f);
+    ek::SInfoCarDisp d{};
+    ek::SInfoCarEffect e{};
+    e.fStartSmoke = 1;
+    ASSERT_TRUE(ek::CSeq::GetInfoMyCarDisp(&d, &e));
+    EXPECT_EQ(e.fStartSmoke, 0);
     ek::CSeq::End();
 }
 
