@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/area/ekStageData.h"
 #include "engine/ekCMachine.h"
 #include "engine/ekCMcPilot.h"
@@ -88,4 +90,39 @@ TEST(ekCMcPilot, PedalsAroundTheTargetSpeed) {
         EXPECT_NEAR(p.fAccel, k.accel, 1e-5f) << k.target;
         EXPECT_NEAR(p.fBrake, k.brake, 1e-5f) << k.target;
     }
+}
+
+// A standing car without shake, sway or slip: the chase eye sits 5000 behind and
+// 1800 above the target point, and the view keeps the fixed near distance on
+// the road; the in-car eye is the driver's head point.
+TEST(ekCMachine, ChaseAndInCarCameraGeometry) {
+    stCar c;
+    ek::CIOBase in;
+    c.car.PreDrive(in);
+    c.car.PostDrive();
+    ek::SInfoCarCamera cam{};
+    c.car.GetInfoCarCamera(&cam, ek::EPlayView_Chase, true);
+    const clMatrix44f place = cam.mCamera.inverse();
+    const geo::CVector3 eye{place.m[12] * 100, place.m[13] * 100, place.m[14] * 100};
+    geo::CVector3 G;
+    for (const geo::CVector3& p : c.car.Body.vContact) G += p * 0.25f;
+    const geo::CVector3 u = c.car.mRot.Row(1);
+    const geo::CVector3 T = G + u * (0.75f * (u.Dot(c.car.Body.vPos - G) - c.set.Body.fRide));
+    const geo::CVector3 d = eye - T;
+    EXPECT_NEAR(d.Length(), std::sqrt(1800.0f * 1800 + 5000.0f * 5000), 2);
+    EXPECT_NEAR(d.Dot(c.car.mRot.Row(2)), 5000, 60);  // behind: the rear axis
+    EXPECT_NEAR(cam.fNear, 5.0f, 1e-6f);
+    EXPECT_NEAR(cam.fFov, 57.5f * 0.017453292f, 1e-6f);
+
+    c.car.GetInfoCarCamera(&cam, ek::EPlayView_InCar, true);
+    const clMatrix44f head = cam.mCamera.inverse();
+    const geo::CVector3 eye2{head.m[12] * 100, head.m[13] * 100, head.m[14] * 100};
+    const geo::CVector3 H =
+        ek::RotOnly(c.car.mDisp2).GetMul(geo::CVector3(0, c.car.fCamAim, 600)) + c.car.vDisp2;
+    EXPECT_NEAR((eye2 - H).Length(), 0, 1);
+
+    ek::SInfoCarCamera mirror{};
+    c.car.GetInfoCarMirror(&mirror);
+    for (float v : mirror.mCamera.m) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_NEAR(mirror.fFov, 1.0821041f, 1e-6f);
 }
