@@ -1,9 +1,13 @@
 #include "system/ApplicationPeers.h"
 
 #include "common/DateTime.h"
+#include "common/Fader.h"
 #include "network/Net.h"
+#include "system/Coin.h"
+#include "system/Graphics.h"
 #include "system/Kickback.h"
 #include "system/SystemR5.h"
+#include "system/r5Jvio.h"
 #include "testmode/TestMode.h"
 
 namespace {
@@ -127,4 +131,55 @@ bool clApplicationPeers::hasKickback() const { return clKickback::getInstance() 
 std::string clApplicationPeers::getKickbackError() const {
     clKickback* k = clKickback::getInstance();
     return k ? k->getErrorString() : std::string();
+}
+
+namespace {
+clFader* Fader() {
+    const clGraphics* g = clGraphics::getInstance();
+    return g ? g->getFader() : nullptr;
+}
+}  // namespace
+
+void clApplicationPeers::setFade(float from, float to, float seconds, bool black) {
+    if (clFader* f = Fader()) {
+        f->setFade(from, to, seconds, black);
+    } else if (seconds <= 0.0f) {
+        m_fade = to;
+    }
+}
+
+float clApplicationPeers::getFade() const {
+    const clFader* f = Fader();
+    return f ? f->getFade() : m_fade;
+}
+
+namespace {
+// The coin unit's own getInstance creates it; here only an existing one counts.
+clCoin* Coin() { return teSingleton<clCoin>::getInstance(); }
+}  // namespace
+
+bool clApplicationPeers::hasCoin() const { return Coin() != nullptr; }
+int clApplicationPeers::getCoin() const { return Coin() ? Coin()->getCoin(0) : 0; }
+int clApplicationPeers::getCost() const { return Coin() ? Coin()->getCost(COIN_COST_GAME) : 1; }
+bool clApplicationPeers::isFreePlay() const { return Coin() && Coin()->isFreePlay(); }
+bool clApplicationPeers::enoughCoin() { return Coin() && Coin()->enoughCoin(0, COIN_COST_GAME); }
+void clApplicationPeers::setcheckCoinFlag(bool on) {
+    if (Coin()) Coin()->setcheckCoinFlag(on);
+}
+void clApplicationPeers::coinUpdate() {
+    if (Coin()) Coin()->update();
+}
+int clApplicationPeers::getCoinError() const {
+    const int e = Coin() ? Coin()->getError(0) : 0;
+    return e == 1 || e == 2 ? e : 0;
+}
+bool clApplicationPeers::getServiceError() const { return Coin() && r5JvioGetServiceError() != 0; }
+void clApplicationPeers::addCoin(int n) {
+    if (Coin()) Coin()->addCoin(0, n);
+}
+void clApplicationPeers::addService(int n) {
+    if (Coin()) Coin()->addService(0, n);
+}
+bool clApplicationPeers::isCoinTestOrBootMode() const {
+    return Coin() && (Coin()->getTestMode() || Coin()->getBootMode());
 }

@@ -40,19 +40,19 @@ public:
     }
     virtual void updateNewPinCode() {}
 
-    // --- coin counter ---
-    virtual bool hasCoin() const { return false; }
-    virtual int getCoin() const { return 0; }
-    virtual int getCost() const { return 1; }
-    virtual bool isFreePlay() const { return false; }
-    virtual bool enoughCoin() { return false; }
-    virtual void setcheckCoinFlag(bool on) { (void)on; }
-    virtual void coinUpdate() {}
-    virtual int getCoinError() const { return 0; }  // 0 none, 1 fault 1, 2 fault 3
-    virtual bool getServiceError() const { return false; }
-    virtual void addCoin(int n) { (void)n; }
-    virtual void addService(int n) { (void)n; }
-    virtual bool isCoinTestOrBootMode() const { return false; }
+    // --- coin counter (the default is the cabinet's coin unit when it exists) ---
+    virtual bool hasCoin() const;
+    virtual int getCoin() const;
+    virtual int getCost() const;
+    virtual bool isFreePlay() const;
+    virtual bool enoughCoin();
+    virtual void setcheckCoinFlag(bool on);
+    virtual void coinUpdate();
+    virtual int getCoinError() const;  // 0 none, 1 fault 1, 2 fault 3
+    virtual bool getServiceError() const;
+    virtual void addCoin(int n);
+    virtual void addService(int n);
+    virtual bool isCoinTestOrBootMode() const;
 
     // --- sound layer ---
     virtual void audioUpdate() {}
@@ -87,13 +87,10 @@ public:
     // The power-on time count starts again from now.
     virtual void resetPowerOnStamps();
 
-    // --- screen fader ---
-    virtual void setFade(float from, float to, float seconds, bool now) {
-        (void)from;
-        (void)seconds;
-        if (now) m_fade = to;
-    }
-    virtual float getFade() const { return m_fade; }
+    // --- screen fader (the default is the presentation's fader) ---
+    // `black` covers with black; 0 seconds sets the level at once.
+    virtual void setFade(float from, float to, float seconds, bool black);
+    virtual float getFade() const;
 
     // --- attract demo state ---
     virtual bool isAttractStartReady() const { return false; }

@@ -14,6 +14,8 @@
 #include "common/FileSaveSystemThread.h"
 #include "common/FileSizeManager.h"
 #include "common/GzipASync.h"
+#include "common/ImageResourceManager.h"
+#include "common/ImageTable.h"
 #include "common/Locale.h"
 #include "common/ShaderManager.h"
 #include "draw/Model.h"
@@ -24,6 +26,7 @@
 #include "graphics/RenderState.h"
 #include "network/Net.h"
 #include "system/AppSystem.h"
+#include "system/Coin.h"
 #include "system/CoinErrorProc.h"
 #include "system/Console.h"
 #include "system/DrawError.h"
@@ -116,6 +119,8 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     CreateSingleton<clFileSaveSystemThread>("clFileSaveSystemThread");
     CreateSingleton<clCSVObjectManager>("clCSVObjectManager", 64u);
     CreateSingleton<clGzipASync>("clGzipASync");
+    Step("clImageResourceManager");
+    clImageResourceManager::create(ImageFileList, IMAGE_FILE_COUNT);
     try {
         CreateSingleton<clGraphics>("clGraphics");
     } catch (const std::exception& e) {
@@ -169,6 +174,10 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
         input->addDevice(clInputDevice::DEVICE_JOYPAD | clInputDevice::DEVICE_KEY);
     input->addDevice(clInputDevice::DEVICE_PINKEY);
     if (clSystemR5::sm_jamma_flag && !clSystemR5::isError()) input->addDevice(clInputDevice::DEVICE_JAMMA);
+
+    // The coin unit's own getInstance would create it: ask the singleton slot.
+    Step("clCoin");
+    if (!teSingleton<clCoin>::getInstance()) new clCoin;
     return SETUP_OK;
 }
 
@@ -176,6 +185,9 @@ void TearDownStage() {
     // The link's threads call into the save thread and the game state.
     l_steps.emplace_back("stop link threads");
     nsSeqFlow::StopNet();
+
+    l_steps.emplace_back("~clCoin");
+    delete teSingleton<clCoin>::getInstance();
 
     // The JVS callback leaves the service thread first (del waits for a tick
     // in progress), so the link can be closed without any lock held.
@@ -193,6 +205,7 @@ void TearDownStage() {
     DestroySingleton<clFileSaveSystemThread>("clFileSaveSystemThread");  // serves its pending writes first
     DestroySingleton<clFileCacheManager>("clFileCacheManager");
     DestroySingleton<clFileSizeManager>("clFileSizeManager");
+    DestroySingleton<clImageResourceManager>("clImageResourceManager");
     DestroySingleton<clShaderManager>("clShaderManager");
     DestroySingleton<clCSVObjectManager>("clCSVObjectManager");
     DestroySingleton<clFrameBufferObjectManager>("clFrameBufferObjectManager");
@@ -210,6 +223,9 @@ void TearDownStage() {
     DestroySingleton<clLocale>("clLocale");
     l_steps.emplace_back("~clAppSystem");
     clAppSystem::destroy();
+    // Every image row gets its own name back.
+    l_steps.emplace_back("~image names");
+    RestoreImageFileNames();
     l_steps.emplace_back("~window");
     QuitSystem();  // the window closes last
 }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "common/ImageTable.h"
 #include "system/AppSystem.h"
 #include "system/ProgramEntry.h"
 #include "system/SeqFlowMain.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     }
 
     nsProgramEntry::CreateSaveDirectories(std::cout);
+    // Missing "-nitro_nos" pictures are read under their plain names.
+    ExchangeImageFileNames();
 
     if (nsSystemSetup::SetupStage(opt.fullScreen, opt.vsync) != nsSystemSetup::SETUP_OK) return 1;
 

@@ -49,6 +49,7 @@ const std::vector<std::string> SETUP_ORDER = {
     "clFileSaveSystemThread",
     "clCSVObjectManager",
     "clGzipASync",
+    "clImageResourceManager",
     "clGraphics",
     "clInputDevice",
     "clSignalService",
@@ -60,10 +61,12 @@ const std::vector<std::string> SETUP_ORDER = {
     "clDrawError",
     "clCoinErrorProc",
     "input devices",
+    "clCoin",
 };
 
 const std::vector<std::string> TEARDOWN_ORDER = {
     "stop link threads",
+    "~clCoin",
     "~clSignalSystemR5",
     "~clConsole",
     "~clSignalService",
@@ -72,6 +75,7 @@ const std::vector<std::string> TEARDOWN_ORDER = {
     "~clFileSaveSystemThread",
     "~clFileCacheManager",
     "~clFileSizeManager",
+    "~clImageResourceManager",
     "~clShaderManager",
     "~clCSVObjectManager",
     "~clFrameBufferObjectManager",
@@ -87,6 +91,7 @@ const std::vector<std::string> TEARDOWN_ORDER = {
     "~clConfig",
     "~clLocale",
     "~clAppSystem",
+    "~image names",
     "~window",
 };
 
