@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "system/CoinPeers.h"
+#include "system/CoinTestModePeers.h"
 #include "system/SystemR5.h"
 #include "system/r5Jvio.h"
 
@@ -12,6 +13,7 @@ namespace {
 bool IsAttractScene(int scene) { return scene >= 1 && scene <= 8; }
 const int SCENE_NO_SAVE = 22;
 const int SOUND_GAP_FRAMES = 20;
+clCoinTestModePeers l_store_peers;
 
 enum { SE_COIN_ZERO_VOLUME = 0, SE_COIN = 1, SE_SERVICE = 29, SE_SERVICE_ZERO_VOLUME = 30 };
 
@@ -54,9 +56,12 @@ struct clCoin::stPimpl {
 clCoin::clCoin() : m_p(new stPimpl) {
     m_p->lastDeviceCoin = getDeviceCoin(0);
     m_p->lastDeviceService = getDeviceService(0);
+    clTestModePeers::set(&l_store_peers);
 }
 
-clCoin::~clCoin() = default;
+clCoin::~clCoin() {
+    if (&clTestModePeers::get() == &l_store_peers) clTestModePeers::set(nullptr);
+}
 
 clCoin* clCoin::getInstance() {
     if (clCoin* c = teSingleton<clCoin>::getInstance()) return c;

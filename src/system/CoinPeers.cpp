@@ -1,6 +1,7 @@
 #include "system/CoinPeers.h"
 
 #include "game/Game.h"
+#include "testmode/TestMode.h"
 
 namespace {
 clCoinPeers l_default;
@@ -10,6 +11,18 @@ clCoinPeers* l_peers = &l_default;
 int clCoinPeers::GetSceneNumber() {
     const clGame* game = clGame::getInstance();
     return game ? static_cast<int>(game->m_scene) : 0;
+}
+
+void clCoinPeers::AddBookKeepingCoin(int count) {
+    if (clTestMode* t = clTestMode::getInstance()) t->m_bookKeeping1[clTestMode::BK1_TOTAL_COIN] += count;
+}
+
+void clCoinPeers::AddBookKeepingService(int count) {
+    if (clTestMode* t = clTestMode::getInstance()) t->m_bookKeeping1[clTestMode::BK1_TOTAL_SERVICE] += count;
+}
+
+void clCoinPeers::SaveCoin() {
+    if (clTestMode* t = clTestMode::getInstance()) t->SaveCoin();
 }
 
 clCoinPeers& clCoinPeers::get() { return *l_peers; }

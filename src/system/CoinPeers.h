@@ -1,7 +1,8 @@
 // clCoinPeers: the coin unit's calls into the sound layer, the application's
-// coin-heard flag and the operator's bookkeeping. The default reads the game's
-// scene from clGame and leaves the rest to the areas that bring those
-// singletons; tests install a recorder.
+// coin-heard flag, the game's scene and the operator's bookkeeping. The default
+// reads the scene from clGame and counts and saves through clTestMode when they
+// exist; sound and the coin-heard flag wait for their areas. Tests install a
+// recorder.
 #pragma once
 
 class clCoinPeers {
@@ -16,9 +17,9 @@ public:
     // clGame: the current scene number, 0 without a game object.
     virtual int GetSceneNumber();
     // clTestMode: the bookkeeping's totals and the coin file.
-    virtual void AddBookKeepingCoin(int /*count*/) {}
-    virtual void AddBookKeepingService(int /*count*/) {}
-    virtual void SaveCoin() {}
+    virtual void AddBookKeepingCoin(int count);
+    virtual void AddBookKeepingService(int count);
+    virtual void SaveCoin();
 
     static clCoinPeers& get();
     // Null restores the default.
