@@ -2,8 +2,8 @@
 """Writes the image table and the atlas rectangle table as C++ sources.
 
 Usage: ImageTableGen.py <output dir>
-Reads ImageFiles.txt (picture rows) and ImageGroups.txt (scene groups) beside
-this script. The output is committed under src/common/; run this again after
+Reads ImageFiles.txt (picture rows), ImageGroups.txt (scene groups) and
+AnimeFiles.txt (the animation file table) beside this script. The output is committed under src/common/; run this again after
 editing either list.
 """
 import os
@@ -128,6 +128,17 @@ def main():
     with open(os.path.join(sys.argv[1], 'ImageUVList.cpp'), 'w') as out:
         out.write(head + '#include "common/ImageTable.h"\n\nconst stImageUVData ImageUVList[IMAGE_UV_COUNT] = {\n')
         out.write(''.join('    %s,  // %d\n' % (r, i) for i, r in enumerate(uv)))
+        out.write('};\n')
+    anime = ['""']
+    for k, line in enumerate(read_lines('AnimeFiles.txt'), start=1):
+        index, name = line.split(' ')
+        if int(index) != k:
+            sys.exit('animation %s out of order' % line)
+        anime.append('"data/anime/jp/resource/%s.anm"' % name)
+    with open(os.path.join(sys.argv[1], 'SpriteAnimeDataFile.cpp'), 'w') as out:
+        out.write(head + '#include "common/SpriteAnimeHeader.h"\n\n'
+                  'const char* const sprite_anime_data_file[SPRITE_ANIME_FILE_COUNT] = {\n')
+        out.write(''.join('    %s,  // %d\n' % (a, i) for i, a in enumerate(anime)))
         out.write('};\n')
 
 
