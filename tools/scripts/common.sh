@@ -34,6 +34,9 @@ rg_install_packages() {
 }
 
 rg_configure_and_build() {
+    # Paths below the checkout are hashed relative to it, so clones and
+    # worktrees in other folders share one compiler cache.
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
     local gen=()
     command -v ninja >/dev/null && gen=(-G Ninja)
     if [ ! -f "$RG_BUILD_DIR/CMakeCache.txt" ]; then
