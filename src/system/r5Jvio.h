@@ -164,6 +164,11 @@ extern R5JVIO_IO r5jvio[R5JVIO_NODE_MAX];
 // Device of the next r5JvioInit; "/dev/ttyS2" unless a setting changes it.
 void r5JvioSetDevicePath(const char* path);
 const char* r5JvioGetDevicePath();
+// The receive gap after which an answer counts as missing, in 0.1 ms; 10 (1 ms)
+// on a cabinet's line. A pseudo-terminal's delivery on a busy machine can be
+// slower than a board, so tests against the simulator may lengthen it.
+void r5JvioSetRxGapTimeout(int tenths);
+int r5JvioGetRxGapTimeout();
 
 // Packet layer.
 int r5JvioInit(const char* options, char* text, unsigned size);

@@ -22,6 +22,8 @@ R5JVIO_IO r5jvio[R5JVIO_NODE_MAX];
 namespace {
 
 std::string g_device_path = "/dev/ttyS2";
+// Longest wait for the next bytes of an answer, in 0.1 ms.
+int g_rx_gap_tenths = 10;
 
 // A babbling line must not hold the service thread: one tick at most per read.
 constexpr int RX_TOTAL_LIMIT = 167;
@@ -62,6 +64,9 @@ int ElapsedSince(int sec0, int usec0) {
 
 void r5JvioSetDevicePath(const char* path) { g_device_path = (path && *path) ? path : "/dev/ttyS2"; }
 const char* r5JvioGetDevicePath() { return g_device_path.c_str(); }
+
+void r5JvioSetRxGapTimeout(int tenths) { g_rx_gap_tenths = tenths > 0 ? tenths : 10; }
+int r5JvioGetRxGapTimeout() { return g_rx_gap_tenths; }
 
 int r5JvioInit(const char* options, char* text, unsigned size) {
     using nsR5JvioText::Append;
@@ -204,7 +209,7 @@ int r5JvioRx() {
                 return -21;
             }
             if (n > 0) break;
-            if (r5JvioGetTimer() >= 10) return -22;
+            if (r5JvioGetTimer() >= g_rx_gap_tenths) return -22;
         }
         int room = R5JVIO_RXLOG - I.rxlog_ct;
         int keep = n < room ? n : room;

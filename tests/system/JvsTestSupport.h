@@ -45,6 +45,17 @@ inline void SelectDriverChannels() {
     r5JvioSetFuncIo(1, 'W', 64);
 }
 
+// The line's own receive gap (1 ms) for tests that wait through many missed
+// answers: the lengthened gap of the test programs would only slow them down.
+class clLineGap {
+public:
+    explicit clLineGap(int tenths = 10) : m_saved(r5JvioGetRxGapTimeout()) { r5JvioSetRxGapTimeout(tenths); }
+    ~clLineGap() { r5JvioSetRxGapTimeout(m_saved); }
+
+private:
+    int m_saved;
+};
+
 // One request and its answer, waiting for the board instead of a tick.
 inline int Exchange(clJvsBoardSim& sim, int waitMillis = 200) {
     const long before = sim.answers();

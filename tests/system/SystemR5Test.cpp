@@ -158,6 +158,7 @@ TEST_F(SystemR5Test, RegisteredWithTheServiceThreadAndTornDownInOrder) {
 }
 
 TEST_F(SystemR5Test, BoardMissingAtStartIsAnErrorUntilTheOperatorReconnects) {
+    const nsJvsTest::clLineGap lineGap;
     sim.unplug();
     EXPECT_FALSE(clSystemR5::init(true, false));
     EXPECT_TRUE(clSystemR5::isError());
@@ -178,6 +179,7 @@ TEST_F(SystemR5Test, BoardMissingAtStartIsAnErrorUntilTheOperatorReconnects) {
 }
 
 TEST_F(SystemR5Test, SixHundredAndOneFailedRequestsMakeTheIoError) {
+    const nsJvsTest::clLineGap lineGap;
     ASSERT_TRUE(clSystemR5::init(true, false));
     r5jvio[1].gout[0] = 0x80;
     FastTicks(3);

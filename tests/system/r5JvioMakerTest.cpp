@@ -121,6 +121,7 @@ TEST_F(r5JvioMakerTest, SilentBoardIsReconnectedFromInsideTheExchange) {
 }
 
 TEST_F(r5JvioMakerTest, UnpluggedAndPluggedBackTheLinkRecovers) {
+    const nsJvsTest::clLineGap lineGap;
     Open();
     ASSERT_EQ(Exchange(sim), 1);
     sim.unplug();

@@ -221,10 +221,13 @@ TEST_F(r5JvioVsyncTest, SlowOrDamagedAnswersAreFailedExchanges) {
     sim->corruptSums(1);
     EXPECT_EQ(Exchange(*sim), -25);
     // An answer later than a millisecond after the read begins is missed.
+    const int gap = r5JvioGetRxGapTimeout();
+    r5JvioSetRxGapTimeout(10);
     sim->setDelayMicros(5000);
     ASSERT_GT(r5JvioTxVsync(1), 0);
     EXPECT_EQ(r5JvioAckTxVsync(), -22);
     sim->setDelayMicros(0);
+    r5JvioSetRxGapTimeout(gap);
     usleep(10000);
     EXPECT_EQ(r5jvio_data[1].ct, 2);
     EXPECT_EQ(r5jvio_data[1].coin[0].coin, 6);
@@ -252,6 +255,7 @@ TEST_F(r5JvioVsyncTest, TooLongRequestIsNotSent) {
 // doubled escape bytes, for three minutes of 60 Hz exchanges: the record never
 // shows an input the board did not report.
 TEST_F(r5JvioVsyncTest, LineNoiseMakesNoPhantomInput) {
+    const nsJvsTest::clLineGap lineGap;
     Open();
     sim->setSwitchBytes(0, {0x21, 0x04, 0x00});
     sim->setSwitchBytes(1, {0x00, 0x10, 0x00});
