@@ -11,6 +11,7 @@
 #include "graphics/GraphicsSettings.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
+#include "system/LightControl.h"
 #include "system/ProgramEntry.h"
 
 struct clGraphics::stPimpl {
@@ -22,6 +23,7 @@ struct clGraphics::stPimpl {
     std::unique_ptr<clSpriteManager> spriteManager;      // the default manager
     std::unique_ptr<clSpriteManager> spriteManagerReal;  // drawn last, at the window size
     std::unique_ptr<clFader> fader;
+    std::unique_ptr<clLightControl> lightControl;
 };
 
 clGraphics::clGraphics() : m_p(new stPimpl) {
@@ -35,6 +37,7 @@ clGraphics::clGraphics() : m_p(new stPimpl) {
     m_p->spriteManagerReal->begin();  // collects from one sprite pass to the next
     m_p->fader.reset(new clFader(m_p->spriteManager.get()));
     m_p->fader->setFade(1, 1, 0, true);
+    m_p->lightControl.reset(new clLightControl);
     // The stereoscopic output with its mesh manager are created here once their
     // subsystems exist; the stereoscopic output then also becomes the view-rate
     // source of clFrameBufferObject::bind.

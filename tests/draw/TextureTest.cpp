@@ -36,7 +36,8 @@ TEST(DdsDescription, FormatRowsAndCutOutFlags) {
     };
     for (const auto& c : cases) {
         const std::string file = WriteDds(c.file, 8, 8, 4, false, kPalette);
-        const clKITEXDDS& d = *Describe(file);
+        const std::unique_ptr<clKITEXDDS> held = Describe(file);
+        const clKITEXDDS& d = *held;
         ASSERT_NE(d.data, nullptr) << DdsFormatName(c.file);
         EXPECT_EQ(d.format, c.format) << DdsFormatName(c.file);
         EXPECT_EQ(d.alphaCutout, c.cutout) << DdsFormatName(c.file);

@@ -97,19 +97,22 @@ std::string WriteModelContainer(const stModelDesc& d) {
             const uint32_t o = mats + 180 * static_cast<uint32_t>(i);
             const float ambient[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1};
             b.u32(o + 0x00, m.flags);
-            b.bytes(o + 0x04, "\1", 1);
+            b.bytes(o + 0x04, m.cull ? "\1" : "\0", 1);
+            b.bytes(o + 0x0c, m.alphaTest ? "\1" : "\0", 1);
             b.u32(o + 0x08, 0x405);
             b.u32(o + 0x10, 0x201);
             b.u32(o + 0x1c, m.flags & 1 ? 0x302 : 1);  // translucent: SRC_ALPHA, ONE_MINUS_SRC_ALPHA
             b.u32(o + 0x20, m.flags & 1 ? 0x303 : 0);
             b.bytes(o + 0x18, m.flags & 1 ? "\1" : "\0", 1);
-            b.bytes(o + 0x24, "\1\1\1", 3);
+            b.bytes(o + 0x24, m.lighting ? "\1\1\1" : "\1\1\0", 3);
             b.bytes(o + 0x28, ambient, 16);
             b.bytes(o + 0x38, m.diffuse, 16);
             b.bytes(o + 0x48, white, 16);
-            b.f32(o + 0x68, 16.0f);
+            b.f32(o + 0x68, m.shininess);
             for (uint32_t t = 0xa8; t <= 0xb2; t += 2) b.u16(o + t, 0xFFFF);
-            b.u16(o + 0xa8, static_cast<uint16_t>(m.diffuseTexture));
+            const int16_t textures[6] = {m.diffuseTexture,     m.specularTexture, m.reflectionTexture,
+                                         m.environmentTexture, m.normalTexture,   m.colorTexture};
+            for (uint32_t t = 0; t < 6; ++t) b.u16(o + 0xa8 + 2 * t, static_cast<uint16_t>(textures[t]));
             if (m.anim) {
                 const uint32_t a = b.reserve(16);
                 b.f32(a, m.stepU);

@@ -43,6 +43,12 @@ struct stMaterialDesc {
     uint32_t flags = 0;
     float diffuse[4] = {1, 1, 1, 1};
     int16_t diffuseTexture = -1;
+    int16_t specularTexture = -1, reflectionTexture = -1, environmentTexture = -1, normalTexture = -1,
+            colorTexture = -1;
+    bool cull = true;
+    bool lighting = true;
+    bool alphaTest = false;
+    float shininess = 16.0f;
     bool anim = false;
     float stepU = 0, stepV = 0, cellSpeed = 0;
     int cellCount = 0;
