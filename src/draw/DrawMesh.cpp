@@ -8,6 +8,7 @@
 #include "draw/DrawMaterial.h"
 #include "draw/DrawMeshAnim.h"
 #include "draw/DrawMeshNorm.h"
+#include "draw/DrawMeshStreams.h"
 #include "draw/DrawObject.h"
 #include "draw/DrawShader.h"
 #include "draw/DrawSwitch.h"
@@ -27,9 +28,13 @@ bool UseIndexMesh() {
 
 clVector3f At3(const float* a, int i) { return clVector3f(a[3 * i], a[3 * i + 1], a[3 * i + 2]); }
 
+bool NonZero(const clVector3f& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; }
+
+}  // namespace
+
 // Unit normals of the record, made in place in the pooled file (a zero normal
 // stays), or area-weighted face normals when the record has none.
-std::vector<clVector3> MakeNormals(const MDLMesh& m) {
+std::vector<clVector3> MakeMeshNormals(const MDLMesh& m) {
     const int nv = m.vertexCount();
     std::vector<clVector3> out(static_cast<size_t>(nv));
     if (const float* n = m.normals()) {
@@ -62,11 +67,7 @@ std::vector<clVector3> MakeNormals(const MDLMesh& m) {
     return out;
 }
 
-bool NonZero(const clVector3f& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; }
-
-}  // namespace
-
-// Tangents with handedness for normal mapping; shared by the primitive models.
+// Tangents with handedness for normal mapping.
 std::vector<clVector4> MakeTangents(const MDLMesh& m, const std::vector<clVector3>& normals) {
     const int nv = m.vertexCount();
     std::vector<clVector3f> T(static_cast<size_t>(nv)), B(static_cast<size_t>(nv));
@@ -197,7 +198,7 @@ void clDrawMesh::build(clDrawObject* object, const std::vector<const MDLMesh*>& 
               reinterpret_cast<clVector3*>(const_cast<float*>(m.positions())));
         std::vector<clVector3> normals;
         if (mask & 0x2) {
-            normals = MakeNormals(m);
+            normals = MakeMeshNormals(m);
             hand3(&clMeshVBO::setNormalList, &clMeshVBO::setNormalList, normals.data());
         }
         if ((mask & 0x4) && m.colors()) {
