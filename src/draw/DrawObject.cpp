@@ -14,6 +14,7 @@
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "graphics/mesh/MeshVBO.h"
+#include "system/Application.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ bool SameMatrix(const clMatrix44f& a, const clMatrix44f& b) {
 clDrawObject::clDrawObject(const char* path, bool animated, bool materialFlagA, bool materialFlagB,
                            enCourseId course)
     : root(nullptr), flags(0), billboard(false), alpha(1.0f) {
-    // Coin, sound and link service during long loads joins here with the
-    // application object.
+    // Long model loads keep coins, sound and the link served.
+    if (clApplication* app = clApplication::getInstance()) app->SyncSystems();
     char directory[256] = "";
     if (path) {
         if (const char* slash = std::strrchr(path, '/')) {

@@ -76,6 +76,20 @@ TEST(DrawObject, MultiNodeModelWithHiddenPart) {
     EXPECT_TRUE(Near(ReadPixel(18, 32), 255, 0, 0));
     EXPECT_TRUE(Near(ReadPixel(46, 32), 0, 0, 0));
 
+    // The shadow pass draws the shown parts' silhouettes in white, the bare
+    // pass their geometry with the state the caller set.
+    scene.clear();
+    o.drawShadow(0, 0);
+    EXPECT_TRUE(Near(ReadPixel(18, 32), 255, 255, 255));
+    EXPECT_TRUE(Near(ReadPixel(46, 32), 0, 0, 0));
+    EXPECT_TRUE(scene.clean());
+    scene.clear();
+    glColor4f(0, 0, 1, 1);
+    o.drawMeshOnly(0, 0);
+    EXPECT_TRUE(Near(ReadPixel(18, 32), 255, 0, 0));  // with its vertex colours
+    EXPECT_TRUE(Near(ReadPixel(46, 32), 0, 0, 0));
+    EXPECT_TRUE(scene.clean());
+
     // Out of view: the nodes are culled before any mesh is touched.
     PlaceAt(o, 0, 0, 50);
     o.draw(true, true);
