@@ -1,6 +1,7 @@
 #include "system/ApplicationPeers.h"
 
 #include "common/DateTime.h"
+#include "system/CameraDeviceManager.h"
 #include "common/Fader.h"
 #include "network/Net.h"
 #include "system/Coin.h"
@@ -23,6 +24,10 @@ void clApplicationPeers::set(clApplicationPeers* peers) { l_installed = peers; }
 bool clApplicationPeers::isIOBoardError() const { return clSystemR5::isError(); }
 
 bool clApplicationPeers::hasNet() const { return clNet::getInstance() != nullptr; }
+
+void clApplicationPeers::cameraUpdate() {
+    if (clCameraDeviceManager* camera = clCameraDeviceManager::getInstance()) camera->Update();
+}
 
 void clApplicationPeers::netUpdate() {
     if (clNet* net = clNet::getInstance()) net->update();

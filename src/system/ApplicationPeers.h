@@ -108,7 +108,7 @@ public:
         (void)state;
         return false;
     }
-    virtual void cameraUpdate() {}
+    virtual void cameraUpdate();
     virtual bool isCameraError() const { return false; }
 
     // --- player database ---

@@ -1,3 +1,4 @@
+#include "system/CameraDeviceManager.h"
 #include "system/SystemSetup.h"
 
 #include <stdlib.h>
@@ -161,6 +162,7 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     }
     sleep(1);
 
+    CreateSingleton<clCameraDeviceManager>("clCameraDeviceManager");  // comes up step by step in the frame loop
     Step("clDrawError");
     clDrawError::create();
     Step("clCoinErrorProc");
@@ -188,6 +190,8 @@ void TearDownStage() {
 
     l_steps.emplace_back("~clCoin");
     delete teSingleton<clCoin>::getInstance();
+    l_steps.emplace_back("~clCameraDeviceManager");
+    delete clCameraDeviceManager::getInstance();
 
     // The JVS callback leaves the service thread first (del waits for a tick
     // in progress), so the link can be closed without any lock held.

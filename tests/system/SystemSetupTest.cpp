@@ -58,6 +58,7 @@ const std::vector<std::string> SETUP_ORDER = {
     "clConsole",
     "clSystemR5",
     "clSignalSystemR5",
+    "clCameraDeviceManager",
     "clDrawError",
     "clCoinErrorProc",
     "input devices",
@@ -67,6 +68,7 @@ const std::vector<std::string> SETUP_ORDER = {
 const std::vector<std::string> TEARDOWN_ORDER = {
     "stop link threads",
     "~clCoin",
+    "~clCameraDeviceManager",
     "~clSignalSystemR5",
     "~clConsole",
     "~clSignalService",
