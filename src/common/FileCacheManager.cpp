@@ -12,6 +12,7 @@
 #include <new>
 
 #include "common/FileSizeManager.h"
+#include "common/ImageResourceManager.h"
 #include "system/AppSystem.h"
 
 namespace {
@@ -67,6 +68,8 @@ bool CanConvert(int kind) {
             return s_converters.loadMotion != nullptr;
         case clFileCacheManager::TYPE_TEXTURE:
             return s_converters.acquireTexture != nullptr;
+        case clFileCacheManager::TYPE_SPRITE:
+            return clImageResourceManager::getInstance() != nullptr;
         case clFileCacheManager::TYPE_ANIME:
             return true;
         default:
@@ -154,8 +157,7 @@ struct clFileCacheManager::stPimpl {
             if (e.state == state) ++n;
         return n;
     }
-    // Animations keep their data in the entry; sprite images are not
-    // converted here yet.
+    // Animations keep their data in the entry.
     void releaseResource(clFileCache& e) {
         switch (e.kind) {
             case TYPE_MODEL:
@@ -166,6 +168,10 @@ struct clFileCacheManager::stPimpl {
                 break;
             case TYPE_TEXTURE:
                 if (s_converters.releaseTexture) s_converters.releaseTexture(e.resource);
+                break;
+            case TYPE_SPRITE:
+                if (clImageResourceManager* images = clImageResourceManager::getInstance())
+                    images->free(e.resource, true);
                 break;
             default:
                 break;
@@ -465,6 +471,27 @@ void clFileCacheManager::convert(int kinds, int key) {
                 delete[] e.buffer;
                 e.buffer = nullptr;
                 break;
+            case TYPE_SPRITE: {
+                // The picture's row: the first whose path has the entry's
+                // checksum and holds its file name. The image resources take
+                // the bytes from the cache while the entry still has them.
+                clImageResourceManager* images = clImageResourceManager::getInstance();
+                for (int id = 0; id < images->getFileCount(); ++id) {
+                    const clImageResourceManager::stFileData* row = images->getFileData(id);
+                    if (row && row->fileName && Checksum(row->fileName) == e.checksum &&
+                        std::strstr(row->fileName, e.base)) {
+                        e.resource = id;
+                        break;
+                    }
+                }
+                if (e.resource != 0) {
+                    e.converted = true;
+                    images->load(e.resource, false);
+                    delete[] e.buffer;
+                    e.buffer = nullptr;
+                }
+                break;
+            }
             default:  // animations: read through getData
                 e.converted = true;
                 break;

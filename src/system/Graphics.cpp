@@ -13,6 +13,7 @@
 #include "graphics/RenderState.h"
 #include "system/LightControl.h"
 #include "system/ProgramEntry.h"
+#include "system/SpriteMenuScreen.h"
 
 struct clGraphics::stPimpl {
     bool stopped = false;
@@ -24,6 +25,7 @@ struct clGraphics::stPimpl {
     std::unique_ptr<clSpriteManager> spriteManagerReal;  // drawn last, at the window size
     std::unique_ptr<clFader> fader;
     std::unique_ptr<clLightControl> lightControl;
+    clSpriteMenuScreen menuScreen;
 };
 
 clGraphics::clGraphics() : m_p(new stPimpl) {
@@ -38,12 +40,14 @@ clGraphics::clGraphics() : m_p(new stPimpl) {
     m_p->fader.reset(new clFader(m_p->spriteManager.get()));
     m_p->fader->setFade(1, 1, 0, true);
     m_p->lightControl.reset(new clLightControl);
+    clMenuScreen::set(&m_p->menuScreen);
     // The stereoscopic output with its mesh manager are created here once their
     // subsystems exist; the stereoscopic output then also becomes the view-rate
     // source of clFrameBufferObject::bind.
 }
 
 clGraphics::~clGraphics() {
+    if (clMenuScreen::get() == &m_p->menuScreen) clMenuScreen::set(nullptr);
     m_p->fader.reset();
     m_p->spriteManagerReal.reset();
     if (clSpriteManager::getDefault() == m_p->spriteManager.get()) clSpriteManager::setDefault(nullptr);

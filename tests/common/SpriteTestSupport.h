@@ -23,7 +23,7 @@ namespace nsTest {
 
 class clSpriteTest : public ::testing::Test {
 protected:
-    clSpriteTest() : m_gl(64, 64), m_cwd(m_dir.path()) {}
+    explicit clSpriteTest(int w = 64, int h = 64) : m_gl(w, h), m_cwd(m_dir.path()) {}
     void SetUp() override {
         RG_REQUIRE_GL(m_gl);
         SCREEN_W = 1360;
