@@ -37,7 +37,27 @@ void clDrawError::create() {
     if (!getInstance()) new clDrawError;
 }
 
-clDrawError::clDrawError() = default;
+namespace {
+
+enum { PANEL_ANIME = 86, PART_MESSAGE = 76 };  // the panel file; parts 76-78 are the lines
+
+}  // namespace
+
+clDrawError::clDrawError() {
+    m_panel.setLayer(nsSpriteLayer::LAYER_SCREEN);
+    for (clSpriteFont& t : m_text) t.layer = nsSpriteLayer::LAYER_SCREEN;
+    m_panel.setAnime(PANEL_ANIME, 6, 0, 0, 1);
+}
+
+// Gives the first `count` lines to their texts and the texts to the panel.
+void clDrawError::setTexts(int count) {
+    for (int i = 0; i < count; ++i) {
+        m_text[i].setFontType(m_font_type);
+        m_text[i].setDatrums(4);
+        m_text[i].setString(m_line[i], false);
+        m_panel.setImageReplace(PART_MESSAGE + i, &m_text[i]);
+    }
+}
 clDrawError::~clDrawError() = default;
 
 void clDrawError::setError(int number, int) {
@@ -53,9 +73,12 @@ void clDrawError::setError(int number, int) {
     m_anime_arg[1] = 0;
     m_anime_arg[2] = 1;
     m_font_type = number == 19 ? 5 : 6;
-    if (!entry) return;
-    m_line[0] = std::string(entry->message).substr(0, LINE_SIZE - 1);
-    m_line[1] = std::string(entry->code).substr(0, LINE_SIZE - 1);
+    m_panel.setAnime(PANEL_ANIME, 6, 0, 0, 1);
+    if (entry) {
+        m_line[0] = std::string(entry->message).substr(0, LINE_SIZE - 1);
+        m_line[1] = std::string(entry->code).substr(0, LINE_SIZE - 1);
+    }
+    setTexts(2);
 }
 
 int clDrawError::setError(const char* code, int) {
@@ -88,6 +111,8 @@ void clDrawError::SetErrorCoin(int number) {
     m_anime_arg[2] = 1;
     m_font_type = 6;
     m_line[2] = " ";
+    m_panel.setAnime(PANEL_ANIME, 1, 1, 0, 1);
+    setTexts(3);
 }
 
 void clDrawError::update() {
@@ -96,10 +121,18 @@ void clDrawError::update() {
     m_y = 4.0f * std::sin(m_angle);
     m_angle += 0.01f;
     if (m_angle > 360.0f) m_angle = 0.0f;
+    m_panel.setPosition(m_x, m_y, 0.0f);
 }
 
 void clDrawError::draw() {
-    if (m_disp || m_disp_coin) ++m_draw_count;
+    if (!m_disp && !m_disp_coin) return;
+    ++m_draw_count;
+    m_panel.setZ(-1.0f);
+    m_panel.draw(false);
+    for (clSpriteFont& t : m_text) {
+        t.setZ(-1.0f);
+        t.draw();
+    }
 }
 
 void clDrawError::TestModeDrawError() {

@@ -1,13 +1,15 @@
 // clDrawError: the system error panel drawn over whatever screen runs, for
 // steering-drive, I/O-board and camera faults, the camera-off notice and the
-// coin faults, and the operator test mode's status lines. The panel's texts
-// and motion are kept here; the sprite layer draws them once it exists.
+// coin faults, and the operator test mode's status lines. The panel is a
+// sprite animation whose parts 76 to 78 show the three text lines.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "common/Singleton.h"
+#include "common/SpriteAnime.h"
+#include "common/SpriteFont.h"
 
 class clDrawError : public teSingleton<clDrawError> {
 public:
@@ -59,6 +61,11 @@ public:
     int m_font_type = 6;
     int m_anime = 6;
     int m_anime_arg[3] = {0, 0, 1};
-    int m_draw_count = 0;                      // panel draws, until the sprite layer draws them
+    int m_draw_count = 0;  // panel draws
+    clSpriteAnime m_panel{nullptr};
+    clSpriteFont m_text[3] = {clSpriteFont(nullptr), clSpriteFont(nullptr), clSpriteFont(nullptr)};
     std::vector<stStatusLine> m_status_lines;  // the test-mode lines of the last call
+
+private:
+    void setTexts(int count);
 };

@@ -11,10 +11,36 @@ namespace {
 
 void Put(std::string& out, const void* p, size_t n) { out.append(static_cast<const char*>(p), n); }
 
-// Every table row: four frames of one picture sliding right and fading in,
+// The error panel: a frame picture with the message and code lines at
+// pictures 76 and 77, centred on the 1360 x 768 screen; the coin panel's
+// frame 1 adds the third line at picture 78.
+constexpr int kErrorPanel = 86;
+std::string ErrorPanel() {
+    std::vector<std::vector<stAnmPart>> frames(2);
+    for (int f = 0; f < 2; ++f) {
+        stAnmPart frame;
+        frame.image = 166;  // sel_error_3D
+        frame.a = 12, frame.d = 4, frame.tx = 296, frame.ty = 256;
+        frames[f].push_back(frame);
+        for (int line = 0; line < 2 + f; ++line) {
+            stAnmPart text;
+            text.image = 76 + line;
+            text.tx = 680;
+            text.ty = 330.0f + 50.0f * line;
+            frames[f].push_back(text);
+        }
+    }
+    return WriteAnm(frames);
+}
+
+// Every other table row: four frames of one picture sliding right and fading in,
 // with a second picture in the last two frames.
 bool WriteAllAnime(const std::string& root, std::string& error) {
     for (int index = 1; index < SPRITE_ANIME_FILE_COUNT; ++index) {
+        if (index == kErrorPanel) {
+            if (!WriteDataFile(root, sprite_anime_data_file[index], ErrorPanel(), error)) return false;
+            continue;
+        }
         std::vector<std::vector<stAnmPart>> frames(4);
         for (int f = 0; f < 4; ++f) {
             stAnmPart p;
