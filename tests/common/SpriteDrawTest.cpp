@@ -5,6 +5,7 @@
 #include "common/Fader.h"
 #include "common/Shader.h"
 #include "common/SpriteEntry.h"
+#include "common/SpriteFont.h"
 #include "common/SpriteManager.h"
 #include "common/SpriteTestSupport.h"
 #include "common/UseProgram.h"
@@ -195,6 +196,30 @@ TEST_F(SpriteDrawTest, OwnProgramOfTheCallerIsKept) {
     EXPECT_EQ(nsGLRecorder::Count("glDrawArrays"), 1);
     EXPECT_EQ(GetGLUseProgram(), m_shaders->getShader(SHADER_BLUR)->getProgram());
     own.unbind();
+}
+
+}  // namespace
+
+namespace {
+
+class SpriteTextDrawTest : public SpriteDrawTest {};
+
+TEST_F(SpriteTextDrawTest, GlyphCellsOfTheSampleFontPageDraw) {
+    Picture(45);  // font 1's page: one block per cell
+    clSpriteManager m(8);
+    clSpriteFont text(&m);
+    text.setFontType(1);
+    text.setString(std::string("A"), false);
+    text.setPosition(100, 100);
+    m.begin();
+    text.draw();
+    m.end();
+    m.draw(0, 0, 0, 0);
+    const nsMkdata::stRGBA fill = nsMkdata::SpriteColor(45);
+    EXPECT_TRUE(nsTest::Near(At(108, 108), fill.r, fill.g, fill.b, 4))
+        << Str(At(108, 108));                                             // the cell's middle
+    EXPECT_TRUE(nsTest::Near(At(98, 108), 0, 0, 0)) << Str(At(98, 108));  // its clear edge
+    EXPECT_TRUE(nsTest::Near(At(120, 108), 0, 0, 0)) << Str(At(120, 108));
 }
 
 }  // namespace

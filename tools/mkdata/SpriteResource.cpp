@@ -4,6 +4,7 @@
 
 #include "common/ImageTable.h"
 #include "common/PixcamImageResourceManager.h"
+#include "common/SpriteFontTable.h"
 #include "mkdata/Mkdata.h"
 
 namespace nsMkdata {
@@ -44,6 +45,16 @@ std::string Picture(int id, const tdPixelFn& pixel) {
     const emDdsFormat format =
         big ? (row.alpha ? DDS_DXT5 : DDS_DXT1) : (row.alpha ? DDS_ARGB8888 : DDS_RGB888);
     return WriteDds(format, w, h, 1, false, pixel);
+}
+
+// The font whose pages include picture `id`, or null.
+const stSpriteFontData* FontOfPage(int id) {
+    for (const stSpriteFontData& f : font_table) {
+        const int pages = (f.glyphCount + f.cellsPerPage - 1) / f.cellsPerPage;
+        for (int p = 0; p < pages; ++p)
+            if (f.pages[p] == id) return &f;
+    }
+    return nullptr;
 }
 
 bool WriteAllSprites(const std::string& root, std::string& error) {
@@ -88,6 +99,17 @@ bool WriteSpritePicture(const std::string& root, int id, std::string& error) {
     }
     const stRGBA fill = SpriteColor(id);
     const int w = static_cast<int>(ImageFileList[id].size[0]);
+    if (const stSpriteFontData* font = FontOfPage(id)) {
+        // A font page: every cell a block inset by two pixels, clear around
+        // it, so each character shows where its cell is.
+        const std::string pic = Picture(id, [font, fill](int, int, int x, int y) {
+            const int cx = x % font->cellWidth, cy = y % font->cellHeight;
+            const bool inside = x / font->cellWidth < font->columns && y / font->cellHeight < font->rows &&
+                                cx >= 2 && cy >= 2 && cx < font->cellWidth - 2 && cy < font->cellHeight - 2;
+            return inside ? fill : stRGBA{0, 0, 0, 0};
+        });
+        return WriteDataFile(root, rel, pic, error);
+    }
     const std::string pic = Picture(id, [fill, id, w](int, int, int x, int y) {
         // The id in binary as 12 white or black bars across the top eighth.
         const int bar = w >= 12 ? x * 12 / w : 12;

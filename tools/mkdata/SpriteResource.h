@@ -1,7 +1,7 @@
 // Sample sprite pictures: one DDS per row of the image table at the row's
 // size, in a colour of its own with the id as a bar code along the top, so a
-// screenshot shows which picture is where; the placeholder photo; the two
-// sprite fragment programs.
+// screenshot shows which picture is where (font pages: one block per glyph
+// cell); the placeholder photo; the two sprite fragment programs.
 #pragma once
 
 #include <string>
