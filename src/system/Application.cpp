@@ -399,7 +399,10 @@ void clApplication::DrawSequence() {
     if (clApplicationPeers::get().getScene() != 34)
         if (clCoinErrorProc* coin = clCoinErrorProc::getInstance()) coin->draw();
     if (de) de->draw();
-    if (g) g->endSprite();
+    if (g) {
+        g->endSprite();
+        g->drawSprite();  // the sprite lists of this pass reach the sequence buffer here
+    }
     if (clKXJVDeviceLogger* logger = clKXJVDeviceLogger::getInstance()) logger->Draw();
 }
 

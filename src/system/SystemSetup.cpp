@@ -19,6 +19,7 @@
 #include "common/ImageTable.h"
 #include "common/Locale.h"
 #include "common/ShaderManager.h"
+#include "draw/DrawManager.h"
 #include "draw/Model.h"
 #include "draw/Motion.h"
 #include "draw/QVTexture.h"
@@ -111,6 +112,7 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     clMotion::initPool(128);
     CreateSingleton<clLocale>("clLocale");
     CreateSingleton<clPerformanceMonitor>("clPerformanceMonitor");
+    CreateSingleton<clDrawManager>("clDrawManager");
     CreateSingleton<clFrameBufferObjectManager>("clFrameBufferObjectManager");
     CreateSingleton<clShaderManager>("clShaderManager");  // a failed shader build ends the program
     CreateSingleton<clRenderState>("clRenderState");
@@ -213,6 +215,7 @@ void TearDownStage() {
     DestroySingleton<clShaderManager>("clShaderManager");
     DestroySingleton<clCSVObjectManager>("clCSVObjectManager");
     DestroySingleton<clFrameBufferObjectManager>("clFrameBufferObjectManager");
+    DestroySingleton<clDrawManager>("clDrawManager");
     DestroySingleton<clPerformanceMonitor>("clPerformanceMonitor");
     l_steps.emplace_back("~texture controller");
     qvDestoryTextureControler();
