@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -116,6 +117,18 @@ TEST_F(KlarCoreDevice, EachWriteCarriesTheBlockMixedTheTurnBefore) {
     EXPECT_EQ(third[100 * 6 + 1], 1073741824);
     EXPECT_EQ(third[100 * 6 + 4], 1073741824 / 4);
     EXPECT_EQ(third[100 * 6 + 2], 0);
+}
+
+// A device that fails every wait at once must not spin the real-time thread:
+// each failed turn is followed by a block's rest (a lower bound only).
+TEST_F(KlarCoreDevice, FailingWaitsRestABlockTimeBetweenTurns) {
+    Start();
+    const int turns = 7;
+    const auto begin = std::chrono::steady_clock::now();
+    Answer({-1, -1, -1, -1, -1, -1, -1});
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_GE(ms, (turns - 1) * 5.333);
 }
 
 TEST(KlarCoreDeviceConvert, ChannelOrderScaleAndSaturation) {
