@@ -177,7 +177,9 @@ clFileSaveSystem::~clFileSaveSystem() {
 }
 
 bool clFileSaveSystem::isValidName(const std::string& name) {
-    if (name.empty() || name.size() > 255 || name[0] == '/') return false;
+    // A trailing slash leaves no file name: "dir/" would write "dir/.tmp" and
+    // remove the save directory itself.
+    if (name.empty() || name.size() > 255 || name[0] == '/' || name.back() == '/') return false;
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t end = name.find('/', start);
@@ -433,8 +435,12 @@ bool clFileSaveSystem::remove(std::string name, int copy) {
 
 std::vector<std::string> clFileSaveSystem::getFileLists(std::string dir, std::string pattern) {
     std::vector<std::string> result;
-    // The whole tree may be listed, but never anything outside it.
-    if (!dir.empty() && !isValidName(dir)) return result;
+    // The whole tree may be listed, but never anything outside it. A directory
+    // is named with its trailing slash.
+    if (!dir.empty()) {
+        const std::size_t end = dir.find_last_not_of('/');
+        if (dir[0] == '/' || end == std::string::npos || !isValidName(dir.substr(0, end + 1))) return result;
+    }
     const std::string dir0 = Save0Path + dir;
     const std::string dir1 = Save1Path + dir;
     std::vector<std::string> rest0;

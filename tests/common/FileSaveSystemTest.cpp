@@ -316,8 +316,8 @@ TEST_F(FileSaveSystemTest, FailedWritesKeepTheOldCopies) {
 TEST_F(FileSaveSystemTest, NamesOutsideTheSaveTreeAreRefused) {
     fs::create_directories("outside");
     nsTest::WriteFile("save0/ok.bin", Framed("ok"));
-    const std::string bad[] = {"",    "/etc/passwd", "../outside/x", "ghost/../../outside/x",
-                               "./x", "a/./b",       "a/..",         std::string(256, 'n')};
+    const std::string bad[] = {"",      "/etc/passwd", "../outside/x",        "ghost/../../outside/x", "./x",
+                               "a/./b", "a/..",        std::string(256, 'n'), "ghost/player/"};
     for (const std::string& name : bad) {
         clFileSaveSystem f;
         EXPECT_FALSE(f.open(name, "wb")) << name;
@@ -338,6 +338,11 @@ TEST_F(FileSaveSystemTest, NamesOutsideTheSaveTreeAreRefused) {
     }
     EXPECT_TRUE(fs::is_empty("outside"));
     EXPECT_FALSE(Exists("save0/t.bin"));
+    // A name without a file part neither writes into nor removes the directory.
+    for (const char* dir : {"save0/ghost/player", "save1/ghost/player"}) {
+        ASSERT_TRUE(fs::is_directory(dir)) << dir;
+        EXPECT_TRUE(fs::is_empty(dir)) << dir;
+    }
     // 255 characters and inner dots are fine.
     const std::string longest = "ghost/" + std::string(245, 'n') + ".bin";
     EXPECT_TRUE(clFileSaveSystem::isValidName(longest));
