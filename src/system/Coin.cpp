@@ -6,6 +6,7 @@
 #include "system/CoinTestModePeers.h"
 #include "system/SystemR5.h"
 #include "system/r5Jvio.h"
+#include "testmode/TestMode.h"
 
 namespace {
 
@@ -57,6 +58,13 @@ clCoin::clCoin() : m_p(new stPimpl) {
     m_p->lastDeviceCoin = getDeviceCoin(0);
     m_p->lastDeviceService = getDeviceService(0);
     clTestModePeers::set(&l_store_peers);
+    // The store is created first and handed its coin options to no coin unit:
+    // take them here, or a restart would sell games at the start values.
+    if (const clTestMode* t = clTestMode::getInstance()) {
+        setCost(COIN_COST_GAME, t->m_gameCost);
+        setCost(COIN_COST_CONTINUE, t->m_continueCost);
+        setFreePlay(t->m_freePlay != 0);
+    }
 }
 
 clCoin::~clCoin() {

@@ -83,6 +83,20 @@ TEST_F(CoinBookKeepingTest, CoinsRaiseTheBookKeepingAndTheCoinFileAndOptionsReac
     EXPECT_EQ(u.m_bookKeeping1[clTestMode::BK1_TOTAL_COIN], 3);
 }
 
+// The store is up before the coin unit: a restart keeps the operator's prices.
+TEST_F(CoinBookKeepingTest, TheCoinUnitStartsWithTheStoredCoinOptions) {
+    clTestMode& t = Start();
+    t.m_gameCost = 4;
+    t.m_continueCost = 3;
+    t.m_freePlay = 5;
+    ASSERT_TRUE(t.SaveCoinParam());
+    Start();
+    clCoin coin;
+    EXPECT_EQ(coin.getCost(COIN_COST_GAME), 4);
+    EXPECT_EQ(coin.getCost(COIN_COST_CONTINUE), 3);
+    EXPECT_TRUE(coin.isFreePlay());
+}
+
 TEST_F(CoinBookKeepingTest, AProcessKilledWhileCountingLosesAtMostTheLastCoin) {
     Start();
     int fds[2];
