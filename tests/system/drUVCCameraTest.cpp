@@ -59,6 +59,7 @@ TEST_F(drUVCCameraTest, InitialisationFaults) {
         {"crop failing otherwise", [](clCamSim::stFaults& f) { f.cropErrno = EIO; }, true},
         {"another pixel format", [](clCamSim::stFaults& f) { f.pixelFormat = V4L2_PIX_FMT_MJPEG; }, true},
         {"another size", [](clCamSim::stFaults& f) { f.reportedWidth = 320; }, true},
+        {"padded lines", [](clCamSim::stFaults& f) { f.linePadding = 64; }, true},
         {"one buffer", [](clCamSim::stFaults& f) { f.grantedBuffers = 1; }, true},
         {"short buffers", [](clCamSim::stFaults& f) { f.bufferLength = 600000; }, true},
         {"mapping fails", [](clCamSim::stFaults& f) { f.failMmap = true; }, true},

@@ -119,7 +119,7 @@ int clCamSim::ioctl(int fd, unsigned long request, void* arg) {
             f->fmt.pix.width = P.faults.reportedWidth;
             f->fmt.pix.height = H;
             if (P.faults.pixelFormat) f->fmt.pix.pixelformat = P.faults.pixelFormat;
-            f->fmt.pix.bytesperline = f->fmt.pix.width * 2;
+            f->fmt.pix.bytesperline = f->fmt.pix.width * 2 + P.faults.linePadding;
             f->fmt.pix.sizeimage = f->fmt.pix.bytesperline * H;
             return 0;
         }

@@ -21,6 +21,7 @@ public:
         int cropErrno = 0;             // S_CROP fails with this errno (EINVAL: no cropping)
         uint32_t pixelFormat = 0;      // reported back instead of YUYV, when set
         uint32_t reportedWidth = 640;  // reported back by S_FMT
+        uint32_t linePadding = 0;      // bytes S_FMT adds to each reported line
         uint32_t grantedBuffers = 2;
         uint32_t bufferLength = 640 * 480 * 2;
         bool failMmap = false;
