@@ -84,6 +84,7 @@ const stEntry ENTRIES[] = {
     {"USE_STREAM_ASSERT", "FALSE", ""},
     // Platform devices: the run command points these at its simulators.
     {"JVS_DEVICE_PATH", "/dev/ttyS2", "I/O board serial device"},
+    {"KICKBACK_DEVICE_PATH", "/dev/ttyS1", "steering drive serial device"},
 };
 
 bool WriteConfig(const std::string& root, std::string& error) {
