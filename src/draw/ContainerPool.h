@@ -36,6 +36,16 @@ public:
     static bool dump(const char* file);
     static const std::vector<std::unique_ptr<tdEntry>>& entries() { return list(); }
 
+    // What the handles and their static operations do, the same for both kinds.
+    // The entry of path with one more reference, read from the file cache or
+    // the disk when it is not pooled yet; null when it cannot be read.
+    static tdEntry* acquire(const char* path);
+    // 1 when path was read and added with a reference no handle owns.
+    static int loadFile(const char* path);
+    // 1 when the pool took buffer (size bytes) for path; 0 leaves it to the caller.
+    static int loadBuffer(const char* path, char* buffer, unsigned size);
+    static int refCount(const char* path);
+
 private:
     static std::vector<std::unique_ptr<tdEntry>>& list() {
         static std::vector<std::unique_ptr<tdEntry>> s_list;

@@ -97,3 +97,39 @@ bool teContainerPool<R, Open>::dump(const char* file) {
     for (auto& e : list()) std::fprintf(f, "count %d : %s\n", i++, e->name.c_str());
     return std::fclose(f) == 0;
 }
+
+template <class R, R (*Open)(const char*, unsigned)>
+teContainerEntry<R>* teContainerPool<R, Open>::acquire(const char* path) {
+    if (!path) return nullptr;
+    if (tdEntry* e = find(path)) {
+        ++e->refCount;
+        return e;
+    }
+    std::unique_ptr<char[]> data;
+    unsigned size = 0;
+    if (!readCache(path, &data, &size) && !read(path, &data, &size)) return nullptr;
+    return add(path, std::move(data), size);
+}
+
+template <class R, R (*Open)(const char*, unsigned)>
+int teContainerPool<R, Open>::loadFile(const char* path) {
+    if (!path || find(path)) return 0;
+    std::unique_ptr<char[]> data;
+    unsigned size = 0;
+    if (!read(path, &data, &size)) return 0;
+    add(path, std::move(data), size);
+    return 1;
+}
+
+template <class R, R (*Open)(const char*, unsigned)>
+int teContainerPool<R, Open>::loadBuffer(const char* path, char* buffer, unsigned size) {
+    if (!path || !buffer || find(path)) return 0;
+    add(path, std::unique_ptr<char[]>(buffer), size);
+    return 1;
+}
+
+template <class R, R (*Open)(const char*, unsigned)>
+int teContainerPool<R, Open>::refCount(const char* path) {
+    const tdEntry* e = find(path);
+    return e ? e->refCount : 0;
+}

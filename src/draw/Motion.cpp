@@ -1,7 +1,5 @@
 #include "draw/Motion.h"
 
-#include <memory>
-
 #include "draw/ContainerPool.inl"
 #include "draw/DrawFileCache.h"
 
@@ -10,18 +8,10 @@ using tdPool = teContainerPool<MTNRoot, OpenMotionContainer>;
 }
 
 clMotion::clMotion(const char* path) {
-    if (!path) return;
-    stMotion* e = tdPool::find(path);
-    if (e) {
-        ++e->refCount;
-    } else {
-        std::unique_ptr<char[]> data;
-        unsigned size = 0;
-        if (!tdPool::readCache(path, &data, &size) && !tdPool::read(path, &data, &size)) return;
-        e = tdPool::add(path, std::move(data), size);
+    if (const auto* e = tdPool::acquire(path)) {
+        m_data = e->data.get();
+        m_root = e->root.get();
     }
-    m_data = e->data.get();
-    m_root = e->root.get();
 }
 
 clMotion::~clMotion() {
@@ -36,28 +26,14 @@ void clMotion::initPool(unsigned count) {
     nsDrawFileCache::InstallMotionConverter();
 }
 
-int clMotion::load(const char* path) {
-    if (!path || tdPool::find(path)) return 0;
-    std::unique_ptr<char[]> data;
-    unsigned size = 0;
-    if (!tdPool::read(path, &data, &size)) return 0;
-    tdPool::add(path, std::move(data), size);
-    return 1;
-}
+int clMotion::load(const char* path) { return tdPool::loadFile(path); }
 
-int clMotion::load(const char* path, char* buffer, unsigned size) {
-    if (!path || !buffer || tdPool::find(path)) return 0;
-    tdPool::add(path, std::unique_ptr<char[]>(buffer), size);
-    return 1;
-}
+int clMotion::load(const char* path, char* buffer, unsigned size) { return tdPool::loadBuffer(path, buffer, size); }
 
 void clMotion::free(const char* path) { tdPool::release(tdPool::find(path)); }
 
 void clMotion::dumpFile(const char* path) { tdPool::dump(path); }
 
-int clMotion::getRefCount(const char* path) {
-    const stMotion* e = tdPool::find(path);
-    return e ? e->refCount : 0;
-}
+int clMotion::getRefCount(const char* path) { return tdPool::refCount(path); }
 
 int clMotion::getPoolCount() { return static_cast<int>(tdPool::entries().size()); }

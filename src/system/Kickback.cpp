@@ -787,45 +787,26 @@ void clKickback::setLampRingBottomKey(unsigned char level, bool blink) {
     setLampInt(LAMP_RING_BOTTOM, level, blink);
 }
 
-unsigned char clKickback::getSwitch3D() {
+unsigned char clKickback::lampLevel(int channel) {
     std::lock_guard<std::mutex> lock(m_p->mutex);
-    return static_cast<unsigned char>(Level(m_p->lampChannels[CH_SWITCH3D]));
+    return static_cast<unsigned char>(Level(m_p->lampChannels[channel]));
 }
 
-unsigned char clKickback::getLampView() {
-    std::lock_guard<std::mutex> lock(m_p->mutex);
-    return static_cast<unsigned char>(Level(m_p->lampChannels[CH_VIEW]));
-}
+unsigned char clKickback::getSwitch3D() { return lampLevel(CH_SWITCH3D); }
 
-unsigned char clKickback::getLampNitro() {
-    std::lock_guard<std::mutex> lock(m_p->mutex);
-    return static_cast<unsigned char>(Level(m_p->lampChannels[CH_NITRO]));
-}
+unsigned char clKickback::getLampView() { return lampLevel(CH_VIEW); }
 
-unsigned char clKickback::getLampPinKey() {
-    std::lock_guard<std::mutex> lock(m_p->mutex);
-    return static_cast<unsigned char>(Level(m_p->lampChannels[CH_PINKEY]));
-}
+unsigned char clKickback::getLampNitro() { return lampLevel(CH_NITRO); }
 
-unsigned char clKickback::getLampSheetKey() {
-    std::lock_guard<std::mutex> lock(m_p->mutex);
-    return static_cast<unsigned char>(Level(m_p->lampChannels[CH_SHEETKEY]));
-}
+unsigned char clKickback::getLampPinKey() { return lampLevel(CH_PINKEY); }
 
-unsigned char clKickback::getLampRingTopKey() {
-    std::lock_guard<std::mutex> lock(m_p->mutex);
-    return static_cast<unsigned char>(Level(m_p->lampChannels[CH_RING_TOP]));
-}
+unsigned char clKickback::getLampSheetKey() { return lampLevel(CH_SHEETKEY); }
 
-unsigned char clKickback::getLampRingCenterKey() {
-    std::lock_guard<std::mutex> lock(m_p->mutex);
-    return static_cast<unsigned char>(Level(m_p->lampChannels[CH_RING_CENTER]));
-}
+unsigned char clKickback::getLampRingTopKey() { return lampLevel(CH_RING_TOP); }
 
-unsigned char clKickback::getLampRingBottomKey() {
-    std::lock_guard<std::mutex> lock(m_p->mutex);
-    return static_cast<unsigned char>(Level(m_p->lampChannels[CH_RING_BOTTOM]));
-}
+unsigned char clKickback::getLampRingCenterKey() { return lampLevel(CH_RING_CENTER); }
+
+unsigned char clKickback::getLampRingBottomKey() { return lampLevel(CH_RING_BOTTOM); }
 
 void clKickback::initLamp() {
     std::lock_guard<std::mutex> lock(m_p->mutex);

@@ -126,6 +126,8 @@ public:
     static void setClock(tdClock clock);
 
 private:
+    unsigned char lampLevel(int channel);  // the channel's current level, under the drive's lock
+
     struct stPimpl;
     std::unique_ptr<stPimpl> m_p;
     static clKickback* sm_instance;
