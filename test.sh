@@ -28,11 +28,12 @@ for hook in tests/env/*.sh; do
     unset -f rg_env_start rg_env_stop 2>/dev/null || true
 done
 
-# Tests labelled pty-timing talk to a simulated device that must answer within
-# a millisecond; a pseudo-terminal's delivery can miss that on a busy machine, so
-# they run on their own afterwards and a miss is retried (a real fault fails
-# every try).
+# Tests labelled device-timing talk to a device that a busy machine can let
+# down (a simulated board that must answer within a millisecond through a
+# pseudo-terminal, a sound server that refuses a burst of connections), so they
+# run on their own afterwards and a miss is retried (a real fault fails every
+# try).
 status=0
-ctest --test-dir "$RG_BUILD_DIR" -j "$(nproc)" --output-on-failure --timeout 600 -LE pty-timing "$@" || status=1
-ctest --test-dir "$RG_BUILD_DIR" --output-on-failure --timeout 600 -L pty-timing --repeat until-pass:3 "$@" || status=1
+ctest --test-dir "$RG_BUILD_DIR" -j "$(nproc)" --output-on-failure --timeout 600 -LE device-timing "$@" || status=1
+ctest --test-dir "$RG_BUILD_DIR" --output-on-failure --timeout 600 -L device-timing --repeat until-pass:3 "$@" || status=1
 exit $status
