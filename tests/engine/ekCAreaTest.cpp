@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "coursegen/CourseGen.h"
 #include "engine/AreaFixture.h"
 #include "engine/area/ekJctData.h"
 #include "engine/area/ekRampData.h"
@@ -74,7 +76,7 @@ TEST(ekCourseData, CitiesHaveTheirLengthsSectionsAndRowCounts) {
             EXPECT_LE(std::fabs(s[i].fSlope), 0.3f);
             maxTurn = std::max(maxTurn, a.GetInvRadiusApprox(s[i].fOdo + 1));
         }
-        EXPECT_GT(maxTurn, 1.0f / 80000) << "the course has corners";
+        EXPECT_GT(maxTurn, 1.0f / 1000000) << "the course has corners tighter than 1 km";
         // The speed table holds equal columns in the shipped range.
         for (int i = 0; i <= a.Speed.n; ++i) {
             const ek::SSpeedCell& c = a.Speed.p[i];
@@ -101,6 +103,34 @@ TEST(ekCourseData, CitiesHaveTheirLengthsSectionsAndRowCounts) {
     int before = ek::Area_London.ZebraL.n;
     ek::Area_London.InitAux();
     EXPECT_EQ(ek::Area_London.ZebraL.n, before);
+}
+
+// The speed table never asks more than the grip the generator assumes on any
+// of its corners, and the corners it reports are the ones compiled in.
+TEST(ekCourseData, SpeedTableStaysWithinTheGripOnEveryCorner) {
+    ek::Init_AllArea();
+    const std::vector<nsCourseGen::stCourse> courses = nsCourseGen::BuildAll();
+    ASSERT_EQ(courses.size(), 4u);
+    const ek::SAreaData* areas[] = {&ek::Area_Chicago, &ek::Area_London, &ek::Area_SanFrancisco, &ek::Area_NewYork};
+    for (int c = 0; c < 4; ++c) {
+        const ek::SAreaData& a = *areas[c];
+        const nsCourseGen::stCourse& gen = courses[c];
+        SCOPED_TRACE(a.pName);
+        ASSERT_EQ(gen.name, a.pName);
+        ASSERT_GE(gen.corners.size(), 8u);
+        for (const auto& k : gen.corners) {
+            // The compiled centre line bends with the corner's radius (where the
+            // corner spans enough samples for the three-point estimate).
+            const float mid = static_cast<float>((k.from + k.to) / 2);
+            if (k.to - k.from > 100000) {
+                EXPECT_NEAR(1 / a.GetInvRadiusApprox(mid), k.radius, k.radius * 0.1) << mid;
+            }
+            for (double az = k.from; az <= k.to; az += 250) {
+                const float v = a.GetSpeedCell(static_cast<float>(az)).fSpeed[0];
+                ASSERT_LE(double(v) * v / k.radius, nsCourseGen::kLateralGrip * 1.0001) << az;
+            }
+        }
+    }
 }
 
 TEST(ekCourseData, LondonsTellingRows) {

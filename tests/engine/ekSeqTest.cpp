@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/ekCMachine.h"
 #include "engine/ekCState.h"
 #include "engine/ekSeq.h"
+#include "engine/ekSeqTable.h"
 #include "game/GameInput.h"
 #include "racerun/RaceRun.h"
 #include "support/TestSupport.h"
@@ -189,7 +191,7 @@ TEST(ekSeq, WholeRaceOnEveryCity) {
         const nsRaceRun::stResult r = nsRaceRun::Run(o);
         SCOPED_TRACE(r.trace);
         ASSERT_TRUE(r.initOk);
-        EXPECT_TRUE(r.goal || r.finalState == ek::EPlayState_TimeUp) << course;
+        EXPECT_TRUE(r.goal) << course;  // every city can be finished at the cruise speed
         EXPECT_TRUE(r.camerasFinite);
         if (r.goal) {
             EXPECT_GT(r.goalTime, 60);
@@ -197,6 +199,33 @@ TEST(ekSeq, WholeRaceOnEveryCity) {
             EXPECT_EQ(r.skill, 8);  // no recorder: no lap time
         }
         EXPECT_NE(r.trace.find("t= 20 Run"), std::string::npos);
+    }
+}
+
+// The pace pilot (racerun --pace) follows each city's speed table: it reaches
+// the goal with 5 % of the time limit to spare, inside the best skill grade's
+// time, without touching a wall.
+TEST(ekSeq, PacePilotWinsEveryCity) {
+    const std::string exe = nsTest::BinDir() + "/tools/racerun/racerun";
+    const char* const cities[] = {"Chicago", "London", "SanFrancisco", "NewYork"};
+    for (int course = 1; course <= 4; ++course) {
+        SCOPED_TRACE(cities[course - 1]);
+        const nsTest::stRunResult r = nsTest::Run({exe, cities[course - 1], "--pace"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const size_t at = r.out.find("end Goal ");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        float time = 0, limit = 0;
+        int place = 0, skill = 0, walls = -1;
+        ASSERT_EQ(std::sscanf(r.out.c_str() + at, "end Goal place=%d goal_time=%f s limit=%f s skill=%d walls=%d",
+                              &place, &time, &limit, &skill, &walls),
+                  5)
+            << r.out.substr(at);
+        EXPECT_EQ(limit, ek::fRestTimeAry[course]);
+        EXPECT_GT(time, 60);
+        EXPECT_LE(time, 0.95f * limit);
+        EXPECT_LT(time, ek::fGoalSecLevelAry[course][0]);
+        EXPECT_EQ(ek::GetPlayerSkill(static_cast<enGameCourseId>(course), time), 1);
+        EXPECT_EQ(walls, 0);
     }
 }
 

@@ -98,15 +98,26 @@ clPath BuildPath(const stCitySpec& c, double widths[]) {
         stPt din = dir[(i + m - 1) % m], dout = dir[i];
         double s = dout.x * (-din.z) + dout.z * din.x;
         theta[i] = std::atan2(s, din.x * dout.x + din.z * dout.z);
+        if (std::fabs(theta[i]) < 1e-9) theta[i] = 0;  // a straight through the corner point
+    }
+    for (int i = 0; i < m; ++i) {
+        // A corner may take most of a leg whose other end is straight through.
+        int p = (i + m - 1) % m;
         double t = std::tan(std::fabs(theta[i]) / 2);
-        double lim = 0.45 * std::min(len[i], len[(i + m - 1) % m]);
-        rad[i] = std::min(c.radius, lim / t);
+        double lim = std::min(len[i] * (theta[(i + 1) % m] == 0 ? 0.9 : 0.45),
+                              len[p] * (theta[p] == 0 ? 0.9 : 0.45));
+        rad[i] = t > 0 ? std::min(c.radius, lim / t) : 0;
         tang[i] = rad[i] * t;
     }
     double total = 0;
     for (int i = 0; i < m; ++i)
         total += len[i] - tang[i] - tang[(i + 1) % m] + rad[(i + 1) % m] * std::fabs(theta[(i + 1) % m]);
     double k = c.length / total;  // metres of the plan to course millimetres
+    // Every corner must be taken at the tables' floor speed within the grip.
+    const double minRadius = kSpeedFloor * kSpeedFloor / kLateralGrip;
+    for (int i = 0; i < m; ++i)
+        if (theta[i] != 0 && rad[i] * k < minRadius)
+            throw std::runtime_error(std::string(c.name) + ": corner " + std::to_string(i) + " too tight");
 
     clPath p;
     double s = 0;
@@ -124,6 +135,7 @@ clPath BuildPath(const stCitySpec& c, double widths[]) {
         st.hw0 = st.hw1 = widths[i];
         p.prims.push_back(st);
         s += st.len;
+        if (theta[n] == 0) continue;
         stPrim ar;
         ar.s0 = s;
         ar.len = rad[n] * std::fabs(theta[n]) * k;
@@ -165,7 +177,7 @@ double Slope(const clPath& p, double s) {
 
 // Places `count` sections on [a, b]: dense in curves, sparse on straights.
 void PlaceSamples(const clPath& p, double a, double b, int count, std::vector<double>& out) {
-    auto density = [&](double s) { return p.At(s).kappa != 0 ? 1.0 / 3000 : 1.0 / 40000; };
+    auto density = [&](double s) { return p.At(s).kappa != 0 ? 1.0 / 12000 : 1.0 / 40000; };
     const int steps = 200000;
     double h = (b - a) / steps;
     std::vector<double> cum(steps + 1, 0);
@@ -181,27 +193,40 @@ void PlaceSamples(const clPath& p, double a, double b, int count, std::vector<do
     out.push_back(b);
 }
 
-double ArcSpeed(const stArc& a) {
-    double r = a.radius / 1000;
-    double v = 54444 + 30000 * std::max(0.0, std::min(1.0, (r - 20) / 120));
-    if (std::fabs(a.theta) < 35 * kPi / 180) v = std::max(v, 78000.0);
-    return v;
-}
+// The fastest a corner can be taken within the grip.
+double ArcSpeed(const stArc& a) { return std::min(kSpeedCap, std::sqrt(kLateralGrip * a.radius)); }
 
+// The pace profile: each corner's speed, reached by braking before it and
+// left by accelerating after it, at rates the player car manages.
 double SpeedAt(const clPath& p, double s, double L) {
-    double v = 84444;
+    constexpr double kBrake = 6000, kAccel = 4000;  // mm/s^2
+    double v = kSpeedCap;
     for (const auto& a : p.arcs) {
         double vc = ArcSpeed(a);
         if (s >= a.s0 && s <= a.s1) {
             v = std::min(v, vc);
             continue;
         }
-        double before = std::fmod(a.s0 - s + L, L);  // braking into the corner
-        double after = std::fmod(s - a.s1 + L, L);   // accelerating out of it
-        v = std::min(v, vc + 0.12 * before);
-        v = std::min(v, vc + 0.08 * after);
+        double before = std::fmod(a.s0 - s + L, L);
+        double after = std::fmod(s - a.s1 + L, L);
+        v = std::min(v, std::sqrt(vc * vc + 2 * kBrake * before));
+        v = std::min(v, std::sqrt(vc * vc + 2 * kAccel * after));
     }
-    return std::max(54444.0, std::min(84444.0, v));
+    return std::max(kSpeedFloor, v);
+}
+
+// The lowest pace on [a, b] (may wrap past the lap's end): a table row holds
+// it so that the interpolation between rows never exceeds the profile.
+double SpeedMin(const clPath& p, double a, double b, double L) {
+    auto wrap = [L](double s) { return std::fmod(s + 2 * L, L); };
+    double v = std::min(SpeedAt(p, wrap(a), L), SpeedAt(p, wrap(b), L));
+    const int steps = std::max(8, static_cast<int>((b - a) / 500));
+    for (int i = 1; i < steps; ++i) v = std::min(v, SpeedAt(p, wrap(a + (b - a) * i / steps), L));
+    for (const auto& r : p.arcs)
+        for (double e : {r.s0, r.s1})
+            for (double k : {-L, 0.0, L})
+                if (e + k > a && e + k < b) v = std::min(v, SpeedAt(p, e, L));
+    return v;
 }
 
 // Disjoint intervals: the given candidates thinned or, when too few, padded
@@ -382,20 +407,33 @@ stCourse Build(const stCitySpec& c) {
         }
     }
 
-    // Pace: slower into the corners, all six columns equal.
+    // Pace: slower into the corners, all six columns equal. Each row holds the
+    // profile's lowest value between its neighbours.
+    std::vector<double> keys;
     if (london) {
-        out.speed = {{0, 75833.3}, {20000, 76111.1}, {40000, 76944.4}};
+        keys = {0, 20000, 40000};
         double step = (L - 60000) / (c.speeds - 3);
-        for (int i = 0; i < c.speeds - 3; ++i) {
-            double s = 60000 + i * step;
-            out.speed.push_back({s, SpeedAt(path, s, L)});
-        }
+        for (int i = 0; i < c.speeds - 3; ++i) keys.push_back(60000 + i * step);
     } else {
-        for (int i = 0; i < c.speeds; ++i) {
-            double s = i * L / c.speeds;
-            out.speed.push_back({s, SpeedAt(path, s, L)});
-        }
+        for (int i = 0; i < c.speeds; ++i) keys.push_back(i * L / c.speeds);
     }
+    for (size_t i = 0; i < keys.size(); ++i) {
+        double a = i ? keys[i - 1] : keys.back() - L;
+        double b = i + 1 < keys.size() ? keys[i + 1] : L;
+        out.speed.push_back({keys[i], SpeedMin(path, a, b, L)});
+    }
+    if (london) {
+        const double fixed[] = {75833.3, 76111.1, 76944.4};
+        for (int i = 0; i < 3; ++i) {
+            if (out.speed[i].speed < fixed[i])
+                throw std::runtime_error("London: the start's pace rows exceed the profile");
+            out.speed[i].speed = fixed[i];
+        }
+        // The terminating row repeats row 0: the lap's end must allow it.
+        if (SpeedMin(path, keys.back(), L, L) < fixed[0])
+            throw std::runtime_error("London: the lap's end is slower than the start's pace");
+    }
+    for (const auto& a : path.arcs) out.corners.push_back({a.s0, a.s1, a.radius});
 
     out.laneAZ = {0, L / 2};
 
@@ -460,10 +498,8 @@ const stCitySpec kCities[] = {
      8,
      102,
      15,
-     {{0, 0},       {-1500, 0},   {-1500, 800}, {-2600, 800}, {-2600, 2200}, {-1800, 2200}, {-1800, 3000},
-      {-600, 3000}, {-600, 2400}, {400, 2400},  {400, 3400},  {1600, 3400},  {1600, 2000},  {2400, 2000},
-      {2400, 600},  {1400, 600},  {1400, -600}, {600, -600},  {600, -1400},  {-300, -1400}, {-300, -500}},
-     45,
+     {{0, 0}, {-745, 0}, {-1926, -246}, {-2863, -726}, {-3583, -1332}, {-4447, -1825}, {-5379, -2609}, {-5610, -3799}, {-5207, -4945}, {-4740, -6122}, {-3893, -7224}, {-2525, -7439}, {-1313, -6776}, {-492, -6001}, {85, -5251}, {492, -4481}, {1197, -3687}, {2107, -2406}, {2043, -833}, {745, 0}},
+     450,
      10500,
      2000,
      {{2000, 2}, {3000, 7}, {0, 1}},
@@ -480,24 +516,8 @@ const stCitySpec kCities[] = {
      18,
      72,
      9,
-     {{0, 0},
-      {-400, 0},
-      {-400, 300},
-      {-700, 300},
-      {-700, 650},
-      {-450, 650},
-      {-450, 900},
-      {-100, 900},
-      {-100, 700},
-      {150, 700},
-      {150, 1000},
-      {450, 1000},
-      {450, 600},
-      {300, 600},
-      {300, 300},
-      {500, 300},
-      {500, -150}},
-     25,
+     {{0, 0}, {-226, 0}, {-677, 9}, {-1168, -257}, {-1268, -833}, {-931, -1286}, {-469, -1457}, {-28, -1438}, {422, -1282}, {804, -861}, {729, -273}, {226, 0}},
+     1500,
      10008,
      4238.8,
      {{6000, 3}, {0, 1}, {0, 1}},
@@ -514,25 +534,8 @@ const stCitySpec kCities[] = {
      17,
      139,
      11,
-     {{0, 0},
-      {-1200, 0},
-      {-1900, -500},
-      {-2600, -500},
-      {-2600, 600},
-      {-1700, 1300},
-      {-1700, 2200},
-      {-600, 2200},
-      {-200, 1600},
-      {600, 1600},
-      {600, 2600},
-      {1500, 2600},
-      {2100, 1900},
-      {2100, 700},
-      {1300, 700},
-      {1300, -300},
-      {700, -900},
-      {0, -900}},
-     40,
+     {{0, 0}, {-767, 0}, {-1777, -151}, {-2729, -89}, {-3983, -223}, {-5326, -1037}, {-5738, -2591}, {-4677, -3835}, {-3325, -4254}, {-2371, -4668}, {-1287, -4941}, {-271, -4444}, {598, -3691}, {1696, -2674}, {2002, -1076}, {767, 0}},
+     380,
      9500,
      20000,
      {{15000, 2}, {40000, 5}, {8000, 11}},
@@ -549,25 +552,8 @@ const stCitySpec kCities[] = {
      18,
      79,
      9,
-     {{0, 0},
-      {-350, 0},
-      {-350, 250},
-      {-600, 250},
-      {-600, 550},
-      {-300, 550},
-      {-300, 800},
-      {50, 800},
-      {50, 550},
-      {300, 550},
-      {300, 850},
-      {550, 850},
-      {550, 400},
-      {350, 400},
-      {350, 150},
-      {550, 150},
-      {550, -200},
-      {200, -200}},
-     20,
+     {{0, 0}, {-395, 0}, {-743, -471}, {-640, -1021}, {-335, -1395}, {56, -1614}, {536, -1668}, {1050, -1453}, {1265, -911}, {970, -431}, {566, -218}, {169, 0}},
+     1500,
      9000,
      1000,
      {{1500, 3}, {2500, 8}, {0, 1}},

@@ -37,6 +37,19 @@ struct stOnComer {
     double value;
 };
 
+// A corner of the centre line: AZ range and radius, all in millimetres.
+struct stCorner {
+    double from, to, radius;
+};
+
+// The lateral acceleration the speed tables allow in a corner (mm/s^2): about
+// 1.2 g, well below what the player car's tyres hold at the tables' speeds
+// (it runs a 500 m corner at 330 km/h, near 1.7 g, clear of the walls), so a
+// driver at the table's pace keeps to the road.
+constexpr double kLateralGrip = 12000;
+// The speed tables' range (mm/s): no corner may need less than the floor.
+constexpr double kSpeedFloor = 54444, kSpeedCap = 84444;
+
 struct stCourse {
     std::string name;  // "Chicago", "London", "SanFrancisco", "NewYork"
     int id;
@@ -50,6 +63,7 @@ struct stCourse {
     std::vector<double> laneAZ;
     std::vector<stSign> sign;
     std::vector<stOnComer> onComer;
+    std::vector<stCorner> corners;  // not emitted: what the speed table is checked against
 };
 
 // The four cities in area-id order (Chicago, London, SanFrancisco, NewYork).

@@ -7,6 +7,7 @@
 #include "engine/ekCMcPilot.h"
 #include "engine/ekCState.h"
 #include "engine/ekSeq.h"
+#include "engine/ekSeqTable.h"
 #include "game/GameInput.h"
 
 namespace nsRaceRun {
@@ -41,6 +42,7 @@ int ParseCourse(const std::string& s) {
 
 stResult Run(const stOptions& o) {
     stResult res;
+    res.timeLimit = o.course >= 1 && o.course <= 4 ? ek::fRestTimeAry[o.course] : 0;
     ek::SConfigPlay cfg;
     cfg.SetDefault();
     cfg.RaceField.eCourse = o.course;
@@ -65,7 +67,10 @@ stResult Run(const stOptions& o) {
         const ek::CMachine& car = *ek::CSeq::GetMachine();
         in = clGameInput();
         switch (o.input) {
+            case enInput::Pace:
             case enInput::Auto:
+                if (o.input == enInput::Pace && car.Slit.Info.pArea)
+                    pilot.fTargetSpeed = car.Slit.Info.pArea->GetSpeedCell(car.GetAZ()).fSpeed[0];
                 pilot.fTargetPX = 0;
                 pilot.Drive(car);
                 in.m_handle = -pilot.fSteer;  // the engine's input record turns the sign
@@ -85,6 +90,7 @@ stResult Run(const stOptions& o) {
         ek::CSeq::GetInfoCarCamera(&cam);
         ek::CSeq::GetInfoMirrorCamera(&mirror);
         res.camerasFinite = res.camerasFinite && Finite(cam) && Finite(mirror);
+        if (car.Hit.Course.bHit) ++res.wallFrames;
         ek::SPlayState ps;
         ek::CSeq::GetPlayState(&ps);
         state = ps.eState;
@@ -108,10 +114,11 @@ stResult Run(const stOptions& o) {
     }
     res.finalState = state;
     if (res.goal)
-        std::snprintf(line, sizeof line, "end Goal place=%d goal_time=%.3f s skill=%d\n", res.place + 1,
-                      res.goalTime, res.skill);
+        std::snprintf(line, sizeof line, "end Goal place=%d goal_time=%.3f s limit=%.0f s skill=%d walls=%d\n",
+                      res.place + 1, res.goalTime, res.timeLimit, res.skill, res.wallFrames);
     else
-        std::snprintf(line, sizeof line, "end %s after %d frames\n", StateName(state), res.frames);
+        std::snprintf(line, sizeof line, "end %s after %d frames walls=%d\n", StateName(state), res.frames,
+                      res.wallFrames);
     res.trace += line;
     ek::CSeq::End();
     return res;

@@ -8,7 +8,8 @@
 
 namespace nsRaceRun {
 
-enum class enInput { Auto, Full, Idle };
+// Auto cruises at a fixed speed; Pace follows the course's speed table.
+enum class enInput { Auto, Pace, Full, Idle };
 
 struct stOptions {
     int course = 1;        // 1..4
@@ -28,6 +29,8 @@ struct stResult {
     float goalTime = 0;
     int skill = 0;
     bool camerasFinite = true;
+    int wallFrames = 0;   // frames in contact with a roadside wall
+    float timeLimit = 0;  // s, of the race's split record
     std::string trace;  // one line per second, then the end line
 };
 

@@ -1,4 +1,5 @@
-// racerun [course] [--input auto|full|idle] [--mt] [--debug] [--kmh N]
+// racerun [course] [--input auto|full|idle] [--pace] [--mt] [--debug] [--kmh N]
+// --pace drives at the course's own speed table instead of a fixed cruise.
 // Runs a solo race headless and prints its state once per second.
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "racerun: unknown input %s\n", v.c_str());
                 return 2;
             }
+        } else if (a == "--pace") {
+            o.input = nsRaceRun::enInput::Pace;
         } else if (a == "--mt") {
             o.transmission = 2;
         } else if (a == "--debug") {
@@ -32,7 +35,7 @@ int main(int argc, char** argv) {
             o.targetKmh = static_cast<float>(std::atof(argv[++i]));
         } else if (a == "-h" || a == "--help") {
             std::printf(
-                "usage: racerun [1..4|Chicago|London|SanFrancisco|NewYork] [--input auto|full|idle] [--mt] "
+                "usage: racerun [1..4|Chicago|London|SanFrancisco|NewYork] [--input auto|full|idle] [--pace] [--mt] "
                 "[--debug] [--kmh N]\n");
             return 0;
         } else if (int c = nsRaceRun::ParseCourse(a)) {
