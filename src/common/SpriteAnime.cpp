@@ -1,6 +1,8 @@
 #include "common/SpriteAnime.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -14,8 +16,24 @@ float clSpriteAnime::default_stereo_visual_z_ = 0.0f;
 
 namespace {
 
-bool DrawableUvRow(int row) { return row >= 2 && row <= 406; }
 bool DrawableImage(int id) { return id >= 2 && id <= 2340; }
+// A part's id names a rectangle row as minus the row; tested before negating,
+// so that a damaged id such as INT_MIN is never negated.
+bool DrawableUvId(int id) { return id <= -2 && id >= -406; }
+
+// The file's colour values combined in a wider type and clamped to the int
+// range: a damaged value gives an extreme colour, never an overflow.
+int ClampToInt(double v) {
+    if (!(v >= INT_MIN)) return INT_MIN;
+    if (v > INT_MAX) return INT_MAX;
+    return static_cast<int>(v);
+}
+int ColorMul(int32_t partMul, int transformMul) {
+    return ClampToInt(static_cast<double>(static_cast<float>(partMul) * (static_cast<float>(transformMul) / 256.0f)));
+}
+int ColorAdd(int32_t partAdd, int transformAdd) {
+    return ClampToInt(static_cast<double>(static_cast<int64_t>(partAdd) + transformAdd));
+}
 
 }  // namespace
 
@@ -297,7 +315,7 @@ void clSpriteAnime::forEachPictureId(Fn fn) const {
             const auto r = imageReplace.find(p[k].image);
             int id = r != imageReplace.end() ? r->second : p[k].image;
             if (id < 0) {
-                if (!DrawableUvRow(-id)) continue;
+                if (!DrawableUvId(id)) continue;
                 id = ImageUVList[-id].imageId;
             }
             fn(id);
@@ -349,14 +367,13 @@ void clSpriteAnime::draw(bool after) {
         const float ty = A10 * part.tx + A11 * part.ty + position[1];
         int mul[4], add[4];
         for (int i = 0; i < 4; ++i) {
-            mul[i] = static_cast<int>(static_cast<float>(part.mul[i]) *
-                                      (static_cast<float>(colorTransform[i]) / 256.0f));
-            add[i] = part.add[i] + colorTransform[4 + i];
+            mul[i] = ColorMul(part.mul[i], colorTransform[i]);
+            add[i] = ColorAdd(part.add[i], colorTransform[4 + i]);
         }
         clSpriteMatrixEntryUV uvEntry;
         clSpriteMatrixEntry matrixEntry;
         clSpriteMatrixEntry* out = nullptr;
-        if (e < 0 && DrawableUvRow(-e)) {
+        if (DrawableUvId(e)) {
             const stImageUVData& row = ImageUVList[-e];
             uvEntry.image = row.imageId;
             const float u[4][2] = {{row.uv[0], row.uv[1]},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "draw/MotionFormat.h"
@@ -133,16 +134,19 @@ bool CheckMesh(const clChecker& c, uint32_t mesh) {
 
 // Walks the node tree from the root list without recursion, so that a deep
 // chain cannot exhaust the stack; a node reached twice (a cycle or a shared
-// child) makes the file damaged.
+// child) or deeper than the stated bound makes the file damaged.
 bool CheckTree(const clChecker& c, uint32_t rootList, std::unordered_set<uint32_t>& nodes) {
-    std::vector<uint32_t> pending, entries;
+    std::vector<std::pair<uint32_t, int>> pending;  // node, depth
+    std::vector<uint32_t> entries;
     if (rootList) {
         if (!c.list(rootList, entries)) return false;
-        pending.assign(entries.rbegin(), entries.rend());
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) pending.push_back({*it, 1});
     }
     while (!pending.empty()) {
-        const uint32_t node = pending.back();
+        const uint32_t node = pending.back().first;
+        const int depth = pending.back().second;
         pending.pop_back();
+        if (depth > MDLRoot::MAX_NODE_DEPTH) return false;
         if (!c.fits(node, MDLNode::SIZE) || !nodes.insert(node).second) return false;
         if (const uint32_t meshes = c.u32(node + 0x38)) {
             if (!c.list(meshes, entries)) return false;
@@ -151,7 +155,7 @@ bool CheckTree(const clChecker& c, uint32_t rootList, std::unordered_set<uint32_
         }
         if (const uint32_t children = c.u32(node + 0x3c)) {
             if (!c.list(children, entries)) return false;
-            pending.insert(pending.end(), entries.rbegin(), entries.rend());
+            for (auto it = entries.rbegin(); it != entries.rend(); ++it) pending.push_back({*it, depth + 1});
         }
     }
     return true;

@@ -78,6 +78,11 @@ protected:
     // Entries of a 0-terminated offset list.
     int listCount(uint32_t field) const;
     uint32_t listEntry(uint32_t field, int i) const;
+    // Entry i of a list whose count is known: no walk to the list's end.
+    uint32_t listEntry(uint32_t field, int i, int count) const {
+        if (i < 0 || i >= count) return 0;
+        return nsContainer::U32(m_base, u32(field) + 4u * static_cast<uint32_t>(i));
+    }
 
     const char* m_base = nullptr;
     uint32_t m_off = 0;
@@ -172,19 +177,26 @@ private:
     const float* floats(uint32_t field) const;
 };
 
+// The view counts its mesh and child lists once when it is made, so that a
+// walk over n children costs n, not n squared.
 class MDLNode : public clRecordView {
 public:
-    using clRecordView::clRecordView;
     enum { SIZE = 100 };
+    MDLNode() = default;
+    MDLNode(const char* base, uint32_t off)
+        : clRecordView(base, off), m_meshes(listCount(0x38)), m_children(listCount(0x3c)) {}
     bool visible() const { return u32(0x00) != 0; }
     MDLTransform transform() const { return clRecordView::transform(0x04); }
     clVector3f boundCenter() const { return vec3(0x28); }
     float boundRadius() const { return f32(0x34); }
-    int meshCount() const { return listCount(0x38); }
-    MDLMesh mesh(int i) const { return MDLMesh(m_base, listEntry(0x38, i)); }
-    int childCount() const { return listCount(0x3c); }
-    MDLNode child(int i) const { return MDLNode(m_base, listEntry(0x3c, i)); }
+    int meshCount() const { return m_meshes; }
+    MDLMesh mesh(int i) const { return MDLMesh(m_base, listEntry(0x38, i, m_meshes)); }
+    int childCount() const { return m_children; }
+    MDLNode child(int i) const { return MDLNode(m_base, listEntry(0x3c, i, m_children)); }
     MDLTransform bindTransform() const { return clRecordView::transform(0x40); }
+
+private:
+    int m_meshes = 0, m_children = 0;
 };
 
 class MDLNamedNode : public clRecordView {
@@ -208,6 +220,10 @@ class MDLRoot : public clRecordView {
 public:
     using clRecordView::clRecordView;
     enum { SIZE = 44 };
+    // The deepest node tree the loader takes (a root node is at depth 1). Real
+    // models nest a few tens of levels; the tree's users walk it recursively,
+    // and this bound keeps that walk far from any stack's end.
+    enum { MAX_NODE_DEPTH = 256 };
     // Counts are 0 where the file gives a count without its array.
     int materialCount() const { return arrayCount(0x00); }
     MDLMaterial material(int i) const { return MDLMaterial(m_base, element(0x00, i, MDLMaterial::SIZE)); }
@@ -238,6 +254,7 @@ private:
 
 // Checks the header and every record of a model held in data[0, size) and
 // returns its root, or a null view when anything lies outside the buffer, is
-// misaligned, is reached twice through the node tree or names a node outside
-// the tree. The buffer is not changed.
+// misaligned, is reached twice through the node tree, lies deeper than
+// MDLRoot::MAX_NODE_DEPTH or names a node outside the tree. The buffer is not
+// changed.
 MDLRoot OpenModelContainer(const char* data, unsigned size);

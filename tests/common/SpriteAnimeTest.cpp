@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,51 @@ TEST_F(SpriteAnimeTest, ReplacedPicturesAndBrokenFrames) {
     cut.loadSprite();
     EXPECT_EQ(m.getDrawCount(), 0);
     EXPECT_FALSE(images().isLive(10));
+}
+
+// Damaged values: an id of INT_MIN names no rectangle row (it is not negated),
+// and colour multipliers and offsets at the ends of the int range clamp to it
+// instead of overflowing.
+TEST_F(SpriteAnimeTest, DamagedValuesClampOrAreSkipped) {
+    std::vector<std::vector<stAnmPart>> frames(1);
+    stAnmPart bad;
+    bad.image = INT_MIN;
+    frames[0].push_back(bad);
+    stAnmPart big;
+    big.image = 300;
+    big.mul[0] = INT_MAX, big.mul[1] = INT_MIN, big.mul[2] = 2147483000;
+    big.add[0] = INT_MAX, big.add[1] = INT_MIN, big.add[2] = 100;
+    frames[0].push_back(big);
+    const std::string file = nsMkdata::WriteAnm(frames);
+
+    clSpriteManager m(8);
+    clSpriteAnime a(&m);
+    a.setAnime(file.data(), static_cast<int>(file.size()), 6, 0, 0, 1);
+    a.setColorTransform(512, 512, 256, 256, 1, -1, INT_MAX, 0);
+    m.sortEntries = false;
+    m.begin();
+    a.draw(false);
+    a.loadSprite();
+    m.end();
+    ASSERT_EQ(m.getDrawCount(), 1);
+    const auto& e = *m.getDrawEntry(0);
+    EXPECT_EQ(e.image, 300);
+    EXPECT_FLOAT_EQ(e.modulateColor[0], INT_MAX / 256.0f);
+    EXPECT_FLOAT_EQ(e.modulateColor[1], INT_MIN / 256.0f);
+    EXPECT_FLOAT_EQ(e.modulateColor[2], static_cast<int>(2147483000.0f) / 256.0f);  // in range: unchanged
+    EXPECT_FLOAT_EQ(e.offsetColor[0], INT_MAX / 256.0f);
+    EXPECT_FLOAT_EQ(e.offsetColor[1], INT_MIN / 256.0f);
+    EXPECT_FLOAT_EQ(e.offsetColor[2], INT_MAX / 256.0f);
+
+    // A replaced picture's object receives the same clamped values.
+    stProbe probe;
+    a.setImageReplace(300, &probe);
+    a.draw(false);
+    EXPECT_EQ(probe.colour[0], INT_MAX);
+    EXPECT_EQ(probe.colour[1], INT_MIN);
+    EXPECT_EQ(probe.colour[4], INT_MAX);
+    EXPECT_EQ(probe.colour[5], INT_MIN);
+    EXPECT_EQ(probe.colour[6], INT_MAX);
 }
 
 TEST_F(SpriteAnimeTest, SpritesLoadAndFreeEveryFramesPictures) {

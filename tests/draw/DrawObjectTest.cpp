@@ -118,6 +118,50 @@ TEST(DrawObject, ShownBitHidesOwnAndChildMeshesNotGrandchildren) {
     EXPECT_TRUE(scene.clean());
 }
 
+// A chain as deep as the loader takes builds, draws its leaf and is torn down;
+// one far deeper is refused whole rather than overflowing the stack.
+TEST(DrawObject, DeepChainsBuildToTheLoadersBound) {
+    clDrawScene scene;
+    RG_REQUIRE_GL(scene);
+    for (bool animated : {false, true}) {
+        SCOPED_TRACE(animated);
+        for (int n : {static_cast<int>(MDLRoot::MAX_NODE_DEPTH), 40000}) {
+            stModelDesc d;
+            d.materials = Materials();
+            d.nodes.resize(n);
+            for (int i = 0; i + 1 < n; ++i) d.nodes[i].children = {i + 1};
+            d.nodes[n - 1] = Node("leaf", 0, 0, 0, ColouredBox(1, 1, 0, 0, 1, 0));
+            d.roots = {0};
+            clDrawObject o(scene.write("data/model/deep.bin", d).c_str(), animated, !animated, animated,
+                           COURSE_NONE);
+            PlaceAt(o, 0, 0, -6);
+            o.effectMotion();
+            const int before = g_draw_count;
+            o.draw(true, true);
+            if (n <= MDLRoot::MAX_NODE_DEPTH) {
+                ASSERT_EQ(o.getNodeCount(), 1);
+                EXPECT_NE(o.getNamedNode("leaf"), nullptr);
+                if (!animated) {
+                    EXPECT_EQ(g_draw_count - before, 1);  // animated meshes are not counted
+                }
+            } else {
+                EXPECT_EQ(o.getNodeCount(), 0);
+                EXPECT_EQ(g_draw_count - before, 0);
+            }
+        }
+    }
+    // A node with 20,000 children builds every one of them.
+    stModelDesc w;
+    w.materials = Materials();
+    w.nodes.resize(20001);
+    for (int i = 1; i <= 20000; ++i) w.nodes[0].children.push_back(i);
+    w.roots = {0};
+    clDrawObject o(scene.write("data/model/wide.bin", w).c_str(), false, true, false, COURSE_NONE);
+    ASSERT_EQ(o.getNodeCount(), 1);
+    EXPECT_EQ(o.getRootNode(0)->children.size(), 20000u);
+    EXPECT_TRUE(scene.clean());
+}
+
 TEST(DrawObject, AlphaPartDrawsAfterTheOpaquePass) {
     clDrawScene scene;
     RG_REQUIRE_GL(scene);

@@ -178,6 +178,58 @@ TEST(ModelFormat, DamagedFilesGiveNoRoot) {
     EXPECT_FALSE(OpenModelContainer(nullptr, 0));
 }
 
+// n nodes, each the only child of the one before.
+stModelDesc Chain(int n) {
+    stModelDesc d;
+    d.nodes.resize(n);
+    for (int i = 0; i + 1 < n; ++i) d.nodes[i].children = {i + 1};
+    d.roots = {0};
+    return d;
+}
+
+// The tree's users walk it recursively: the loader refuses a tree deeper than
+// its stated bound, however the file is otherwise sound.
+TEST(ModelFormat, TreesDeeperThanTheBoundAreRefused) {
+    EXPECT_TRUE(Open(WriteModelContainer(Chain(MDLRoot::MAX_NODE_DEPTH))));
+    EXPECT_FALSE(Open(WriteModelContainer(Chain(MDLRoot::MAX_NODE_DEPTH + 1))));
+    EXPECT_FALSE(Open(WriteModelContainer(Chain(40000))));
+    // Depth counts along each path: a second root at the bound and a wide
+    // level beside a deep one are taken.
+    stModelDesc d = Chain(MDLRoot::MAX_NODE_DEPTH);
+    const int second = static_cast<int>(d.nodes.size());
+    d.nodes.resize(second + 2 * MDLRoot::MAX_NODE_DEPTH);
+    for (int i = 0; i + 1 < MDLRoot::MAX_NODE_DEPTH; ++i) d.nodes[second + i].children = {second + i + 1};
+    for (int i = 0; i < MDLRoot::MAX_NODE_DEPTH; ++i) d.nodes[0].children.push_back(second + MDLRoot::MAX_NODE_DEPTH + i);
+    d.roots = {0, second};
+    EXPECT_TRUE(Open(WriteModelContainer(d)));
+}
+
+// A node's children come out in file order, each view holding its own lists.
+TEST(ModelFormat, WideNodeListsEveryChild) {
+    stModelDesc d;
+    d.nodes.resize(20001);
+    for (int i = 1; i <= 20000; ++i) d.nodes[0].children.push_back(i);
+    d.nodes[20000].children = {};
+    d.roots = {0};
+    const std::string s = WriteModelContainer(d);
+    const MDLRoot r = Open(s);
+    ASSERT_TRUE(r);
+    const MDLNode n = r.rootNode(0);
+    ASSERT_EQ(n.childCount(), 20000);
+    uint32_t last = 0;
+    for (int i = 0; i < n.childCount(); ++i) {
+        const MDLNode c = n.child(i);
+        ASSERT_TRUE(c) << i;
+        ASSERT_GT(c.offset(), last) << i;
+        EXPECT_EQ(c.childCount(), 0);
+        last = c.offset();
+    }
+    EXPECT_FALSE(n.child(20000));
+    EXPECT_FALSE(n.child(-1));
+    EXPECT_EQ(MDLNode().childCount(), 0);
+    EXPECT_FALSE(MDLNode().child(0));
+}
+
 TEST(ModelFormat, HeaderChecksKindAndVersion) {
     const std::string motion = WriteMotionContainer(SampleArmMotion());
     EXPECT_EQ(nsContainer::CheckHeader(motion.data(), static_cast<unsigned>(motion.size()),
