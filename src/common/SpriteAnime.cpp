@@ -29,7 +29,8 @@ int ClampToInt(double v) {
     return static_cast<int>(v);
 }
 int ColorMul(int32_t partMul, int transformMul) {
-    return ClampToInt(static_cast<double>(static_cast<float>(partMul) * (static_cast<float>(transformMul) / 256.0f)));
+    return ClampToInt(
+        static_cast<double>(static_cast<float>(partMul) * (static_cast<float>(transformMul) / 256.0f)));
 }
 int ColorAdd(int32_t partAdd, int transformAdd) {
     return ClampToInt(static_cast<double>(static_cast<int64_t>(partAdd) + transformAdd));

@@ -199,7 +199,8 @@ TEST(ModelFormat, TreesDeeperThanTheBoundAreRefused) {
     const int second = static_cast<int>(d.nodes.size());
     d.nodes.resize(second + 2 * MDLRoot::MAX_NODE_DEPTH);
     for (int i = 0; i + 1 < MDLRoot::MAX_NODE_DEPTH; ++i) d.nodes[second + i].children = {second + i + 1};
-    for (int i = 0; i < MDLRoot::MAX_NODE_DEPTH; ++i) d.nodes[0].children.push_back(second + MDLRoot::MAX_NODE_DEPTH + i);
+    for (int i = 0; i < MDLRoot::MAX_NODE_DEPTH; ++i)
+        d.nodes[0].children.push_back(second + MDLRoot::MAX_NODE_DEPTH + i);
     d.roots = {0, second};
     EXPECT_TRUE(Open(WriteModelContainer(d)));
 }

@@ -111,7 +111,8 @@ TEST(ekCourseData, SpeedTableStaysWithinTheGripOnEveryCorner) {
     ek::Init_AllArea();
     const std::vector<nsCourseGen::stCourse> courses = nsCourseGen::BuildAll();
     ASSERT_EQ(courses.size(), 4u);
-    const ek::SAreaData* areas[] = {&ek::Area_Chicago, &ek::Area_London, &ek::Area_SanFrancisco, &ek::Area_NewYork};
+    const ek::SAreaData* areas[] = {&ek::Area_Chicago, &ek::Area_London, &ek::Area_SanFrancisco,
+                                    &ek::Area_NewYork};
     for (int c = 0; c < 4; ++c) {
         const ek::SAreaData& a = *areas[c];
         const nsCourseGen::stCourse& gen = courses[c];

@@ -35,6 +35,30 @@ TEST(ekCTrans, ShiftSpeedsAndTopSpeedOfTheFourGearBox) {
     EXPECT_LT(t.fDownSpeed[1], 0);
 }
 
+// A moving car's gear from its speed: the lowest gear whose up-shift speed lies
+// above it (13432.4, 29586.8 and 40704.3 millimetres per second), the top gear
+// beyond the last; starting at speed puts the engine at that gear's revs.
+TEST(ekCTrans, GearOfAMovingCarFollowsTheShiftSpeeds) {
+    const ek::CTransmission t = MakeBox(true);
+    const struct {
+        float speed;
+        int gear;
+    } cases[] = {
+        {500, 1},   {8000, 1},  {13432, 1}, {t.fUpSpeed[1], 2}, {13433, 2}, {22000, 2},    {29586, 2},
+        {29587, 3}, {35000, 3}, {40704, 3}, {40705, 4},         {45000, 4}, {47972.9f, 4}, {70000, 4},
+    };
+    for (const auto& c : cases) EXPECT_EQ(t.SearchGearPos(c.speed), c.gear) << c.speed;
+
+    for (const auto& c : cases) {
+        ek::CTransmission s = MakeBox(true);
+        s.SetFirst(c.speed);
+        EXPECT_EQ(s.nGear, c.gear) << c.speed;
+        EXPECT_NEAR(s.fEngW, c.speed / s.pWheel->fRadius * s.pGear->fFinal * s.pGear->fRatio[c.gear - 1],
+                    s.fEngW * 1e-5f)
+            << c.speed;
+    }
+}
+
 // A car on a roller: engine, gearbox and rear tyre at full throttle up through
 // the automatic's gears, then braking down through them again. Every shift
 // happens in the first frame beyond its shift speed.

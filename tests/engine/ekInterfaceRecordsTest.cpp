@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/ekCSpeedNavi.h"
@@ -109,4 +110,38 @@ TEST(ekPaceMaker, RatesFromLevelsAndRivalStrength) {
     ek::SSpeedCell cell{0, 0, {10, 20, 30, 40, 50, 60}};
     EXPECT_FLOAT_EQ(r.GetPace(cell), 0.5f * 10 + 0.5f * 60);
     r.PrintParameter();
+}
+
+// Uneven rates over distinct columns: each column's weight shows in the pace,
+// so a rate read against the wrong column changes it. The cell's columns run
+// norm, handling 10, power 10, 600 PS, handling 22, power 22.
+TEST(ekPaceMaker, EachRateWeighsItsOwnColumn) {
+    const ek::SSpeedCell cell{0, 0, {1000, 2000, 4000, 8000, 16000, 32000}};
+    auto levels = [](int p, int h) {
+        ek::CPaceMaker m;
+        m.Init(p, h);
+        return m;
+    };
+    auto rival = [](float s, float b) {
+        ek::CPaceMaker m;
+        m.Init(s, b);
+        return m;
+    };
+    ek::CPaceMaker direct;
+    const float rates[6] = {0.05f, 0.1f, 0.15f, 0.2f, 0.22f, 0.28f};  // power 22 .. norm
+    std::copy(rates, rates + 6, direct.fRate);
+    const struct {
+        const char* what;
+        ek::CPaceMaker m;
+        float pace;
+    } cases[] = {
+        // 0.28 x 1000 + 0.22 x 2000 + 0.2 x 4000 + 0.15 x 8000 + 0.1 x 16000 + 0.05 x 32000
+        {"six distinct rates", direct, 5920},
+        {"levels 10, 11", levels(10, 11), 0.9285714f * 8000 + 0.071428575f * 16000},
+        {"levels 17, 13", levels(17, 13), 0.5f * 32000 + 0.21428572f * 16000 + 0.2857143f * 8000},
+        {"levels 8, 3", levels(8, 3), 0.8f * 8000 - 0.5f * 2000 + 0.7f * 1000},
+        {"levels 2, 9", levels(2, 9), 0.9f * 8000 - 0.7f * 4000 + 0.8f * 1000},
+        {"rival 0.6, 0.3", rival(0.6f, 0.3f), 0.21f * 32000 + 0.39f * 16000 + 0.4f * 1000},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(c.m.GetPace(cell), c.pace, 0.05f) << c.what;
 }

@@ -216,9 +216,10 @@ TEST(ekSeq, PacePilotWinsEveryCity) {
         ASSERT_NE(at, std::string::npos) << r.out;
         float time = 0, limit = 0;
         int place = 0, skill = 0, walls = -1;
-        ASSERT_EQ(std::sscanf(r.out.c_str() + at, "end Goal place=%d goal_time=%f s limit=%f s skill=%d walls=%d",
-                              &place, &time, &limit, &skill, &walls),
-                  5)
+        ASSERT_EQ(
+            std::sscanf(r.out.c_str() + at, "end Goal place=%d goal_time=%f s limit=%f s skill=%d walls=%d",
+                        &place, &time, &limit, &skill, &walls),
+            5)
             << r.out.substr(at);
         EXPECT_EQ(limit, ek::fRestTimeAry[course]);
         EXPECT_GT(time, 60);

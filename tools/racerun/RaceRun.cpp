@@ -114,8 +114,9 @@ stResult Run(const stOptions& o) {
     }
     res.finalState = state;
     if (res.goal)
-        std::snprintf(line, sizeof line, "end Goal place=%d goal_time=%.3f s limit=%.0f s skill=%d walls=%d\n",
-                      res.place + 1, res.goalTime, res.timeLimit, res.skill, res.wallFrames);
+        std::snprintf(line, sizeof line,
+                      "end Goal place=%d goal_time=%.3f s limit=%.0f s skill=%d walls=%d\n", res.place + 1,
+                      res.goalTime, res.timeLimit, res.skill, res.wallFrames);
     else
         std::snprintf(line, sizeof line, "end %s after %d frames walls=%d\n", StateName(state), res.frames,
                       res.wallFrames);

@@ -31,7 +31,7 @@ struct stResult {
     bool camerasFinite = true;
     int wallFrames = 0;   // frames in contact with a roadside wall
     float timeLimit = 0;  // s, of the race's split record
-    std::string trace;  // one line per second, then the end line
+    std::string trace;    // one line per second, then the end line
 };
 
 // Parses "1".."4" or a course name; 0 when unknown.

@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
             o.targetKmh = static_cast<float>(std::atof(argv[++i]));
         } else if (a == "-h" || a == "--help") {
             std::printf(
-                "usage: racerun [1..4|Chicago|London|SanFrancisco|NewYork] [--input auto|full|idle] [--pace] [--mt] "
+                "usage: racerun [1..4|Chicago|London|SanFrancisco|NewYork] [--input auto|full|idle] [--pace] "
+                "[--mt] "
                 "[--debug] [--kmh N]\n");
             return 0;
         } else if (int c = nsRaceRun::ParseCourse(a)) {
