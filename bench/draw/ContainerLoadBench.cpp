@@ -37,6 +37,26 @@ void BM_OpenModelContainer(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenModelContainer)->Arg(16)->Arg(256);
 
+// Walking every child of one wide node: the cost per child stays flat as the
+// node grows.
+void BM_WalkWideNode(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    stModelDesc d;
+    d.nodes.resize(n + 1);
+    for (int i = 1; i <= n; ++i) d.nodes[0].children.push_back(i);
+    d.roots = {0};
+    const std::string file = WriteModelContainer(d);
+    const MDLRoot root = OpenModelContainer(file.data(), static_cast<unsigned>(file.size()));
+    for (auto _ : state) {
+        const MDLNode node = root.rootNode(0);
+        uint32_t sum = 0;
+        for (int i = 0; i < node.childCount(); ++i) sum += node.child(i).offset();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
+}
+BENCHMARK(BM_WalkWideNode)->Arg(1000)->Arg(20000);
+
 void BM_PoolLoadAndFree(benchmark::State& state) {
     const std::string file = BigModel(64, 200);
     for (auto _ : state) {
