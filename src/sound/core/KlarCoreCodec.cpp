@@ -6,24 +6,7 @@ namespace {
 constexpr int kSlots = 8;
 KLAR_CODEC_INFO s_codecs[kSlots];
 int s_numCodecs = 0;
-
-// The IS14 decoder is not part of this build: the entry keeps its place in the
-// registry and refuses every header, so voices bound to it stay silent.
-int32_t Is14Init(void*, const void*, uint32_t, const void*, uint32_t, bool, KLAR_CODEC_INITIAL_ATTR*) {
-    return int32_t(KLAR_ERROR_FORMAT);
-}
-void Is14Quit(void*) {}
-uint32_t Is14Decode(void*, KLAR_CODEC_RUNTIME_ATTR* request, uint32_t*) {
-    std::memset(request->pDecodeBuffer, 0, sizeof(float) * KLAR_CHANNELS * request->nNeedSamples);
-    return 0;
-}
-uint32_t Is14Writable(void*) { return 0; }
-uint32_t Is14Add(void*, const void*, uint32_t, uint32_t) { return 0; }
-const KLAR_CODEC_INFO s_is14 = {KlarFourCC("IS14"), 100,          32,      Is14Init, Is14Quit,
-                                Is14Decode,         Is14Writable, Is14Add, nullptr,  nullptr};
 }  // namespace
-
-const KLAR_CODEC_INFO& klarCoreCodecIs14Info() { return s_is14; }
 
 uint32_t klarCoreCodecRegister(const KLAR_CODEC_INFO* info) {
     if (s_numCodecs >= kSlots) return 0;
