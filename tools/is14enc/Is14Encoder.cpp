@@ -97,6 +97,10 @@ void ZeroRegion(int cat, stRegionCode& q) {
 
 clIs14Encoder::clIs14Encoder(uint32_t bitrate) : m_bitrate(bitrate) { std::memset(m_prev, 0, sizeof(m_prev)); }
 
+void clIs14Encoder::SetPrevious(const int16_t* in) {
+    for (int i = 0; i < kFrameSamples; ++i) m_prev[i] = in[i];
+}
+
 void clIs14Encoder::EncodeFrame(const int16_t* in, uint8_t* out, stEncodedFrame* info) {
     float cur[kFrameSamples], coefs[kFrameSamples];
     for (int i = 0; i < kFrameSamples; ++i) cur[i] = in[i];
@@ -222,12 +226,21 @@ bool EncodeKlsf(const std::vector<int16_t>& samples, uint32_t channels, const st
     out = stKlsf();
     out.sBlocks.assign(size_t(blocks) * channels * frameBytes, '\0');
     int16_t pcm[kFrameSamples];
+    auto frame = [&](uint32_t b, uint32_t c) {
+        for (uint32_t i = 0; i < uint32_t(kFrameSamples); ++i) {
+            const uint64_t s = uint64_t(b) * kFrameSamples + i;
+            pcm[i] = s < frames ? samples[s * channels + c] : 0;
+        }
+    };
+    const uint32_t loopStartBlock = o.nLoopStart / kFrameSamples;
+    const uint32_t loopLastBlock = (o.nLoopEnd + kFrameSamples - 1) / kFrameSamples - 1;
     for (uint32_t b = 0; b < blocks; ++b) {
         for (uint32_t c = 0; c < channels; ++c) {
-            for (uint32_t i = 0; i < uint32_t(kFrameSamples); ++i) {
-                const uint64_t s = uint64_t(b) * kFrameSamples + i;
-                pcm[i] = s < frames ? samples[s * channels + c] : 0;
+            if (o.blLoop && b == loopStartBlock) {
+                frame(loopLastBlock, c);
+                enc[c].SetPrevious(pcm);
             }
+            frame(b, c);
             enc[c].EncodeFrame(pcm, reinterpret_cast<uint8_t*>(&out.sBlocks[(size_t(b) * channels + c) * frameBytes]));
         }
     }

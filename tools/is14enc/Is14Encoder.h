@@ -33,6 +33,8 @@ public:
     // Frames from coefficients, for tests that shape them directly.
     void EncodeCoefficients(const float* coefs, uint8_t* out, stEncodedFrame* info = nullptr);
     uint32_t Clamps() const { return m_clamps; }
+    // The 640 samples the next frame's transform overlaps with.
+    void SetPrevious(const int16_t* in);
 
 private:
     uint32_t m_bitrate;
@@ -46,6 +48,9 @@ struct stKlsfOptions {
     uint32_t nLoopStart = 0;  // samples; a multiple of 640
     uint32_t nLoopEnd = 0;    // the first sample after the loop
 };
+// A looping sound's loop-start block overlaps the loop's last frame rather than
+// the frame before it, so every wrap is seamless; only the intro's last frame
+// (before a loop start above 0) carries the seam.
 
 struct stKlsf {
     std::string sFile;    // the whole container

@@ -10,11 +10,16 @@ constexpr int kFft = kN / 2;  // 320 = 64 x 5
 constexpr int kRadix2 = 64;
 constexpr int kRadix5 = 5;
 constexpr double kPi = 3.14159265358979323846;
+// Coefficients are an eighth of the orthonormal transform's, so a 16-bit tone
+// in the lowest region reaches its top power index (24) at -12 dBFS.
+constexpr float kCoefScale = 0.125f;
 
 // Every table the transform needs, filled once when the program starts so that
 // the mixing thread only reads them.
 struct stTables {
     float fWindow[2 * kN];
+    float fAnalysis[2 * kN];   // window x kCoefScale
+    float fSynthesis[2 * kN];  // window / kCoefScale
     float fPreRe[kFft], fPreIm[kFft];
     float fPostRe[kFft], fPostIm[kFft];
     float fW64Re[kRadix2 / 2], fW64Im[kRadix2 / 2];
@@ -23,7 +28,11 @@ struct stTables {
     uint8_t nBitReverse[kRadix2];
 
     stTables() {
-        for (int n = 0; n < 2 * kN; ++n) fWindow[n] = float(std::sin(kPi * (n + 0.5) / (2 * kN)));
+        for (int n = 0; n < 2 * kN; ++n) {
+            fWindow[n] = float(std::sin(kPi * (n + 0.5) / (2 * kN)));
+            fAnalysis[n] = fWindow[n] * kCoefScale;
+            fSynthesis[n] = fWindow[n] / kCoefScale;
+        }
         const double scale = std::sqrt(2.0 / kN);
         for (int m = 0; m < kFft; ++m) {
             fPreRe[m] = float(std::cos(-kPi * m / kN));
@@ -143,7 +152,7 @@ void DctIvDirect(const double* in, double* out) {
 void InverseMlt(const float* coefs, float* history, int16_t* out) {
     float u[kN];
     DctIv(coefs, u);
-    const float* w = s_t.fWindow;
+    const float* w = s_t.fSynthesis;
     for (int n = 0; n < kN; ++n) {
         const float y = n < kHalfFrame ? w[n] * u[n + kHalfFrame] - w[n + kN] * history[kHalfFrame - 1 - n]
                                        : -w[n] * u[3 * kHalfFrame - 1 - n] - w[n + kN] * history[n - kHalfFrame];
@@ -155,7 +164,7 @@ void InverseMlt(const float* coefs, float* history, int16_t* out) {
 
 void ForwardMlt(const float* prev, const float* cur, float* coefs) {
     auto x = [&](int n) { return n < kN ? prev[n] : cur[n - kN]; };
-    const float* w = s_t.fWindow;
+    const float* w = s_t.fAnalysis;
     float v[kN];
     for (int m = 0; m < kHalfFrame; ++m) {
         v[m] = -w[3 * kHalfFrame - 1 - m] * x(3 * kHalfFrame - 1 - m) - w[m + 3 * kHalfFrame] * x(m + 3 * kHalfFrame);

@@ -1,8 +1,8 @@
 // The IS14 transform: the modulated lapped transform over 640-sample frames
 // (sine window of 1280 samples, 50 % overlap) computed through an orthonormal
 // 640-point DCT-IV, itself a 320-point complex FFT (64 x 5) between pre- and
-// post-twiddles. Analysis and synthesis invert each other, so one coefficient
-// unit is one 16-bit sample unit of energy.
+// post-twiddles. Analysis and synthesis invert each other; a coefficient is
+// an eighth of the orthonormal one in 16-bit sample units.
 #pragma once
 
 #include <cstdint>
