@@ -14,7 +14,8 @@ TEST(KlarCoreCodecRegistry, DefaultOrderSizesAndFullRegistry) {
     klarCoreCodecInit();
     klarCoreCodecRegisterDefault();
     const char* ids[] = {"PCM ", "PCML", "WAV ", "AIFF", "VAG ", "IS14"};
-    const uint32_t sizes[][2] = {{60, 16}, {60, 16}, {60, 16}, {60, 16}, {184, 144}, {100, 32}};
+    // "IS14" registers its record's real size (with 64-bit pointers).
+    const uint32_t sizes[][2] = {{60, 16}, {60, 16}, {60, 16}, {60, 16}, {184, 144}, {120, 32}};
     for (int i = 0; i < 6; ++i) {
         uint32_t id;
         std::memcpy(&id, ids[i], 4);
