@@ -2,6 +2,10 @@
 // the stream ring, alone and in the hand-stepped core.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "CodecHarness.h"
 #include "CoreHarness.h"
 #include "Is14Fixtures.h"
@@ -269,4 +273,22 @@ TEST_F(KlarCoreIs14Voices, VoicesShareTheNoiseGeneratorAndANewVoiceResetsIt) {
     Block(400);  // both end: 1 s at 48 kHz is under 200 blocks
     EXPECT_FALSE(klarCoreVoiceIsPlaying(a));
     EXPECT_FALSE(klarCoreVoiceIsPlaying(b));
+}
+
+TEST_F(KlarCoreIs14Voices, VoicesStartWhileBlocksMixOnAnotherThread) {
+    const auto k = Encode(nsIs14Enc::Tones(0.3, 6000.0, {700.0, 5000.0}), 1, 24000);
+    std::atomic<bool> stop{false};
+    std::thread mixer([&] {
+        while (!stop.load()) klarCoreProcessBlock();
+    });
+    for (int round = 0; round < 40; ++round) {
+        const int32_t v = klarCoreAcquireVoice();
+        ASSERT_GE(v, 0);
+        ASSERT_EQ(klarCoreVoiceSubmitBuffer(v, KlarFourCC("IS14"), k.sFile.data(), uint32_t(k.sFile.size()), nullptr, 0), 0);
+        klarCoreVoicePlay(v);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (round % 3 == 2) klarCoreReleaseVoice(v);
+    }
+    stop = true;
+    mixer.join();
 }
