@@ -203,6 +203,8 @@ TEST(KlarCoreCodecIs14, DamagedContainersAreRefused) {
         if (c.withBody) header.resize(header.size() - two.size());
         EXPECT_EQ(h.Init(header, c.withBody ? &two : nullptr), int32_t(KLAR_ERROR_FORMAT));
     }
+    clCodecHarness noRing("IS14");
+    EXPECT_EQ(noRing.Init(Klsf({}, two), nullptr, true), int32_t(KLAR_ERROR_FORMAT));
     // The same container whole is good, and with a separate body too.
     clCodecHarness h("IS14");
     EXPECT_EQ(h.Init(Klsf({}, two)), 0);

@@ -85,6 +85,7 @@ int32_t Is14Init(void* area, const void* header, uint32_t headerSize, const void
     constexpr int32_t kFormat = int32_t(KLAR_ERROR_FORMAT);
     const uint8_t* h = static_cast<const uint8_t*>(header);
     if (!h || headerSize < 4 || std::memcmp(h, "KLSF", 4) != 0) return kFormat;
+    if (stream && !body) return kFormat;  // the ring would be the caller's header
     KLARC_CODEC_IS14_PARAM& p = *static_cast<KLARC_CODEC_IS14_PARAM*>(area);
     std::memset(&p, 0, sizeof(p));
     bool haveData = false;
