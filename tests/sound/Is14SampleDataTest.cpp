@@ -67,3 +67,27 @@ TEST(Is14SampleData, EncoderCommandWritesWhatTheLibraryWrites) {
         EXPECT_FALSE(res.err.empty());
     }
 }
+
+TEST(Is14SampleData, LoudSourcesComeDownUntilNothingClamps) {
+    struct stCase {
+        const char* what;
+        std::vector<int16_t> pcm;
+        bool lowered;
+    } cases[] = {
+        {"a full-scale 200 Hz tone", nsIs14Enc::Tones(0.5, 32000.0, {200.0}), true},
+        {"a quiet tone", nsIs14Enc::Tones(0.5, 2000.0, {200.0}), false},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        nsIs14Enc::stKlsfOptions o;
+        nsIs14Enc::stKlsf k;
+        std::string error;
+        ASSERT_TRUE(nsIs14Enc::EncodeKlsf(c.pcm, 1, o, k, error));
+        EXPECT_EQ(k.nClamps > 0, c.lowered);
+        double gain = 1.0;
+        ASSERT_TRUE(nsIs14Enc::EncodeKlsfUnclamped(c.pcm, 1, o, k, gain, error)) << error;
+        EXPECT_EQ(k.nClamps, 0u);
+        EXPECT_EQ(gain < 0.0, c.lowered) << gain;
+        EXPECT_GT(gain, -20.0);
+    }
+}

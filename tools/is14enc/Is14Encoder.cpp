@@ -268,6 +268,22 @@ bool EncodeKlsf(const std::vector<int16_t>& samples, uint32_t channels, const st
     return true;
 }
 
+bool EncodeKlsfUnclamped(const std::vector<int16_t>& samples, uint32_t channels, const stKlsfOptions& o,
+                         stKlsf& out, double& gainDb, std::string& error) {
+    std::vector<int16_t> scaled(samples.size());
+    for (int db = 0; db >= -60; --db) {
+        const double g = std::pow(10.0, db / 20.0);
+        for (size_t i = 0; i < samples.size(); ++i) scaled[i] = int16_t(std::lround(samples[i] * g));
+        if (!EncodeKlsf(scaled, channels, o, out, error)) return false;
+        if (out.nClamps == 0) {
+            gainDb = db;
+            return true;
+        }
+    }
+    error = "the region powers clamp at every level";
+    return false;
+}
+
 std::string BankHeader(const std::string& klsf) {
     std::string h = klsf.substr(0, 64);
     h.resize(64, '\0');

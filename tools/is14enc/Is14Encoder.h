@@ -62,6 +62,11 @@ struct stKlsf {
 // options do not fit the sound.
 bool EncodeKlsf(const std::vector<int16_t>& samples, uint32_t channels, const stKlsfOptions& o, stKlsf& out,
                 std::string& error);
+// As EncodeKlsf, with the level lowered in 1 dB steps until no region power
+// clamps; gainDb is the change made (0 or below), for the sound's base level
+// to make up.
+bool EncodeKlsfUnclamped(const std::vector<int16_t>& samples, uint32_t channels, const stKlsfOptions& o,
+                         stKlsf& out, double& gainDb, std::string& error);
 // The 64-byte header a bank voice hands over (the container's first 64 bytes).
 std::string BankHeader(const std::string& klsf);
 

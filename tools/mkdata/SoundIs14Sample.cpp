@@ -12,30 +12,26 @@ constexpr uint32_t kSeconds = 2;
 constexpr uint32_t kSamples = kSeconds * 32000;
 
 // A chord whose tones repeat a whole number of times over the loop, swelling
-// once per second; its level comes down until no region power clamps.
+// once per second, at the loudest level at which no region power clamps.
 bool WriteTestIs14(const std::string& root, std::string& error) {
-    for (double db = -9.0; db > -40.0; db -= 1.0) {
-        const double amplitude = 32767.0 * std::pow(10.0, db / 20.0) / 3.0;
-        std::vector<int16_t> pcm(kSamples);
-        for (uint32_t i = 0; i < kSamples; ++i) {
-            const double t = double(i) / 32000.0;
-            const double swell = 0.75 + 0.25 * std::cos(2 * M_PI * t);
-            pcm[i] = nsIs14Enc::ToSample(amplitude * swell *
-                                         (std::sin(2 * M_PI * 440.0 * t) + std::sin(2 * M_PI * 660.0 * t) +
-                                          std::sin(2 * M_PI * 1100.0 * t)));
-        }
-        nsIs14Enc::stKlsfOptions o;
-        o.nBitrate = 32000;
-        o.blLoop = true;
-        o.nLoopStart = 0;
-        o.nLoopEnd = kSamples;
-        nsIs14Enc::stKlsf klsf;
-        if (!nsIs14Enc::EncodeKlsf(pcm, 1, o, klsf, error)) return false;
-        if (klsf.nClamps == 0)
-            return nsMkdata::WriteDataFile(root, "data/sound/jp/sample/test_is14.klsf", klsf.sFile, error);
+    const double amplitude = 32767.0 * 0.35 / 3.0;
+    std::vector<int16_t> pcm(kSamples);
+    for (uint32_t i = 0; i < kSamples; ++i) {
+        const double t = double(i) / 32000.0;
+        const double swell = 0.75 + 0.25 * std::cos(2 * M_PI * t);
+        pcm[i] = nsIs14Enc::ToSample(amplitude * swell *
+                                     (std::sin(2 * M_PI * 440.0 * t) + std::sin(2 * M_PI * 660.0 * t) +
+                                      std::sin(2 * M_PI * 1100.0 * t)));
     }
-    error = "test_is14: every level clamps";
-    return false;
+    nsIs14Enc::stKlsfOptions o;
+    o.nBitrate = 32000;
+    o.blLoop = true;
+    o.nLoopStart = 0;
+    o.nLoopEnd = kSamples;
+    nsIs14Enc::stKlsf klsf;
+    double gainDb = 0.0;
+    if (!nsIs14Enc::EncodeKlsfUnclamped(pcm, 1, o, klsf, gainDb, error)) return false;
+    return nsMkdata::WriteDataFile(root, "data/sound/jp/sample/test_is14.klsf", klsf.sFile, error);
 }
 
 }  // namespace
