@@ -22,6 +22,15 @@ struct SSampleInfo091028 {
     float fHit = 0;
     int16_t nHitId = 0;
     int16_t nFlags = 0;
+
+    // The sample at fraction t between this one and next; angles take the shorter way.
+    SSampleInfo091028 Bridge(const SSampleInfo091028& next, float t) const;
+    void Reset();
+    // Keeps the strongest wall and car contact of a sampling period.
+    void HitInfoMerge(const SSampleInfo091028& o);
+    void HitInfoOverWrite(const SSampleInfo091028& o);
+    float GetPathLength(const SSampleInfo091028& o) const;
+    void Print() const;
 };
 
 static_assert(sizeof(geo::CEuler) == 12, "three angles, padding, order");

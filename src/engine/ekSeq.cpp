@@ -7,6 +7,7 @@
 #include "engine/area/ekStageData.h"
 #include "engine/ekCBand.h"
 #include "engine/ekCElapse.h"
+#include "engine/ekCGhost.h"
 #include "engine/ekCHit.h"
 #include "engine/ekCHitLogger.h"
 #include "engine/ekCIO.h"
@@ -15,8 +16,10 @@
 #include "engine/ekCMapRunner.h"
 #include "engine/ekCMcPilot.h"
 #include "engine/ekCSE.h"
+#include "engine/ekCSampler.h"
 #include "engine/ekCSetting.h"
 #include "engine/ekCState.h"
+#include "engine/ekCTarget.h"
 #include "engine/ekCTimeKeeper.h"
 #include "engine/ekDebug.h"
 #include "engine/ekReactive.h"
@@ -46,6 +49,16 @@ struct stRace {
     CTimeKeeper TimeKeeper;
     CReactive Reactive;
     std::unique_ptr<CMapRunner> MapRunner;  // the debug mode only
+    CBurnOutGrid BurnOut;
+    // Own target slots: a target car replaying a recorded run, or empty.
+    CTargetSetting TargetSettingAry[7];
+    std::unique_ptr<CTarget> pTargetAry[7];
+    // Ghost slots: Init leaves them empty.
+    CGhostSetting GhostSettingAry[8];
+    std::unique_ptr<CGhost> pGhostAry[8];
+    float fGhostSecAry[8] = {};
+    std::unique_ptr<CSampler> pSampler;  // the player's run, when the set-up names a file
+    uint32_t nBranchSeed = 0x12345678;
     SStageDetail Detail{};
     EPlayState ePilotState = EPlayState_NONE;
     EPlayState eStepState = EPlayState_NONE;  // the state of the previous step
@@ -58,6 +71,14 @@ bool Debug() { return CSeq::pConfig.eGameMode == GAME_MODE_DEBUG; }
 bool SingleOrBattle() {
     return CSeq::pConfig.eGameMode == GAME_MODE_SINGLE || CSeq::pConfig.eGameMode == GAME_MODE_BATTLE;
 }
+// The target car of an own target slot's vehicle slot, or null.
+CTarget* TargetOfSlot(int slot) {
+    if (!g_race) return nullptr;
+    for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i)
+        if (CIdExc::nVIdTargetAry[i] == slot) return g_race->pTargetAry[i].get();
+    return nullptr;
+}
+
 bool PilotState(EPlayState s) {
     return s == EPlayState_CountDown || s == EPlayState_GoalWait || s == EPlayState_Goal ||
            s == EPlayState_Defeat;
@@ -80,6 +101,29 @@ float CSeq::fStartOdo = 0;
 SSeqStartOfs CSeq::StartOfsAry[8];
 
 const CMachine* CSeq::GetMachine() { return g_race ? &g_race->Machine : nullptr; }
+
+const CTarget* CSeq::GetTarget(int i) { return g_race && i >= 0 && i < 7 ? g_race->pTargetAry[i].get() : nullptr; }
+
+const CSampler* CSeq::GetSampler() { return g_race ? g_race->pSampler.get() : nullptr; }
+
+uint32_t CSeq::GetBranchSeed() { return g_race ? g_race->nBranchSeed : 0; }
+
+bool CSeq::SetGhost(int slot, const char* runFile) {
+    if (!g_race || slot < 0 || slot > 7) return false;
+    stRace& r = *g_race;
+    if (r.pGhostAry[slot]) {
+        r.pGhostAry[slot]->End();
+        r.pGhostAry[slot].reset();
+    }
+    if (!runFile) return true;
+    const SConfigCarType& c = pConfig.MyCar.CarType;
+    const SGhostSettingSet& set = r.GhostSettingAry[slot].GetSettingPt(c.eCarId, STireDimension(c), 0);
+    auto gh = std::make_unique<CGhost>();
+    if (!gh->Init(slot, set, runFile)) return false;
+    gh->SetFirst(fSec);
+    r.pGhostAry[slot] = std::move(gh);
+    return true;
+}
 
 SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
     SSeqInitStatus S{};
@@ -115,8 +159,7 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
     CElapse::fInvdT = 1 / CElapse::fdT;
 
     Init_AllArea();
-    CBurnOutGrid burnOut;
-    burnOut.Prep(CIdExc::nGridMyCar, CIdExc::nLxRivalNum);
+    r.BurnOut.Prep(CIdExc::nGridMyCar, CIdExc::nLxRivalNum);
     CSetting::Init();
     r.Reactive.Init();
     if (!Debug()) r.Reactive.bActive = 1;
@@ -166,6 +209,42 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
     bPlayerVisible = true;
     ePlayView = pConfig.MyCar.eView;
 
+    const SBandData band = pConfig.bBandOff ? CBandSetting::GetNone()
+                                            : CBandSetting::GetBattleUniversal(CIdExc::nLxRivalNum + CIdExc::nTargetNum +
+                                                                               CIdExc::nLxTargetNum);
+    if (SingleOrBattle()) {
+        for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i) {
+            const int g = CIdExc::nGridTargetAry[i], e = CIdExc::nConfigCurTargetAry[i];
+            if (g < 0 || g > 7 || e < 0 || e >= SConfigTarget::kNum) continue;
+            StartOfsAry[g] = GetSeqStartOfs_Universal(g);
+            const char* file = pConfig.Target.pTrailFileAry[e];
+            if (!file) continue;
+            STargetSettingSet& set =
+                r.TargetSettingAry[i].GetSettingPt(pConfig.Target.CarType[e].eCarId, STireDimension(pConfig.Target.CarType[e]));
+            set.Band = band;
+            auto t = std::make_unique<CTarget>();
+            if (!t->Init(g, set, file, fStartOdo + StartOfsAry[g].fOdo, D.fStartPX + StartOfsAry[g].fPX, 8.16f,
+                         r.BurnOut.Get(g))) {
+                S.bLoad[e] = 1;
+                MesPrint(" === CSeq : ERROR ! pTarget couldnot read %s\n", file);
+                t->End();
+            } else if (!t->Sampler.StageIsValid(D.eStage)) {
+                S.bCourse[e] = 1;
+                const char* a = StageName_FromStage(t->Sampler.eStage);
+                const char* b = StageName_FromStage(D.eStage);
+                MesPrint(" !!!!!!!!!!! ERROR ! Trail Stage(%s) is not equal RaceField Stage(%s)\n", a ? a : "",
+                         b ? b : "");
+                t->End();
+            } else {
+                t->SetFirst();
+                r.pTargetAry[i] = std::move(t);
+            }
+        }
+    }
+    r.nBranchSeed = pConfig.eGameMode == GAME_MODE_SINGLE && r.pTargetAry[0]
+                        ? r.pTargetAry[0]->Sampler.nBranchSeed
+                        : 0x12345678u;
+
     CSetting::fRateFeatureAcc = CSetting::fRateFeatureTop = CSetting::fRateFeatureMu =
         CSetting::fRateFeatureBrake = 1;
     const STireDimension dim(pConfig.MyCar.CarType);
@@ -191,9 +270,21 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
     r.Machine.PostDrive();
     r.Pilot.SetFirst(r.Machine);
 
+    for (float& t : r.fGhostSecAry) t = 0;
     r.HitDriver.Reset();
     r.BandDriver.Init(fStartOdo, r.fGoalOdo, 8);
     r.BandDriver.Regist(&r.Machine.Band);
+    for (auto& t : r.pTargetAry)
+        if (t) r.BandDriver.Regist(&t->Band);
+
+    // The longest recording: the time limit and 15.16 s in the single and battle modes.
+    if (pConfig.eGameMode >= GAME_MODE_SINGLE && pConfig.eGameMode <= GAME_MODE_DEBUG && pConfig.Sampling.pFile) {
+        const float longest = SingleOrBattle() ? P.fTime[0] + 15.16f : 270.0f;
+        r.pSampler = std::make_unique<CSampler>();
+        r.pSampler->Reset(pConfig.Sampling.pFile);
+        r.pSampler->SamplingConfig(longest, pConfig.fFrameRate, 3, 8.16f);
+        r.pSampler->SamplingStart(D.eStage, r.fGoalOdo, r.nBranchSeed);
+    }
     r.eStepState = r.ePilotState = CState::eState;
     if (Debug()) {
         r.MapRunner = std::make_unique<CMapRunner>();
@@ -267,25 +358,46 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
     const EPlayState now = CState::eState;
 
     car.PreDrive(io);
+    for (auto& t : r.pTargetAry)
+        if (t) t->PreDrive();
+    for (int i = 0; i < 8; ++i) {
+        r.fGhostSecAry[i] = fSec;
+        if (r.pGhostAry[i]) r.pGhostAry[i]->Drive(r.fGhostSecAry[i]);
+    }
     car.PrepHit();
+    for (auto& t : r.pTargetAry)
+        if (t) t->PrepHit();
     r.HitDriver.Reset();
     if (now != EPlayState_Goal) r.HitDriver.Regist(&car.Hit);
+    for (auto& t : r.pTargetAry)
+        if (t) r.HitDriver.Regist(&t->Hit);
     r.HitDriver.Drive();
     if (now != EPlayState_Goal) car.HitReaction();
+    for (auto& t : r.pTargetAry)
+        if (t) t->HitReaction();
     car.WallReaction();
+    for (auto& t : r.pTargetAry)
+        if (t) t->WallReaction();
     car.PostDrive();
+    for (auto& t : r.pTargetAry)
+        if (t) t->PostDrive();
     CState::SetReverseFlag(car.bReverseLimited != 0);
 
     car.PrepBand();
+    for (auto& t : r.pTargetAry)
+        if (t) t->PrepBand();
     if (now != EPlayState_CountDown) r.BandDriver.Drive();
 
     CTimeKeeper& tk = r.TimeKeeper;
     tk.RegistOdo(grid, static_cast<int>(car.Slit.fOdo));
+    for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i)
+        if (r.pTargetAry[i]) tk.RegistOdo(CIdExc::nGridTargetAry[i], static_cast<int>(r.pTargetAry[i]->GetOdo()));
     tk.DriveExtend();
     tk.DriveGoal();
     tk.DriveRank();
     tk.DriveSplit(grid);
     tk.DriveTimer(now != EPlayState_CountDown);
+    if (r.pSampler) r.pSampler->Sampling(car.GetSampleInfo());
 
     r.WallLogger.Drive(car.Hit.Course);
     r.HitLogger.Drive(car.Hit.Car, car.vVel * car.Multi.fSpeed, car.mRot.Row(0), 0);
@@ -326,7 +438,20 @@ SSeqEndStatus CSeq::End() {
     }
     bIsInitialized = false;
     if (g_race) {
-        if (g_race->MapRunner) g_race->MapRunner->End();
+        stRace& r = *g_race;
+        if (r.MapRunner) r.MapRunner->End();
+        if (r.pSampler) {
+            r.pSampler->SamplingFinish();
+            if (!r.pSampler->Save()) {
+                S.bTargetSave = 1;
+                MesPrint(" Save ERROR!!===========\n");
+            }
+            r.pSampler.reset();
+        }
+        for (auto& gh : r.pGhostAry)
+            if (gh) gh->End();
+        for (auto& t : r.pTargetAry)
+            if (t) t->End();
         g_race->BandDriver.End();
         g_race->TimeKeeper.End();
         g_race->Machine.End();
@@ -357,7 +482,8 @@ bool CSeq::GetPlayResult(SPlayResult* res) {
     res->fDistance = run > 0 ? run : 0;
     res->bGoal = 1;
     // The lap time is the recorder's; without one there is none.
-    res->fLapTime = FLT_MAX;
+    const bool goal = CState::eState == EPlayState_GoalWait || CState::eState == EPlayState_Goal;
+    res->fLapTime = r.pSampler && goal ? r.pSampler->GetLapTime() : FLT_MAX;
     res->nSkillGrade = GetPlayerSkill(static_cast<enGameCourseId>(pConfig.RaceField.eCourse), res->fLapTime);
     return true;
 }
@@ -370,6 +496,11 @@ bool CSeq::GetReactiveParam(SReactiveParam& p) {
 
 bool CSeq::GetInfoMyCarDisp(SInfoCarDisp* d, SInfoCarEffect* e) {
     if (!g_race || !d) return false;
+    if (g_race->pGhostAry[0]) {
+        g_race->pGhostAry[0]->GetInfoCarDisp(d);
+        if (e) *e = SInfoCarEffect{};
+        return true;
+    }
     if (g_race->MapRunner) {
         g_race->MapRunner->GetInfoCarDisp(d);
         if (e) *e = SInfoCarEffect{};
@@ -383,15 +514,24 @@ bool CSeq::GetInfoMyCarDisp(SInfoCarDisp* d, SInfoCarEffect* e) {
     return true;
 }
 
-bool CSeq::GetInfoRivalCarDisp(int slot, SInfoCarDisp*, SInfoCarEffect*) {
-    // No opponents race yet: every slot but the player's is empty.
-    (void)slot;
-    return false;
+bool CSeq::GetInfoRivalCarDisp(int slot, SInfoCarDisp* d, SInfoCarEffect* e) {
+    if (!g_race || !d || slot < 0 || slot > 10 || slot == CIdExc::nVIdMyCar) return false;
+    const CTarget* t = TargetOfSlot(slot);
+    if (!t) return false;
+    t->GetInfoCarDisp(d);
+    if (CState::eState == EPlayState_CountDown) d->bBrakeLamp = 1;
+    if (e) t->GetInfoCarEffect(e);
+    return true;
 }
 
 bool CSeq::GetInfoCarHit(int slot, SInfoCarHit* h) {
     if (!g_race || !h || slot < 0 || slot > 10) return false;
-    if (slot != CIdExc::nVIdMyCar) return false;
+    if (slot != CIdExc::nVIdMyCar) {
+        const CTarget* t = TargetOfSlot(slot);
+        if (!t) return false;
+        t->GetInfoCarHit(h);
+        return true;
+    }
     g_race->Machine.GetInfoCarHit(h);
     return true;
 }
@@ -435,6 +575,12 @@ bool CSeq::Get2DInfoPlay(S2DInfoPlay* p) {
         if (slot >= 0 && slot < kVehicleSlotNum) {
             p->bPresent[slot] = 1;
             p->fDistance[slot] = p->fMyDistance;
+        }
+        for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i) {
+            const int v = CIdExc::nVIdTargetAry[i];
+            if (!r.pTargetAry[i] || v < 0 || v >= kVehicleSlotNum) continue;
+            p->bPresent[v] = 1;
+            p->fDistance[v] = (r.TimeKeeper.GetGoalOdo() - r.pTargetAry[i]->GetOdo()) * 0.001f;
         }
     }
     return true;
@@ -481,6 +627,13 @@ bool CSeq::Get2DInfoRival(S2DInfoRival* r) {
     if (slot >= 0 && slot < kVehicleSlotNum) {
         r->bPresent[slot] = 1;
         r->fGap[slot] = 0;
+    }
+    if (!g_race) return true;
+    for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i) {
+        const int v = CIdExc::nVIdTargetAry[i];
+        if (!g_race->pTargetAry[i] || v < 0 || v >= kVehicleSlotNum) continue;
+        r->bPresent[v] = 1;
+        r->fGap[v] = (g_race->Machine.Slit.fOdo - g_race->pTargetAry[i]->GetOdo()) * 0.001f;
     }
     return true;
 }

@@ -19,6 +19,8 @@ class clGameInput;
 namespace ek {
 
 class CMachine;
+class CTarget;
+class CSampler;
 
 // The goal camera: Init switches it off and nothing switches it on.
 class CSeqCamGoal {
@@ -67,6 +69,14 @@ public:
 
     // The player car while a race exists (read-only use by tools and tests).
     static const CMachine* GetMachine();
+    // The target car of own target slot i (0..6), the player's recorder and the
+    // junction seed of the race, while a race exists.
+    static const CTarget* GetTarget(int i);
+    static const CSampler* GetSampler();
+    static uint32_t GetBranchSeed();
+    // Puts a ghost replaying the run file into ghost slot 0..7 (null empties
+    // it); the race set-up leaves every ghost slot empty.
+    static bool SetGhost(int slot, const char* runFile);
 };
 
 }  // namespace ek

@@ -6,6 +6,8 @@
 #include "engine/ekCMachine.h"
 #include "engine/ekCMcPilot.h"
 #include "engine/ekCState.h"
+#include "engine/ekCTarget.h"
+#include "engine/ekCTimeKeeper.h"
 #include "engine/ekSeq.h"
 #include "engine/ekSeqTable.h"
 #include "game/GameInput.h"
@@ -40,6 +42,36 @@ int ParseCourse(const std::string& s) {
     return 0;
 }
 
+int ParseMode(const std::string& s) {
+    if (s == "single") return 1;
+    if (s == "timeattack") return 3;
+    return 0;
+}
+
+namespace {
+
+// Each target's place and odometer, or its goal time at the end.
+void AppendTargets(std::string& out, bool end) {
+    const ek::CTimeKeeper* tk = ek::CState::pTimeKeeper;
+    char buf[96];
+    for (int i = 0; i < 7; ++i) {
+        const ek::CTarget* t = ek::CSeq::GetTarget(i);
+        if (!t || !tk) continue;
+        const int g = t->nVId;
+        if (end) {
+            if (tk->pGoalTime[g] < 1000000.0f)
+                std::snprintf(buf, sizeof buf, " T%d goal=%.3f", g, tk->pGoalTime[g]);
+            else
+                std::snprintf(buf, sizeof buf, " T%d nogoal", g);
+        } else {
+            std::snprintf(buf, sizeof buf, " T%d=%d/%.1f", g, tk->pPlace[g] + 1, t->GetOdo() * 0.001f);
+        }
+        out += buf;
+    }
+}
+
+}  // namespace
+
 stResult Run(const stOptions& o) {
     stResult res;
     res.timeLimit = o.course >= 1 && o.course <= 4 ? ek::fRestTimeAry[o.course] : 0;
@@ -50,8 +82,19 @@ stResult Run(const stOptions& o) {
     cfg.MyCar.eAtMt = o.transmission;
     cfg.Friend.nMyPcbId = 0;
     cfg.Friend.bPcbAry[0] = 1;  // the own cabinet takes part
+    cfg.bBandOff = o.bandOff ? 1 : 0;
+    cfg.Sampling.pFile = o.record.empty() ? nullptr : o.record.c_str();
+    for (size_t i = 0; i < o.targets.size() && i < 7; ++i) {
+        cfg.Target.nOwnerPcbAry[i] = 0;
+        cfg.Target.pTrailFileAry[i] = o.targets[i].c_str();
+    }
     SSeqInitStatus init = ek::CSeq::Init(cfg);
-    res.initOk = !init.bError;
+    for (int i = 0; i < 7; ++i) {
+        if (init.bLoad[i]) res.initStatusLoad |= 1 << i;
+        if (init.bCourse[i]) res.initStatusCourse |= 1 << i;
+    }
+    // A target slot that cannot be used leaves the race going.
+    res.initOk = !init.bSetUp && !init.bDoubleInitialize && !init.bFrameRate;
     if (!res.initOk) {
         res.trace = "init refused\n";
         return res;
@@ -101,6 +144,11 @@ stResult Run(const stOptions& o) {
             std::snprintf(line, sizeof line, "t=%3d %-9s speed=%6.1f km/h odo=%9.1f m gear=%d lamp=%d\n",
                           frame / 60, StateName(state), m.fKmh, car.Slit.fOdo * 0.001f, m.nGear, m.bRevLamp);
             res.trace += line;
+            if (!o.targets.empty()) {
+                res.trace.pop_back();
+                AppendTargets(res.trace, false);
+                res.trace += '\n';
+            }
         }
         ek::SPlayResult pr{};
         if (state == ek::EPlayState_Goal && ek::CSeq::GetPlayResult(&pr)) {
@@ -108,6 +156,7 @@ stResult Run(const stOptions& o) {
             res.place = pr.nPlace;
             res.goalTime = pr.fGoalTime;
             res.skill = pr.nSkillGrade;
+            res.lapTime = pr.fLapTime;
             break;
         }
         if (Final(state) && state != ek::EPlayState_Goal) break;
@@ -121,7 +170,20 @@ stResult Run(const stOptions& o) {
         std::snprintf(line, sizeof line, "end %s after %d frames walls=%d\n", StateName(state), res.frames,
                       res.wallFrames);
     res.trace += line;
-    ek::CSeq::End();
+    if (res.goal && !o.record.empty()) {
+        std::snprintf(line, sizeof line, "lap=%.3f s grade=%d\n", res.lapTime, res.skill);
+        res.trace.pop_back();
+        res.trace += ' ';
+        res.trace += line;
+    }
+    if (!o.targets.empty()) {
+        res.trace.pop_back();
+        AppendTargets(res.trace, true);
+        res.trace += '\n';
+    }
+    const SSeqEndStatus end = ek::CSeq::End();
+    res.targetSave = end.bTargetSave != 0;
+    if (res.targetSave) res.trace += "record not saved\n";
     return res;
 }
 

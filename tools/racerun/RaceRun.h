@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace nsRaceRun {
 
@@ -18,6 +19,9 @@ struct stOptions {
     enInput input = enInput::Auto;
     float targetKmh = 260;  // auto-pilot cruise speed
     int maxFrames = 60 * 200;
+    std::string record;                // the player's run is written here when set
+    std::vector<std::string> targets;  // recorded runs raced on grids 1..7, in order
+    bool bandOff = false;
 };
 
 struct stResult {
@@ -32,7 +36,13 @@ struct stResult {
     int wallFrames = 0;   // frames in contact with a roadside wall
     float timeLimit = 0;  // s, of the race's split record
     std::string trace;    // one line per second, then the end line
+    float lapTime = 0;    // the recorder's lap time at the goal
+    int initStatusLoad = 0, initStatusCourse = 0;  // bit per target entry
+    bool targetSave = false;                       // the end status reported a failed save
 };
+
+// Parses "single" or "timeattack"; 0 when unknown.
+int ParseMode(const std::string& s);
 
 // Parses "1".."4" or a course name; 0 when unknown.
 int ParseCourse(const std::string& s);

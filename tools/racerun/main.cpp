@@ -1,4 +1,5 @@
 // racerun [course] [--input auto|full|idle] [--pace] [--mt] [--debug] [--kmh N]
+//         [--mode single|timeattack] [--record FILE] [--target FILE]... [--band-off]
 // --pace drives at the course's own speed table instead of a fixed cruise.
 // Runs a solo race headless and prints its state once per second.
 #include <cstdio>
@@ -31,13 +32,30 @@ int main(int argc, char** argv) {
         } else if (a == "--debug") {
             o.mode = 4;
             o.maxFrames = 600;
+        } else if (a == "--mode" && i + 1 < argc) {
+            const int m = nsRaceRun::ParseMode(argv[++i]);
+            if (!m) {
+                std::fprintf(stderr, "racerun: unknown mode %s\n", argv[i]);
+                return 2;
+            }
+            o.mode = m;
+        } else if (a == "--record" && i + 1 < argc) {
+            o.record = argv[++i];
+        } else if (a == "--target" && i + 1 < argc) {
+            if (o.targets.size() >= 7) {
+                std::fprintf(stderr, "racerun: at most seven targets\n");
+                return 2;
+            }
+            o.targets.push_back(argv[++i]);
+        } else if (a == "--band-off") {
+            o.bandOff = true;
         } else if (a == "--kmh" && i + 1 < argc) {
             o.targetKmh = static_cast<float>(std::atof(argv[++i]));
         } else if (a == "-h" || a == "--help") {
             std::printf(
                 "usage: racerun [1..4|Chicago|London|SanFrancisco|NewYork] [--input auto|full|idle] [--pace] "
-                "[--mt] "
-                "[--debug] [--kmh N]\n");
+                "[--mt] [--debug] [--kmh N] [--mode single|timeattack] [--record FILE] [--target FILE]... "
+                "[--band-off]\n");
             return 0;
         } else if (int c = nsRaceRun::ParseCourse(a)) {
             o.course = c;
@@ -46,6 +64,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Time Attack allows 999 s; the recorder keeps 270 s.
+    if (o.mode == 3) o.maxFrames = 60 * 280;
     const nsRaceRun::stResult r = nsRaceRun::Run(o);
     std::fputs(r.trace.c_str(), stdout);
     return r.initOk ? 0 : 1;
