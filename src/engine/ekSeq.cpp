@@ -108,6 +108,8 @@ const CSampler* CSeq::GetSampler() { return g_race ? g_race->pSampler.get() : nu
 
 uint32_t CSeq::GetBranchSeed() { return g_race ? g_race->nBranchSeed : 0; }
 
+const CGhost* CSeq::GetGhost(int i) { return g_race && i >= 0 && i < 8 ? g_race->pGhostAry[i].get() : nullptr; }
+
 bool CSeq::SetGhost(int slot, const char* runFile) {
     if (!g_race || slot < 0 || slot > 7) return false;
     stRace& r = *g_race;

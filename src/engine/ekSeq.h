@@ -20,6 +20,7 @@ namespace ek {
 
 class CMachine;
 class CTarget;
+class CGhost;
 class CSampler;
 
 // The goal camera: Init switches it off and nothing switches it on.
@@ -77,6 +78,7 @@ public:
     // Puts a ghost replaying the run file into ghost slot 0..7 (null empties
     // it); the race set-up leaves every ghost slot empty.
     static bool SetGhost(int slot, const char* runFile);
+    static const CGhost* GetGhost(int slot);
 };
 
 }  // namespace ek

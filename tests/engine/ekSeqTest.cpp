@@ -157,6 +157,46 @@ TEST(ekSeq, ExecAllocatesNothing) {
     EXPECT_EQ(during, 0);
 }
 
+TEST(ekSeq, ExecAllocatesNothingWithSevenTargetsAndARecorder) {
+    nsTest::clTempDir dir;
+    const std::string run = dir.file("sf.bin");
+    nsRaceRun::stOptions o;
+    o.course = 3;
+    o.mode = 3;
+    o.maxFrames = 60 * 40;  // a run need not reach the goal to be raced
+    o.record = run;
+    ASSERT_TRUE(nsRaceRun::Run(o).initOk);
+    ek::SConfigPlay c = Solo(3);
+    const std::string own = dir.file("own.bin");
+    c.Sampling.pFile = own.c_str();
+    for (int i = 0; i < 7; ++i) {
+        c.Target.nOwnerPcbAry[i] = 0;
+        c.Target.pTrailFileAry[i] = run.c_str();
+    }
+    ASSERT_EQ(ek::CSeq::Init(c).bError, 0);
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(ek::CSeq::GetTarget(i)) << i;
+    clGameInput in;
+    in.m_accel = 1;
+    ek::SInfoCarDisp disp;
+    ek::SInfoCarEffect eff;
+    ek::SInfoCarHit hit;
+    ek::S2DInfoPlay play;
+    ek::S2DInfoRival rival;
+    const long before = g_allocs.load();
+    for (int i = 0; i < 60 * 45; ++i) {
+        ek::CSeq::Exec(in);
+        for (int slot = 0; slot < 11; ++slot) {
+            ek::CSeq::GetInfoRivalCarDisp(slot, &disp, &eff);
+            ek::CSeq::GetInfoCarHit(slot, &hit);
+        }
+        ek::CSeq::Get2DInfoPlay(&play);
+        ek::CSeq::Get2DInfoRival(&rival);
+    }
+    const long during = g_allocs.load() - before;
+    EXPECT_EQ(ek::CSeq::End().bError, 0);
+    EXPECT_EQ(during, 0);
+}
+
 TEST(ekSeq, DebugModeStaysInNoneWithTheReactionOff) {
     ASSERT_EQ(ek::CSeq::Init(Solo(3, 4)).bError, 0);
     clGameInput in;

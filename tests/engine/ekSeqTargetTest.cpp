@@ -1,0 +1,176 @@
+// Whole races with recorded runs: the player's run recorded in Time Attack,
+// then raced back as target cars.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "engine/ekCIdExc.h"
+#include "engine/ekCSampler.h"
+#include "engine/ekCState.h"
+#include "engine/ekCTarget.h"
+#include "engine/ekSeq.h"
+#include "game/GameInput.h"
+#include "mkdata/TrailFile.h"
+#include "racerun/RaceRun.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// One Time Attack run on San Francisco, recorded once for the whole suite.
+class ekSeqTarget : public ::testing::Test {
+protected:
+    static nsTest::clTempDir* s_dir;
+    static std::string s_run;
+    static nsRaceRun::stResult s_rec;
+
+    static void SetUpTestSuite() {
+        s_dir = new nsTest::clTempDir;
+        s_run = s_dir->file("sf.bin");
+        nsRaceRun::stOptions o;
+        o.course = 3;
+        o.mode = 3;
+        o.maxFrames = 60 * 280;
+        o.record = s_run;
+        s_rec = nsRaceRun::Run(o);
+    }
+    static void TearDownTestSuite() {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+
+    static ek::SConfigPlay Race(int course, int mode, const char* file) {
+        ek::SConfigPlay c;
+        c.SetDefault();
+        c.RaceField.eCourse = course;
+        c.eGameMode = mode;
+        c.Friend.bPcbAry[0] = 1;
+        c.bBandOff = 1;
+        c.Target.nOwnerPcbAry[0] = 0;
+        c.Target.pTrailFileAry[0] = file;
+        return c;
+    }
+};
+
+nsTest::clTempDir* ekSeqTarget::s_dir = nullptr;
+std::string ekSeqTarget::s_run;
+nsRaceRun::stResult ekSeqTarget::s_rec;
+
+}  // namespace
+
+TEST_F(ekSeqTarget, RecordedRunReachesTheGoalWithItsLapTimeAndGrade) {
+    ASSERT_TRUE(s_rec.goal) << s_rec.trace;
+    EXPECT_LT(s_rec.lapTime, FLT_MAX);
+    EXPECT_NEAR(s_rec.lapTime, s_rec.goalTime, 0.2f);
+    EXPECT_EQ(s_rec.skill, ek::GetPlayerSkill(GAME_COURSE_SAN_FRANCISCO, s_rec.lapTime));
+    EXPECT_NE(s_rec.trace.find("lap="), std::string::npos);
+    ek::CSampler s;
+    s.Reset(s_run.c_str());
+    ASSERT_TRUE(s.Load());
+    EXPECT_EQ(s.eStage, 3);
+    EXPECT_EQ(s.nSampleAreaNum, 1);
+    EXPECT_EQ(s.fStartSec, 8.16f);
+    EXPECT_FLOAT_EQ(s.fSampleSec, 0.05f);
+    EXPECT_NEAR(s.GetLapTime(), s_rec.lapTime, 1e-3f);
+    EXPECT_EQ(s.nBranchSeed, 0x12345678u);
+}
+
+TEST_F(ekSeqTarget, LoneTargetFollowsItsRunInBothRaces) {
+    ek::CSampler run;
+    run.Reset(s_run.c_str());
+    ASSERT_TRUE(run.Load());
+    for (int mode : {1, 2}) {
+        SSeqInitStatus init = ek::CSeq::Init(Race(3, mode, s_run.c_str()));
+        ASSERT_EQ(init.bError, 0) << mode;
+        const ek::CTarget* t = ek::CSeq::GetTarget(0);
+        ASSERT_TRUE(t) << mode;
+        const int grid = ek::CIdExc::nGridTargetAry[0], slot = ek::CIdExc::nVIdTargetAry[0];
+        EXPECT_EQ(grid, 1);
+        EXPECT_EQ(ek::CSeq::GetBranchSeed(), mode == 1 ? run.nBranchSeed : 0x12345678u);
+        clGameInput idle;
+        float worst = 0;
+        for (int i = 0; i < 60 * 60; ++i) {
+            // The car stands where the run was at the play time of this step.
+            const float played = t->fPlaySec;
+            ek::CSeq::Exec(idle);
+            if (played > 20) worst = std::fmax(worst, std::fabs(t->GetOdo() - run.GetSample(played).fOdo));
+        }
+        EXPECT_LT(worst, 150) << mode;
+        EXPECT_NEAR(t->fPlaySec, ek::CSeq::fSec, 0.05f);
+        ek::SInfoCarDisp d{};
+        ek::SInfoCarEffect e{};
+        EXPECT_TRUE(ek::CSeq::GetInfoRivalCarDisp(slot, &d, &e));
+        EXPECT_EQ(d.bVisible, 1);
+        ek::SInfoCarHit h{};
+        EXPECT_TRUE(ek::CSeq::GetInfoCarHit(slot, &h));
+        EXPECT_GT(h.nCount, 0);
+        ek::S2DInfoPlay p{};
+        ASSERT_TRUE(ek::CSeq::Get2DInfoPlay(&p));
+        EXPECT_EQ(p.bPresent[slot], 1);
+        EXPECT_LT(p.fDistance[slot], p.fMyDistance);
+        ek::S2DInfoRival rv{};
+        ASSERT_TRUE(ek::CSeq::Get2DInfoRival(&rv));
+        EXPECT_EQ(rv.bPresent[slot], 1);
+        EXPECT_LT(rv.fGap[slot], 0);  // the standing player is behind
+        EXPECT_FALSE(ek::CSeq::GetInfoRivalCarDisp(slot + 1, &d, &e));
+        ek::CSeq::End();
+        EXPECT_FALSE(ek::CSeq::GetInfoRivalCarDisp(slot, &d, &e));
+    }
+}
+
+TEST_F(ekSeqTarget, UnusableRunsLeaveTheSlotEmpty) {
+    const std::string bad = s_dir->file("bad.bin"), shortRun = s_dir->file("short.bin");
+    std::string bytes = nsTest::ReadFile(s_run);
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
+    nsTest::WriteFile(bad, bytes);
+    nsTest::WriteFile(shortRun, nsMkdata::TrailBytes(nsMkdata::SampleTrail(3, 2, 120000, 60)));
+    const std::string missing = s_dir->file("missing.bin");
+    struct {
+        int course;
+        const char* file;
+        bool load, course_;
+    } cases[] = {{1, s_run.c_str(), false, true},
+                 {3, bad.c_str(), true, false},
+                 {3, shortRun.c_str(), true, false},
+                 {3, missing.c_str(), true, false}};
+    for (const auto& c : cases) {
+        SSeqInitStatus init = ek::CSeq::Init(Race(c.course, 1, c.file));
+        EXPECT_EQ(init.bLoad[0], c.load) << c.file;
+        EXPECT_EQ(init.bCourse[0], c.course_) << c.file;
+        EXPECT_EQ(init.bSetUp, 0);
+        EXPECT_EQ(ek::CSeq::GetTarget(0), nullptr);
+        EXPECT_EQ(ek::CSeq::GetBranchSeed(), 0x12345678u);
+        clGameInput in;
+        for (int i = 0; i < 120; ++i) EXPECT_EQ(ek::CSeq::Exec(in).bError, 0);
+        ek::SInfoCarDisp d{};
+        EXPECT_FALSE(ek::CSeq::GetInfoRivalCarDisp(ek::CIdExc::nVIdTargetAry[0], &d, nullptr));
+        ek::CSeq::End();
+    }
+}
+
+TEST_F(ekSeqTarget, AFullDiscIsReportedAtTheEnd) {
+    ek::SConfigPlay c = Race(3, 3, nullptr);
+    c.Sampling.pFile = "/dev/full";
+    ASSERT_EQ(ek::CSeq::Init(c).bError, 0);
+    clGameInput in;
+    for (int i = 0; i < 600; ++i) ek::CSeq::Exec(in);
+    const SSeqEndStatus end = ek::CSeq::End();
+    EXPECT_EQ(end.bTargetSave, 1);
+    EXPECT_EQ(end.bError, 1);
+}
+
+TEST_F(ekSeqTarget, SevenTargetsAndTheSameTraceInFreshProcesses) {
+    const std::string exe = nsTest::BinDir() + "/tools/racerun/racerun";
+    std::vector<std::string> argv{exe, "3", "--input", "idle"};
+    for (int i = 0; i < 7; ++i) {
+        argv.push_back("--target");
+        argv.push_back(s_run);
+    }
+    const nsTest::stRunResult a = nsTest::Run(argv);
+    const nsTest::stRunResult b = nsTest::Run(argv);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    for (int g = 1; g <= 7; ++g) EXPECT_NE(a.out.find(" T" + std::to_string(g) + "="), std::string::npos) << g;
+    EXPECT_NE(a.out.find(" goal="), std::string::npos) << a.out.substr(a.out.size() > 400 ? a.out.size() - 400 : 0);
+}
