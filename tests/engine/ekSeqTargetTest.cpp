@@ -4,8 +4,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
+#include "engine/AudioRecorder.h"
 #include "engine/ekCIdExc.h"
 #include "engine/ekCSampler.h"
 #include "engine/ekCState.h"
@@ -147,6 +149,29 @@ TEST_F(ekSeqTarget, UnusableRunsLeaveTheSlotEmpty) {
         EXPECT_FALSE(ek::CSeq::GetInfoRivalCarDisp(ek::CIdExc::nVIdTargetAry[0], &d, nullptr));
         ek::CSeq::End();
     }
+}
+
+TEST_F(ekSeqTarget, TargetsMakeNoSoundCallsOfTheirOwn) {
+    // Their engine-sound models feed the link packet; only the player's car sounds.
+    ek::SConfigPlay c = Race(3, 1, s_run.c_str());
+    for (int i = 1; i < 7; ++i) {
+        c.Target.nOwnerPcbAry[i] = 0;
+        c.Target.pTrailFileAry[i] = s_run.c_str();
+    }
+    nsAudioRecorder::Clear();
+    ASSERT_EQ(ek::CSeq::Init(c).bError, 0);
+    clGameInput in;
+    in.m_accel = 1;
+    for (int i = 0; i < 60 * 20; ++i) ek::CSeq::Exec(in);
+    ek::CSeq::End();
+    nsAudioRecorder::bOn = false;
+    int engine = 0;
+    for (const std::string& l : nsAudioRecorder::Log) {
+        if (l.rfind("Engine", 0) != 0 || l.find(' ') == std::string::npos) continue;
+        ++engine;
+        EXPECT_EQ(std::atoi(l.c_str() + l.find(' ') + 1), 0) << l;
+    }
+    EXPECT_GT(engine, 0);
 }
 
 TEST_F(ekSeqTarget, AFullDiscIsReportedAtTheEnd) {
