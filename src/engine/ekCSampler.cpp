@@ -188,6 +188,11 @@ bool CSampler::Save() {
         nLastError = 10;
         return false;
     }
+    // A run is written only as the loader will take it back.
+    if (!pSampleAreaAry || nSampleAreaNum < 1 || nSampleAreaNum > kAreaMax || nSampleNum > kSampleMax) {
+        nLastError = 20;
+        return false;
+    }
     FILE* fp = std::fopen(pFileName, "wb");
     if (!fp) {
         MesPrint("--(CSampler::Save) cant open write file %s \n", pFileName);

@@ -295,6 +295,12 @@ TEST(ekCSamplerFile, SaveFailures) {
     EXPECT_NE(s.nLastError, 0);
     s.SetFileName(dir.file("no/such/dir.bin").c_str());
     EXPECT_FALSE(s.Save());
+    // Without its area list a run could not be loaded back: none is written.
+    const std::string g = dir.file("noareas.bin");
+    s.SetFileName(g.c_str());
+    s.FreeAreas();
+    EXPECT_FALSE(s.Save());
+    EXPECT_FALSE(std::fopen(g.c_str(), "rb"));
 }
 
 TEST(ekCSamplerFile, FuzzedFilesAreReadWithinTheirBytes) {
