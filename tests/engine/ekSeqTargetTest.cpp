@@ -197,5 +197,11 @@ TEST_F(ekSeqTarget, SevenTargetsAndTheSameTraceInFreshProcesses) {
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
     for (int g = 1; g <= 7; ++g) EXPECT_NE(a.out.find(" T" + std::to_string(g) + "="), std::string::npos) << g;
-    EXPECT_NE(a.out.find(" goal="), std::string::npos) << a.out.substr(a.out.size() > 400 ? a.out.size() - 400 : 0);
+    // The end line tells each target's goal (whether it gets there within the
+    // single mode's limit depends on the course).
+    const std::string endLine = a.out.substr(a.out.rfind("end "));
+    for (int g = 1; g <= 7; ++g)
+        EXPECT_TRUE(endLine.find(" T" + std::to_string(g) + " goal=") != std::string::npos ||
+                    endLine.find(" T" + std::to_string(g) + " nogoal") != std::string::npos)
+            << endLine;
 }
