@@ -3,13 +3,13 @@
 // The time column is in microseconds; frame_share is the step's fraction of
 // the 16.7 ms frame (printed with SI prefixes: 577u is 0.000577).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
-#include <unistd.h>
 
 #include "RunRecorder.h"
 #include "engine/ekSeq.h"

@@ -2,13 +2,13 @@
 // smoothing, copy), what the recorder's save costs, and how small a city's
 // run gets through the project's gzip. frames is the time in 16.7 ms frames.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "RunRecorder.h"
 #include "common/Gzip.h"
@@ -113,7 +113,8 @@ void BM_SevenTargetsSetUp(benchmark::State& state) {
         for (int i = 0; i < 7; ++i) {
             a[i].Reset(path.c_str());
             a[i].Load();
-            a[i].OffsetGrid(a[i].pSampleAry[0].fOdo - 1000.0f * static_cast<float>(i), i % 2 ? 2500.0f : -2500.0f);
+            a[i].OffsetGrid(a[i].pSampleAry[0].fOdo - 1000.0f * static_cast<float>(i),
+                            i % 2 ? 2500.0f : -2500.0f);
             a[i].SmoothCarHit(true);
             b[i].Copy(a[i]);
         }
@@ -137,7 +138,8 @@ void BM_RunSave(benchmark::State& state) {
 void BM_RunGzipSize(benchmark::State& state) {
     const int city = static_cast<int>(state.range(0));
     const float fps = static_cast<float>(state.range(1));
-    const std::string path = TempDir() + "/city" + std::to_string(city) + "_" + std::to_string(state.range(1));
+    const std::string path =
+        TempDir() + "/city" + std::to_string(city) + "_" + std::to_string(state.range(1));
     if (!nsBench::RecordRun(city, fps, path)) {
         state.SkipWithError("no run");
         return;

@@ -90,9 +90,10 @@ float SSampleInfo091028::GetPathLength(const SSampleInfo091028& o) const {
 
 void SSampleInfo091028::Print() const {
     MesPrint(
-        "Odo: %f [ %s ] / fPX= %f, H= %f, Speed= %f, Boost=%f, (rot)(%x, %x, %x) Wall=%f Hit=%f(Id:%d) nFlag:%x ) \n",
-        fOdo, AreaName(nAreaId), fPX, fHeight, fSpeed, fBoost, Rot.a[0].Get() & 0xffff, Rot.a[1].Get() & 0xffff,
-        Rot.a[2].Get() & 0xffff, fWall, fHit, nHitId, nFlags & 0xffff);
+        "Odo: %f [ %s ] / fPX= %f, H= %f, Speed= %f, Boost=%f, (rot)(%x, %x, %x) Wall=%f Hit=%f(Id:%d) "
+        "nFlag:%x ) \n",
+        fOdo, AreaName(nAreaId), fPX, fHeight, fSpeed, fBoost, Rot.a[0].Get() & 0xffff,
+        Rot.a[1].Get() & 0xffff, Rot.a[2].Get() & 0xffff, fWall, fHit, nHitId, nFlags & 0xffff);
 }
 
 CSampler::~CSampler() {
@@ -232,8 +233,8 @@ bool CSampler::Save() {
     const bool flushed = std::fflush(fp) == 0;
     const bool closed = std::fclose(fp) == 0;
     if (!flushed || !closed) {
-        MesPrint("########### (CSampler::Save) write file %s  Write Error(err no=%d, size=%d)! \n", pFileName, 90,
-                 0);
+        MesPrint("########### (CSampler::Save) write file %s  Write Error(err no=%d, size=%d)! \n", pFileName,
+                 90, 0);
         nLastError = 90;
         return false;
     }
@@ -339,7 +340,8 @@ void CSampler::SamplingConfig(float maxSec, float fps, int interval, float start
     fFps = fps > 1 ? fps : 55.0f;
     fSampleSec = static_cast<float>(interval) / fFps;
     const float k = maxSec / fSampleSec;
-    nSampleMax = k > 0 && k < static_cast<float>(kSampleMax) ? static_cast<int>(k) + 1 : (k > 0 ? kSampleMax : 1);
+    nSampleMax =
+        k > 0 && k < static_cast<float>(kSampleMax) ? static_cast<int>(k) + 1 : (k > 0 ? kSampleMax : 1);
     delete[] pSampleAry;
     pSampleAry = new SSampleInfo091028[nSampleMax];
     for (int i = 0; i < nSampleMax; ++i) pSampleAry[i].Reset();
@@ -451,14 +453,16 @@ SSampleInfo091028 CSampler::GetSample(float t) const {
 float CSampler::GetdOdo(float t) const {
     float f;
     const int i = CurRateFromSec(nullptr, &f, t);
-    const float d0 = pSampleAry[i].fOdo - pSampleAry[i - 1].fOdo, d1 = pSampleAry[i + 1].fOdo - pSampleAry[i].fOdo;
+    const float d0 = pSampleAry[i].fOdo - pSampleAry[i - 1].fOdo,
+                d1 = pSampleAry[i + 1].fOdo - pSampleAry[i].fOdo;
     return (d0 + (d1 - d0) * f) / fSampleSec;
 }
 
 float CSampler::GetdPX(float t) const {
     float f;
     const int i = CurRateFromSec(nullptr, &f, t);
-    const float d0 = pSampleAry[i].fPX - pSampleAry[i - 1].fPX, d1 = pSampleAry[i + 1].fPX - pSampleAry[i].fPX;
+    const float d0 = pSampleAry[i].fPX - pSampleAry[i - 1].fPX,
+                d1 = pSampleAry[i + 1].fPX - pSampleAry[i].fPX;
     return (d0 + (d1 - d0) * f) / fSampleSec;
 }
 

@@ -209,8 +209,8 @@ geo::CAngle CSampler::Sub_GetPseudoPhi(const std::vector<geo::CVector2>& P, cons
     return geo::CAngle(H[i].Get() + Sub_GetPseudoSlipAng(P, H, from, to, i).Get());
 }
 
-void CSampler::CorrectZonePhi(const std::vector<geo::CVector2>& P, const std::vector<geo::CAngle>& H, int from,
-                              int to) {
+void CSampler::CorrectZonePhi(const std::vector<geo::CVector2>& P, const std::vector<geo::CAngle>& H,
+                              int from, int to) {
     if (from < 0) from = 0;
     if (to > nSampleNum - 1) to = nSampleNum - 1;
     for (int i = from; i <= to; ++i) {
@@ -252,12 +252,14 @@ void CSampler::OffsetGrid(float gridOdo, float gridPx) {
         const float w = AreaCos(F1.Slit.fOdo, s0.fOdo, e);
         const float oOdo = dOdo * w, oPx = dPx * w;
         const float wB = AreaCos(F1.Slit.fOdo + 1000, s0.fOdo, e);
-        s.Rot.a[1] = geo::CAngle(s.Rot.a[1].Get() +
-                                 static_cast<int>(std::atan2(-(dPx * wB - oPx), dOdo * wB + 1000 - oOdo) * kAngPerRad));
+        s.Rot.a[1] = geo::CAngle(
+            s.Rot.a[1].Get() +
+            static_cast<int>(std::atan2(-(dPx * wB - oPx), dOdo * wB + 1000 - oOdo) * kAngPerRad));
         s.fOdo = F1.Slit.fOdo + oOdo;
         s.fPX = F1.Slit.fPX + oPx;
         F2.Slit.Consist(s.fOdo, s.fPX);
-        const float lo = std::fmin(F2.Slit.fLeftPX, F2.Slit.fRightPX), hi = std::fmax(F2.Slit.fLeftPX, F2.Slit.fRightPX);
+        const float lo = std::fmin(F2.Slit.fLeftPX, F2.Slit.fRightPX),
+                    hi = std::fmax(F2.Slit.fLeftPX, F2.Slit.fRightPX);
         if (s.fPX < lo) s.fPX = lo;
         if (s.fPX > hi) s.fPX = hi;
         s.fHeight += F2.Slit.GetY() - F1.Slit.GetY();

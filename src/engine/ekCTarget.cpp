@@ -276,8 +276,9 @@ void CTarget::HitReaction() {
 void CTarget::PostDrive() {
     if (IsEnded()) return;
     const float r = pBody->fRadiusF > 0 ? pBody->fRadiusF : 1;
-    aWheelRot = geo::CAngle(aWheelRot.Get() +
-                            static_cast<int>(static_cast<int64_t>((vPos - vPosPrev).Length() / r * kAngPerRad)));
+    aWheelRot =
+        geo::CAngle(aWheelRot.Get() +
+                    static_cast<int>(static_cast<int64_t>((vPos - vPosPrev).Length() / r * kAngPerRad)));
     Touch.SetPlain(mRot, vPos, *pBody, Slit);
     const CPlain plane{Touch.vN, Touch.vCenter};
     Body.PostDrive_Basic(plane);

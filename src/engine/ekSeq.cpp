@@ -102,13 +102,17 @@ SSeqStartOfs CSeq::StartOfsAry[8];
 
 const CMachine* CSeq::GetMachine() { return g_race ? &g_race->Machine : nullptr; }
 
-const CTarget* CSeq::GetTarget(int i) { return g_race && i >= 0 && i < 7 ? g_race->pTargetAry[i].get() : nullptr; }
+const CTarget* CSeq::GetTarget(int i) {
+    return g_race && i >= 0 && i < 7 ? g_race->pTargetAry[i].get() : nullptr;
+}
 
 const CSampler* CSeq::GetSampler() { return g_race ? g_race->pSampler.get() : nullptr; }
 
 uint32_t CSeq::GetBranchSeed() { return g_race ? g_race->nBranchSeed : 0; }
 
-const CGhost* CSeq::GetGhost(int i) { return g_race && i >= 0 && i < 8 ? g_race->pGhostAry[i].get() : nullptr; }
+const CGhost* CSeq::GetGhost(int i) {
+    return g_race && i >= 0 && i < 8 ? g_race->pGhostAry[i].get() : nullptr;
+}
 
 bool CSeq::SetGhost(int slot, const char* runFile) {
     if (!g_race || slot < 0 || slot > 7) return false;
@@ -211,9 +215,10 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
     bPlayerVisible = true;
     ePlayView = pConfig.MyCar.eView;
 
-    const SBandData band = pConfig.bBandOff ? CBandSetting::GetNone()
-                                            : CBandSetting::GetBattleUniversal(CIdExc::nLxRivalNum + CIdExc::nTargetNum +
-                                                                               CIdExc::nLxTargetNum);
+    const SBandData band = pConfig.bBandOff
+                               ? CBandSetting::GetNone()
+                               : CBandSetting::GetBattleUniversal(CIdExc::nLxRivalNum + CIdExc::nTargetNum +
+                                                                  CIdExc::nLxTargetNum);
     if (SingleOrBattle()) {
         for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i) {
             const int g = CIdExc::nGridTargetAry[i], e = CIdExc::nConfigCurTargetAry[i];
@@ -221,12 +226,12 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
             StartOfsAry[g] = GetSeqStartOfs_Universal(g);
             const char* file = pConfig.Target.pTrailFileAry[e];
             if (!file) continue;
-            STargetSettingSet& set =
-                r.TargetSettingAry[i].GetSettingPt(pConfig.Target.CarType[e].eCarId, STireDimension(pConfig.Target.CarType[e]));
+            STargetSettingSet& set = r.TargetSettingAry[i].GetSettingPt(
+                pConfig.Target.CarType[e].eCarId, STireDimension(pConfig.Target.CarType[e]));
             set.Band = band;
             auto t = std::make_unique<CTarget>();
-            if (!t->Init(g, set, file, fStartOdo + StartOfsAry[g].fOdo, D.fStartPX + StartOfsAry[g].fPX, 8.16f,
-                         r.BurnOut.Get(g))) {
+            if (!t->Init(g, set, file, fStartOdo + StartOfsAry[g].fOdo, D.fStartPX + StartOfsAry[g].fPX,
+                         8.16f, r.BurnOut.Get(g))) {
                 S.bLoad[e] = 1;
                 MesPrint(" === CSeq : ERROR ! pTarget couldnot read %s\n", file);
                 t->End();
@@ -234,8 +239,8 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
                 S.bCourse[e] = 1;
                 const char* a = StageName_FromStage(t->Sampler.eStage);
                 const char* b = StageName_FromStage(D.eStage);
-                MesPrint(" !!!!!!!!!!! ERROR ! Trail Stage(%s) is not equal RaceField Stage(%s)\n", a ? a : "",
-                         b ? b : "");
+                MesPrint(" !!!!!!!!!!! ERROR ! Trail Stage(%s) is not equal RaceField Stage(%s)\n",
+                         a ? a : "", b ? b : "");
                 t->End();
             } else {
                 t->SetFirst();
@@ -280,7 +285,8 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
         if (t) r.BandDriver.Regist(&t->Band);
 
     // The longest recording: the time limit and 15.16 s in the single and battle modes.
-    if (pConfig.eGameMode >= GAME_MODE_SINGLE && pConfig.eGameMode <= GAME_MODE_DEBUG && pConfig.Sampling.pFile) {
+    if (pConfig.eGameMode >= GAME_MODE_SINGLE && pConfig.eGameMode <= GAME_MODE_DEBUG &&
+        pConfig.Sampling.pFile) {
         const float longest = SingleOrBattle() ? P.fTime[0] + 15.16f : 270.0f;
         r.pSampler = std::make_unique<CSampler>();
         r.pSampler->Reset(pConfig.Sampling.pFile);
@@ -393,7 +399,8 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
     CTimeKeeper& tk = r.TimeKeeper;
     tk.RegistOdo(grid, static_cast<int>(car.Slit.fOdo));
     for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i)
-        if (r.pTargetAry[i]) tk.RegistOdo(CIdExc::nGridTargetAry[i], static_cast<int>(r.pTargetAry[i]->GetOdo()));
+        if (r.pTargetAry[i])
+            tk.RegistOdo(CIdExc::nGridTargetAry[i], static_cast<int>(r.pTargetAry[i]->GetOdo()));
     tk.DriveExtend();
     tk.DriveGoal();
     tk.DriveRank();

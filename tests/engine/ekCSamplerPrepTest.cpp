@@ -26,7 +26,8 @@ void Load(ek::CSampler& s, int samples, F edit) {
 // A weaving line with hits of the player's own kind (partner below 8) at 100,
 // 150 and 200.
 void Hits(nsMkdata::stTrail& t, float strength) {
-    for (size_t i = 0; i < t.samples.size(); ++i) t.samples[i].px = 500 * std::sin(0.3f * static_cast<float>(i));
+    for (size_t i = 0; i < t.samples.size(); ++i)
+        t.samples[i].px = 500 * std::sin(0.3f * static_cast<float>(i));
     for (int i : {100, 150, 200}) {
         t.samples[i].hit = strength;
         t.samples[i].hitId = 0;

@@ -26,7 +26,8 @@ struct stTargetRig {
         ek::CElapse::fMul = 1;
         const std::string f = dir.file("t.bin");
         nsTest::WriteFile(f, nsMkdata::TrailBytes(run));
-        ek::STargetSettingSet& set = setting.GetSettingPt(2, ek::STireDimension(ek::SConfigPlay::DefaultCarType()));
+        ek::STargetSettingSet& set =
+            setting.GetSettingPt(2, ek::STireDimension(ek::SConfigPlay::DefaultCarType()));
         set.eCarId = 2;
         EXPECT_TRUE(t->Init(1, set, f.c_str(), run.samples[0].odo, 0, startSec, false));
         t->SetFirst();
@@ -64,7 +65,8 @@ TEST(ekCTarget, ReplayRateFollowsTheBandAndTheRecordedBoost) {
     EXPECT_NEAR(a.t->fPlaySec, 2.0f, 1e-3f);
     EXPECT_NEAR(b.t->fPlaySec, 2.4f, 1e-3f);
     ek::SSampleInfo091028 s;
-    for (auto [boost, inv] : {std::pair<float, float>{0.2f, 4}, {2, 0.5f}, {0, 1}, {-1, 1}, {1, 1}, {10, 0.3f}}) {
+    for (auto [boost, inv] :
+         {std::pair<float, float>{0.2f, 4}, {2, 0.5f}, {0, 1}, {-1, 1}, {1, 1}, {10, 0.3f}}) {
         s.fBoost = boost;
         EXPECT_FLOAT_EQ(ek::CTarget::GetSampleBoostInv(s), inv) << boost;
     }
@@ -169,6 +171,7 @@ TEST(ekCTarget, SettingDefaults) {
     EXPECT_EQ(s.Set.Band.nKind, 0);
     EXPECT_EQ(s.Set.Body.fV6, 450000);
     EXPECT_FLOAT_EQ(s.Set.Sway.fMax, 0.06977778f);
-    s.SetDimension(ek::STireDimension(ek::SConfigPlay::DefaultCarType()), 99);  // an unknown car keeps the box
+    s.SetDimension(ek::STireDimension(ek::SConfigPlay::DefaultCarType()),
+                   99);  // an unknown car keeps the box
     EXPECT_EQ(s.Set.HitBox.nNum, ek::pHitBox[0]->nNum);
 }

@@ -196,7 +196,8 @@ TEST_F(ekSeqTarget, SevenTargetsAndTheSameTraceInFreshProcesses) {
     const nsTest::stRunResult b = nsTest::Run(argv);
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
-    for (int g = 1; g <= 7; ++g) EXPECT_NE(a.out.find(" T" + std::to_string(g) + "="), std::string::npos) << g;
+    for (int g = 1; g <= 7; ++g)
+        EXPECT_NE(a.out.find(" T" + std::to_string(g) + "="), std::string::npos) << g;
     // The end line tells each target's goal (whether it gets there within the
     // single mode's limit depends on the course).
     const std::string endLine = a.out.substr(a.out.rfind("end "));

@@ -68,7 +68,8 @@ std::string TrailBytes(const stTrail& t) {
     }
     std::string coded = block;
     for (size_t k = 1; k < block.size(); ++k)
-        coded[k] = static_cast<char>(static_cast<unsigned char>(block[k]) - static_cast<unsigned char>(block[k - 1]));
+        coded[k] = static_cast<char>(static_cast<unsigned char>(block[k]) -
+                                     static_cast<unsigned char>(block[k - 1]));
     s += coded;
     uint32_t sum = 0;
     for (unsigned char c : s) sum += c;
@@ -126,8 +127,8 @@ namespace {
 // A sample run on San Francisco for the tools that race a target without a
 // recording of their own.
 bool WriteSampleTrail(const std::string& root, std::string& error) {
-    return WriteDataFile(root, "data/trail/sample_sanfrancisco.bin", TrailBytes(SampleTrail(3, 400, 120000, 60)),
-                         error);
+    return WriteDataFile(root, "data/trail/sample_sanfrancisco.bin",
+                         TrailBytes(SampleTrail(3, 400, 120000, 60)), error);
 }
 
 }  // namespace

@@ -33,10 +33,10 @@ struct stResult {
     float goalTime = 0;
     int skill = 0;
     bool camerasFinite = true;
-    int wallFrames = 0;   // frames in contact with a roadside wall
-    float timeLimit = 0;  // s, of the race's split record
-    std::string trace;    // one line per second, then the end line
-    float lapTime = 0;    // the recorder's lap time at the goal
+    int wallFrames = 0;                            // frames in contact with a roadside wall
+    float timeLimit = 0;                           // s, of the race's split record
+    std::string trace;                             // one line per second, then the end line
+    float lapTime = 0;                             // the recorder's lap time at the goal
     int initStatusLoad = 0, initStatusCourse = 0;  // bit per target entry
     bool targetSave = false;                       // the end status reported a failed save
 };
