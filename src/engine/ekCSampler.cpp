@@ -336,9 +336,9 @@ bool CSampler::LoadStream(FILE* fp, const char* name) {
 // --- recording --------------------------------------------------------------
 
 void CSampler::SamplingConfig(float maxSec, float fps, int interval, float startSec) {
-    nFrameInterval = interval;
+    nFrameInterval = interval > 0 ? interval : 1;
     fFps = fps > 1 ? fps : 55.0f;
-    fSampleSec = static_cast<float>(interval) / fFps;
+    fSampleSec = static_cast<float>(nFrameInterval) / fFps;
     const float k = maxSec / fSampleSec;
     nSampleMax =
         k > 0 && k < static_cast<float>(kSampleMax) ? static_cast<int>(k) + 1 : (k > 0 ? kSampleMax : 1);
