@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 #include "CoreHarness.h"
+#include "sound/core/KlarCoreFxFrvb.h"
 #include "sound/core/KlarCoreMain.h"
 
 using namespace nsSoundFixture;
@@ -190,3 +194,132 @@ TEST(KlarCoreMainFx, PitchAndGainStagesByThemselves) {
 }
 
 }  // namespace
+
+// Mixed output, block by block, must stay the same to the bit whatever the
+// mixer's inner loops become. The checksums were recorded from the mixer that
+// processed every voice as 8 channels through every stage.
+namespace nsChecksum {
+
+uint64_t Fnv(uint64_t h, const void* data, size_t size) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+// A deterministic source without libm: a triangle plus noise, full scale.
+std::vector<int16_t> Source(uint32_t frames, uint32_t channels, uint32_t seed) {
+    std::vector<int16_t> s(size_t(frames) * channels);
+    uint32_t x = seed * 2654435761u + 1;
+    for (size_t k = 0; k < s.size(); ++k) {
+        x = x * 1664525u + 1013904223u;
+        const int tri = int((k * (7 + seed)) % 512) - 256;
+        s[k] = int16_t(tri * 100 + int(x >> 22) - 512);
+    }
+    return s;
+}
+
+}  // namespace nsChecksum
+
+TEST_F(KlarCoreMain, MixedBlocksMatchTheirRecordedChecksums) {
+    using nsChecksum::Source;
+    std::vector<uint8_t> reverb(klarCoreFxFRVBGetBufferSize());
+    struct stScenario {
+        const char* what;
+        int blocks;
+        // Sets the voices up; called again before each block with its number.
+        std::function<void(std::vector<int32_t>&, int block)> step;
+        uint64_t expect;
+    };
+    auto loopVoice = [this](uint32_t rate, uint32_t channels, uint32_t seed) {
+        const uint32_t frames = 3000 + 17 * seed;
+        return Voice(Source(frames, channels, seed), rate, channels, KlarFourCC("PCML"), 0, frames);
+    };
+    const float pan51[6][8] = {{0.7f, 0.3f, 0.5f, 0, 0, 0, 0, 0}, {0, 0.8f, 0.4f, 0, 0, 0.2f, 0, 0},
+                               {0.1f, 0, 0, 0.3f, 0.6f, 0, 0, 0},  {0, 0, 0, 0, 0.5f, 0.5f, 0, 0},
+                               {0, 0, 1.0f, 0, 0, 0, 0, 0},        {0.25f, 0.25f, 0.25f, 0, 0.25f, 0.25f, 0, 0}};
+    const stScenario scenarios[] = {
+        {"64 looping mono voices, 44.1 kHz, rising pitches", 12,
+         [&](std::vector<int32_t>& v, int b) {
+             if (b) return;
+             for (int i = 0; i < 64; ++i) {
+                 v.push_back(loopVoice(44100, 1, uint32_t(i)));
+                 klarCoreVoiceSetVolume(v.back(), 1.0f / 64);
+                 klarCoreVoiceSetPitch(v.back(), 1.0f + 0.01f * i);
+             }
+         },
+         0x9637fda3c0fb5625ull},
+        {"mono voices panned over 5.1, gains and pans changing", 10,
+         [&](std::vector<int32_t>& v, int b) {
+             if (b == 0)
+                 for (int i = 0; i < 6; ++i) {
+                     v.push_back(loopVoice(44100, 1, uint32_t(100 + i)));
+                     klarCoreVoiceSetSpeakerVolume(v.back(), pan51[i], 8);
+                     klarCoreVoiceSetPitch(v.back(), 0.6f + 0.27f * i);
+                 }
+             if (b == 3) klarCoreVoiceSetVolume(v[2], 0.25f);
+             if (b == 5) klarCoreVoiceSetSpeakerVolume(v[4], pan51[1], 8);
+             if (b == 6) klarCoreVoiceSetSpeakerVolumeSingle(v[0], 0.0f, 0, 0);
+             if (b == 7) klarCoreVoiceSetVolume(v[1], 0.0f);
+         },
+         0x617c64442deb6677ull},
+        {"stereo and 6-channel voices, at 1.0 and resampled", 8,
+         [&](std::vector<int32_t>& v, int b) {
+             if (b) return;
+             v.push_back(loopVoice(48000, 2, 7));
+             v.push_back(loopVoice(32000, 2, 8));
+             v.push_back(loopVoice(48000, 6, 9));
+             v.push_back(loopVoice(22050, 6, 10));
+             const float row[8] = {0.2f, 0.9f, 0, 0, 0.3f, 0, 0, 0};
+             klarCoreVoiceSetSpeakerVolumeChannel(v[0], row, 8, 1);
+             klarCoreVoiceSetSpeakerVolumeChannel(v[2], row, 8, 4);
+             klarCoreVoiceSetVolume(v[3], 0.5f);
+         },
+         0x079061d5cb0ae26aull},
+        {"sends through the reverb and to an unheard bus", 10,
+         [&](std::vector<int32_t>& v, int b) {
+             if (b) return;
+             klarCoreFxFRVBInit(reverb.data(), nullptr);
+             klarCoreFxBusSetFx(0, 0, KlarFourCC("FRVB"), reverb.data());
+             for (int i = 0; i < 5; ++i) {
+                 v.push_back(loopVoice(44100, i == 4 ? 2 : 1, uint32_t(200 + i)));
+                 klarCoreVoiceSetPitch(v.back(), 1.0f + 0.05f * i);
+                 klarCoreVoiceSetSpeakerVolume(v.back(), pan51[i], 8);
+                 klarCoreVoiceSetFxVolume(v.back(), 0.2f + 0.1f * i);
+                 klarCoreVoiceSetFxBus(v.back(), i == 2 ? 3 : 0);
+             }
+         },
+         0x0a71e0857fdd278full},
+        {"pitch steps between resampled rates, a stop and an ending voice", 10,
+         [&](std::vector<int32_t>& v, int b) {
+             if (b == 0) {
+                 v.push_back(loopVoice(44100, 1, 300));
+                 v.push_back(Voice(Source(700, 1, 301), 44100));
+                 v.push_back(loopVoice(24000, 1, 302));
+             }
+             const float pitches[] = {1.0f, 1.3f, 0.7f, 2.5f, 0.25f, 1.01f, 3.9f, 1.2f, 0.9f, 1.1f};
+             klarCoreVoiceSetPitch(v[0], pitches[b]);
+             // Step 0.5 and 1.0 on a whole position: the carried frame path.
+             klarCoreVoiceSetPitch(v[2], b % 3 == 2 ? 2.0f : 1.0f);
+             if (b == 6) klarCoreVoiceStop(v[0]);
+             klarCoreSetMasterVolume(b >= 4 ? 0.8f : 1.0f);
+         },
+         0x9bd593e47fc1f5e9ull},
+    };
+    const bool print = std::getenv("KLAR_PRINT_CHECKSUMS") != nullptr;
+    for (const stScenario& s : scenarios) {
+        SCOPED_TRACE(s.what);
+        std::vector<int32_t> voices;
+        uint64_t h = 14695981039346656037ull;
+        for (int b = 0; b < s.blocks; ++b) {
+            s.step(voices, b);
+            Block();
+            h = nsChecksum::Fnv(h, klarCoreGetMasterBuffer(), sizeof(float) * KLAR_BLOCK_FRAMES * KLAR_CHANNELS);
+        }
+        if (print) std::printf("%s: 0x%016llxull\n", s.what, static_cast<unsigned long long>(h));
+        EXPECT_EQ(h, s.expect);
+        for (int32_t v : voices) klarCoreReleaseVoice(v);
+        klarCoreFxBusClearFx(0);
+        klarCoreSetMasterVolume(1.0f);
+        Block();
+    }
+}
