@@ -40,10 +40,8 @@ TEST(KlarCoreCodecPcm, ByteOrderAndChannelSlots) {
     ASSERT_EQ(be.Init(PcmHeader(1, 48000, 1), &body), 0);
     ASSERT_EQ(le.Init(PcmHeader(1, 48000, 1), &body), 0);
     auto b = be.Decode(1), l = le.Decode(1);
-    for (int c = 0; c < 8; ++c) {
-        EXPECT_FLOAT_EQ(b.at(0, c), 0x1234 * kQ);  // mono fills every slot
-        EXPECT_FLOAT_EQ(l.at(0, c), 0x3412 * kQ);
-    }
+    EXPECT_FLOAT_EQ(b.at(0, 0), 0x1234 * kQ);  // mono fills slot 0 alone
+    EXPECT_FLOAT_EQ(l.at(0, 0), 0x3412 * kQ);
     const std::string stereo = Samples16({1000, -1000}, false);
     clCodecHarness st("PCML");
     ASSERT_EQ(st.Init(PcmHeader(2, 44100, 1), &stereo), 0);
@@ -52,8 +50,9 @@ TEST(KlarCoreCodecPcm, ByteOrderAndChannelSlots) {
     auto s = st.Decode(2);
     EXPECT_FLOAT_EQ(s.at(0, 0), 1000 * kQ);
     EXPECT_FLOAT_EQ(s.at(0, 1), -1000 * kQ);
-    for (int c = 2; c < 8; ++c) EXPECT_EQ(s.at(0, c), 0.0f);
-    for (int c = 0; c < 8; ++c) EXPECT_EQ(s.at(1, c), 0.0f);  // past the end: zeroed
+    // Only the sound's own slots are written (the harness fills with 99).
+    for (int c = 2; c < 8; ++c) EXPECT_EQ(s.at(0, c), 99.0f);
+    for (int c = 0; c < 2; ++c) EXPECT_EQ(s.at(1, c), 0.0f);  // past the end: zeroed
 }
 
 TEST(KlarCoreCodecPcm, MonoBodyEndsWithFinishFlagAndSilence) {
@@ -69,7 +68,7 @@ TEST(KlarCoreCodecPcm, MonoBodyEndsWithFinishFlagAndSilence) {
     EXPECT_EQ(b.flag, 1u);
     EXPECT_FLOAT_EQ(b.at(99, 0), 499 * kQ);
     EXPECT_EQ(b.at(100, 0), 0.0f);
-    EXPECT_EQ(b.at(255, 7), 0.0f);
+    EXPECT_EQ(b.at(255, 0), 0.0f);
 }
 
 TEST(KlarCoreCodecPcm, StereoLoopReplaysLoopRegionWithLoopFlag) {

@@ -85,22 +85,21 @@ void PcmQuit(void*) {}
 template <bool kBigEndian>
 void Convert(const uint8_t* src, uint32_t frames, uint32_t channels, float* dst) {
     constexpr float kScale = 1.0f / 32768.0f;
+    if (channels == 1) {
+        for (uint32_t f = 0; f < frames; ++f, dst += KLAR_CHANNELS, src += 2)
+            dst[0] = float(kBigEndian ? int16_t(src[0] << 8 | src[1]) : int16_t(src[1] << 8 | src[0])) * kScale;
+        return;
+    }
     for (uint32_t f = 0; f < frames; ++f, dst += KLAR_CHANNELS) {
         for (uint32_t c = 0; c < channels; ++c, src += 2) {
             const int16_t s = kBigEndian ? int16_t(src[0] << 8 | src[1]) : int16_t(src[1] << 8 | src[0]);
             dst[c] = float(s) * kScale;
         }
-        if (channels == 1)
-            for (int c = 1; c < KLAR_CHANNELS; ++c) dst[c] = dst[0];
     }
 }
 
 template <bool kBigEndian>
-uint32_t PcmDecode(void* area, KLAR_CODEC_RUNTIME_ATTR* request, uint32_t* flag) {
-    KLARC_CODEC_PCM_PARAM& p = *static_cast<KLARC_CODEC_PCM_PARAM*>(area);
-    const uint32_t need = request->nNeedSamples;
-    float* dst = request->pDecodeBuffer;
-    std::memset(dst, 0, sizeof(float) * KLAR_CHANNELS * need);
+uint32_t PcmDecodeFrames(KLARC_CODEC_PCM_PARAM& p, uint32_t need, float* dst, uint32_t* flag) {
     const uint32_t fb = FrameBytes(p);
     if (fb == 0 || (p.blStream && p.nBufferSize == 0)) return 0;
     uint32_t done = 0;
@@ -144,6 +143,20 @@ uint32_t PcmDecode(void* area, KLAR_CODEC_RUNTIME_ATTR* request, uint32_t* flag)
             break;
         }
     }
+    return done;
+}
+
+// Writes only the sound's own channel slots of each frame (a mono sound slot
+// 0 alone): the mixer reads no others. Frames not produced read as silence.
+template <bool kBigEndian>
+uint32_t PcmDecode(void* area, KLAR_CODEC_RUNTIME_ATTR* request, uint32_t* flag) {
+    KLARC_CODEC_PCM_PARAM& p = *static_cast<KLARC_CODEC_PCM_PARAM*>(area);
+    const uint32_t need = request->nNeedSamples;
+    float* dst = request->pDecodeBuffer;
+    const uint32_t done = PcmDecodeFrames<kBigEndian>(p, need, dst, flag);
+    const uint32_t slots = p.nNumChannels >= 1 && p.nNumChannels <= 8 ? p.nNumChannels : KLAR_CHANNELS;
+    for (uint32_t f = done; f < need; ++f)
+        std::memset(dst + size_t(f) * KLAR_CHANNELS, 0, sizeof(float) * slots);
     return done;
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <xmmintrin.h>
+
 #include "sound/core/KlarCore.h"
 #include "sound/core/KlarCoreCodec.h"
 #include "sound/core/KlarCoreFx.h"
@@ -58,6 +60,113 @@ bool AnyFx(const KLAR_BUS_PARAM& bus) {
 }
 
 void CopyFrame(float* dst, const float* src) { std::memcpy(dst, src, sizeof(float) * KLAR_CHANNELS); }
+
+// Resamples only the first `channels` slots of each decode frame into the work
+// buffer; the same arithmetic as "PTCH", so those slots match it to the bit.
+void ResampleChannels(float* out, const float* in, uint32_t channels, float pitch, float start) {
+    float pos = start;
+    if (channels == 1) {
+        for (int i = 0; i < KLAR_BLOCK_FRAMES; ++i) {
+            const int w = int(pos);
+            const float f = pos - float(w);
+            const float* a = in + size_t(w) * KLAR_CHANNELS;
+            out[size_t(i) * KLAR_CHANNELS] = a[0] * (1.0f - f) + a[KLAR_CHANNELS] * f;
+            pos += pitch;
+        }
+        return;
+    }
+    for (int i = 0; i < KLAR_BLOCK_FRAMES; ++i) {
+        const int w = int(pos);
+        const float f = pos - float(w);
+        const float* a = in + size_t(w) * KLAR_CHANNELS;
+        const float* b = a + KLAR_CHANNELS;
+        float* o = out + size_t(i) * KLAR_CHANNELS;
+        for (uint32_t c = 0; c < channels; ++c) o[c] = a[c] * (1.0f - f) + b[c] * f;
+        pos += pitch;
+    }
+}
+
+struct stGainRow {
+    uint32_t c;  // source channel
+    __m128 gain[2], step[2];
+};
+
+template <bool kRamp>
+void MixRows(const float* in, stGainRow* rows, uint32_t active, float send, float* bus, float* fx) {
+    const __m128 sendGain = _mm_set1_ps(send);
+    for (int k = 0; k < KLAR_BLOCK_FRAMES; ++k) {
+        const float* x = in + size_t(k) * KLAR_CHANNELS;
+        stGainRow& first = rows[0];
+        if (kRamp) {
+            first.gain[0] = _mm_add_ps(first.gain[0], first.step[0]);
+            first.gain[1] = _mm_add_ps(first.gain[1], first.step[1]);
+        }
+        const __m128 x0 = _mm_set1_ps(x[first.c]);
+        __m128 t0 = _mm_mul_ps(first.gain[0], x0);
+        __m128 t1 = _mm_mul_ps(first.gain[1], x0);
+        for (uint32_t a = 1; a < active; ++a) {
+            stGainRow& row = rows[a];
+            if (kRamp) {
+                row.gain[0] = _mm_add_ps(row.gain[0], row.step[0]);
+                row.gain[1] = _mm_add_ps(row.gain[1], row.step[1]);
+            }
+            const __m128 xc = _mm_set1_ps(x[row.c]);
+            t0 = _mm_add_ps(t0, _mm_mul_ps(row.gain[0], xc));
+            t1 = _mm_add_ps(t1, _mm_mul_ps(row.gain[1], xc));
+        }
+        float* b = bus + size_t(k) * KLAR_CHANNELS;
+        _mm_storeu_ps(b, _mm_add_ps(_mm_loadu_ps(b), t0));
+        _mm_storeu_ps(b + 4, _mm_add_ps(_mm_loadu_ps(b + 4), t1));
+        if (fx) {
+            float* e = fx + size_t(k) * KLAR_CHANNELS;
+            _mm_storeu_ps(e, _mm_add_ps(_mm_loadu_ps(e), _mm_mul_ps(sendGain, t0)));
+            _mm_storeu_ps(e + 4, _mm_add_ps(_mm_loadu_ps(e + 4), _mm_mul_ps(sendGain, t1)));
+        }
+    }
+}
+
+// The voice volume stage, "MIX " into the bus and the effect send in one pass
+// over the block, for the voice's own channels only. A channel whose gains are
+// 0 at both ends of the block adds nothing but signed zeros, which leave a sum
+// that starts at +0 unchanged, so it is skipped; the other channels keep the
+// volume stage's order of operations, so the sums match it to the bit.
+void MixChannels(const float* in, const KLAR_INTERNALFX_VOLUME_PARAM& p, float send, float* bus, float* fx) {
+    const uint32_t channels = p.nNumChannels < 1 ? 1 : (p.nNumChannels > 8 ? 8 : p.nNumChannels);
+    const float r = 1.0f / float(KLAR_BLOCK_FRAMES);
+    stGainRow rows[KLAR_CHANNELS];
+    uint32_t active = 0;
+    for (uint32_t c = 0; c < channels; ++c) {
+        alignas(16) float target[KLAR_CHANNELS], gain[KLAR_CHANNELS], step[KLAR_CHANNELS];
+        bool silent = true;
+        for (int s = 0; s < KLAR_CHANNELS; ++s) {
+            target[s] = p.fVol * KlarLoad(p.pfSpeakerVol[c][s]);
+            gain[s] = p.pfLastVol[c][s];
+            step[s] = (target[s] - gain[s]) * r;
+            silent = silent && target[s] == 0.0f && gain[s] == 0.0f;
+        }
+        std::memcpy(p.pfLastVol[c], target, sizeof(target));
+        if (silent) continue;
+        stGainRow& row = rows[active++];
+        row.c = c;
+        row.gain[0] = _mm_load_ps(gain);
+        row.gain[1] = _mm_load_ps(gain + 4);
+        row.step[0] = _mm_load_ps(step);
+        row.step[1] = _mm_load_ps(step + 4);
+    }
+    if (active == 0) return;
+    bool ramp = false;
+    for (uint32_t a = 0; a < active; ++a) {
+        const __m128 zero = _mm_setzero_ps();
+        ramp = ramp || _mm_movemask_ps(_mm_cmpneq_ps(rows[a].step[0], zero)) ||
+               _mm_movemask_ps(_mm_cmpneq_ps(rows[a].step[1], zero));
+    }
+    // Held gains: adding a zero step leaves a gain as it is (up to the sign of
+    // a zero gain), so the block needs no running sum.
+    if (ramp)
+        MixRows<true>(in, rows, active, send, bus, fx);
+    else
+        MixRows<false>(in, rows, active, send, bus, fx);
+}
 
 void MixVoice(KLAR_VOICE_PARAM& v) {
     const float pitch = KlarLoad(v.fPitch);
@@ -144,22 +253,17 @@ void MixVoice(KLAR_VOICE_PARAM& v) {
     }
     KlarStore(v.nGetStatus, KlarLoadAcquire(v.nSetStatus));
 
-    KLAR_FX_PTCH_PARAM ptch = {pitch == 1.0f ? KLAR_BLOCK_FRAMES : 0, pitch,
-                               pitch == 1.0f ? 0.0f : oldRemainder};
-    float* cur = s_main.work[s_main.cursor];
-    float* other = s_main.work[s_main.cursor ^ 1];
-    klarCoreFxPitch(cur, decode, KLAR_BLOCK_FRAMES, &ptch);
-
-    KLAR_INTERNALFX_VOLUME_PARAM vol = {v.nNumChannels, KlarLoad(v.BusParam.fVol), v.fSpeakerVol, v.fLastVol};
-    klarCoreInternalFxVolume(other, cur, KLAR_BLOCK_FRAMES, &vol);
-    s_main.cursor ^= 1;
-    cur = other;
-    other = s_main.work[s_main.cursor ^ 1];
-    klarCoreFxMix(s_main.bus, cur, KLAR_BLOCK_FRAMES, nullptr);
-
+    // Only the voice's own channels are resampled, scaled and mixed; at step
+    // 1.0 the decoded frames are read in place.
+    const uint32_t channels = v.nNumChannels < 1 ? 1 : (v.nNumChannels > 8 ? 8 : v.nNumChannels);
+    const float* resampled = decode;
+    if (pitch != 1.0f) {
+        ResampleChannels(s_main.work[s_main.cursor], decode, channels, pitch, oldRemainder);
+        resampled = s_main.work[s_main.cursor];
+    }
     const float send = KlarLoad(v.BusParam.fFxVol);
+    float* fx = nullptr;
     if (send > 0.0f) {
-        VolumeConstant(other, cur, send);
         const int b = KlarLoad(v.BusParam.nFxBusNo);
         // Buffer 0 is effect bus 0's, whose chain is heard; other effect buses
         // share buffer 1 first come, first served.
@@ -170,9 +274,12 @@ void MixVoice(KLAR_VOICE_PARAM& v) {
             chosen = 1;
         if (chosen >= 0) {
             if (b != -1) s_main.fxBusOwner[chosen] = b;
-            klarCoreFxMix(s_main.fxBus[chosen], other, KLAR_BLOCK_FRAMES, nullptr);
+            fx = s_main.fxBus[chosen];
         }
     }
+    KLAR_INTERNALFX_VOLUME_PARAM vol = {v.nNumChannels, KlarLoad(v.BusParam.fVol), v.fSpeakerVol, v.fLastVol};
+    MixChannels(resampled, vol, send, s_main.bus, fx);
+    s_main.cursor ^= 1;
 }
 
 }  // namespace
