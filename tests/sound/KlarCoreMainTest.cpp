@@ -59,6 +59,47 @@ TEST_F(KlarCoreMain, ResamplerKeepsEverySourceFrame) {
     }
 }
 
+// A pitch that comes back to exactly 1.0 between two source frames: the ramp
+// source must read on without a jump across every change, and the voice
+// copies whole frames again once a block starts on a whole position.
+TEST_F(KlarCoreMain, ResamplerCarriesItsPositionBackToStepOne) {
+    const struct {
+        const char* what;
+        std::vector<float> pitches;
+    } cases[] = {
+        {"1.01 then 1.0", {1.01f, 1.0f, 1.0f}},
+        {"1.3 then 1.0", {1.3f, 1.0f, 1.0f}},
+        {"0.7 then 1.0", {0.7f, 1.0f, 1.0f}},
+        {"every change in turn", {1.0f, 1.01f, 1.0f, 1.3f, 1.0f, 0.7f, 1.0f, 2.0f, 1.0f, 0.5f, 1.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t v = Voice(Ramp(8000), 48000);
+        double position = 0.0;
+        for (size_t b = 0; b < c.pitches.size(); ++b) {
+            klarCoreVoiceSetPitch(v, c.pitches[b]);
+            const double step = klarCoreVoiceGetPitch(v);
+            Block();
+            for (int i = 0; i < KLAR_BLOCK_FRAMES; ++i) {
+                const double gain = b == 0 ? (i + 1) / 256.0 : 1.0;
+                ASSERT_NEAR(Out(i, 0), gain * position, 0.02 + 1e-5 * position)
+                    << "block " << b << " frame " << i;
+                position += step;
+            }
+        }
+        klarCoreReleaseVoice(v);
+        Block();
+    }
+    // 0.5 lands on whole positions: the next block at 1.0 copies 256 frames.
+    const int32_t v = Voice(Ramp(8000), 24000);
+    klarCoreVoiceSetPitch(v, 1.0f);
+    Block();
+    CodecLog().needs.clear();
+    klarCoreVoiceSetPitch(v, 2.0f);
+    Block(2);
+    EXPECT_EQ(CodecLog().needs, (std::vector<uint32_t>{255, 256}));
+}
+
 TEST_F(KlarCoreMain, GainChangesRampAcrossOneBlock) {
     const int32_t v = Voice(std::vector<int16_t>(2000, 16384));
     Block();  // the first block ramps from silence to the default matrix

@@ -175,7 +175,11 @@ void MixVoice(KLAR_VOICE_PARAM& v) {
     uint32_t need;
     float* dest;
     float newRemainder;
-    if (pitch == 1.0f) {
+    // Step 1.0 copies whole source frames; a voice that comes back to it
+    // between two frames goes on interpolating from there, so that no frame is
+    // skipped, until a later block starts on a whole position again.
+    const bool copy = pitch == 1.0f && oldRemainder == 0.0f;
+    if (copy) {
         newRemainder = 0.0f;
         if (v.blKeepFrame) {
             CopyFrame(decode, v.fLastSamples);
@@ -222,7 +226,7 @@ void MixVoice(KLAR_VOICE_PARAM& v) {
         if (newRemainder > 0.0f) {
             std::memcpy(v.fLastSamples, decode + (requested - 2) * KLAR_CHANNELS, sizeof(v.fLastSamples));
             v.blKeepFrame = false;
-        } else if (pitch != 1.0f) {
+        } else if (!copy) {
             CopyFrame(v.fLastSamples, decode + (requested - 1) * KLAR_CHANNELS);
             v.blKeepFrame = true;
         } else {
@@ -257,7 +261,7 @@ void MixVoice(KLAR_VOICE_PARAM& v) {
     // 1.0 the decoded frames are read in place.
     const uint32_t channels = v.nNumChannels < 1 ? 1 : (v.nNumChannels > 8 ? 8 : v.nNumChannels);
     const float* resampled = decode;
-    if (pitch != 1.0f) {
+    if (!copy) {
         ResampleChannels(s_main.work[s_main.cursor], decode, channels, pitch, oldRemainder);
         resampled = s_main.work[s_main.cursor];
     }
