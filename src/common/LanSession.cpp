@@ -1,5 +1,7 @@
 #include "common/LanSession.h"
 
+#include <array>
+
 #include <atomic>
 #include <boost/asio/deadline_timer.hpp>
 #include <boost/asio/ip/multicast.hpp>
@@ -246,11 +248,16 @@ struct clLanSession::clLanSessionPimpl {
 
     void doReceiveDatagram() {
         received = 0;
+        // One byte past the frame buffer: a datagram that fills it is longer
+        // than any frame and was cut, whatever its first bytes say.
+        const std::array<asio::mutable_buffer, 2> into = {asio::buffer(receiveBuffer.data(), clLanBuffer::SIZE),
+                                                          asio::buffer(datagramOverflow)};
         udpSocket.async_receive_from(
-            asio::buffer(receiveBuffer.data(), clLanBuffer::SIZE), datagramSourceTmp,
+            into, datagramSourceTmp,
             [this](const error_code& ec, std::size_t n) { datagramHandlerSub(ec, n); });
     }
     udp::endpoint datagramSourceTmp;
+    char datagramOverflow[1] = {};
 
     void datagramHandlerSub(const error_code& ec, std::size_t n) {
         if (ec) {
@@ -259,8 +266,9 @@ struct clLanSession::clLanSessionPimpl {
         }
         setSource(datagramSourceTmp);
         received = static_cast<uint32_t>(n);
-        // Shorter than a header or than its own length field: dropped.
-        if (n >= clLanBuffer::HEADER_SIZE && n >= receiveBuffer.getLength()) {
+        // Shorter than a header or than its own length field, or longer than a
+        // frame: dropped.
+        if (n >= clLanBuffer::HEADER_SIZE && n <= clLanBuffer::SIZE && n >= receiveBuffer.getLength()) {
             const bool ok = receiveBuffer.isValid(n);
             if (ok && datagramSourceTmp.address().is_v4()) {
                 receiveBuffer.setEndPoint(

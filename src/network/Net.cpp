@@ -119,7 +119,7 @@ void clNet::start() {
         std::cout << "[NET]no interface address: the link stays off" << std::endl;
         return;
     }
-    p.status.payload().allow = 15;
+    p.setAllowMask(15, 0);
     p.server.setListenAddress(0ul, PORT);
     p.server.start();
     p.client.start();
@@ -138,7 +138,7 @@ void clNet::stop() {
     p.server.stop();
     p.client.stop();
     for (auto& l : p.link) l.address = 0;
-    p.status.payload().allow = 0;
+    p.setAllowMask(0, 15);
 }
 
 bool clNet::isStop() { return m_pimpl->server.isStop() && m_pimpl->client.isStop() && getUdp().isStop(); }
@@ -233,7 +233,7 @@ void clNet::update() {
     p.updateHosts(udpRun, cycle0);
     p.updateConnections(clientRun, sessionRun, cycle0);
     if (p.checkNewConnect) p.updateNewConnect();
-    if (p.markPending.exchange(false)) p.markAll();
+    if (p.markPending.exchange(false)) p.markBlocks(0x0F);
     p.updateGameData();
     p.electMaster();
     p.checker->update();

@@ -66,7 +66,7 @@ void clNet::clPimpl::updateConnections(bool clientRun, const bool sessionRun[4],
                 connectMask |= 1 << i;
             }
         } else {
-            own().flags0 |= static_cast<uint8_t>(1 << i);  // goes out once the session is back
+            markBlocks(static_cast<uint8_t>(1 << i));  // all go out once the session is back
         }
     }
     if (!cycle0) return;
@@ -124,7 +124,7 @@ void clNet::clPimpl::updateNewConnect() {
     }
     if (total == 1) {
         for (int k = 0; k < 4; ++k)
-            if (!(k == me && mutual[k])) status.payload().allow &= static_cast<uint8_t>(~(1 << k));
+            if (!(k == me && mutual[k])) setAllowMask(0, static_cast<uint8_t>(1 << k));
         return;
     }
     if (count >= total) return;
@@ -134,9 +134,9 @@ void clNet::clPimpl::updateNewConnect() {
         probeCounter[i] = (probeCounter[i] + 1) % 360 + 1;
         if (probeCounter[i] <= 90) {
             link[i].address = 0;
-            status.payload().allow &= static_cast<uint8_t>(~(1 << i));
+            setAllowMask(0, static_cast<uint8_t>(1 << i));
         } else {
-            status.payload().allow |= static_cast<uint8_t>(1 << i);
+            setAllowMask(static_cast<uint8_t>(1 << i), 0);
             if (connected[i]) {
                 mutual[i] = true;
                 pending[i] = false;
@@ -203,16 +203,16 @@ int clNet::getPcbId(unsigned long address) const { return m_pimpl->idOf(static_c
 
 // --- allow and deny ----------------------------------------------------------
 
-void clNet::setAllowAll() { m_pimpl->status.payload().allow = 15; }
+void clNet::setAllowAll() { m_pimpl->setAllowMask(15, 0); }
 void clNet::setAllow(int id) {
-    if (id >= 0 && id < 4) m_pimpl->status.payload().allow |= static_cast<uint8_t>(1 << id);
+    if (id >= 0 && id < 4) m_pimpl->setAllowMask(static_cast<uint8_t>(1 << id), 0);
 }
 bool clNet::isAllow(int id) const { return m_pimpl->allowed(id); }
 int clNet::getAllowFlag() const { return m_pimpl->status.payload().allow; }
 void clNet::setDeny(int id) {
     if (id < 0 || id >= 4) return;
     m_pimpl->link[id].address = 0;
-    m_pimpl->status.payload().allow &= static_cast<uint8_t>(~(1 << id));
+    m_pimpl->setAllowMask(0, static_cast<uint8_t>(1 << id));
 }
 void clNet::setDenyAll() {
     for (int i = 0; i < 4; ++i) setDeny(i);
@@ -284,11 +284,11 @@ void clNet::finishLinkCheck() {
     p.status.payload().sessionFlags |= 0x10;
     for (int i = 0; i < 4; ++i) {
         if ((set >> i) & 1) {
-            p.status.payload().allow |= static_cast<uint8_t>(1 << i);
+            p.setAllowMask(static_cast<uint8_t>(1 << i), 0);
         } else {
             p.client[i].stop();
             p.link[i].address = 0;
-            p.status.payload().allow &= static_cast<uint8_t>(~(1 << i));
+            p.setAllowMask(0, static_cast<uint8_t>(1 << i));
         }
     }
     FILE* f;
@@ -309,7 +309,7 @@ void clNet::SetCheckNewConnect(bool on) {
         const clProtocolStatusData& h = p.hostSnap[p.link[i].address.load() & 0xFF];
         if (!p.connected[i] || !((h.allow >> p.ownId()) & 1)) {
             p.link[i].address = 0;
-            p.status.payload().allow &= static_cast<uint8_t>(~(1 << i));
+            p.setAllowMask(0, static_cast<uint8_t>(1 << i));
         }
     }
 }

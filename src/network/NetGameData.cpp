@@ -2,6 +2,7 @@
 // send marks and the per-update copies into the snapshots the getters read.
 #include <climits>
 #include <cstring>
+#include <type_traits>
 
 #include "common/DateTime.h"
 #include "network/NetPimpl.h"
@@ -46,6 +47,27 @@ void nsNetGameData::InitRecord(clProtocolGameData& record) {
     record = clProtocolGameData();
     const stNetDateTime now = Stored(clDateTime());
     for (auto& d : record.nearPinDate) d = now;
+}
+
+void nsNetGameData::BoundRecord(clProtocolGameData& r) {
+    auto bound = [](auto& field, int lo, int hi) {
+        field = static_cast<std::remove_reference_t<decltype(field)>>(Clamp(field, lo, hi));
+    };
+    for (int8_t* f : {&r.attractBG, &r.attractCar, &r.attractCamera, &r.attractLoopCount, &r.ghostFaceBattle,
+                      &r.winCount, &r.carId, &r.bodyColorId, &r.vinylId, &r.aeroId, &r.finId, &r.wingId,
+                      &r.bonnetId, &r.wheelId})
+        bound(*f, 0, 99);
+    bound(r.joinPlayFlag, 0, 15);
+    bound(r.star, 0, 9999);
+    bound(r.cameraFrame, 0, 10);
+    bound(r.targetSendCount, 0, INT_MAX);
+    bound(r.targetRecvCount, 0, INT_MAX);
+    bound(r.mergeTargetSendCount, -1, INT_MAX - 1);
+    bound(r.mergeTargetNeedSendCount, -1, INT_MAX - 1);
+    bound(r.master, 0, 4);
+    bound(r.joinSelect, 0, 4);
+    bound(r.joinEnableMask, 0, 15);
+    bound(r.joinSelectRequests, 0, 15);
 }
 
 void clNet::clPimpl::updateGameData() {

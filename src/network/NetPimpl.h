@@ -90,6 +90,19 @@ struct clNet::clPimpl {
     clProtocolGameData& own() { return game.payload(); }
     const clProtocolGameData& own() const { return game.payload(); }
     void markAll() { own().flags0 |= 0x0F; }
+    // The record, the face and the ghost extract, for the cabinets in `mask`:
+    // a cabinet that lost its session wiped its copies of all three.
+    void markBlocks(uint8_t mask) {
+        own().flags0 |= mask;
+        face.payload().area[0] |= mask;
+        extract.payload().area[0] |= mask;
+    }
+    // The allow mask is read on the LAN threads under the link mutex.
+    void setAllowMask(uint8_t set, uint8_t clear) {
+        clMutexLock lock(*linkMutex);
+        uint8_t& allow = status.payload().allow;
+        allow = static_cast<uint8_t>((allow & ~clear) | set);
+    }
     void resetFound();
     void resetJoinList();
     // Own record for the own id, else the snapshot.

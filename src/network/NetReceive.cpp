@@ -35,6 +35,7 @@ void clNet::receive(clLanSession& session, clLanBuffer& buffer) {
             case NET_MSG_GAME_DATA: {
                 clProtocolGameData in;
                 std::memcpy(&in, payload, sizeof in);
+                nsNetGameData::BoundRecord(in);
                 nsNetGameData::CopyRecord(p.received[cabinet], in);
                 break;
             }

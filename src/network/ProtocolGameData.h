@@ -116,4 +116,7 @@ namespace nsNetGameData {
 void CopyRecord(clProtocolGameData& dst, const clProtocolGameData& src);
 // A record as it is made: defaults, near-PIN dates at the current time.
 void InitRecord(clProtocolGameData& record);
+// Brings a peer's record into the ranges the own setters keep, so that no
+// reader indexes a table with a value no cabinet can set.
+void BoundRecord(clProtocolGameData& record);
 }  // namespace nsNetGameData

@@ -241,6 +241,22 @@ TEST(LanUdpSession, DatagramsAreCheckedAndCarryTheirSource) {
     peer.send_to(asio::buffer(shortOne.data(), 0), to);  // empty: ignored
     std::vector<uint8_t> truncated = WireBytes(MakeFrame(60));
     peer.send_to(asio::buffer(truncated.data(), 40), to);  // below its length: dropped
+    // Longer than a frame, though its first 1400 bytes are a whole valid frame: dropped.
+    std::vector<uint8_t> oversized(clLanBuffer::SIZE + 100, 0x55);
+    oversized[0] = clLanBuffer::SIZE & 0xFF;
+    oversized[1] = clLanBuffer::SIZE >> 8;
+    uint32_t sum = 0;
+    for (std::size_t i = 0; i < clLanBuffer::SIZE; ++i) sum += i >= 4 && i < 8 ? 0 : oversized[i];
+    // The sum and its complement add 510 to what they cover.
+    const uint16_t total = static_cast<uint16_t>(sum + 510);
+    oversized[4] = total & 0xFF;
+    oversized[5] = total >> 8;
+    oversized[6] = static_cast<uint8_t>(~total & 0xFF);
+    oversized[7] = static_cast<uint8_t>(~total >> 8);
+    clLanBuffer head;
+    std::memcpy(head.data(), oversized.data(), clLanBuffer::SIZE);
+    ASSERT_TRUE(head.isValid(clLanBuffer::SIZE));
+    peer.send_to(asio::buffer(oversized), to);
     const std::vector<uint8_t> good = WireBytes(MakeFrame(28, 5));
     peer.send_to(asio::buffer(good), to);
     ASSERT_EQ(events.waitCount(stEvent::RECEIVE, 1), 1);

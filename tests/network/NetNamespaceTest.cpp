@@ -6,9 +6,12 @@
 #include <sys/socket.h>
 
 #include <fstream>
+#include <random>
 
 #include "NetNamespaceLab.h"
 #include "NetTestSupport.h"
+#include "common/LanClient.h"
+#include "common/LanSession.h"
 #include "network/Net.h"
 #include "network/Protocol.h"
 
@@ -280,4 +283,99 @@ TEST(NetNamespaceTest, StatusIsTakenOnlyFromTheAddressItsCabinetHas) {
     EXPECT_EQ(r.at("found1"), 1);  // itself
     EXPECT_EQ(r.at("found2"), 0);
     EXPECT_EQ(r.at("found3"), 0);
+}
+
+namespace {
+
+// What cabinet `id` publishes besides its record: a face and a ghost extract.
+uint8_t BlockByte(int id, int i) { return static_cast<uint8_t>(id * 37 + i); }
+
+bool HasBlocksOf(const clNet& net, int peer) {
+    const stNetFaceData* face = net.getFaceData(peer);
+    for (int i = 0; i < 1316; ++i)
+        if (face->data[i] != BlockByte(peer, i)) return false;
+    uint8_t extract[clNet::EXTRACT_DATA_LIMIT];
+    if (!net.getExtract(peer, extract, 0, clNet::EXTRACT_DATA_LIMIT)) return false;
+    for (int i = 0; i < clNet::EXTRACT_DATA_LIMIT; ++i)
+        if (extract[i] != BlockByte(peer + 4, i)) return false;
+    return net.getNextExtract(peer) == 5 + peer && net.getFacePoint(peer) == 700 + peer &&
+           net.getJoinCarId(peer) == 10 + peer;
+}
+
+// One cabinet of a two-cabinet group that starts after `delayMs`, waits for
+// the other's blocks, lives through cabinet 0 closing its connection to
+// cabinet 1, and waits for the blocks again.
+int BlockCabinet(int id, int group, int delayMs, const std::string& peerDir) {
+    usleep(static_cast<useconds_t>(delayMs) * 1000);
+    clGame game;
+    clResultFile res("result.txt");
+    clNet net;
+    net.applySettings({group, id, 2});
+    if (!net.isAddressReady()) return 2;
+    net.start();
+    stNetFaceData face;
+    for (int i = 0; i < 1316; ++i) face.data[i] = BlockByte(id, i);
+    net.setFaceData(face);
+    uint8_t extract[clNet::EXTRACT_DATA_LIMIT];
+    for (int i = 0; i < clNet::EXTRACT_DATA_LIMIT; ++i) extract[i] = BlockByte(id + 4, i);
+    net.setExtract(extract, 0, clNet::EXTRACT_DATA_LIMIT);
+    net.setNextExtract(5 + id);
+    net.setFacePoint(700 + id);
+    net.setJoinCarId(10 + id);
+    const int peer = 1 - id;
+
+    res.put("link_frames", RunUntil(net, 3000, [&] { return HasBlocksOf(net, peer); }));
+    res.put("blocks", HasBlocksOf(net, peer));
+    Touch("linked");
+    RunUntil(net, 3000, [&] { return Exists(peerDir + "/linked"); });
+    // The hiccup: one TCP connection closes; each side loses its session for a moment.
+    if (id == 0) net.getClient()[1].stop();
+    res.put("down_seen", RunUntil(net, 600, [&] { return !net.isConnect(peer); }) < 600);
+    res.put("relink_frames", RunUntil(net, 3000, [&] { return HasBlocksOf(net, peer); }));
+    res.put("blocks_after", HasBlocksOf(net, peer));
+    Touch("done");
+    RunUntil(net, 3000, [&] { return Exists(peerDir + "/done"); });
+    return 0;
+}
+
+}  // namespace
+
+// Faces and ghost extracts must reach the other cabinet whichever starts
+// first, and come back after a connection drops, like the record does.
+TEST(NetNamespaceTest, BlocksReachThePeerInAnyStartOrderAndAfterAHiccup) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    constexpr int PAIRS = 4;
+    clNamespaceLab lab(2 * PAIRS);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    // Start delays of 0-2 s from a fixed seed: each pair starts in another order.
+    std::mt19937 random(21);
+    std::uniform_int_distribution<int> delay(0, 2000);
+    std::vector<std::string> dirs;
+    std::vector<int> delays;
+    for (int i = 0; i < 2 * PAIRS; ++i) {
+        dirs.push_back(root.file("cab" + std::to_string(i)));
+        nsNetTest::MakeCabinetDir(dirs.back());
+        delays.push_back(delay(random));
+    }
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 2 * PAIRS; ++i) {
+        const int id = i % 2, group = 40 + i / 2;
+        const std::string peerDir = dirs[i ^ 1];
+        const int d = delays[i];
+        pids.push_back(lab.spawn(i, dirs[i], [=] { return BlockCabinet(id, group, d, peerDir); }));
+    }
+    int status[2 * PAIRS];
+    for (int i = 0; i < 2 * PAIRS; ++i) status[i] = lab.wait(pids[i], 90);
+    for (int i = 0; i < 2 * PAIRS; ++i) {
+        StopScripts(dirs[i]);
+        SCOPED_TRACE("pair " + std::to_string(i / 2) + " cabinet " + std::to_string(i % 2) + ", delays " +
+                     std::to_string(delays[i & ~1]) + " and " + std::to_string(delays[i | 1]) + " ms");
+        EXPECT_EQ(status[i], 0);
+        const auto r = clResultFile(dirs[i] + "/result.txt").read();
+        EXPECT_EQ(r.count("blocks") ? r.at("blocks") : -1, 1);
+        EXPECT_EQ(r.count("down_seen") ? r.at("down_seen") : -1, 1);
+        EXPECT_EQ(r.count("blocks_after") ? r.at("blocks_after") : -1, 1);
+    }
 }

@@ -151,3 +151,56 @@ TEST_F(NetReceiveTest, OwnAddressIsTheOwnCabinet) {
     }
     EXPECT_TRUE(seen);
 }
+
+// A peer's values are read back in the ranges the setters keep.
+TEST_F(NetReceiveTest, PeerValuesAreReadInTheSettersRanges) {
+    clRawPeer self("127.0.0.1", port);
+    ASSERT_TRUE(self.connected());
+    self.send(Message<clProtocolGameData>(NET_MSG_GAME_DATA, [](clProtocolGameData& g) {
+        g.flags0 = 0x1F;
+        g.master = 255;
+        g.joinPlayFlag = 0xFF;
+        g.targetSendCount = -7;
+        g.mergeTargetSendCount = INT32_MIN;
+    }));
+    bool seen = false;
+    for (int i = 0; i < 300 && !seen; ++i) {
+        net->update();
+        seen = net->isPlay(0);
+        usleep(2000);
+    }
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(net->getConnectMaster(0), 4);
+    EXPECT_EQ(net->getJoinPlayFlag(0), 15);
+    EXPECT_EQ(net->getTargetSendCount(0), 0);
+    EXPECT_EQ(net->getMergeTargetSendCount(0), -1);
+}
+
+TEST(NetGameDataBound, ReceivedRecordsAreBroughtIntoTheSettersRanges) {
+    clProtocolGameData r;
+    r.carId = -1;
+    r.wheelId = 127;
+    r.attractBG = -128;
+    r.star = 65535;
+    r.cameraFrame = -1;
+    r.master = 255;
+    r.joinSelect = 9;
+    r.joinEnableMask = 0x80;
+    r.joinSelectRequests = 16;
+    r.targetRecvCount = INT32_MIN;
+    r.mergeTargetNeedSendCount = INT32_MAX;
+    r.course = 200;  // no range: kept
+    nsNetGameData::BoundRecord(r);
+    const struct {
+        const char* what;
+        long got, expect;
+    } cases[] = {
+        {"car", r.carId, 0},          {"wheel", r.wheelId, 99},
+        {"attract bg", r.attractBG, 0}, {"star", r.star, 9999},
+        {"camera frame", r.cameraFrame, 0}, {"master", r.master, 4},
+        {"join select", r.joinSelect, 4}, {"join-enable mask", r.joinEnableMask, 15},
+        {"join requests", r.joinSelectRequests, 15}, {"target receive count", r.targetRecvCount, 0},
+        {"merge still to send", r.mergeTargetNeedSendCount, INT32_MAX - 1}, {"course", r.course, 200},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.expect) << c.what;
+}
