@@ -125,12 +125,67 @@ void MixRows(const float* in, stGainRow* rows, uint32_t active, float send, floa
     }
 }
 
+// A mono voice in one pass: the resampler's interpolation (or the decoded
+// frame at step 1.0) feeds the gain stage at once, and only the halves of the
+// 8 speaker lanes that carry a gain are touched.
+template <bool kResample, bool kRamp, bool kLow, bool kHigh>
+void MixMono(const float* decode, float pitch, float start, stGainRow& row, float send, float* bus, float* fx) {
+    const __m128 sendGain = _mm_set1_ps(send);
+    __m128 g0 = row.gain[0], g1 = row.gain[1];
+    float pos = start;
+    for (int k = 0; k < KLAR_BLOCK_FRAMES; ++k) {
+        float x;
+        if (kResample) {
+            const int w = int(pos);
+            const float f = pos - float(w);
+            const float* a = decode + size_t(w) * KLAR_CHANNELS;
+            x = a[0] * (1.0f - f) + a[KLAR_CHANNELS] * f;
+            pos += pitch;
+        } else {
+            x = decode[size_t(k) * KLAR_CHANNELS];
+        }
+        const __m128 xv = _mm_set1_ps(x);
+        float* b = bus + size_t(k) * KLAR_CHANNELS;
+        float* e = fx ? fx + size_t(k) * KLAR_CHANNELS : nullptr;
+        if (kLow) {
+            if (kRamp) g0 = _mm_add_ps(g0, row.step[0]);
+            const __m128 t = _mm_mul_ps(g0, xv);
+            _mm_storeu_ps(b, _mm_add_ps(_mm_loadu_ps(b), t));
+            if (e) _mm_storeu_ps(e, _mm_add_ps(_mm_loadu_ps(e), _mm_mul_ps(sendGain, t)));
+        }
+        if (kHigh) {
+            if (kRamp) g1 = _mm_add_ps(g1, row.step[1]);
+            const __m128 t = _mm_mul_ps(g1, xv);
+            _mm_storeu_ps(b + 4, _mm_add_ps(_mm_loadu_ps(b + 4), t));
+            if (e) _mm_storeu_ps(e + 4, _mm_add_ps(_mm_loadu_ps(e + 4), _mm_mul_ps(sendGain, t)));
+        }
+    }
+}
+
+template <bool kResample, bool kRamp>
+void MixMonoHalves(const float* decode, float pitch, float start, stGainRow& row, float send, float* bus,
+                   float* fx) {
+    const __m128 zero = _mm_setzero_ps();
+    // A half whose gains are 0 at both ends adds only signed zeros.
+    const bool low = _mm_movemask_ps(_mm_cmpneq_ps(row.gain[0], zero)) ||
+                     _mm_movemask_ps(_mm_cmpneq_ps(row.step[0], zero));
+    const bool high = _mm_movemask_ps(_mm_cmpneq_ps(row.gain[1], zero)) ||
+                      _mm_movemask_ps(_mm_cmpneq_ps(row.step[1], zero));
+    if (low && high)
+        MixMono<kResample, kRamp, true, true>(decode, pitch, start, row, send, bus, fx);
+    else if (low)
+        MixMono<kResample, kRamp, true, false>(decode, pitch, start, row, send, bus, fx);
+    else
+        MixMono<kResample, kRamp, false, true>(decode, pitch, start, row, send, bus, fx);
+}
+
 // The voice volume stage, "MIX " into the bus and the effect send in one pass
 // over the block, for the voice's own channels only. A channel whose gains are
 // 0 at both ends of the block adds nothing but signed zeros, which leave a sum
 // that starts at +0 unchanged, so it is skipped; the other channels keep the
 // volume stage's order of operations, so the sums match it to the bit.
-void MixChannels(const float* in, const KLAR_INTERNALFX_VOLUME_PARAM& p, float send, float* bus, float* fx) {
+void MixChannels(const float* decode, bool resample, float pitch, float start, float* work,
+                 const KLAR_INTERNALFX_VOLUME_PARAM& p, float send, float* bus, float* fx) {
     const uint32_t channels = p.nNumChannels < 1 ? 1 : (p.nNumChannels > 8 ? 8 : p.nNumChannels);
     const float r = 1.0f / float(KLAR_BLOCK_FRAMES);
     stGainRow rows[KLAR_CHANNELS];
@@ -162,6 +217,22 @@ void MixChannels(const float* in, const KLAR_INTERNALFX_VOLUME_PARAM& p, float s
     }
     // Held gains: adding a zero step leaves a gain as it is (up to the sign of
     // a zero gain), so the block needs no running sum.
+    if (channels == 1) {
+        if (resample && ramp)
+            MixMonoHalves<true, true>(decode, pitch, start, rows[0], send, bus, fx);
+        else if (resample)
+            MixMonoHalves<true, false>(decode, pitch, start, rows[0], send, bus, fx);
+        else if (ramp)
+            MixMonoHalves<false, true>(decode, pitch, start, rows[0], send, bus, fx);
+        else
+            MixMonoHalves<false, false>(decode, pitch, start, rows[0], send, bus, fx);
+        return;
+    }
+    const float* in = decode;
+    if (resample) {
+        ResampleChannels(work, decode, channels, pitch, start);
+        in = work;
+    }
     if (ramp)
         MixRows<true>(in, rows, active, send, bus, fx);
     else
@@ -259,12 +330,6 @@ void MixVoice(KLAR_VOICE_PARAM& v) {
 
     // Only the voice's own channels are resampled, scaled and mixed; at step
     // 1.0 the decoded frames are read in place.
-    const uint32_t channels = v.nNumChannels < 1 ? 1 : (v.nNumChannels > 8 ? 8 : v.nNumChannels);
-    const float* resampled = decode;
-    if (!copy) {
-        ResampleChannels(s_main.work[s_main.cursor], decode, channels, pitch, oldRemainder);
-        resampled = s_main.work[s_main.cursor];
-    }
     const float send = KlarLoad(v.BusParam.fFxVol);
     float* fx = nullptr;
     if (send > 0.0f) {
@@ -282,7 +347,7 @@ void MixVoice(KLAR_VOICE_PARAM& v) {
         }
     }
     KLAR_INTERNALFX_VOLUME_PARAM vol = {v.nNumChannels, KlarLoad(v.BusParam.fVol), v.fSpeakerVol, v.fLastVol};
-    MixChannels(resampled, vol, send, s_main.bus, fx);
+    MixChannels(decode, !copy, pitch, oldRemainder, s_main.work[s_main.cursor], vol, send, s_main.bus, fx);
     s_main.cursor ^= 1;
 }
 
