@@ -38,7 +38,8 @@ std::string Header(uint32_t frames) {
 
 std::vector<int16_t> Tone() {
     std::vector<int16_t> s(kSourceFrames);
-    for (uint32_t k = 0; k < kSourceFrames; ++k) s[k] = int16_t(8000 * std::sin(2 * M_PI * 440 * k / 44100.0));
+    for (uint32_t k = 0; k < kSourceFrames; ++k)
+        s[k] = int16_t(8000 * std::sin(2 * M_PI * 440 * k / 44100.0));
     return s;
 }
 
@@ -83,8 +84,8 @@ struct stOurVoices {
         }
         for (int i = 0; i < count; ++i) {
             const int32_t v = klarCoreAcquireVoice();
-            klarCoreVoiceSubmitBuffer(v, KlarFourCC("PCML"), header.data(), uint32_t(header.size()), body.data(),
-                                      uint32_t(body.size()));
+            klarCoreVoiceSubmitBuffer(v, KlarFourCC("PCML"), header.data(), uint32_t(header.size()),
+                                      body.data(), uint32_t(body.size()));
             klarCoreVoiceSetVolume(v, Gain(count));
             klarCoreVoiceSetPitch(v, Pitch(i));
             if (panned) {
@@ -133,9 +134,17 @@ struct stOpenAl {
         device = alcLoopbackOpenDeviceSOFT(nullptr);
         if (!device || !alcIsRenderFormatSupportedSOFT(device, 48000, ALC_5POINT1_SOFT, ALC_FLOAT_SOFT))
             return false;
-        const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_5POINT1_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                ALC_FREQUENCY, 48000, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT,
-                                ALC_FALSE, 0};
+        const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                ALC_5POINT1_SOFT,
+                                ALC_FORMAT_TYPE_SOFT,
+                                ALC_FLOAT_SOFT,
+                                ALC_FREQUENCY,
+                                48000,
+                                ALC_HRTF_SOFT,
+                                ALC_FALSE,
+                                ALC_OUTPUT_LIMITER_SOFT,
+                                ALC_FALSE,
+                                0};
         context = alcCreateContext(device, attrs);
         if (!context || !alcMakeContextCurrent(context)) return false;
         alDistanceModel(AL_NONE);

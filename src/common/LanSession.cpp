@@ -1,7 +1,6 @@
 #include "common/LanSession.h"
 
 #include <array>
-
 #include <atomic>
 #include <boost/asio/deadline_timer.hpp>
 #include <boost/asio/ip/multicast.hpp>
@@ -250,11 +249,11 @@ struct clLanSession::clLanSessionPimpl {
         received = 0;
         // One byte past the frame buffer: a datagram that fills it is longer
         // than any frame and was cut, whatever its first bytes say.
-        const std::array<asio::mutable_buffer, 2> into = {asio::buffer(receiveBuffer.data(), clLanBuffer::SIZE),
-                                                          asio::buffer(datagramOverflow)};
-        udpSocket.async_receive_from(
-            into, datagramSourceTmp,
-            [this](const error_code& ec, std::size_t n) { datagramHandlerSub(ec, n); });
+        const std::array<asio::mutable_buffer, 2> into = {
+            asio::buffer(receiveBuffer.data(), clLanBuffer::SIZE), asio::buffer(datagramOverflow)};
+        udpSocket.async_receive_from(into, datagramSourceTmp, [this](const error_code& ec, std::size_t n) {
+            datagramHandlerSub(ec, n);
+        });
     }
     udp::endpoint datagramSourceTmp;
     char datagramOverflow[1] = {};

@@ -53,9 +53,9 @@ void nsNetGameData::BoundRecord(clProtocolGameData& r) {
     auto bound = [](auto& field, int lo, int hi) {
         field = static_cast<std::remove_reference_t<decltype(field)>>(Clamp(field, lo, hi));
     };
-    for (int8_t* f : {&r.attractBG, &r.attractCar, &r.attractCamera, &r.attractLoopCount, &r.ghostFaceBattle,
-                      &r.winCount, &r.carId, &r.bodyColorId, &r.vinylId, &r.aeroId, &r.finId, &r.wingId,
-                      &r.bonnetId, &r.wheelId})
+    for (int8_t* f :
+         {&r.attractBG, &r.attractCar, &r.attractCamera, &r.attractLoopCount, &r.ghostFaceBattle, &r.winCount,
+          &r.carId, &r.bodyColorId, &r.vinylId, &r.aeroId, &r.finId, &r.wingId, &r.bonnetId, &r.wheelId})
         bound(*f, 0, 99);
     bound(r.joinPlayFlag, 0, 15);
     bound(r.star, 0, 9999);

@@ -195,12 +195,18 @@ TEST(NetGameDataBound, ReceivedRecordsAreBroughtIntoTheSettersRanges) {
         const char* what;
         long got, expect;
     } cases[] = {
-        {"car", r.carId, 0},          {"wheel", r.wheelId, 99},
-        {"attract bg", r.attractBG, 0}, {"star", r.star, 9999},
-        {"camera frame", r.cameraFrame, 0}, {"master", r.master, 4},
-        {"join select", r.joinSelect, 4}, {"join-enable mask", r.joinEnableMask, 15},
-        {"join requests", r.joinSelectRequests, 15}, {"target receive count", r.targetRecvCount, 0},
-        {"merge still to send", r.mergeTargetNeedSendCount, INT32_MAX - 1}, {"course", r.course, 200},
+        {"car", r.carId, 0},
+        {"wheel", r.wheelId, 99},
+        {"attract bg", r.attractBG, 0},
+        {"star", r.star, 9999},
+        {"camera frame", r.cameraFrame, 0},
+        {"master", r.master, 4},
+        {"join select", r.joinSelect, 4},
+        {"join-enable mask", r.joinEnableMask, 15},
+        {"join requests", r.joinSelectRequests, 15},
+        {"target receive count", r.targetRecvCount, 0},
+        {"merge still to send", r.mergeTargetNeedSendCount, INT32_MAX - 1},
+        {"course", r.course, 200},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.expect) << c.what;
 }

@@ -275,9 +275,10 @@ TEST_F(KlarCoreMain, MixedBlocksMatchTheirRecordedChecksums) {
         const uint32_t frames = 3000 + 17 * seed;
         return Voice(Source(frames, channels, seed), rate, channels, KlarFourCC("PCML"), 0, frames);
     };
-    const float pan51[6][8] = {{0.7f, 0.3f, 0.5f, 0, 0, 0, 0, 0}, {0, 0.8f, 0.4f, 0, 0, 0.2f, 0, 0},
-                               {0.1f, 0, 0, 0.3f, 0.6f, 0, 0, 0},  {0, 0, 0, 0, 0.5f, 0.5f, 0, 0},
-                               {0, 0, 1.0f, 0, 0, 0, 0, 0},        {0.25f, 0.25f, 0.25f, 0, 0.25f, 0.25f, 0, 0}};
+    const float pan51[6][8] = {
+        {0.7f, 0.3f, 0.5f, 0, 0, 0, 0, 0}, {0, 0.8f, 0.4f, 0, 0, 0.2f, 0, 0},
+        {0.1f, 0, 0, 0.3f, 0.6f, 0, 0, 0}, {0, 0, 0, 0, 0.5f, 0.5f, 0, 0},
+        {0, 0, 1.0f, 0, 0, 0, 0, 0},       {0.25f, 0.25f, 0.25f, 0, 0.25f, 0.25f, 0, 0}};
     const stScenario scenarios[] = {
         {"64 looping mono voices, 44.1 kHz, rising pitches", 12,
          [&](std::vector<int32_t>& v, int b) {
@@ -354,7 +355,8 @@ TEST_F(KlarCoreMain, MixedBlocksMatchTheirRecordedChecksums) {
         for (int b = 0; b < s.blocks; ++b) {
             s.step(voices, b);
             Block();
-            h = nsChecksum::Fnv(h, klarCoreGetMasterBuffer(), sizeof(float) * KLAR_BLOCK_FRAMES * KLAR_CHANNELS);
+            h = nsChecksum::Fnv(h, klarCoreGetMasterBuffer(),
+                                sizeof(float) * KLAR_BLOCK_FRAMES * KLAR_CHANNELS);
         }
         if (print) std::printf("%s: 0x%016llxull\n", s.what, static_cast<unsigned long long>(h));
         EXPECT_EQ(h, s.expect);

@@ -87,7 +87,8 @@ void Convert(const uint8_t* src, uint32_t frames, uint32_t channels, float* dst)
     constexpr float kScale = 1.0f / 32768.0f;
     if (channels == 1) {
         for (uint32_t f = 0; f < frames; ++f, dst += KLAR_CHANNELS, src += 2)
-            dst[0] = float(kBigEndian ? int16_t(src[0] << 8 | src[1]) : int16_t(src[1] << 8 | src[0])) * kScale;
+            dst[0] =
+                float(kBigEndian ? int16_t(src[0] << 8 | src[1]) : int16_t(src[1] << 8 | src[0])) * kScale;
         return;
     }
     for (uint32_t f = 0; f < frames; ++f, dst += KLAR_CHANNELS) {

@@ -1,9 +1,9 @@
 #include "sound/core/KlarCoreMain.h"
 
+#include <xmmintrin.h>
+
 #include <cmath>
 #include <cstring>
-
-#include <xmmintrin.h>
 
 #include "sound/core/KlarCore.h"
 #include "sound/core/KlarCoreCodec.h"
@@ -129,7 +129,8 @@ void MixRows(const float* in, stGainRow* rows, uint32_t active, float send, floa
 // frame at step 1.0) feeds the gain stage at once, and only the halves of the
 // 8 speaker lanes that carry a gain are touched.
 template <bool kResample, bool kRamp, bool kLow, bool kHigh>
-void MixMono(const float* decode, float pitch, float start, stGainRow& row, float send, float* bus, float* fx) {
+void MixMono(const float* decode, float pitch, float start, stGainRow& row, float send, float* bus,
+             float* fx) {
     const __m128 sendGain = _mm_set1_ps(send);
     __m128 g0 = row.gain[0], g1 = row.gain[1];
     float pos = start;
