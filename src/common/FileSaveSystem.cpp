@@ -108,23 +108,78 @@ bool WriteDurably(int fd, const std::string& bytes) {
     return (::close(fd) == 0) && ok;
 }
 
-// Makes a rename in the directory of path durable.
-void SyncDirOf(const std::string& path) {
-    std::string dir = FileSystem::SplitPath(path).first;
-    if (dir.empty()) dir = ".";
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+bool PWriteAll(FileSystem::clDiskIO& io, int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = io.pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
-// Creates the temporary file of copy 0, else of copy 1; the copy number or -1.
-int ProbeTemporary(const std::string& name, std::ios::openmode mode) {
-    const int extra = (mode & std::ios::app) ? O_APPEND : O_TRUNC;
+// The file must hold exactly the bytes: a medium that drops bytes silently is
+// caught here, before the copy counts as written.
+bool ReadsBack(FileSystem::clDiskIO& io, int fd, const std::string& bytes) {
+    struct stat st;
+    if (io.fstat(fd, &st) != 0 || static_cast<std::size_t>(st.st_size) != bytes.size()) return false;
+    std::string back(bytes.size(), '\0');
+    std::size_t done = 0;
+    while (done < back.size()) {
+        const ssize_t n = io.pread(fd, &back[done], back.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return back == bytes;
+}
+
+// Makes a new directory entry in the directory of path durable.
+bool SyncDirOf(const std::string& path) {
+    FileSystem::clDiskIO& io = FileSystem::DiskIO();
+    std::string dir = FileSystem::SplitPath(path).first;
+    if (dir.empty()) dir = ".";
+    const int fd = io.open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool ok = io.fsync(fd) == 0;
+    return (io.close(fd) == 0) && ok;
+}
+
+// Replaces one copy in place with the framed bytes and makes it durable with
+// one data sync: room is reserved first (a full disk fails before a byte of
+// the copy changes), the bytes go over the old ones, the size is cut to fit
+// and the file must read back as written. A copy whose file was empty (just
+// made) also gets its directory entry synced. The caller never passes the
+// only intact copy while the other one is not yet rewritten.
+bool WriteCopy(const std::string& path, const std::string& bytes) {
+    FileSystem::clDiskIO& io = FileSystem::DiskIO();
+    const int fd = io.open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0777);
+    if (fd < 0) return false;
+    const off_t size = static_cast<off_t>(bytes.size());
+    struct stat st;
+    bool ok = io.fstat(fd, &st) == 0;
+    const bool fresh = ok && st.st_size == 0;
+    ok = ok && (st.st_size >= size || io.reserve(fd, size) == 0);
+    ok = ok && PWriteAll(io, fd, bytes);
+    ok = ok && (st.st_size <= size || io.ftruncate(fd, size) == 0);
+    ok = ok && ReadsBack(io, fd, bytes);
+    ok = ok && io.fdatasync(fd) == 0;
+    ok = (io.close(fd) == 0) && ok;
+    return ok && (!fresh || SyncDirOf(path));
+}
+
+// Opens copy 0, else copy 1, for writing without changing it (a missing copy
+// is made empty, which reads as missing); the copy number or -1.
+int ProbeCopies(const std::string& name) {
+    FileSystem::clDiskIO& io = FileSystem::DiskIO();
     for (int copy = 0; copy < 2; ++copy) {
-        const int fd = CreateFile(TmpPath(copy, name), extra);
+        const int fd = io.open(CopyPath(copy, name), O_WRONLY | O_CREAT | O_CLOEXEC, 0777);
         if (fd >= 0) {
-            ::close(fd);
+            io.close(fd);
             return copy;
         }
     }
@@ -235,7 +290,7 @@ bool clFileSaveSystem::openOutput(const std::string& name, std::ios::openmode mo
     m_pimpl->copy = -1;
     bool ok = true;
     if (check) {
-        m_pimpl->copy = ProbeTemporary(name, mode);
+        m_pimpl->copy = ProbeCopies(name);
         ok = m_pimpl->copy >= 0;
     }
     m_pimpl->open = ok;
@@ -265,40 +320,25 @@ bool clFileSaveSystem::openInput(const std::string& name, std::ios::openmode mod
 bool clFileSaveSystem::finalOutput(const std::stringstream& buffer, bool /*flag*/) {
     const std::string& name = m_pimpl->name;
     if (!isValidName(name)) return false;
-    if (m_pimpl->copy < 0) m_pimpl->copy = ProbeTemporary(name, m_pimpl->mode);
+    if (m_pimpl->copy < 0) m_pimpl->copy = ProbeCopies(name);
     if (m_pimpl->copy < 0) return false;
-    const int copy = m_pimpl->copy == 0 ? 0 : 1;
-    const int other = 1 - copy;
-
-    // A temporary file that is not exactly complete and on the disk never
-    // replaces a copy.
-    const std::string tmp = TmpPath(copy, name);
-    const int fd = CreateFile(tmp, O_TRUNC);
-    if (fd < 0) return false;
     const std::string bytes = Framed(buffer.str());
-    if (!WriteDurably(fd, bytes)) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
 
-    // The other directory gets its own complete temporary file, so each copy
-    // is replaced by a rename and a crash at any step leaves one intact copy.
-    const std::string otherTmp = TmpPath(other, name);
-    const bool otherReady = FileSystem::Copy(tmp, otherTmp, true);
-    if (!otherReady) ::unlink(otherTmp.c_str());
-    const bool save1Ready = copy == 1 || otherReady;
-    const bool save0Ready = copy == 0 || otherReady;
-
-    if (save1Ready) {
-        FileSystem::Rename(TmpPath(1, name), CopyPath(1, name));
-        SyncDirOf(CopyPath(1, name));
-    }
-    bool renamed = false;
-    if (save0Ready) {
-        renamed = FileSystem::Rename(TmpPath(0, name), CopyPath(0, name));
-        SyncDirOf(CopyPath(0, name));
-    }
-    return renamed;
+    // Two copies rewritten in place, one after the other, each synced before
+    // the next is touched. The first is never the copy that alone holds the
+    // record a reader gets now: copy 0 goes first only when it is damaged or
+    // missing or copy 1 holds the same record, else copy 1 (damaged, missing,
+    // or stale after a save that could not reach it) goes first. So at every
+    // instant one copy holds a whole record, the last one saved or the new
+    // one. A first copy that fails stops the save with the other untouched.
+    std::string data0, data1;
+    const bool intact0 = l_readFile(CopyPath(0, name), data0);
+    const bool intact1 = intact0 && l_readFile(CopyPath(1, name), data1);
+    const int first = (!intact0 || (intact1 && data0 == data1)) ? 0 : 1;
+    if (!WriteCopy(CopyPath(first, name), bytes)) return false;
+    const bool second = WriteCopy(CopyPath(1 - first, name), bytes);
+    // Copy 0 is read first: the save holds once copy 0 is on the disk.
+    return first == 0 || second;
 }
 
 bool clFileSaveSystem::finalInput(const std::stringstream& /*buffer*/, bool /*flag*/) { return true; }

@@ -1,6 +1,7 @@
 #include "common/FileSystem.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,9 +87,7 @@ bool Remove(const std::string& path) {
     return true;
 }
 
-bool Rename(const std::string& from, const std::string& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
+bool Rename(const std::string& from, const std::string& to) { return DiskIO().rename(from, to) == 0; }
 
 bool Copy(const std::string& from, const std::string& to, bool overwrite) {
     if (!overwrite) {
@@ -122,5 +121,28 @@ bool Mkdir(const std::string& path) {
     if (::stat(path.c_str(), &st) == 0) return true;
     return ::mkdir(path.c_str(), 0777) == 0;
 }
+
+int clDiskIO::open(const std::string& path, int flags, mode_t mode) { return ::open(path.c_str(), flags, mode); }
+int clDiskIO::close(int fd) { return ::close(fd); }
+int clDiskIO::fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
+ssize_t clDiskIO::pread(int fd, void* p, std::size_t size, off_t at) { return ::pread(fd, p, size, at); }
+ssize_t clDiskIO::pwrite(int fd, const void* p, std::size_t size, off_t at) { return ::pwrite(fd, p, size, at); }
+int clDiskIO::ftruncate(int fd, off_t size) { return ::ftruncate(fd, size); }
+int clDiskIO::reserve(int fd, off_t size) {
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return 0;
+    return (errno == EOPNOTSUPP || errno == ENOSYS) ? 0 : -1;
+}
+int clDiskIO::fdatasync(int fd) { return ::fdatasync(fd); }
+int clDiskIO::fsync(int fd) { return ::fsync(fd); }
+int clDiskIO::rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); }
+int clDiskIO::unlink(const std::string& path) { return ::unlink(path.c_str()); }
+
+namespace {
+clDiskIO l_system_io;
+clDiskIO* l_io = &l_system_io;
+}  // namespace
+
+clDiskIO& DiskIO() { return *l_io; }
+void SetDiskIO(clDiskIO* io) { l_io = io ? io : &l_system_io; }
 
 }  // namespace FileSystem

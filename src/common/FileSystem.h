@@ -4,6 +4,9 @@
 // callers keep two threads off the same path.
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <boost/filesystem/path.hpp>
 #include <string>
 #include <utility>
@@ -33,5 +36,31 @@ bool Copy(const std::string& from, const std::string& to, bool overwrite);
 
 // True when something exists at path or one directory level was created there.
 bool Mkdir(const std::string& path);
+
+// The disk calls a durable save makes, behind one seam so that a test can
+// record every write, sync and rename and replay a power loss at any point.
+// The members mirror the POSIX calls of the same names and their results.
+class clDiskIO {
+public:
+    virtual ~clDiskIO() = default;
+    virtual int open(const std::string& path, int flags, mode_t mode);
+    virtual int close(int fd);
+    virtual int fstat(int fd, struct stat* st);
+    virtual ssize_t pread(int fd, void* p, std::size_t size, off_t at);
+    virtual ssize_t pwrite(int fd, const void* p, std::size_t size, off_t at);
+    virtual int ftruncate(int fd, off_t size);
+    // Reserves blocks without changing the size; 0 also when the file system
+    // cannot reserve (the write then finds out).
+    virtual int reserve(int fd, off_t size);
+    virtual int fdatasync(int fd);
+    virtual int fsync(int fd);
+    virtual int rename(const std::string& from, const std::string& to);
+    virtual int unlink(const std::string& path);
+};
+
+// The seam in use; the system's calls unless a test installed its own.
+clDiskIO& DiskIO();
+// Installs io (not owned; null puts the system's calls back).
+void SetDiskIO(clDiskIO* io);
 
 }  // namespace FileSystem

@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <boost/filesystem.hpp>
 #include <cstring>
 #include <optional>
 
 #include "common/CSVObject.h"
 #include "common/FileSaveSystem.h"
+#include "common/FileSystem.h"
 #include "common/support/SaveFault.h"
 #include "support/TestSupport.h"
 
@@ -276,41 +278,41 @@ TEST_F(FileSaveSystemTest, BufferOperations) {
 }
 
 TEST_F(FileSaveSystemTest, FailedWritesKeepTheOldCopies) {
-    ASSERT_TRUE(Store("k.bin", "old"));
-    // Both temporary paths blocked: the probe at open fails.
-    fs::create_directory("save0/k.bin.tmp");
-    fs::create_directory("save1/k.bin.tmp");
+    // Neither copy can be opened (the sub-directory is missing from both trees):
+    // the probe at open fails.
     clFileSaveSystem f;
-    EXPECT_FALSE(f.open("k.bin", "wb"));
+    EXPECT_FALSE(f.open("gone/k.bin", "wb"));
     EXPECT_TRUE(f.isError());
     // Without the probe, close fails instead.
-    ASSERT_TRUE(f.openWriteNoCheck("k.bin", "wb"));
+    ASSERT_TRUE(f.openWriteNoCheck("gone/k.bin", "wb"));
     f.write("new", 1, 3);
     f.close();
     EXPECT_TRUE(f.isError());
     EXPECT_FALSE(f.isOpen());
-    EXPECT_EQ(nsTest::ReadFile("save0/k.bin"), Framed("old"));
-    EXPECT_EQ(nsTest::ReadFile("save1/k.bin"), Framed("old"));
 
-    // save0 unusable at open: the temporary file lives in save1 and both copies
-    // are still written.
-    fs::remove("save1/k.bin.tmp");
-    ASSERT_TRUE(f.open("k.bin", "wb"));
+    // save0 unusable at open: the probe settles on copy 1, and both copies are
+    // still written once save0 can take them.
+    fs::create_directories("save1/late");
+    ASSERT_TRUE(f.open("late/k.bin", "wb"));
     EXPECT_EQ(f.getBackupNo(), 1);
-    fs::remove("save0/k.bin.tmp");
+    fs::create_directories("save0/late");
     f.write("via1", 1, 4);
     f.close();
     EXPECT_FALSE(f.isError());
-    EXPECT_EQ(nsTest::ReadFile("save0/k.bin"), Framed("via1"));
-    EXPECT_EQ(nsTest::ReadFile("save1/k.bin"), Framed("via1"));
+    EXPECT_EQ(nsTest::ReadFile("save0/late/k.bin"), Framed("via1"));
+    EXPECT_EQ(nsTest::ReadFile("save1/late/k.bin"), Framed("via1"));
     EXPECT_TRUE(TmpFiles().empty());
 
-    // A sub-directory missing from save1 only: copy 0 is written, the result is
-    // the rename's.
+    // A sub-directory missing from save1 only: copy 0 is written, the result
+    // is copy 0's.
     fs::create_directories("save0/only0");
     ASSERT_TRUE(Store("only0/x.bin", "zero"));
     EXPECT_EQ(Load("only0/x.bin"), "zero");
     EXPECT_FALSE(Exists("save1/only0"));
+    // Now copy 0 is the only intact copy: it is never the one rewritten first,
+    // so with copy 1 unwritable the save fails and copy 0 stays as it was.
+    EXPECT_FALSE(Store("only0/x.bin", "next"));
+    EXPECT_EQ(nsTest::ReadFile("save0/only0/x.bin"), Framed("zero"));
 }
 
 TEST_F(FileSaveSystemTest, NamesOutsideTheSaveTreeAreRefused) {
@@ -562,14 +564,14 @@ TEST_F(FileSaveSystemTest, FailedOrShortCallsNeverReportSuccessWrongly) {
         const stState after = Snapshot(name);
         EXPECT_TRUE(after.copy0 == before.copy0 || after.copy0 == Framed(newData)) << "call " << at;
         EXPECT_TRUE(after.copy1 == before.copy1 || after.copy1 == Framed(newData)) << "call " << at;
+        // Success means copy 0, the copy read first, holds the new record; a
+        // failure may leave the new record in the copy written first.
         if (!f.isError()) {
             EXPECT_EQ(after.copy0, Framed(newData)) << "call " << at;
-        } else {
-            EXPECT_EQ(after.copy0, before.copy0) << "call " << at;
         }
         const auto read = Load(name);
         ASSERT_TRUE(read.has_value());
-        EXPECT_TRUE(*read == (f.isError() ? oldData : newData) || *read == newData) << "call " << at;
+        EXPECT_TRUE(*read == newData || (f.isError() && *read == oldData)) << "call " << at;
     }
 
     // Writes that take only part of their bytes are carried on to the end.
@@ -583,8 +585,8 @@ TEST_F(FileSaveSystemTest, FailedOrShortCallsNeverReportSuccessWrongly) {
     EXPECT_EQ(nsTest::ReadFile("save0/" + name), Framed(newData));
     EXPECT_EQ(nsTest::ReadFile("save1/" + name), Framed(newData));
 
-    // Bytes silently lost on the way: the temporary file is not complete, so
-    // the close fails and neither copy is touched.
+    // Bytes silently lost on the way: the copy written first does not read
+    // back as written, so the close fails before the other copy is touched.
     Restore(name, before);
     clFileSaveSystem lied(name, "wb");
     lied.write(newData.data(), 1, static_cast<unsigned>(newData.size()));
@@ -592,8 +594,8 @@ TEST_F(FileSaveSystemTest, FailedOrShortCallsNeverReportSuccessWrongly) {
     lied.close();
     nsSaveFault::Disarm();
     EXPECT_TRUE(lied.isError());
-    EXPECT_EQ(Snapshot(name).copy0, before.copy0);
     EXPECT_EQ(Snapshot(name).copy1, before.copy1);
+    EXPECT_EQ(Load(name), oldData);
     EXPECT_TRUE(TmpFiles().empty());
 }
 
@@ -602,10 +604,11 @@ TEST_F(FileSaveSystemTest, WriteWithRetry) {
     nsSaveFault::Arm(-1, nsSaveFault::ACTION_NONE);
     EXPECT_TRUE(clFileSaveSystem::writeWithRetry("testmode/coin.bin", "one", 3));
     const int oneAttempt = nsSaveFault::Disarm();
-    // The first attempt fails at its first write (call 0 closes the probe), the
-    // second goes through without a word.
+    // The first attempt fails at its first write (calls 0-2 close the probe and
+    // the two copies read to choose the order), the second goes through
+    // without a word.
     testing::internal::CaptureStderr();
-    nsSaveFault::Arm(1, nsSaveFault::ACTION_FAIL);
+    nsSaveFault::Arm(3, nsSaveFault::ACTION_FAIL);
     EXPECT_TRUE(clFileSaveSystem::writeWithRetry("testmode/coin.bin", "new", 3));
     EXPECT_GT(nsSaveFault::Disarm(), oneAttempt);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -613,10 +616,16 @@ TEST_F(FileSaveSystemTest, WriteWithRetry) {
     EXPECT_TRUE(TmpFiles().empty());
 
     // Both attempts fail: one line on standard error, and the copies stay.
-    fs::create_directory("save0/testmode/coin.bin.tmp");
-    fs::create_directory("save1/testmode/coin.bin.tmp");
+    struct clFailingWrites : FileSystem::clDiskIO {
+        ssize_t pwrite(int, const void*, std::size_t, off_t) override {
+            errno = EIO;
+            return -1;
+        }
+    } failing;
+    FileSystem::SetDiskIO(&failing);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(clFileSaveSystem::writeWithRetry("testmode/coin.bin", "lost", 4));
+    FileSystem::SetDiskIO(nullptr);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("testmode/coin.bin"), std::string::npos);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
@@ -642,10 +651,11 @@ void DiskFullChild(const std::string& dir) {
     const std::string oldData = Payload(12000, 5);
     if (!Store("testmode/book.bin", oldData)) fail("first store");
     const std::string oldFile = nsTest::ReadFile("save0/testmode/book.bin");
-    // Too big for what is left: the write must fail and change nothing.
+    // Too big for what is left (64 KiB are 16 pages, each copy holds 3): the
+    // write must fail and change nothing.
     {
         clFileSaveSystem f("testmode/book.bin", "wb");
-        const std::string big = Payload(50000, 6);
+        const std::string big = Payload(60000, 6);
         f.write(big.data(), 1, static_cast<unsigned>(big.size()));
         f.close();
         if (!f.isError()) fail("full disk reported success");
@@ -654,10 +664,10 @@ void DiskFullChild(const std::string& dir) {
         if (nsTest::ReadFile("save1/testmode/book.bin") != oldFile) fail("copy 1 changed");
         if (!TmpFiles().empty()) fail("temporary file left");
     }
-    // Room for copy 0's temporary file but not for copy 1's: copy 0 is
-    // replaced (the result is its rename's) and copy 1 keeps the old data.
+    // Room for the new copy 0 (10 pages) but not for copy 1 as well: copy 0 is
+    // replaced (the result is copy 0's) and copy 1 keeps the old data.
     {
-        const std::string mid = Payload(30000, 7);
+        const std::string mid = Payload(40000, 7);
         if (!Store("testmode/book.bin", mid)) fail("copy 0 not replaced");
         if (Load("testmode/book.bin") != mid) fail("new data not read");
         if (nsTest::ReadFile("save1/testmode/book.bin") != oldFile) fail("copy 1 damaged");

@@ -63,6 +63,23 @@ ssize_t write(int fd, const void* buf, size_t n) {
     return real(fd, buf, n);
 }
 
+ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) {
+    static const auto real = Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    if (Step()) return -1;
+    if (s_armed && s_action == nsSaveFault::ACTION_SHORT && n > 1) n /= 2;
+    if (s_armed && s_action == nsSaveFault::ACTION_LIE && n > 1) {
+        const ssize_t r = real(fd, buf, n / 2, at);
+        return r < 0 ? r : static_cast<ssize_t>(n);
+    }
+    return real(fd, buf, n, at);
+}
+
+int fdatasync(int fd) {
+    static const auto real = Real<int (*)(int)>("fdatasync");
+    if (Step()) return -1;
+    return real(fd);
+}
+
 int fsync(int fd) {
     static const auto real = Real<int (*)(int)>("fsync");
     if (Step()) return -1;

@@ -1,8 +1,8 @@
 // Fault injection for the save-file tests: while armed, the process's calls to
-// write, fsync, close and rename are counted, and the chosen call can kill the
-// process, fail with EIO or (for write) take only half of its bytes, or
-// pretend to take them all. Unarmed,
-// every call goes straight through.
+// write, pwrite, fsync, fdatasync, close and rename are counted, and the chosen
+// call can kill the process, fail with EIO or (for the writes) take only half
+// of its bytes, or pretend to take them all. Unarmed, every call goes straight
+// through.
 #pragma once
 
 namespace nsSaveFault {

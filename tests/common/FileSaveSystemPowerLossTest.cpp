@@ -1,0 +1,371 @@
+// Power loss during saves. The disk calls of a sequence of saves are recorded
+// under the save files, and every crash point is replayed with the changes not
+// yet synced dropped, torn at a sector boundary or landed out of order; the
+// normal reader must then find a whole record that is the old one or a newer
+// one, never one older than the last save reported successful.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <boost/filesystem.hpp>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+
+#include "common/FileSaveSystem.h"
+#include "common/support/DiskRecorder.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+namespace fs = boost::filesystem;
+using nsTest::stDiskOp;
+
+constexpr off_t kSector = 512;
+const std::string kName = "testmode/coin.bin";
+const std::string kCopies[2] = {"save0/" + kName, "save1/" + kName};
+
+std::string Framed(const std::string& data) {
+    const unsigned short crc =
+        clFileSaveSystem::GenerateCheckSum(data.data(), static_cast<unsigned>(data.size()));
+    const std::string word{static_cast<char>(crc & 0xff), static_cast<char>(crc >> 8)};
+    return word + data + word;
+}
+
+std::string Payload(std::size_t n, int seed) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 13 + static_cast<std::size_t>(seed) * 29) & 0xff);
+    return s;
+}
+
+std::optional<std::string> Load() {
+    clFileSaveSystem f(kName, "rb");
+    if (!f.isOpen()) return std::nullopt;
+    f.seek(0, 2);
+    const int size = f.tell();
+    f.seek(0, 0);
+    std::string data(static_cast<std::size_t>(size), '\0');
+    if (size > 0) f.read(&data[0], 1, static_cast<unsigned>(size));
+    return data;
+}
+
+// What the disk holds of one path: whether its directory entry is there, and
+// the file's size and bytes.
+struct stFile {
+    bool exists = false;
+    off_t size = 0;
+    std::string bytes;
+    std::string content() const {
+        std::string c = bytes.substr(0, static_cast<std::size_t>(size));
+        c.resize(static_cast<std::size_t>(size), '\0');
+        return c;
+    }
+};
+
+// A change the disk may or may not have taken when the power goes.
+struct stPiece {
+    enum emKind { DATA, SIZE, CREATE, UNLINK, RENAME } kind = DATA;
+    std::string path, path2;
+    off_t at = 0;
+    std::string bytes;
+};
+
+stPiece Piece(stPiece::emKind kind, const std::string& path, const std::string& path2 = std::string(), off_t at = 0,
+              const std::string& bytes = std::string()) {
+    stPiece p;
+    p.kind = kind;
+    p.path = path;
+    p.path2 = path2;
+    p.at = at;
+    p.bytes = bytes;
+    return p;
+}
+
+using tdDisk = std::map<std::string, stFile>;
+
+std::string DirOf(const std::string& path) { return fs::path(path).parent_path().string(); }
+
+void Apply(tdDisk& disk, const stPiece& p) {
+    stFile& f = disk[p.path];
+    switch (p.kind) {
+        case stPiece::DATA:
+            if (f.bytes.size() < static_cast<std::size_t>(p.at) + p.bytes.size())
+                f.bytes.resize(static_cast<std::size_t>(p.at) + p.bytes.size(), '\0');
+            f.bytes.replace(static_cast<std::size_t>(p.at), p.bytes.size(), p.bytes);
+            break;
+        case stPiece::SIZE:
+            f.size = p.at;
+            if (f.bytes.size() > static_cast<std::size_t>(p.at)) f.bytes.resize(static_cast<std::size_t>(p.at));
+            break;
+        case stPiece::CREATE:
+            f.exists = true;
+            break;
+        case stPiece::UNLINK:
+            f = stFile{};
+            break;
+        case stPiece::RENAME:
+            disk[p.path2] = f;
+            disk[p.path2].exists = true;
+            disk[p.path] = stFile{};
+            break;
+    }
+}
+
+// The disk as the syncs made it durable, and the changes since.
+class clDiskModel {
+public:
+    explicit clDiskModel(const tdDisk& initial) : m_durable(initial), m_view(initial) {}
+
+    void take(const stDiskOp& op) {
+        switch (op.kind) {
+            case stDiskOp::CREATE:
+                m_durable[op.path] = stFile{};  // a new file: only its entry is pending
+                push(Piece(stPiece::CREATE, op.path));
+                m_view[op.path] = stFile{true, 0, ""};
+                break;
+            case stDiskOp::WRITE: {
+                // The disk takes whole sectors, each on its own.
+                off_t at = op.at;
+                std::size_t done = 0;
+                while (done < op.bytes.size()) {
+                    const std::size_t n =
+                        std::min<std::size_t>(op.bytes.size() - done, static_cast<std::size_t>(kSector - at % kSector));
+                    push(Piece(stPiece::DATA, op.path, "", at, op.bytes.substr(done, n)));
+                    done += n;
+                    at += static_cast<off_t>(n);
+                }
+                if (at > m_view[op.path].size) {
+                    m_view[op.path].size = at;
+                    push(Piece(stPiece::SIZE, op.path, "", at));
+                }
+                break;
+            }
+            case stDiskOp::SIZE:
+                m_view[op.path].size = op.at;
+                push(Piece(stPiece::SIZE, op.path, "", op.at));
+                break;
+            case stDiskOp::SYNC:
+                settle([&](const stPiece& p) {
+                    return (p.kind == stPiece::DATA || p.kind == stPiece::SIZE) && p.path == op.path;
+                });
+                break;
+            case stDiskOp::DIR_SYNC:
+                settle([&](const stPiece& p) {
+                    return (p.kind == stPiece::CREATE || p.kind == stPiece::UNLINK || p.kind == stPiece::RENAME) &&
+                           (DirOf(p.path) == op.path || DirOf(p.path2) == op.path);
+                });
+                break;
+            case stDiskOp::RENAME:
+                push(Piece(stPiece::RENAME, op.path, op.path2));
+                m_view[op.path2] = m_view[op.path];
+                m_view.erase(op.path);
+                break;
+            case stDiskOp::UNLINK:
+                push(Piece(stPiece::UNLINK, op.path));
+                m_view.erase(op.path);
+                break;
+            case stDiskOp::MARK:
+                break;
+        }
+    }
+
+    const std::vector<stPiece>& pending() const { return m_pending; }
+
+    // The disk after a power loss that let through the pending changes chosen.
+    // A file grows only with the data written before its growth (ext4 keeps
+    // its data ordered before the size): a file of zeros would pass the CRC
+    // frame, whose checksum of zero bytes is zero.
+    tdDisk crashed(const std::vector<bool>& chosen) const {
+        tdDisk disk = m_durable;
+        for (std::size_t i = 0; i < m_pending.size(); ++i) {
+            if (!chosen[i]) continue;
+            const stPiece& p = m_pending[i];
+            if (p.kind == stPiece::SIZE && p.at > disk[p.path].size) {
+                bool dataIn = true;
+                for (std::size_t j = 0; j < i; ++j)
+                    dataIn = dataIn && (chosen[j] || m_pending[j].kind != stPiece::DATA || m_pending[j].path != p.path);
+                if (!dataIn) continue;
+            }
+            Apply(disk, p);
+        }
+        return disk;
+    }
+
+private:
+    void push(const stPiece& p) { m_pending.push_back(p); }
+    template <class F>
+    void settle(F match) {
+        std::vector<stPiece> rest;
+        for (const stPiece& p : m_pending) {
+            if (match(p)) {
+                Apply(m_durable, p);
+            } else {
+                rest.push_back(p);
+            }
+        }
+        m_pending.swap(rest);
+    }
+
+    tdDisk m_durable;
+    tdDisk m_view;
+    std::vector<stPiece> m_pending;
+};
+
+// Which of the pending changes reach the disk: every combination while there
+// are few; else none, all, every prefix and suffix, each one alone and each one
+// missing, and a fixed set of random picks.
+std::vector<std::vector<bool>> Choices(std::size_t n, std::mt19937& rng) {
+    std::vector<std::vector<bool>> out;
+    if (n <= 12) {
+        for (unsigned m = 0; m < (1u << n); ++m) {
+            std::vector<bool> c(n);
+            for (std::size_t i = 0; i < n; ++i) c[i] = (m >> i) & 1u;
+            out.push_back(c);
+        }
+        return out;
+    }
+    for (std::size_t k = 0; k <= n; ++k) {
+        std::vector<bool> prefix(n), suffix(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            prefix[i] = i < k;
+            suffix[i] = i >= k;
+        }
+        out.push_back(prefix);
+        out.push_back(suffix);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        std::vector<bool> alone(n, false), missing(n, true);
+        alone[k] = true;
+        missing[k] = false;
+        out.push_back(alone);
+        out.push_back(missing);
+    }
+    for (int r = 0; r < 256; ++r) {
+        std::vector<bool> c(n);
+        for (std::size_t i = 0; i < n; ++i) c[i] = rng() & 1u;
+        out.push_back(c);
+    }
+    return out;
+}
+
+void Materialise(const tdDisk& disk) {
+    for (const std::string& path : kCopies) {
+        const auto it = disk.find(path);
+        if (it != disk.end() && it->second.exists) {
+            nsTest::WriteFile(path, it->second.content());
+        } else {
+            ::unlink(path.c_str());
+        }
+    }
+}
+
+class FileSaveSystemPowerLossTest : public testing::Test {
+protected:
+    FileSaveSystemPowerLossTest() : m_cwd(m_dir.path()) {
+        for (const char* d : {"save0/testmode", "save1/testmode"}) fs::create_directories(d);
+    }
+    nsTest::clTempDir m_dir;
+    nsTest::clScopedCwd m_cwd;
+};
+
+TEST_F(FileSaveSystemPowerLossTest, EveryCrashPointLeavesTheOldOrANewerWholeRecord) {
+    const std::string initial = Payload(1500, 1);
+    std::string damaged = Framed(initial);
+    damaged[700] ^= 0x21;
+    struct stStart {
+        const char* what;
+        std::optional<std::string> copy0, copy1;  // nullopt: missing
+        bool intact;                              // the initial record can be read
+    };
+    const stStart starts[] = {
+        {"no file yet", std::nullopt, std::nullopt, false},
+        {"both intact", Framed(initial), Framed(initial), true},
+        {"copy 0 damaged", damaged, Framed(initial), true},
+        {"copy 1 damaged", Framed(initial), damaged, true},
+        {"copy 0 missing", std::nullopt, Framed(initial), true},
+        {"copy 1 missing", Framed(initial), std::nullopt, true},
+    };
+    // Record sizes change between saves, so the files grow and shrink.
+    const std::vector<std::string> records = {Payload(1500, 2), Payload(1500, 3), Payload(700, 4),
+                                              Payload(2100, 5)};
+    // No failure, the second copy of the first save fails, the first copy of
+    // the second save fails.
+    const int failAts[] = {-1, 1, 2};
+
+    std::mt19937 rng(21);
+    long states = 0;
+    for (const stStart& start : starts) {
+        for (const int failAt : failAts) {
+            const std::string label = std::string(start.what) + ", failing write " + std::to_string(failAt);
+            tdDisk initialDisk;
+            for (int c = 0; c < 2; ++c) {
+                const auto& bytes = c == 0 ? start.copy0 : start.copy1;
+                if (bytes) initialDisk[kCopies[c]] = stFile{true, static_cast<off_t>(bytes->size()), *bytes};
+            }
+            Materialise(initialDisk);
+
+            std::vector<stDiskOp> log;
+            {
+                nsTest::clDiskRecorder recorder;
+                recorder.failWrite(failAt);
+                for (std::size_t i = 0; i < records.size(); ++i) {
+                    clFileSaveSystem f;
+                    bool ok = f.open(kName, "wb");
+                    if (ok) {
+                        f.write(records[i].data(), 1, static_cast<unsigned>(records[i].size()));
+                        f.close();
+                        ok = !f.isError();
+                    }
+                    recorder.mark(static_cast<int>(i), ok);
+                }
+                log = recorder.log();
+            }
+            int writes = 0;
+            for (const stDiskOp& op : log) writes += op.kind == stDiskOp::WRITE;
+            ASSERT_GE(writes, 2 * static_cast<int>(records.size()) - 2) << label;
+
+            clDiskModel model(initialDisk);
+            int lastOk = -1;
+            int ended = 0;
+            for (std::size_t k = 0; k <= log.size(); ++k) {
+                // The records a reader may find after a power loss here.
+                std::set<std::string> allowed;
+                if (lastOk < 0 && start.intact) allowed.insert(initial);
+                const int newest = std::min<int>(ended, static_cast<int>(records.size()) - 1);
+                for (int j = std::max(lastOk, 0); j <= newest; ++j) allowed.insert(records[static_cast<std::size_t>(j)]);
+                const bool mayBeEmpty = lastOk < 0 && !start.intact;
+
+                for (const std::vector<bool>& chosen : Choices(model.pending().size(), rng)) {
+                    Materialise(model.crashed(chosen));
+                    const std::optional<std::string> read = Load();
+                    ++states;
+                    if (!read) {
+                        ASSERT_TRUE(mayBeEmpty) << label << ": no intact copy after call " << k;
+                    } else {
+                        ASSERT_TRUE(allowed.count(*read))
+                            << label << ": after call " << k << " the reader found a record of " << read->size()
+                            << " bytes that is neither the last saved one nor a newer one";
+                    }
+                }
+                if (k == log.size()) break;
+                const stDiskOp& op = log[k];
+                model.take(op);
+                if (op.kind == stDiskOp::MARK) {
+                    ++ended;
+                    if (op.ok) lastOk = op.save;
+                }
+            }
+            // Without a power loss the last successful save is what is read.
+            Materialise(model.crashed(std::vector<bool>(model.pending().size(), true)));
+            if (lastOk >= 0) {
+                EXPECT_EQ(Load(), records[static_cast<std::size_t>(lastOk)]) << label;
+            }
+        }
+    }
+    std::cout << "power-loss states tried: " << states << std::endl;
+    RecordProperty("crash_states", static_cast<int>(states));
+    EXPECT_GT(states, 1000);
+}
+
+}  // namespace
