@@ -1,12 +1,21 @@
 // Save files: CRC-16 throughput, the latency of one durable save on tmpfs and
-// on the disk the build lives on, and the time the save thread takes to drain
-// 20 queued writes.
+// on the disk the build lives on, one player record saved durably beside
+// SQLite committing the same record (WAL, synchronous=FULL) on the same disk
+// in the same run, and the time the save thread takes to drain 20 queued
+// writes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
+#include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
+#ifdef RG_HAVE_SQLITE
+#include <sqlite3.h>
+#endif
 
 #include "common/FileSaveSystem.h"
 #include "common/FileSaveSystemThread.h"
@@ -68,6 +77,105 @@ void BM_DurableSaveTmpfs(benchmark::State& state) { DurableSave(state, "/dev/shm
 void BM_DurableSaveDisk(benchmark::State& state) { DurableSave(state, fs::temp_directory_path()); }
 BENCHMARK(BM_DurableSaveTmpfs)->Arg(512)->Arg(64 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DurableSaveDisk)->Arg(512)->Arg(64 << 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The disk the project lives on: the working directory, or RACEGAME_BENCH_DIR.
+fs::path ProjectDisk() {
+    const char* dir = std::getenv("RACEGAME_BENCH_DIR");
+    return dir ? fs::path(dir) : fs::current_path();
+}
+
+constexpr int kPlayerRecord = 3712;  // bytes of one player record
+
+// Times each save on its own and reports the median and the 99th percentile.
+template <class F>
+void TimeEach(benchmark::State& state, F save) {
+    std::vector<double> us;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!save()) {
+            state.SkipWithError("save failed");
+            break;
+        }
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+}
+
+void BM_PlayerRecordSave(benchmark::State& state) {
+    clSaveTree tree(ProjectDisk());
+    fs::create_directories("save0/ghost/player");
+    fs::create_directories("save1/ghost/player");
+    std::string data = Payload(kPlayerRecord);
+    unsigned n = 0;
+    TimeEach(state, [&] {
+        data[0] = static_cast<char>(++n);  // every save a new record
+        clFileSaveSystem f("ghost/player/record.bin", "wb");
+        f.write(data.data(), 1, static_cast<unsigned>(data.size()));
+        f.close();
+        return !f.isError();
+    });
+}
+BENCHMARK(BM_PlayerRecordSave)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+#ifdef RG_HAVE_SQLITE
+// One player record saved through the save files and committed to SQLite (WAL,
+// synchronous=FULL) in turn, on the same disk, so both see the same load.
+void BM_PlayerRecordSaveBesideSqliteWal(benchmark::State& state) {
+    clSaveTree tree(ProjectDisk());
+    fs::create_directories("save0/ghost/player");
+    fs::create_directories("save1/ghost/player");
+    sqlite3* db = nullptr;
+    if (sqlite3_open("records.db", &db) != SQLITE_OK) {
+        state.SkipWithError("sqlite3_open failed");
+        return;
+    }
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                 "CREATE TABLE record (id INTEGER PRIMARY KEY, data BLOB);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* put = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO record (id, data) VALUES (1, ?)", -1, &put, nullptr);
+    std::string data = Payload(kPlayerRecord);
+    unsigned n = 0;
+    std::vector<double> ours, theirs;
+    using tdClock = std::chrono::steady_clock;
+    auto us = [](tdClock::time_point a, tdClock::time_point b) {
+        return std::chrono::duration<double, std::micro>(b - a).count();
+    };
+    for (auto _ : state) {
+        data[0] = static_cast<char>(++n);
+        const auto t0 = tdClock::now();
+        clFileSaveSystem f("ghost/player/record.bin", "wb");
+        f.write(data.data(), 1, static_cast<unsigned>(data.size()));
+        f.close();
+        const auto t1 = tdClock::now();
+        sqlite3_bind_blob(put, 1, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+        const bool committed = sqlite3_step(put) == SQLITE_DONE;
+        sqlite3_reset(put);
+        const auto t2 = tdClock::now();
+        if (f.isError() || !committed) {
+            state.SkipWithError("save or commit failed");
+            break;
+        }
+        ours.push_back(us(t0, t1));
+        theirs.push_back(us(t1, t2));
+    }
+    sqlite3_finalize(put);
+    sqlite3_close(db);
+    if (ours.empty()) return;
+    std::sort(ours.begin(), ours.end());
+    std::sort(theirs.begin(), theirs.end());
+    const std::size_t p99 = std::min(ours.size() - 1, ours.size() * 99 / 100);
+    state.counters["save_median_us"] = ours[ours.size() / 2];
+    state.counters["save_p99_us"] = ours[p99];
+    state.counters["sqlite_median_us"] = theirs[theirs.size() / 2];
+    state.counters["sqlite_p99_us"] = theirs[p99];
+}
+BENCHMARK(BM_PlayerRecordSaveBesideSqliteWal)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+#endif
 
 void BM_DrainTwentyQueuedWrites(benchmark::State& state) {
     clSaveTree tree(fs::temp_directory_path());

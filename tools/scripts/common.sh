@@ -8,7 +8,7 @@ RG_PACKAGES=(
     libgl1-mesa-dev libglx-dev libx11-dev libxext-dev mesa-utils xvfb xdotool x11-xserver-utils
     libasound2-dev libasound2-plugins alsa-utils pulseaudio
     iproute2 net-tools arping iputils-ping faketime python3
-    libopenal-dev  # only the sound benchmark links it, as a reference mixer
+    libopenal-dev libsqlite3-dev  # only the benchmarks link them, as references
 )
 RG_BUILD_DIR=${RACEGAME_BUILD_DIR:-build}
 
