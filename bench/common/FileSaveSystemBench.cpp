@@ -96,7 +96,8 @@ void TimeEach(benchmark::State& state, F save) {
             state.SkipWithError("save failed");
             break;
         }
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     if (us.empty()) return;
     std::sort(us.begin(), us.end());

@@ -8,13 +8,12 @@
 // sync each and no temporary file or rename. The copy written first is never
 // the one that alone holds the record a reader gets now (a damaged, missing or
 // stale copy goes first; copy 0 when both hold the same record), and the
-// second is touched only once the first is on the disk, so at every instant one copy holds a whole record, old or new, and
-// the CRC frame tells which copy is whole. A save reports success once copy 0
-// (the copy read first) holds the new record on the disk; a first copy that
-// cannot be written ends the save with the other copy untouched. A full disk
-// is found before a byte of a copy changes (the room is reserved first).
-// Opening for output checks that a copy can be written by opening it without
-// changing it; a missing copy is made empty there, which reads as missing.
+// second is touched only once the first is on the disk, so at every instant one copy holds a whole record,
+// old or new, and the CRC frame tells which copy is whole. A save reports success once copy 0 (the copy read
+// first) holds the new record on the disk; a first copy that cannot be written ends the save with the other
+// copy untouched. A full disk is found before a byte of a copy changes (the room is reserved first). Opening
+// for output checks that a copy can be written by opening it without changing it; a missing copy is made
+// empty there, which reads as missing.
 //
 // Names are relative to the save directories. A name that is empty, starts
 // with '/', has a "." or ".." component or is longer than 255 characters is

@@ -122,11 +122,15 @@ bool Mkdir(const std::string& path) {
     return ::mkdir(path.c_str(), 0777) == 0;
 }
 
-int clDiskIO::open(const std::string& path, int flags, mode_t mode) { return ::open(path.c_str(), flags, mode); }
+int clDiskIO::open(const std::string& path, int flags, mode_t mode) {
+    return ::open(path.c_str(), flags, mode);
+}
 int clDiskIO::close(int fd) { return ::close(fd); }
 int clDiskIO::fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
 ssize_t clDiskIO::pread(int fd, void* p, std::size_t size, off_t at) { return ::pread(fd, p, size, at); }
-ssize_t clDiskIO::pwrite(int fd, const void* p, std::size_t size, off_t at) { return ::pwrite(fd, p, size, at); }
+ssize_t clDiskIO::pwrite(int fd, const void* p, std::size_t size, off_t at) {
+    return ::pwrite(fd, p, size, at);
+}
 int clDiskIO::ftruncate(int fd, off_t size) { return ::ftruncate(fd, size); }
 int clDiskIO::reserve(int fd, off_t size) {
     if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return 0;
@@ -134,7 +138,9 @@ int clDiskIO::reserve(int fd, off_t size) {
 }
 int clDiskIO::fdatasync(int fd) { return ::fdatasync(fd); }
 int clDiskIO::fsync(int fd) { return ::fsync(fd); }
-int clDiskIO::rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); }
+int clDiskIO::rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str());
+}
 int clDiskIO::unlink(const std::string& path) { return ::unlink(path.c_str()); }
 
 namespace {

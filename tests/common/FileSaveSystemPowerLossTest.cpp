@@ -35,7 +35,8 @@ std::string Framed(const std::string& data) {
 
 std::string Payload(std::size_t n, int seed) {
     std::string s(n, '\0');
-    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 13 + static_cast<std::size_t>(seed) * 29) & 0xff);
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 13 + static_cast<std::size_t>(seed) * 29) & 0xff);
     return s;
 }
 
@@ -71,8 +72,8 @@ struct stPiece {
     std::string bytes;
 };
 
-stPiece Piece(stPiece::emKind kind, const std::string& path, const std::string& path2 = std::string(), off_t at = 0,
-              const std::string& bytes = std::string()) {
+stPiece Piece(stPiece::emKind kind, const std::string& path, const std::string& path2 = std::string(),
+              off_t at = 0, const std::string& bytes = std::string()) {
     stPiece p;
     p.kind = kind;
     p.path = path;
@@ -96,7 +97,8 @@ void Apply(tdDisk& disk, const stPiece& p) {
             break;
         case stPiece::SIZE:
             f.size = p.at;
-            if (f.bytes.size() > static_cast<std::size_t>(p.at)) f.bytes.resize(static_cast<std::size_t>(p.at));
+            if (f.bytes.size() > static_cast<std::size_t>(p.at))
+                f.bytes.resize(static_cast<std::size_t>(p.at));
             break;
         case stPiece::CREATE:
             f.exists = true;
@@ -129,8 +131,8 @@ public:
                 off_t at = op.at;
                 std::size_t done = 0;
                 while (done < op.bytes.size()) {
-                    const std::size_t n =
-                        std::min<std::size_t>(op.bytes.size() - done, static_cast<std::size_t>(kSector - at % kSector));
+                    const std::size_t n = std::min<std::size_t>(
+                        op.bytes.size() - done, static_cast<std::size_t>(kSector - at % kSector));
                     push(Piece(stPiece::DATA, op.path, "", at, op.bytes.substr(done, n)));
                     done += n;
                     at += static_cast<off_t>(n);
@@ -152,7 +154,8 @@ public:
                 break;
             case stDiskOp::DIR_SYNC:
                 settle([&](const stPiece& p) {
-                    return (p.kind == stPiece::CREATE || p.kind == stPiece::UNLINK || p.kind == stPiece::RENAME) &&
+                    return (p.kind == stPiece::CREATE || p.kind == stPiece::UNLINK ||
+                            p.kind == stPiece::RENAME) &&
                            (DirOf(p.path) == op.path || DirOf(p.path2) == op.path);
                 });
                 break;
@@ -184,7 +187,8 @@ public:
             if (p.kind == stPiece::SIZE && p.at > disk[p.path].size) {
                 bool dataIn = true;
                 for (std::size_t j = 0; j < i; ++j)
-                    dataIn = dataIn && (chosen[j] || m_pending[j].kind != stPiece::DATA || m_pending[j].path != p.path);
+                    dataIn = dataIn &&
+                             (chosen[j] || m_pending[j].kind != stPiece::DATA || m_pending[j].path != p.path);
                 if (!dataIn) continue;
             }
             Apply(disk, p);
@@ -333,7 +337,8 @@ TEST_F(FileSaveSystemPowerLossTest, EveryCrashPointLeavesTheOldOrANewerWholeReco
                 std::set<std::string> allowed;
                 if (lastOk < 0 && start.intact) allowed.insert(initial);
                 const int newest = std::min<int>(ended, static_cast<int>(records.size()) - 1);
-                for (int j = std::max(lastOk, 0); j <= newest; ++j) allowed.insert(records[static_cast<std::size_t>(j)]);
+                for (int j = std::max(lastOk, 0); j <= newest; ++j)
+                    allowed.insert(records[static_cast<std::size_t>(j)]);
                 const bool mayBeEmpty = lastOk < 0 && !start.intact;
 
                 for (const std::vector<bool>& chosen : Choices(model.pending().size(), rng)) {
@@ -344,8 +349,8 @@ TEST_F(FileSaveSystemPowerLossTest, EveryCrashPointLeavesTheOldOrANewerWholeReco
                         ASSERT_TRUE(mayBeEmpty) << label << ": no intact copy after call " << k;
                     } else {
                         ASSERT_TRUE(allowed.count(*read))
-                            << label << ": after call " << k << " the reader found a record of " << read->size()
-                            << " bytes that is neither the last saved one nor a newer one";
+                            << label << ": after call " << k << " the reader found a record of "
+                            << read->size() << " bytes that is neither the last saved one nor a newer one";
                     }
                 }
                 if (k == log.size()) break;

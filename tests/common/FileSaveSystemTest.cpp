@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <boost/filesystem.hpp>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -157,6 +157,42 @@ TEST_F(FileSaveSystemTest, ReadFallsBackToTheOtherCopy) {
     // Exactly four bytes of zeros is an intact empty file.
     nsTest::WriteFile("save0/f.bin", std::string(4, '\0'));
     EXPECT_EQ(Load("f.bin"), std::string());
+}
+
+// Files framed by hand, byte for byte (CRC-16/ARC, low byte first), must read
+// back: a change to the checksum or the byte order of the frame fails here
+// even when writer and reader change together.
+TEST_F(FileSaveSystemTest, FilesFramedOutsideThisCodeReadBack) {
+    struct stCase {
+        const char* what;
+        std::string stored;
+        std::string data;
+    };
+    const stCase cases[] = {
+        {"text",
+         std::string("\x22\x96"
+                     "CREDIT,3\n"
+                     "\x22\x96",
+                     13),
+         "CREDIT,3\n"},
+        {"binary", std::string("\x11\xf1\x00\xff\x10\x80\x7f\x11\xf1", 9),
+         std::string("\x00\xff\x10\x80\x7f", 5)},
+        {"empty", std::string(4, '\0'), ""},
+    };
+    for (const auto& c : cases) {
+        for (int copy = 0; copy < 2; ++copy) {
+            ::unlink("save0/made.bin");
+            ::unlink("save1/made.bin");
+            nsTest::WriteFile(copy == 0 ? "save0/made.bin" : "save1/made.bin", c.stored);
+            clFileSaveSystem f("made.bin", "rb");
+            EXPECT_TRUE(f.isOpen()) << c.what << " in copy " << copy;
+            EXPECT_EQ(f.getBackupNo(), copy) << c.what;
+            EXPECT_EQ(Load("made.bin"), c.data) << c.what << " in copy " << copy;
+        }
+        // And this code writes the same bytes.
+        ASSERT_TRUE(Store("made.bin", c.data));
+        EXPECT_EQ(nsTest::ReadFile("save0/made.bin"), c.stored) << c.what;
+    }
 }
 
 TEST_F(FileSaveSystemTest, OpenModes) {
