@@ -8,11 +8,14 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <typeinfo>
 
 #include "common/CommandRunner.h"
 #include "common/Config.h"
 #include "common/Locale.h"
+#include "common/Log.h"
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
 #include "system/AppSystem.h"
@@ -56,6 +59,39 @@ double TickLimit(float frameSec) { return static_cast<double>(frameSec - 0.002f)
 }  // namespace nsApplication
 
 namespace {
+
+// The time to the first frame is read from the log after a start.
+bool l_first_frame_logged = false;
+
+// A sequence start flushes the file systems (three syncs). On a busy disk that
+// takes seconds, so it runs beside the frames; a request that comes while a
+// flush runs gets one more pass. Save files do not depend on it: each save is
+// on the disk when it reports success. The state is never destroyed, so a
+// flush still running at exit touches nothing freed.
+void FlushFileSystems() {
+    static std::mutex* const mutex = new std::mutex;
+    static bool running = false;
+    static bool again = false;
+    std::lock_guard<std::mutex> lock(*mutex);
+    if (running) {
+        again = true;
+        return;
+    }
+    running = true;
+    std::thread([] {
+        for (;;) {
+            sync();
+            sync();
+            sync();
+            std::lock_guard<std::mutex> done(*mutex);
+            if (!again) {
+                running = false;
+                return;
+            }
+            again = false;
+        }
+    }).detach();
+}
 
 float FrameSec() {
     const clAppSystem* app = clAppSystem::getInstance();
@@ -115,9 +151,7 @@ int clApplication::Exec(clFiber* fiber) {
     const bool syncControl = ConfigFlag(&clConfig::USE_SYNC_CONTROL);
 
     if (clGraphics::getInstance()) glFinish();
-    sync();
-    sync();
-    sync();
+    FlushFileSystems();
 
     const std::string seqName = SequenceName(fiber);
     if (StrDeviceLog()) m_str_logger.seq_name = seqName;
@@ -158,6 +192,10 @@ int clApplication::Exec(clFiber* fiber) {
         clConsole::Clear();
         if (clMatrixStack* ms = clMatrixStack::getInstance()) ms->ClearMatrix();
         XSystemSwapBuffers();
+        if (!l_first_frame_logged) {
+            l_first_frame_logged = true;
+            nsLog::Info("frame", "first frame presented");
+        }
 
         if (!syncControl && clAppSystem::getInstance() && clAppSystem::getInstance()->getFrameRate() == 30) {
             const double remaining = 1.0 / 30.0 - (nsApplication::Now() - mark30);

@@ -1,4 +1,3 @@
-#include "system/CameraDeviceManager.h"
 #include "system/SystemSetup.h"
 
 #include <stdlib.h>
@@ -18,6 +17,7 @@
 #include "common/ImageResourceManager.h"
 #include "common/ImageTable.h"
 #include "common/Locale.h"
+#include "common/Log.h"
 #include "common/ShaderManager.h"
 #include "draw/DrawManager.h"
 #include "draw/Model.h"
@@ -28,6 +28,7 @@
 #include "graphics/RenderState.h"
 #include "network/Net.h"
 #include "system/AppSystem.h"
+#include "system/CameraDeviceManager.h"
 #include "system/Coin.h"
 #include "system/CoinErrorProc.h"
 #include "system/Console.h"
@@ -49,7 +50,23 @@ namespace {
 
 std::vector<std::string> l_steps;
 
-void Step(const char* name) { l_steps.emplace_back(name); }
+// Each step's line gives the time it ended and how long it took.
+std::string l_current;
+double l_current_start = 0.0;
+
+void EndStep() {
+    if (l_current.empty()) return;
+    const double now = nsLog::Uptime();
+    nsLog::Info("setup", "%s: %.1f ms", l_current.c_str(), (now - l_current_start) * 1e3);
+    l_current.clear();
+}
+
+void Step(const char* name) {
+    EndStep();
+    l_steps.emplace_back(name);
+    l_current = name;
+    l_current_start = nsLog::Uptime();
+}
 
 template <class T, class... Args>
 void CreateSingleton(const char* name, Args... args) {
@@ -102,7 +119,10 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
 
     // The window: a failure (or a GL error right after it) ends the program.
     Step("window");
-    if (!InitSystem(fullScreen, verticalSync)) return SETUP_WINDOW_FAILED;
+    if (!InitSystem(fullScreen, verticalSync)) {
+        EndStep();
+        return SETUP_WINDOW_FAILED;
+    }
 
     // GL-dependent and resource singletons.
     Step("texture controller");
@@ -162,9 +182,13 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
         clSignalService::getInstance()->add(&clSignalSystemR5::signalFunction, jvs->getPimpl(),
                                             &jvs->getPimpl()->key);
     }
-    sleep(1);
+    // The cabinet check below follows the link's first exchanges on the 60 Hz
+    // callback: two ticks are enough (the link came up in init already), and
+    // without the link there is nothing to wait for.
+    if (clSystemR5::sm_jamma_flag) usleep(2 * 16667);
 
-    CreateSingleton<clCameraDeviceManager>("clCameraDeviceManager");  // comes up step by step in the frame loop
+    CreateSingleton<clCameraDeviceManager>(
+        "clCameraDeviceManager");  // comes up step by step in the frame loop
     Step("clDrawError");
     clDrawError::create();
     Step("clCoinErrorProc");
@@ -182,6 +206,7 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     // The coin unit's own getInstance would create it: ask the singleton slot.
     Step("clCoin");
     if (!teSingleton<clCoin>::getInstance()) new clCoin;
+    EndStep();
     return SETUP_OK;
 }
 

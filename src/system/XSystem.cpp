@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/Log.h"
 #include "graphics/GL.h"
 
 namespace {
@@ -70,7 +71,16 @@ bool InitializeXSystem(const stInitializeXSystemData& req) {
     attr[n++] = None;
 
     l_display = XOpenDisplay(nullptr);
-    if (!l_display) return false;
+    if (!l_display) {
+        const char* name = XDisplayName(nullptr);
+        if (name && *name) {
+            nsLog::Error("window", "could not open the X display \"%s\" (from DISPLAY)", name);
+        } else {
+            nsLog::Error("window",
+                         "could not open the X display: DISPLAY is not set (run under an X server or Xvfb)");
+        }
+        return false;
+    }
     sleep(1);  // the display settles before its first use on the cabinet
     const int screen = DefaultScreen(l_display);
     const Window root = RootWindow(l_display, screen);
@@ -166,6 +176,7 @@ bool InitializeXSystem(const stInitializeXSystemData& req) {
 
     XMapWindow(l_display, l_window);
     if (!req.keepSystemCursor) HideCursor(l_display, l_window);
+    nsLog::Info("window", "mapped %d x %d on \"%s\"", req.width, req.height, DisplayString(l_display));
 
     int timeout, interval, blanking, exposures;
     XGetScreenSaver(l_display, &timeout, &interval, &blanking, &exposures);

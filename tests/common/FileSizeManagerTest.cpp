@@ -4,6 +4,7 @@
 #include <boost/filesystem.hpp>
 
 #include "common/FileSizeManager.h"
+#include "mkdata/Mkdata.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -73,6 +74,18 @@ TEST(FileSizeManagerTest, NoDataTreeGivesAnEmptyTable) {
     nsTest::WriteFile("loose.bin", "abc");
     EXPECT_EQ(table.getSize("loose.bin"), 3);
     EXPECT_EQ(table.getSize("data/model/car/none.bin"), 0);
+}
+
+// A new user's first start: every folder the table scans is in the sample
+// tree, so the scan reports nothing.
+TEST(FileSizeManagerTest, TheSampleTreeScansWithoutAnErrorLine) {
+    nsTest::clTempDir dir;
+    nsTest::clScopedCwd cwd(dir.path());
+    std::string error;
+    ASSERT_TRUE(nsMkdata::WriteAll(".", error)) << error;
+    testing::internal::CaptureStderr();
+    clFileSizeManager table;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

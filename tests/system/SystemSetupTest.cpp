@@ -116,8 +116,19 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     nsTest::clScopedCwd cwd(dir.path());
     clCommandRunner::getInstance().takeRecords();
 
-    ASSERT_EQ(nsSystemSetup::SetupStage(false, true), nsSystemSetup::SETUP_OK);
+    testing::internal::CaptureStderr();
+    const nsSystemSetup::emSetupResult result = nsSystemSetup::SetupStage(false, true);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(result, nsSystemSetup::SETUP_OK) << log;
     EXPECT_EQ(nsSystemSetup::StepLog(), SETUP_ORDER);
+    // Each step is logged once, in order, with the time it took.
+    std::size_t at = 0;
+    for (const std::string& step : SETUP_ORDER) {
+        const std::size_t line = log.find("] " + step + ": ", at);
+        ASSERT_NE(line, std::string::npos) << step << " not logged after offset " << at << "\n" << log;
+        EXPECT_NE(log.rfind("[setup", line), std::string::npos) << step;
+        at = line + 1;
+    }
     ASSERT_NE(clAppSystem::getInstance(), nullptr);
     ASSERT_NE(clConfig::getInstance(), nullptr);
     EXPECT_NE(clNet::getInstance(), nullptr);

@@ -145,11 +145,28 @@ TEST(XSystemTest, ProgramWithoutDisplayExitsWithOne) {
     nsTest::clTempDir dir;
     const char* old = std::getenv("DISPLAY");
     const std::string saved = old ? old : "";
-    unsetenv("DISPLAY");
-    const nsTest::stRunResult r = nsTest::Run({nsTest::BinDir() + "/src/system/racegame"}, dir.path());
-    if (old) setenv("DISPLAY", saved.c_str(), 1);
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_NE(r.out.find("InitializeXSystem"), std::string::npos);
+    // No DISPLAY at all, and one that names a display no server answers.
+    const struct {
+        const char* display;
+        const char* says;
+    } cases[] = {{nullptr, "DISPLAY is not set"}, {":97", "\":97\""}};
+    for (const auto& c : cases) {
+        if (c.display) {
+            setenv("DISPLAY", c.display, 1);
+        } else {
+            unsetenv("DISPLAY");
+        }
+        const nsTest::stRunResult r = nsTest::Run({nsTest::BinDir() + "/src/system/racegame"}, dir.path());
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_NE(r.out.find("InitializeXSystem"), std::string::npos);
+        EXPECT_NE(r.err.find("could not open the X display"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    if (old) {
+        setenv("DISPLAY", saved.c_str(), 1);
+    } else {
+        unsetenv("DISPLAY");
+    }
 }
 
 }  // namespace
