@@ -1,10 +1,12 @@
 #include <boost/filesystem.hpp>
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <limits>
 
 #include "TestModeFixture.h"
 #include "common/CommandRunner.h"
+#include "common/FileSystem.h"
 #include "network/Net.h"
 #include "testmode/TestMode.h"
 
@@ -211,14 +213,19 @@ TEST_F(TestModeTest, AFailedSaveKeepsTheLastGoodCopiesAndTheValues) {
     clTestMode& t = start();
     t.m_gameCost = 5;
     ASSERT_TRUE(t.SaveCoinParam());
-    // A directory where the save system's temporary file must go: every write fails.
-    for (const char* copy : {"save0/", "save1/"})
-        boost::filesystem::create_directories(
-            m_dir.file(std::string(copy) + "testmode/coin_param.bin.tmp/x"));
+    // A disk that takes no write: every save fails.
+    struct clFailingWrites : FileSystem::clDiskIO {
+        ssize_t pwrite(int, const void*, std::size_t, off_t) override {
+            errno = EIO;
+            return -1;
+        }
+    } failing;
+    FileSystem::SetDiskIO(&failing);
     t.m_gameCost = 7;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(t.SaveCoinParam());
     const std::string err = testing::internal::GetCapturedStderr();
+    FileSystem::SetDiskIO(nullptr);
     EXPECT_NE(err.find("testmode/coin_param.bin"), std::string::npos) << err;
     EXPECT_EQ(t.m_gameCost, 7);
     EXPECT_EQ(get("testmode/coin_param.bin"), Ints({5, 2, 0}));
