@@ -291,7 +291,7 @@ TEST_F(FileSaveSystemPowerLossTest, EveryCrashPointLeavesTheOldOrANewerWholeReco
         {"copy 1 missing", Framed(initial), std::nullopt, true},
     };
     // Record sizes change between saves, so the files grow and shrink.
-    const std::vector<std::string> records = {Payload(1500, 2), Payload(1500, 3), Payload(700, 4),
+    const std::vector<std::string> records = {Payload(3712, 2), Payload(1500, 3), Payload(700, 4),
                                               Payload(2100, 5)};
     // No failure, the second copy of the first save fails, the first copy of
     // the second save fails.
