@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "common/FrameRate.h"
 #include "common/ImageResourceManager.h"
+#include "common/ScreenSize.h"
 #include "common/SpriteEntry.h"
 #include "common/SpriteManager.h"
-#include "system/AppSystem.h"
-#include "system/ProgramEntry.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void clFader::setFade(float from, float to, float seconds, bool black_) {
 }
 
 void clFader::update() {
-    const clAppSystem* app = clAppSystem::getInstance();
+    const clFrameRate* app = clFrameRate::getInstance();
     step(app ? app->getFramePer() : 1.0f);
 }
 

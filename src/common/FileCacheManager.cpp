@@ -13,7 +13,7 @@
 
 #include "common/FileSizeManager.h"
 #include "common/ImageResourceManager.h"
-#include "system/AppSystem.h"
+#include "common/ThreadConf.h"
 
 namespace {
 enum emState { STATE_NON = 0, STATE_ENTRY = 1, STATE_LOAD_WAIT = 2, STATE_LOAD = 3 };

@@ -10,7 +10,7 @@
 
 #include "common/FileSaveSystem.h"
 #include "common/Mutex.h"
-#include "system/AppSystem.h"
+#include "common/ThreadConf.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "common/Gzip.h"
 #include "common/Mutex.h"
-#include "system/AppSystem.h"
+#include "common/ThreadConf.h"
 
 namespace {
 enum emState { STATE_FREE = 0, STATE_GZIP = 1, STATE_UNGZIP = 2, STATE_END = 3 };

@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "common/FileCacheManager.h"
+#include "common/ImageTextures.h"
 #include "common/PixcamImageResourceManager.h"
-#include "draw/QVTexture.h"
-#include "graphics/GL.h"
 
 struct clImageResourceManager::stPimpl {
     const stFileData* fileData;
@@ -18,18 +17,8 @@ struct clImageResourceManager::stPimpl {
 
 namespace {
 
-// Drops the image's one reference of its texture slot; the slot's last
-// reference deletes the GL texture and clears the slot.
 void ReleaseSlot(int slot) {
-    if (!qv_control_texture || slot < 0 || slot >= clQVTEXCTRL::SLOT_COUNT) return;
-    clQVTEXCTRL& t = qv_control_texture[slot];
-    if (t.refCount <= 0 || t.glTexture == 0) return;
-    if (--t.refCount > 0) return;
-    glDeleteTextures(1, &t.glTexture);
-    t.glTexture = 0;
-    std::memset(t.name, 0, sizeof t.name);
-    std::memset(t.path, 0, sizeof t.path);
-    t.pixels = nullptr;
+    if (clImageTextures* t = clImageTextures::get()) t->release(slot);
 }
 
 }  // namespace
@@ -89,31 +78,25 @@ bool clImageResourceManager::load(int id, bool) {
     c.state = 2;
     c.refCount = 1;
     c.textureIndex = -1;
-    if (!qv_control_texture) return true;
+    clImageTextures* textures = clImageTextures::get();
+    if (!textures) return true;
     const char* path = m_p->fileData[id].fileName ? m_p->fileData[id].fileName : "";
     const char* slash = std::strrchr(path, '/');
-    char base[clQVTEXCTRL::NAME_SIZE];
-    std::snprintf(base, sizeof base, "%s", slash ? slash + 1 : path);
-    for (int s = 0; s < clQVTEXCTRL::SLOT_COUNT; ++s) {
-        clQVTEXCTRL& t = qv_control_texture[s];
-        if (t.refCount > 0 && std::strcmp(t.name, base) == 0) {
-            ++t.refCount;
-            c.textureIndex = s;
-            return true;
-        }
+    const char* base = slash ? slash + 1 : path;
+    const int shared = textures->share(base);
+    if (shared >= 0) {
+        c.textureIndex = shared;
+        return true;
     }
-    int slot = -1;
-    for (int s = 0; s < clQVTEXCTRL::SLOT_COUNT && slot < 0; ++s)
-        if (qv_control_texture[s].refCount <= 0) slot = s;
-    if (slot < 0) return true;  // loaded, but without a texture
     char* data = nullptr;
     unsigned size = 0;
     clFileCacheManager* cache = clFileCacheManager::getInstance();
-    if (cache && cache->isLoad(path) && cache->getData(path, &data, &size) && data)
-        qv_control_texture[0].loadTextureFromMemory(data, size, path, base, slot, false, false,
-                                                    GL_CLAMP_TO_EDGE);
-    else
-        qv_control_texture[0].loadTexture(path, base, slot, false, false, GL_CLAMP_TO_EDGE);
+    if (!(cache && cache->isLoad(path) && cache->getData(path, &data, &size) && data)) {
+        data = nullptr;
+        size = 0;
+    }
+    const int slot = textures->load(path, base, data, size);
+    if (slot < 0) return true;  // loaded, but without a texture
     c.textureIndex = slot;
     return true;
 }
@@ -163,10 +146,9 @@ int clImageResourceManager::getTextureHandle(int id) const {
     if (!isLive(id)) return -1;
     if (id >= PHOTO_FIRST_ID) return m_p->pixcamManager->GetTextureHandle(id);
     const int slot = m_p->fileCtrlList[id].textureIndex;
-    if (!qv_control_texture || slot < 0 || slot >= clQVTEXCTRL::SLOT_COUNT) return -1;
-    const clQVTEXCTRL& t = qv_control_texture[slot];
-    if (t.refCount <= 0 || t.glTexture < 1) return -1;
-    return static_cast<int>(t.glTexture);
+    const clImageTextures* textures = clImageTextures::get();
+    const unsigned tex = textures ? textures->texture(slot) : 0;
+    return tex < 1 ? -1 : static_cast<int>(tex);
 }
 
 bool clImageResourceManager::setPngImageData(int id, const unsigned char*) { return chkValidedFileID(id); }

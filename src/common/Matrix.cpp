@@ -7,11 +7,6 @@ clMatrix44f::clMatrix44f(float m0, float m1, float m2, float m3, float m4, float
                          float m8, float m9, float m10, float m11, float m12, float m13, float m14, float m15)
     : m{m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15} {}
 
-void clMatrix44f::identity() {
-    for (float& e : m) e = 0.0f;
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
-}
-
 clMatrix44f clMatrix44f::operator*(const clMatrix44f& b) const {
     clMatrix44f p;
     for (int i = 0; i < 4; ++i) {

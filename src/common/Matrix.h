@@ -15,7 +15,11 @@ public:
     clMatrix44f(float m0, float m1, float m2, float m3, float m4, float m5, float m6, float m7, float m8,
                 float m9, float m10, float m11, float m12, float m13, float m14, float m15);
 
-    void identity();
+    // Inline: the graphics layer's matrix stack builds on it without linking this library.
+    void identity() {
+        for (float& e : m) e = 0.0f;
+        m[0] = m[5] = m[10] = m[15] = 1.0f;
+    }
 
     float& operator[](int i) { return m[i]; }
     float operator[](int i) const { return m[i]; }

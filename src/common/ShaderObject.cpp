@@ -32,7 +32,7 @@ bool GetFileSource(const char* path, std::string& out) {
 bool IsPlaceholder(const char* name) {
     if (!name || !*name) return true;
     for (int i = 1; i <= 10; ++i) {
-        char buf[8];
+        char buf[16];  // room for any int, so no truncation is possible
         std::snprintf(buf, sizeof buf, "uni%d", i);
         if (std::strcmp(name, buf) == 0) return true;
     }

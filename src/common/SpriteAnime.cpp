@@ -10,7 +10,7 @@
 #include "common/ImageResourceManager.h"
 #include "common/ImageTable.h"
 #include "common/SpriteMatrixEntry.h"
-#include "system/AppSystem.h"
+#include "common/FrameRate.h"
 
 float clSpriteAnime::default_stereo_visual_z_ = 0.0f;
 
@@ -176,7 +176,7 @@ void clSpriteAnime::update() {
 
 void clSpriteAnime::anime() {
     if (flags & 0xFFu) return;
-    const clAppSystem* app = clAppSystem::getInstance();
+    const clFrameRate* app = clFrameRate::getInstance();
     timer -= skipFrame && app ? app->getFramePer() : 1.0f;
     // Whatever the mode does, the frame stays inside the range.
     const int rangeLo = rangeFirst, rangeHi = rangeFirst + runCount - 1;

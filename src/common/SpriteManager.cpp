@@ -6,12 +6,12 @@
 
 #include "common/ImageTable.h"
 #include "common/MatrixBuilder.h"
+#include "common/ScreenSize.h"
 #include "common/SpriteEnvironmentManager.h"
 #include "common/UseProgram.h"
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
-#include "system/ProgramEntry.h"
 
 using nsSpriteManager::clSpriteEnvironmentManager;
 

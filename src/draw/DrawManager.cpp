@@ -13,7 +13,7 @@
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "graphics/mesh/MeshVBO.h"
-#include "system/LightControl.h"
+#include "draw/DrawHost.h"
 
 clDrawManager::clDrawManager()
     : currentMaterial(nullptr),
@@ -97,14 +97,14 @@ void clDrawManager::addAlphaMesh(clDrawMesh* mesh, const clVector3f& offsetColor
         ms->GetMatrix(a.modelView, MATRIX_MODELVIEW);
         ms->GetMatrix(a.matrix3, MATRIX_TEXTURE0);
     }
-    const clLightControl* lc = clLightControl::getInstance();
+    const clDrawLights* lc = clDrawLights::get();
     a.lightSet = lc ? lc->getCurrent() : 0;
 }
 
 void clDrawManager::drawAlphaMesh() {
     clRenderState* rs = clRenderState::getInstance();
     clMatrixStack* ms = clMatrixStack::getInstance();
-    clLightControl* lc = clLightControl::getInstance();
+    clDrawLights* lc = clDrawLights::get();
     if (!rs || !ms) {
         alphaCount = 0;
         return;
@@ -133,7 +133,7 @@ void clDrawManager::drawAlphaMesh() {
         if (a.lightSet != lightSet) {
             endMaterial();
             lightSet = a.lightSet;
-            if (lc && lightSet >= 0 && lightSet < clLightControl::SET_COUNT) lc->setCurrent(lightSet);
+            if (lc && lightSet >= 0 && lightSet < clDrawLights::SET_COUNT) lc->setCurrent(lightSet);
             if (lc) lc->setup();
         }
         mirror = a.mirror;
@@ -156,7 +156,7 @@ void clDrawManager::drawAlphaMesh() {
     ms->SetType(MATRIX_MODEL);
     mirror = savedMirror;
     if (lc) {
-        if (savedSet >= 0 && savedSet < clLightControl::SET_COUNT) lc->setCurrent(savedSet);
+        if (savedSet >= 0 && savedSet < clDrawLights::SET_COUNT) lc->setCurrent(savedSet);
         lc->setup();
     }
     alphaCount = 0;

@@ -12,7 +12,7 @@
 #include "draw/QVTexture.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
-#include "system/Graphics.h"
+#include "draw/DrawHost.h"
 
 namespace {
 
@@ -227,7 +227,7 @@ void clDrawMaterial::applyState(float alpha, bool hasColors) {
     const unsigned long m = GetMaterialMask();
     const bool useLDR = dm && dm->useLDRScale;
     const float ldr = GetLDRScaleFromFixedPipeline();
-    const clGraphics* g = clGraphics::getInstance();
+    const clDrawEnvironment* g = clDrawEnvironment::get();
     const int envBind = Bindable(
         (flags & FLAG_GLOBAL_ENV) ? (g ? static_cast<int>(g->getEnvironmentTexture()) : 0) : envTexture);
     const bool envCube = clQVTEXCTRL::isCubeMap(envSlot) != 0;

@@ -4,7 +4,7 @@
 #include "draw/ModelFormat.h"
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
-#include "system/AppSystem.h"
+#include "common/FrameRate.h"
 
 clDrawMaterialEx::clDrawMaterialEx(const char* directory, const MDLRoot* root, const MDLMaterial* record,
                                    bool materialFlagA, bool materialFlagB, enCourseId course)
@@ -38,7 +38,7 @@ clDrawMaterialEx::clDrawMaterialEx(const char* directory, const MDLRoot* root, c
 clDrawMaterialEx::~clDrawMaterialEx() = default;
 
 void clDrawMaterialEx::update() {
-    const clAppSystem* app = clAppSystem::getInstance();
+    const clFrameRate* app = clFrameRate::getInstance();
     const float f = app ? app->getFramePer() : 1.0f;
     float& u = textureMatrix[12];
     float& v = textureMatrix[13];

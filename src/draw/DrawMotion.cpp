@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "draw/Motion.h"
-#include "system/AppSystem.h"
+#include "common/FrameRate.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ clDrawMotion::clDrawMotion(std::vector<clDrawNamedNode>& nodes, const char* path
     startFrame = root->startFrame();
     endFrame = root->endFrame();
 
-    const clAppSystem* app = clAppSystem::getInstance();
+    const clFrameRate* app = clFrameRate::getInstance();
     if (interval > 0.0f) {
         const float per = app ? app->getFramePer() : 1.0f;
         frameInterval = std::trunc(interval * 10.0f * per + 0.6f) * 0.1f;

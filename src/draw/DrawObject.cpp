@@ -14,7 +14,7 @@
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "graphics/mesh/MeshVBO.h"
-#include "system/Application.h"
+#include "draw/DrawHost.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ clDrawObject::clDrawObject(const char* path, bool animated, bool materialFlagA, 
                            enCourseId course)
     : root(nullptr), flags(0), billboard(false), alpha(1.0f) {
     // Long model loads keep coins, sound and the link served.
-    if (clApplication* app = clApplication::getInstance()) app->SyncSystems();
+    if (clDrawKeepAlive* app = clDrawKeepAlive::get()) app->SyncSystems();
     char directory[256] = "";
     if (path) {
         if (const char* slash = std::strrchr(path, '/')) {

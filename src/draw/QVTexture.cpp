@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/FileCacheManager.h"
+#include "common/ImageTextures.h"
 #include "draw/DrawFileCache.h"
 #include "draw/KITexDDS.h"
 #include "graphics/GL.h"
@@ -263,16 +264,71 @@ void clQVTEXCTRL::releaseTexture(int slot) {
     ClearSlot(s);
 }
 
+namespace {
+
+// The table as the image manager (one layer down) sees it.
+class clQVImageTextures : public clImageTextures {
+public:
+    int share(const char* name) override {
+        char base[clQVTEXCTRL::NAME_SIZE];
+        std::snprintf(base, sizeof base, "%s", name ? name : "");
+        for (int s = 0; s < clQVTEXCTRL::SLOT_COUNT; ++s) {
+            clQVTEXCTRL& t = qv_control_texture[s];
+            if (t.refCount > 0 && std::strcmp(t.name, base) == 0) {
+                ++t.refCount;
+                return s;
+            }
+        }
+        return -1;
+    }
+    int load(const char* path, const char* name, const char* data, unsigned size) override {
+        char base[clQVTEXCTRL::NAME_SIZE];
+        std::snprintf(base, sizeof base, "%s", name ? name : "");
+        int slot = -1;
+        for (int s = 0; s < clQVTEXCTRL::SLOT_COUNT && slot < 0; ++s)
+            if (qv_control_texture[s].refCount <= 0) slot = s;
+        if (slot < 0) return -1;
+        if (data)
+            qv_control_texture[0].loadTextureFromMemory(data, size, path, base, slot, false, false,
+                                                        GL_CLAMP_TO_EDGE);
+        else
+            qv_control_texture[0].loadTexture(path, base, slot, false, false, GL_CLAMP_TO_EDGE);
+        return slot;
+    }
+    void release(int slot) override {
+        if (slot < 0 || slot >= clQVTEXCTRL::SLOT_COUNT) return;
+        clQVTEXCTRL& t = qv_control_texture[slot];
+        if (t.refCount <= 0 || t.glTexture == 0) return;
+        if (--t.refCount > 0) return;
+        glDeleteTextures(1, &t.glTexture);
+        t.glTexture = 0;
+        std::memset(t.name, 0, sizeof t.name);
+        std::memset(t.path, 0, sizeof t.path);
+        t.pixels = nullptr;
+    }
+    unsigned texture(int slot) const override {
+        if (slot < 0 || slot >= clQVTEXCTRL::SLOT_COUNT) return 0;
+        const clQVTEXCTRL& t = qv_control_texture[slot];
+        return t.refCount > 0 ? t.glTexture : 0;
+    }
+};
+
+clQVImageTextures g_imageTextures;
+
+}  // namespace
+
 int qvCreateTextureControler() {
     if (qv_control_texture) return 0;
     qv_control_texture = new clQVTEXCTRL[clQVTEXCTRL::SLOT_COUNT];
     for (int i = 0; i < clQVTEXCTRL::SLOT_COUNT; ++i) ClearSlot(qv_control_texture[i]);
     nsDrawFileCache::InstallTextureConverter();
+    clImageTextures::set(&g_imageTextures);
     return 1;
 }
 
 int qvDestoryTextureControler() {
     if (!qv_control_texture) return 0;
+    clImageTextures::set(nullptr);
     nsDrawFileCache::RemoveTextureConverter();
     for (int i = 0; i < clQVTEXCTRL::SLOT_COUNT; ++i) {
         clQVTEXCTRL& s = qv_control_texture[i];

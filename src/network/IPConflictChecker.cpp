@@ -119,7 +119,7 @@ void clIPConflictChecker::clear() {
 
 void clIPConflictChecker::update() {
     stPimpl& p = *m_pimpl;
-    if (!p.enabled || !p.running || !teSingleton<clGame>::getInstance()) return;
+    if (!p.enabled || !p.running || !teSingleton<clGame>::hasInstance()) return;
     if (++p.updateCounter < 120) return;
     p.updateCounter = 0;
     const bool answer = checkFile(RESULT[0]) || checkFile(RESULT[1]);

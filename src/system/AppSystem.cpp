@@ -2,8 +2,6 @@
 
 #include <pthread.h>
 
-int nsThreadConf::SetThreadAffinity(emThreadID, unsigned long*) { return 1; }
-
 struct clAppSystem::stPimpl {
     pthread_t mainThread = pthread_self();
     bool frameControl = true;
@@ -18,10 +16,13 @@ clAppSystem::clAppSystem() : m_pimpl(new stPimpl) {}
 clAppSystem::~clAppSystem() = default;
 
 void clAppSystem::create() {
-    if (!sm_instance) sm_instance = new clAppSystem;
+    if (sm_instance) return;
+    sm_instance = new clAppSystem;
+    setInstance(sm_instance);
 }
 
 void clAppSystem::destroy() {
+    if (sm_instance) setInstance(nullptr);
     delete sm_instance;
     sm_instance = nullptr;
 }

@@ -1,25 +1,15 @@
 // clAppSystem: the process-wide frame rate and the main thread's identity.
 // Every per-frame quantity of the game is scaled by getFramePer() so that it
 // behaves the same at 60 and 30 frames per second.
-// nsThreadConf: the hook every thread entry calls first with its kind.
+// It is the frame rate the lower layers read through clFrameRate.
 #pragma once
 
 #include <memory>
 
-namespace nsThreadConf {
-enum emThreadID {
-    THREAD_MAIN = 0,
-    THREAD_FIBER = 1,
-    THREAD_SERVICE = 2,
-    THREAD_FILE_CACHE = 5,
-    THREAD_SAVE = 6,
-    THREAD_GZIP = 7,
-};
-// Where a thread's processor affinity would be set; threads stay unpinned.
-int SetThreadAffinity(emThreadID kind, unsigned long* threadId);
-}  // namespace nsThreadConf
+#include "common/FrameRate.h"
+#include "common/ThreadConf.h"
 
-class clAppSystem {
+class clAppSystem : public clFrameRate {
 public:
     static void create();
     static void destroy();
@@ -27,9 +17,9 @@ public:
 
     // Rates of 0 or below are ignored: they would give an infinite frame time.
     void setFrameRate(int rate);
-    int getFrameRate() const;
+    int getFrameRate() const override;
     float getFrameSec() const;
-    float getFramePer() const;
+    float getFramePer() const override;
 
     void setFrameControl(bool on);
     bool isFrameControl() const;
@@ -41,7 +31,7 @@ public:
 
 private:
     clAppSystem();
-    ~clAppSystem();
+    ~clAppSystem() override;
 
     struct stPimpl;
     std::unique_ptr<stPimpl> m_pimpl;

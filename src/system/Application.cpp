@@ -119,6 +119,7 @@ bool StrDeviceLog() { return clSystemR5::sm_jamma_flag && ConfigFlag(&clConfig::
 }  // namespace
 
 clApplication::clApplication() : m_delay_move(new stDelaySequenceMove) {
+    clDrawKeepAlive::set(this);
     m_coin = clApplicationPeers::get().getCoin();
     m_str_logger.path = "save0/tmp/str_device_log_" + clDateTime().toString() + ".log";
     m_sync_time = nsApplication::Now();
@@ -127,6 +128,7 @@ clApplication::clApplication() : m_delay_move(new stDelaySequenceMove) {
 }
 
 clApplication::~clApplication() {
+    if (clDrawKeepAlive::get() == this) clDrawKeepAlive::set(nullptr);
     delete clKXJVDeviceLogger::getInstance();
     // The fiber slots are reaped by the fiber manager's destructor.
 }

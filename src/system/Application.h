@@ -11,9 +11,10 @@
 
 #include "common/DateTime.h"
 #include "common/Singleton.h"
+#include "draw/DrawHost.h"
 #include "system/FiberManager.h"
 
-class clApplication : public clFiberManager, public teSingleton<clApplication> {
+class clApplication : public clFiberManager, public teSingleton<clApplication>, public clDrawKeepAlive {
 public:
     using teSingleton<clApplication>::getInstance;
 
@@ -34,13 +35,13 @@ public:
     };
 
     clApplication();
-    ~clApplication();
+    ~clApplication() override;
 
     int Exec(clFiber* fiber);
     void Update();
     void Draw();
     void DrawSequence();
-    void SyncSystems();
+    void SyncSystems() override;
     void SetUseSyncSystems(bool on) { m_use_sync_systems = on; }
     clDateTime GetDate() const;
     void SetCoin(int id, int kind);

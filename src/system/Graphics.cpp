@@ -29,6 +29,7 @@ struct clGraphics::stPimpl {
 };
 
 clGraphics::clGraphics() : m_p(new stPimpl) {
+    clDrawEnvironment::set(this);
     m_p->mainBuffer.reset(new clFrameBufferObject(FBO_MAIN_SCREEN));
     m_p->screen.texture = 0;
     m_p->sameSize = SCREEN_REAL_W == SCREEN_W && SCREEN_REAL_H == SCREEN_H;
@@ -47,6 +48,7 @@ clGraphics::clGraphics() : m_p(new stPimpl) {
 }
 
 clGraphics::~clGraphics() {
+    if (clDrawEnvironment::get() == this) clDrawEnvironment::set(nullptr);
     if (clMenuScreen::get() == &m_p->menuScreen) clMenuScreen::set(nullptr);
     m_p->fader.reset();
     m_p->spriteManagerReal.reset();

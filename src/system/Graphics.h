@@ -10,16 +10,17 @@
 #include <memory>
 
 #include "common/Singleton.h"
+#include "draw/DrawHost.h"
 #include "graphics/DrawScreen.h"
 
 class clFader;
 class clFrameBufferObject;
 class clSpriteManager;
 
-class clGraphics : public teSingleton<clGraphics> {
+class clGraphics : public teSingleton<clGraphics>, public clDrawEnvironment {
 public:
     clGraphics();  // needs the render-target manager; throws std::out_of_range without it
-    ~clGraphics();
+    ~clGraphics() override;
 
     void bindSequence();
     void unbindSequence();
@@ -38,7 +39,7 @@ public:
 
     clFrameBufferObject* getBuffer() const;
     // The last completed frame (the effect hub's reduction buffer in a race).
-    unsigned getEnvironmentTexture() const;
+    unsigned getEnvironmentTexture() const override;
 
     // Freezes the last picture: no clear at bind, no flip.
     void stoppedBuffer(bool stopped);

@@ -15,6 +15,7 @@ void Set4(float* d, float a, float b, float c, float e) {
 }  // namespace
 
 clLightControl::clLightControl() : current(0) {
+    clDrawLights::set(this);
     std::memset(sets, 0, sizeof sets);
     for (stLightSet& s : sets) {
         s.lighting = 1;
@@ -31,7 +32,9 @@ clLightControl::clLightControl() : current(0) {
     }
 }
 
-clLightControl::~clLightControl() = default;
+clLightControl::~clLightControl() {
+    if (clDrawLights::get() == this) clDrawLights::set(nullptr);
+}
 
 void clLightControl::setCurrent(int set) {
     if (set >= 0 && set < SET_COUNT) current = set;

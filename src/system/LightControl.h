@@ -5,10 +5,11 @@
 #pragma once
 
 #include "common/Singleton.h"
+#include "draw/DrawHost.h"
 
-class clLightControl : public teSingleton<clLightControl> {
+class clLightControl : public teSingleton<clLightControl>, public clDrawLights {
 public:
-    enum { SET_COUNT = 4, LIGHT_COUNT = 3 };
+    enum { SET_COUNT = clDrawLights::SET_COUNT, LIGHT_COUNT = 3 };
 
     // One light: three colours (diffuse, ambient, specular), a position and
     // the constant, linear and quadratic attenuation.
@@ -24,14 +25,14 @@ public:
     };
 
     clLightControl();
-    ~clLightControl();
+    ~clLightControl() override;
 
-    int getCurrent() const { return current; }
-    void setCurrent(int set);     // ignored outside 0..3
+    int getCurrent() const override { return current; }
+    void setCurrent(int set) override;  // ignored outside 0..3
     stLightSet& getSet(int set);  // set clamped to 0..3
 
     // Copies the current set into the render state's light state.
-    void setup();
+    void setup() override;
 
 private:
     int current;

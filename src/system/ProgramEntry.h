@@ -4,8 +4,9 @@
 
 #include <iosfwd>
 
+#include "common/ScreenSize.h"
+
 extern int SCREEN_REAL_W, SCREEN_REAL_H;
-extern int SCREEN_W, SCREEN_H;
 extern int SCREEN_RENDER_W, SCREEN_RENDER_H;
 
 namespace nsProgramEntry {

@@ -129,7 +129,7 @@ TEST_F(SpriteDrawTest, FrameOfScaledRotatedMaskedAddedSubtractedSpritesUnderAFad
 
 TEST_F(SpriteDrawTest, BatchesFollowTheKeyInListOrder) {
     for (int id : {48, 49}) Picture(id, {255, 255, 255, 255});
-    const auto Calls = [this](const std::vector<std::pair<int, float>>& sprites) {
+    const auto Calls = [](const std::vector<std::pair<int, float>>& sprites) {
         clSpriteManager m(16);
         m.begin();
         for (const auto& s : sprites) {

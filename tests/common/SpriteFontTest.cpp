@@ -33,10 +33,10 @@ TEST(SpriteFontTable, MapsHoldTheirCodesInGlyphOrder) {
         EXPECT_LE(d.columns * d.cellWidth, 1024) << f;
         EXPECT_GE(d.cellsPerPage * (d.glyphCount > 193 ? 4 : 1), d.glyphCount) << f;
     }
-    EXPECT_EQ(asc2zen_2['A'], 0xFF21u);
-    EXPECT_EQ(asc2zen_2[' '], 0x3000u);
-    EXPECT_EQ(asc2zen_2['-'], 0x2015u);
-    EXPECT_EQ(asc2zen_2['~'], 0xFFE3u);
+    EXPECT_EQ(asc2zen_2[static_cast<unsigned char>('A')], 0xFF21u);
+    EXPECT_EQ(asc2zen_2[static_cast<unsigned char>(' ')], 0x3000u);
+    EXPECT_EQ(asc2zen_2[static_cast<unsigned char>('-')], 0x2015u);
+    EXPECT_EQ(asc2zen_2[static_cast<unsigned char>('~')], 0xFFE3u);
     EXPECT_EQ(asc2zen_1[10], 10u);
 }
 

@@ -24,7 +24,7 @@ TEST(CoinJvsTest, CoinsFromTheBoardBecomeCreditsAndAJamStopsCounting) {
     ASSERT_TRUE(clSystemR5::init(true, false));
     stSounds peers;
     clCoinPeers::set(&peers);
-    auto frames = [&board, &peers](clCoin& coin, int n) {
+    auto frames = [&board](clCoin& coin, int n) {
         for (int i = 0; i < n; ++i) {
             const long before = board.answers();
             clSystemR5::execSystemR5Step2(true);

@@ -8,9 +8,12 @@ RG_PACKAGES=(
     libgl1-mesa-dev libglx-dev libx11-dev libxext-dev mesa-utils xvfb xdotool x11-xserver-utils
     libasound2-dev libasound2-plugins alsa-utils pulseaudio
     iproute2 net-tools arping iputils-ping faketime python3
+    clang libclang-rt-dev
     libopenal-dev libsqlite3-dev  # only the benchmarks link them, as references
 )
 RG_BUILD_DIR=${RACEGAME_BUILD_DIR:-build}
+# Extra CMake arguments for a new build folder (the sanitizer builds set them).
+RG_CMAKE_ARGS=()
 
 rg_install_packages() {
     local missing=()
@@ -41,7 +44,22 @@ rg_configure_and_build() {
     local gen=()
     command -v ninja >/dev/null && gen=(-G Ninja)
     if [ ! -f "$RG_BUILD_DIR/CMakeCache.txt" ]; then
-        cmake -S . -B "$RG_BUILD_DIR" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        cmake -S . -B "$RG_BUILD_DIR" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${RG_CMAKE_ARGS[@]}"
     fi
     cmake --build "$RG_BUILD_DIR" -j "$(nproc)"
+}
+
+# Selects the build folder and options of a sanitizer build: "address" is
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer with the
+# libFuzzer targets; "thread" is ThreadSanitizer. Both build with clang at -O1.
+rg_select_sanitizer() {
+    local mode=$1 flags
+    case "$mode" in
+        address) flags=address,undefined ;;
+        thread) flags=thread ;;
+        *) echo "unknown sanitizer: $mode (address or thread)" >&2; return 1 ;;
+    esac
+    RG_BUILD_DIR=${RACEGAME_BUILD_DIR:-build-$mode}
+    RG_CMAKE_ARGS=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRACEGAME_SANITIZE=$flags
+        "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG")
 }

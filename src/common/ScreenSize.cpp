@@ -1,0 +1,3 @@
+#include "common/ScreenSize.h"
+
+int SCREEN_W = 640, SCREEN_H = 480;

@@ -1,0 +1,3 @@
+#include "common/ThreadConf.h"
+
+int nsThreadConf::SetThreadAffinity(emThreadID, unsigned long*) { return 1; }

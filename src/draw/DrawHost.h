@@ -1,0 +1,46 @@
+// What drawing needs of the layers above it. Each interface is implemented up
+// there and registered by its owner while it exists, so this library links
+// nothing above it:
+// - clDrawLights: the light sets (the system's light control). Without one,
+//   light set 0 and no light state.
+// - clDrawEnvironment: the global environment map (the system's graphics).
+//   Without one, none.
+// - clDrawKeepAlive: what a long model load keeps served (the application:
+//   coins, sound, the link). Without one, nothing.
+#pragma once
+
+class clDrawLights {
+public:
+    enum { SET_COUNT = 4 };
+    virtual ~clDrawLights() = default;
+    virtual int getCurrent() const = 0;
+    virtual void setCurrent(int set) = 0;  // ignored outside 0..SET_COUNT-1
+    virtual void setup() = 0;              // the current set into the render state
+    static clDrawLights* get() { return sm_current; }
+    static void set(clDrawLights* lights) { sm_current = lights; }
+
+private:
+    static inline clDrawLights* sm_current = nullptr;
+};
+
+class clDrawEnvironment {
+public:
+    virtual ~clDrawEnvironment() = default;
+    virtual unsigned getEnvironmentTexture() const = 0;  // GL texture, 0 for none
+    static const clDrawEnvironment* get() { return sm_current; }
+    static void set(const clDrawEnvironment* env) { sm_current = env; }
+
+private:
+    static inline const clDrawEnvironment* sm_current = nullptr;
+};
+
+class clDrawKeepAlive {
+public:
+    virtual ~clDrawKeepAlive() = default;
+    virtual void SyncSystems() = 0;
+    static clDrawKeepAlive* get() { return sm_current; }
+    static void set(clDrawKeepAlive* keep) { sm_current = keep; }
+
+private:
+    static inline clDrawKeepAlive* sm_current = nullptr;
+};
