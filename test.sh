@@ -1,9 +1,35 @@
 #!/usr/bin/env bash
 # Builds racegame and runs every test. GL tests run under a private Xvfb; other
 # services the tests need are started by the hooks in tests/env/.
+#
+#   ./test.sh [ctest arguments]                 the normal build (build/)
+#   ./test.sh --sanitize [ctest arguments]      ASan+LSan+UBSan (build-address/),
+#                                               then each fuzz target for
+#                                               RG_FUZZ_RUNS inputs (default 2000)
+#   ./test.sh --sanitize=thread [ctest args]    ThreadSanitizer (build-thread/)
+#
+# With CI=true a test service that does not start, or any skipped test, fails
+# the run.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/scripts/common.sh
+
+sanitize=""
+case "${1:-}" in
+    --sanitize | --sanitize=address) sanitize=address; shift ;;
+    --sanitize=thread) sanitize=thread; shift ;;
+    --sanitize=*) echo "unknown sanitizer: ${1#--sanitize=} (address or thread)" >&2; exit 2 ;;
+esac
+if [ -n "$sanitize" ]; then
+    rg_select_sanitizer "$sanitize"
+    supp="$PWD/tests/sanitize"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:strict_string_checks=1"
+    export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export TSAN_OPTIONS="suppressions=$supp/tsan.supp:second_deadlock_stack=1:halt_on_error=0"
+fi
+ci=false
+[ "${CI:-}" = true ] && ci=true
 
 rg_install_packages
 rg_configure_and_build
@@ -20,11 +46,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Each hook may export variables and append process ids to RG_SERVICE_PIDS.
+# Each hook may export variables and append process ids to RG_SERVICE_PIDS;
+# it returns non-zero when its service did not start (only where that fails
+# the run: in CI).
 for hook in tests/env/*.sh; do
     [ -f "$hook" ] || continue
     source "$hook"
-    rg_env_start
+    if ! rg_env_start; then
+        echo "test service of $hook did not start: failing the run (CI)" >&2
+        exit 1
+    fi
     unset -f rg_env_start rg_env_stop 2>/dev/null || true
 done
 
@@ -33,7 +64,39 @@ done
 # pseudo-terminal, a sound server that refuses a burst of connections), so they
 # run on their own afterwards and a miss is retried (a real fault fails every
 # try).
+log=$(mktemp)
 status=0
-ctest --test-dir "$RG_BUILD_DIR" -j "$(nproc)" --output-on-failure --timeout 600 -LE device-timing "$@" || status=1
-ctest --test-dir "$RG_BUILD_DIR" --output-on-failure --timeout 600 -L device-timing --repeat until-pass:3 "$@" || status=1
+ctest --test-dir "$RG_BUILD_DIR" -j "$(nproc)" --output-on-failure --timeout 600 -LE device-timing "$@" 2>&1 | tee "$log" || status=1
+ctest --test-dir "$RG_BUILD_DIR" --output-on-failure --timeout 600 -L device-timing --repeat until-pass:3 "$@" 2>&1 | tee -a "$log" || status=1
+if $ci && grep -q -e '\*\*\*Skipped' -e '\*\*\*Not Run' "$log"; then
+    echo "skipped tests (CI runs every test):" >&2
+    grep -e '\*\*\*Skipped' -e '\*\*\*Not Run' "$log" >&2
+    status=1
+fi
+rm -f "$log"
+
+# The fuzz targets, each for a fixed number of inputs from its seed corpus
+# (new inputs go to a scratch folder, crashes to $RG_BUILD_DIR/fuzz-crashes).
+if [ "$sanitize" = address ] && [ $# -eq 0 ]; then
+    runs=${RG_FUZZ_RUNS:-2000}
+    crashes="$PWD/$RG_BUILD_DIR/fuzz-crashes"
+    mkdir -p "$crashes"
+    shopt -s nullglob
+    for target in "$RG_BUILD_DIR"/tests/fuzz/*Fuzz; do
+        name=$(basename "$target" Fuzz)
+        dirs=()
+        [ -d "tests/fuzz/corpus/$name" ] && dirs=("tests/fuzz/corpus/$name")
+        scratch=$(mktemp -d)
+        args=(-runs="$runs" -seed=1 -max_len=65536 -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$crashes/$name-")
+        echo "fuzz $name: $runs runs"
+        if ! "$target" "${args[@]}" "$scratch" "${dirs[@]}" >"$scratch.log" 2>&1; then
+            echo "fuzz $name failed:" >&2
+            tail -40 "$scratch.log" >&2
+            status=1
+        else
+            grep -E '^Done|#[0-9]+.*DONE' "$scratch.log" | tail -1 || true
+        fi
+        rm -rf "$scratch" "$scratch.log"
+    done
+fi
 exit $status

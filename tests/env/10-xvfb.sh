@@ -2,7 +2,8 @@
 rg_env_start() {
     if ! command -v Xvfb >/dev/null; then
         echo "Xvfb missing: GL tests will skip" >&2
-        return 0
+        [ "${CI:-}" != true ]
+        return
     fi
     local fifo
     fifo=$(mktemp -u)
@@ -16,5 +17,6 @@ rg_env_start() {
         export DISPLAY=":$num"
     else
         echo "Xvfb did not start: GL tests will skip" >&2
+        [ "${CI:-}" != true ]
     fi
 }

@@ -4,7 +4,8 @@
 rg_env_start() {
     if ! command -v pulseaudio >/dev/null; then
         echo "pulseaudio missing: sound device tests will skip" >&2
-        return 0
+        [ "${CI:-}" != true ]
+        return
     fi
     RG_PULSE_DIR=$(mktemp -d)
     export XDG_RUNTIME_DIR="$RG_PULSE_DIR"
@@ -24,6 +25,7 @@ rg_env_start() {
     else
         echo "pulseaudio did not start: sound device tests will skip" >&2
         cat "$RG_PULSE_DIR/log" >&2 || true
+        [ "${CI:-}" != true ]
     fi
 }
 
