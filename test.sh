@@ -5,7 +5,7 @@
 #   ./test.sh [ctest arguments]                 the normal build (build/)
 #   ./test.sh --sanitize [ctest arguments]      ASan+LSan+UBSan (build-address/),
 #                                               then each fuzz target for
-#                                               RG_FUZZ_RUNS inputs (default 2000)
+#                                               RG_FUZZ_RUNS inputs (default 100000)
 #   ./test.sh --sanitize=thread [ctest args]    ThreadSanitizer (build-thread/)
 #
 # With CI=true a test service that does not start, or any skipped test, fails
@@ -27,7 +27,16 @@ if [ -n "$sanitize" ]; then
     export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export TSAN_OPTIONS="suppressions=$supp/tsan.supp:second_deadlock_stack=1:halt_on_error=0"
+    # Mesa unloads its driver before the leak check, which then cannot name
+    # the driver's own blocks: keep the driver loaded for the whole run, so
+    # they stay reachable from it (ASan must then allow a preloaded library).
+    driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1 || true)
+    if [ "$sanitize" = address ] && [ -n "$driver" ]; then
+        RG_PRELOAD=(env "LD_PRELOAD=$driver")
+        ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+    fi
 fi
+RG_PRELOAD=("${RG_PRELOAD[@]:-env}")
 ci=false
 [ "${CI:-}" = true ] && ci=true
 
@@ -66,8 +75,8 @@ done
 # try).
 log=$(mktemp)
 status=0
-ctest --test-dir "$RG_BUILD_DIR" -j "$(nproc)" --output-on-failure --timeout 600 -LE device-timing "$@" 2>&1 | tee "$log" || status=1
-ctest --test-dir "$RG_BUILD_DIR" --output-on-failure --timeout 600 -L device-timing --repeat until-pass:3 "$@" 2>&1 | tee -a "$log" || status=1
+"${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$(nproc)" --output-on-failure --timeout 600 -LE device-timing "$@" 2>&1 | tee "$log" || status=1
+"${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" --output-on-failure --timeout 600 -L device-timing --repeat until-pass:3 "$@" 2>&1 | tee -a "$log" || status=1
 if $ci && grep -q -e '\*\*\*Skipped' -e '\*\*\*Not Run' "$log"; then
     echo "skipped tests (CI runs every test):" >&2
     grep -e '\*\*\*Skipped' -e '\*\*\*Not Run' "$log" >&2
@@ -78,14 +87,14 @@ rm -f "$log"
 # The fuzz targets, each for a fixed number of inputs from its seed corpus
 # (new inputs go to a scratch folder, crashes to $RG_BUILD_DIR/fuzz-crashes).
 if [ "$sanitize" = address ] && [ $# -eq 0 ]; then
-    runs=${RG_FUZZ_RUNS:-2000}
+    runs=${RG_FUZZ_RUNS:-100000}
     crashes="$PWD/$RG_BUILD_DIR/fuzz-crashes"
     mkdir -p "$crashes"
     shopt -s nullglob
     for target in "$RG_BUILD_DIR"/tests/fuzz/*Fuzz; do
         name=$(basename "$target" Fuzz)
         dirs=()
-        [ -d "tests/fuzz/corpus/$name" ] && dirs=("tests/fuzz/corpus/$name")
+        [ -d "tests/fuzz/corpus/$name" ] && dirs=("$PWD/tests/fuzz/corpus/$name")
         scratch=$(mktemp -d)
         args=(-runs="$runs" -seed=1 -max_len=65536 -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$crashes/$name-")
         echo "fuzz $name: $runs runs"

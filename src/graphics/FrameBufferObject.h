@@ -7,7 +7,8 @@
 
 #include <memory>
 
-enum emFrameBufferID {
+// Fixed to int: the table lookups refuse ids outside it, negative ones too.
+enum emFrameBufferID : int {
     FBO_MAIN_SCREEN = 0,  // the full-screen picture of the presentation
     FBO_RACE_RENDER = 1,  // race effect pipeline
     FBO_RACE_SMALL = 2,   // race effect pipeline, 2 x 2

@@ -12,7 +12,8 @@ class clInputDeviceKey : public clInputInterface {
 public:
     // Key indexes; each reads the unshifted X keysym its name gives.
     // clang-format off
-    enum emKeyID {
+    // Fixed to int: the getters refuse ids outside the table, negative ones too.
+    enum emKeyID : int {
         KEYID_NONE = 0, KEYID_BACKSPACE, KEYID_TAB, KEYID_CLEAR, KEYID_RETURN, KEYID_PAUSE, KEYID_ESCAPE,
         KEYID_SPACE, KEYID_EXCLAM, KEYID_QUOTEDBL, KEYID_NUMBERSIGN, KEYID_DOLLAR, KEYID_AMPERSAND,
         KEYID_APOSTROPHE, KEYID_PARENLEFT, KEYID_PARENRIGHT, KEYID_ASTERISK, KEYID_PLUS, KEYID_COMMA,

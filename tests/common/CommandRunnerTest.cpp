@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "common/CommandRunner.h"
@@ -26,8 +27,20 @@ TEST(CommandRunnerTest, RunsArgvWithoutAShell) {
 }
 
 TEST(CommandRunnerTest, RunTimeIsBounded) {
+    nsTest::clTempDir dir;
     clCommandRunner& r = clCommandRunner::getInstance();
-    EXPECT_EQ(r.runRoot({"sleep", "30"}, 100), -1);
+    const std::string pidFile = dir.file("child.pid");
+    // The child writes its own process id, then becomes the 30 s sleep.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(r.runRoot({"sh", "-c", "echo $$ > \"$0\"; exec sleep 30", pidFile}, 300), -1);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    // Far below the child's own 30 s: the limit ended the wait, not the child.
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    const std::string text = nsTest::ReadFile(pidFile);
+    ASSERT_FALSE(text.empty());
+    const pid_t child = static_cast<pid_t>(std::stol(text));
+    // Killed and reaped: no process (not even a zombie) is left with its id.
+    EXPECT_FALSE(Alive(child));
 }
 
 TEST(CommandRunnerTest, RecordedProcessIsStoppedOnlyWhileItIsThatScript) {

@@ -68,10 +68,10 @@ TEST(View, SettersMarkOnlyChanges) {
     v.setProjection(45.0f);
     v.setClearDepthZ(1000.0f);
     EXPECT_FALSE(v.dirty);
+    // The planes change only through setFrustum: read them before the change.
+    const float top = v.planes[clQVVIEW::PLANE_TOP][2];
     v.setProjection(60.0f);
     EXPECT_TRUE(v.dirty);
-    // The planes change only through setFrustum.
-    const float top = v.planes[clQVVIEW::PLANE_TOP][2];
     EXPECT_FLOAT_EQ(v.planes[clQVVIEW::PLANE_TOP][2], top);
     v.setFrustum();
     EXPECT_GT(v.planes[clQVVIEW::PLANE_TOP][2], top);

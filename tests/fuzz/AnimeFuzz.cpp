@@ -12,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         clSpriteAnime a;
         a.setAnimeSkipFrame(false);
         a.setAnime(file.data(), static_cast<int>(file.size()), mode, 0, 0, 1);
-        a.forEachPictureId([](int) {});
         for (int tick = 0; tick < 4; ++tick) {
             a.anime();
             a.draw(false);

@@ -20,14 +20,12 @@ TEST(GameName, LookupsByTextAreExactAndFirstMatch) {
 TEST(GameName, OutOfRangeNamesFollowEachTablesRule) {
     clGame game;
     game.ClearAll(GAME_MODE_BATTLE, GAME_COURSE_LONDON);
-    // Unnamed values stay inside each enumeration's range: a value outside it
-    // is undefined behaviour before the getter sees it.
     EXPECT_STREQ(clGame::GetCarIdName(enGameCarId(12)), "Subaru Impreza");
-    EXPECT_STREQ(clGame::GetCarIdName(enGameCarId(0)), "None");
-    EXPECT_STREQ(clGame::GetTransmissionName(enGameTransmission(3)), "AT");
-    EXPECT_STREQ(clGame::GetGameTimeName(enGameTime(1)), "Night");
+    EXPECT_STREQ(clGame::GetCarIdName(enGameCarId(-1)), "None");
+    EXPECT_STREQ(clGame::GetTransmissionName(enGameTransmission(5)), "AT");
+    EXPECT_STREQ(clGame::GetGameTimeName(enGameTime(3)), "Night");
     EXPECT_STREQ(game.GetModeName(enGameMode(7)), "Battle");
-    EXPECT_STREQ(game.GetCourseName(enGameCourseId(7)), "London");
+    EXPECT_STREQ(game.GetCourseName(enGameCourseId(-2)), "London");
     EXPECT_STREQ(game.GetCourseName(GAME_COURSE_NEW_YORK), "New York");
     EXPECT_EQ(game.GetSceneName(enGameScene(20)), nullptr);
     game.m_scene = enGameScene(9);
