@@ -42,6 +42,7 @@ struct clCoin::stPimpl {
     int useCoin = 0;
     bool checkCoinFlag = false;
     int error = 0;
+    bool serviceError = false;  // the board's service error in the last look
 
     int cap() const { return switchTest ? COIN_MAX_TEST_MODE : COIN_MAX; }
     // false, changing nothing, when the count would go negative.
@@ -145,22 +146,25 @@ namespace {
 // The board's entry must be ready and its last request answered: before the
 // first answer, or after a failed one, the record holds no board reading, and
 // taking such a 0 as the reference would credit every coin the board counted.
-bool BoardRecordReady() { return clSystemR5::sm_jamma_flag && r5jvio[1].status == 2 && r5jvio[1].ct == 0; }
-}  // namespace
-
-int clCoin::getDeviceCoin(int) {
-    if (!BoardRecordReady()) return -1;
-    const R5JVIO_COIN& c = r5jvio[1].coin[0];
-    if ((c.status == 0 || c.status == 2) && c.inc == 0 && c.dec == 0) return c.coin;
+// A counter is taken once two answers have agreed on it.
+int DeviceCoin(const clSystemR5::stBoardRecord& board) {
+    if (!clSystemR5::sm_jamma_flag || !board.fresh()) return -1;
+    const R5JVIO_COIN& c = board.io.coin[0];
+    if (c.confirmed && (c.status == 0 || c.status == 2) && c.inc == 0 && c.dec == 0) return c.coin;
     return -1;
 }
 
-int clCoin::getDeviceService(int) {
-    if (!BoardRecordReady()) return -1;
-    const R5JVIO_SERVICE& s = r5jvio[1].service[0];
+int DeviceService(const clSystemR5::stBoardRecord& board) {
+    if (!clSystemR5::sm_jamma_flag || !board.fresh()) return -1;
+    const R5JVIO_SERVICE& s = board.io.service[0];
     if (s.inc == 0 && s.dec == 0) return s.service;
     return -1;
 }
+}  // namespace
+
+int clCoin::getDeviceCoin(int) { return DeviceCoin(clSystemR5::getBoardRecord()); }
+
+int clCoin::getDeviceService(int) { return DeviceService(clSystemR5::getBoardRecord()); }
 
 void clCoin::update() {
     stPimpl& p = *m_p;
@@ -169,7 +173,7 @@ void clCoin::update() {
     updateDevice(0);
 
     if (p.clearPending && (getCoin(0) == 0 || addCoin(0, -getCoin(0)))) p.clearPending = false;
-    if (p.error == 1 && r5JvioGetServiceError()) return;
+    if (p.error == 1 && p.serviceError) return;
     if (p.testMode || p.bootMode || p.soundTestMode) return;
     if (p.soundGap > 0 && --p.soundGap > 0) return;
 
@@ -192,9 +196,12 @@ void clCoin::update() {
 void clCoin::updateDevice(int) {
     stPimpl& p = *m_p;
     clCoinPeers& peers = clCoinPeers::get();
-    const int deviceCoin = getDeviceCoin(0);
-    const int deviceService = getDeviceService(0);
-    const bool serviceError = clSystemR5::sm_jamma_flag && r5JvioGetServiceError() != 0;
+    // One copy of the board's entry for the whole look.
+    const clSystemR5::stBoardRecord board = clSystemR5::getBoardRecord();
+    const int deviceCoin = DeviceCoin(board);
+    const int deviceService = DeviceService(board);
+    const bool serviceError = clSystemR5::sm_jamma_flag && board.serviceError != 0;
+    p.serviceError = board.serviceError != 0;
     const int error = p.error;
 
     if (!p.testMode && !p.bootMode) {
@@ -235,6 +242,6 @@ void clCoin::updateDevice(int) {
     if (deviceCoin != -1) p.lastDeviceCoin = deviceCoin;
     if (deviceService != -1) p.lastDeviceService = deviceService;
 
-    const int condition = clSystemR5::sm_jamma_flag ? r5jvio[1].coin[0].status : 0;
+    const int condition = clSystemR5::sm_jamma_flag ? board.io.coin[0].status : 0;
     p.error = condition <= 3 ? condition : 4;
 }

@@ -12,6 +12,7 @@ struct stCabinetRawInput {
     uint16_t brake = 0;     // analog channel 2
     uint16_t switches = 0;  // player 1 switch word
     uint8_t system = 0;     // system switch byte (0x80 TEST)
+    bool fresh = true;      // false: the board's last request brought no input data
 };
 
 class clInputCabinetSource {

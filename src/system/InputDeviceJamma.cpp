@@ -76,6 +76,15 @@ void clInputDeviceJamma::update() {
         return;
     }
     const stCabinetRawInput raw = link.read();
+    if (!raw.fresh) {
+        // No answer with input data: wheel centred, pedals and buttons released,
+        // rather than the last values held for as long as the board is sick.
+        m_axis[0] = 0.0f;
+        m_accel = m_brake = 0.0f;
+        m_button = 0;
+        InputStepRepeat(0, previous, m_repeat_counter, &m_trigger, &m_repeat);
+        return;
+    }
     m_axis[0] = NormaliseHandle(raw.steering, m_steering_margin);
     m_accel = NormaliseAccel(raw.accel, m_accel_margin);
     const clConfig* cfg = clConfig::getInstance();

@@ -109,9 +109,16 @@ struct clKickback::stPimpl {
         holdTorque(31);
         center = clKickback::sm_default_center & 0x3FF;
     }
+    // A power-on request waits for the drive's "C01".
+    bool powerOnPending() const { return status == ST_CHANGE && (outputFlags & POWER_BIT); }
     void onPower(clKickback& k) {
-        if (status != ST_RUNNING) status = ST_CHANGE;
-        outputFlags |= POWER_BIT;
+        // A wheel whose drive reported a fault is not powered again by a
+        // routine request: the latch holds until the drive is started anew
+        // (init, before the boot self check).
+        if (!errorLatched) {
+            if (status != ST_RUNNING) status = ST_CHANGE;
+            outputFlags |= POWER_BIT;
+        }
         powerStep = POWER_STEP;
         fadeOnly = false;
         maySend = true;
@@ -542,6 +549,11 @@ bool clKickback::decordResultCode(unsigned char const* a) {
             } else if (p.status == ST_RUNNING && (p.outputFlags & POWER_BIT)) {
                 p.offPower();
                 p.powerError = true;
+            } else if (p.powerOnPending()) {
+                // The answer to a command sent while the drive was stopped: the
+                // power-on request stands until the drive reports "C01".
+                p.position = 511;
+                return true;
             }
             p.status = ST_STOPPED;
             p.position = 511;
@@ -575,7 +587,8 @@ bool clKickback::decordResultCode(unsigned char const* a) {
 
 void clKickback::sendJVS() {
     stPimpl& p = *m_p;
-    if (p.status == ST_ERROR || p.trqPowerType == 0) p.outputFlags &= static_cast<uint8_t>(~POWER_BIT);
+    if (p.status == ST_ERROR || p.errorLatched || p.trqPowerType == 0)
+        p.outputFlags &= static_cast<uint8_t>(~POWER_BIT);
     auto value = [&p](int ch) {
         const uint16_t w = p.lampChannels[ch];
         const int v =

@@ -4,6 +4,7 @@
 #include <sys/time.h>
 #include <time.h>
 
+#include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <cstdint>
@@ -18,6 +19,8 @@ constexpr long kMinSleepNs = 12500000;
 // Key mutexes the calling thread holds; the lock order forbids taking the
 // service mutex on top of one.
 thread_local int tl_keysHeld = 0;
+
+std::atomic<clSignalService::tdSleep> s_sleep{nanosleep};
 
 double WallSeconds() {
     timeval tv;
@@ -157,6 +160,8 @@ void* clSignalService::signalThreadFunction(void* service) {
     return nullptr;
 }
 
+void clSignalService::setSleep(tdSleep sleep) { s_sleep = sleep ? sleep : nanosleep; }
+
 long clSignalService::nextSleepNs(double t0, double t1) {
     // Only the fraction of a second counts, so a tick stalled past a whole
     // second is treated like a short one.
@@ -174,7 +179,7 @@ void clSignalService::signalFunction() {
     timespec request{0, kPeriodNs};
     for (;;) {
         timespec remain{};
-        while (nanosleep(&request, &remain) != 0 && errno == EINTR) request = remain;
+        while (s_sleep.load()(&request, &remain) != 0 && errno == EINTR) request = remain;
 
         const double t0 = WallSeconds();
         pthread_mutex_lock(&p.mutex);

@@ -45,6 +45,10 @@ public:
 
     // Sleep before the next tick, from the wall-clock start and end of this one.
     static long nextSleepNs(double t0, double t1);
+    // How the thread sleeps between ticks: nanosleep, unless a test installs a
+    // function that also records the requests; null restores nanosleep.
+    using tdSleep = int (*)(const struct timespec* request, struct timespec* remain);
+    static void setSleep(tdSleep sleep);
 
 private:
     clSignalService();

@@ -2,7 +2,9 @@
 
 #include <time.h>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "system/KXJVDeviceLogger.h"
 #include "system/Kickback.h"
@@ -21,11 +23,16 @@ constexpr int ERROR_LIMIT = 600;
 const char* const MASTER_ID = "drelo ltd.;R5;Ver0.50;JPN";
 
 char l_pcb_report[clSystemR5::REPORT_MAX][TEXT_SIZE];
-bool l_jvs_error = false;
-bool l_jvs_error_connect_check = false;
+// Read by the main thread every frame.
+std::atomic<bool> l_jvs_error{false};
+std::atomic<bool> l_jvs_error_connect_check{false};
 int l_error_count = 0;
 int l_tenkey_counter = 0;
 unsigned short l_tenkey_sw[3] = {};
+
+// Held by the tick while it writes r5jvio, and by the main thread while it
+// copies the board's entry (see getBoardRecord).
+std::mutex l_record_mutex;
 
 double MonotonicSeconds() {
     struct timespec ts;
@@ -73,12 +80,15 @@ bool clSystemR5::init(bool cabinetIo, bool keepOutputs) {
 }
 
 bool clSystemR5::initSystemR5(bool keepOutputs) {
+    std::unique_lock<std::mutex> record(l_record_mutex);
     const R5JVIO_IO kept = r5jvio[1];
     sm_call_init_flag = true;
     char text[TEXT_SIZE] = {};
     r5JvioSetDevicePath(nsSystemR5Setting::Get().device_path.c_str());
     if (r5JvioInit("R", text, TEXT_SIZE) < 0) return false;
     if (keepOutputs) r5jvio[1] = kept;
+    r5jvio[1].status = 0;  // no reading yet
+    record.unlock();
 
     bool connected = false;
     for (int step = 0; step < CONNECTION_STEPS; ++step) {
@@ -102,6 +112,7 @@ bool clSystemR5::initSystemR5(bool keepOutputs) {
     r5JvioSetFuncIo(1, 'O', 4);
     r5JvioSetFuncIo(1, 'W', 64);
     FillReports();
+    record.lock();
     r5jvio[1].gout[0] = 0;
     r5jvio[1].gout[1] = 0;
     r5jvio[1].aout[0] = 0;
@@ -116,6 +127,9 @@ bool clSystemR5::final() {
         r5JvioEnd();
         sm_init_flag = false;
         sm_call_init_flag = false;
+        // The record's last inputs are no reading any more.
+        std::lock_guard<std::mutex> record(l_record_mutex);
+        r5jvio[1].status = 0;
     }
     return true;
 }
@@ -132,6 +146,7 @@ bool clSystemR5::execSystemR5Step1() { return true; }
 
 bool clSystemR5::execSystemR5Step2(bool) {
     if (!sm_jamma_flag) return true;
+    std::lock_guard<std::mutex> record(l_record_mutex);
     bool check = false;
     bool reconnecting = false;
     if (!l_jvs_error) {
@@ -163,7 +178,12 @@ bool clSystemR5::execSystemR5Step2(bool) {
         r5jvio_data[1].pck.coin >= 2)
         Log("no recv", 0);
 
-    l_tenkey_sw[previous] = r5jvio[1].sw[0][1];
+    // A row without a fresh answer reads as no key down.
+    l_tenkey_sw[previous] = r5jvio[1].status == 2 && r5jvio[1].ct == 0 ? r5jvio[1].sw[0][1] : 0;
+    if (r5jvio_info.coin_jump > 0) {
+        Log("coin jump", r5jvio_info.coin_jump);
+        r5jvio_info.coin_jump = 0;
+    }
 
     if (!l_jvs_error) {
         if (clKXJVDeviceLogger::getInstance() && r5jvio_data[1].pck.coin >= 2)
@@ -197,7 +217,13 @@ bool clSystemR5::isErrorConnectionCheck() { return l_jvs_error_connect_check; }
 
 unsigned short clSystemR5::getTenKeySW(int row) {
     if (!sm_jamma_flag || row < 0 || row > 2) return 0;
+    std::lock_guard<std::mutex> record(l_record_mutex);
     return l_tenkey_sw[row];
+}
+
+clSystemR5::stBoardRecord clSystemR5::getBoardRecord() {
+    std::lock_guard<std::mutex> record(l_record_mutex);
+    return {r5jvio[1], r5JvioGetServiceError()};
 }
 
 std::string clSystemR5::getPCBReport(emReportID id) {

@@ -2,10 +2,13 @@
 // (connection, master identification, PL command, the exchanged channels, the
 // report texts), runs the per-tick exchange with the ten-key row scan, counts
 // failures up to the I/O error, and stops the link. Everything is static; the
-// game reads sm_jamma_flag, isError(), getTenKeySW() and the record r5jvio.
+// game reads sm_jamma_flag, isError(), getTenKeySW() and the board's entry of
+// the record r5jvio through getBoardRecord().
 #pragma once
 
 #include <string>
+
+#include "system/r5Jvio.h"
 
 class clSystemR5 {
 public:
@@ -41,6 +44,19 @@ public:
     static bool isError();
     static bool isErrorConnectionCheck();
     static unsigned short getTenKeySW(int row);
+
+    // What the main thread reads of the board: entry 1 of r5jvio and the
+    // service error as one tick left them, copied under the lock the tick
+    // holds while it writes the record (never for longer than one exchange,
+    // not during a reconnection), so a frame never mixes two ticks.
+    struct stBoardRecord {
+        R5JVIO_IO io;
+        int serviceError;
+        // The last request was answered with input data: without it the
+        // inputs read as released.
+        bool fresh() const { return io.status == 2 && io.ct == 0; }
+    };
+    static stBoardRecord getBoardRecord();
     static std::string getPCBReport(emReportID id);
 
     static void lock() {}

@@ -28,7 +28,16 @@ struct R5JVIO_COIN {
     int mode, retry;
     uint16_t cid;  // counter expected after the pending command
     uint16_t remain, mech_coin, used, request;
+    // `coin` and `status` change only when two consecutive answers carry the
+    // same reading, so one answer shifted by line noise moves no money.
+    uint16_t reading;     // the previous answer's two bytes
+    uint8_t has_reading;  // `reading` holds one
+    uint8_t confirmed;    // `coin` and `status` are a confirmed reading
 };
+
+// A rise of a coin counter between two answers that no coin mechanism delivers
+// in one tick; it is logged, and taken like any reading once confirmed.
+constexpr int R5JVIO_COIN_STEP_MAX = 1;
 
 struct R5JVIO_SERVICE {
     uint16_t service, inc, dec, timer;
@@ -98,6 +107,7 @@ struct R5JVIO_NODE {
     int master_id_get;
     uint8_t pl_value, pl_answer;
     int pl_repeat;
+    uint8_t testsw_read;  // the previous answer's system switch byte (a test press holds two)
 };
 
 // The game-visible record; entry 1 is the board.
@@ -155,6 +165,7 @@ struct R5JVIO_INFO {
     int line_rx, line_frame, line_overrun, line_parity;
     int line_rx_base, line_frame_base, line_overrun_base, line_parity_base;
     R5JVIO_VSYNC_REQ vsync;
+    int coin_jump;  // largest coin counter rise above R5JVIO_COIN_STEP_MAX since the driver looked
 };
 
 extern R5JVIO_INFO r5jvio_info;

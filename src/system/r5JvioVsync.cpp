@@ -2,6 +2,7 @@
 // carries every output and pending counter change; the next tick reads its
 // answer into the node record. Also the service-button counter and the copy
 // between the node records and the game-visible record r5jvio.
+#include <atomic>
 #include <cstring>
 
 #include "system/r5Jvio.h"
@@ -9,7 +10,7 @@
 namespace {
 
 bool g_test_latch = false;
-int g_service_error = 0;
+std::atomic<int> g_service_error{0};
 
 struct stFrame {
     uint8_t d[300];
@@ -177,6 +178,27 @@ void JudgeCounter(Ch& c, V value) {
     }
 }
 
+// One answer's coin channel bytes. The command states are judged by the
+// reading itself; the counter and its condition move only when the previous
+// answer read the same, and an unexplained rise is noted for the log.
+void TakeCoinReading(R5JVIO_COIN& c, uint8_t hi, uint8_t lo) {
+    const uint16_t reading = static_cast<uint16_t>(hi << 8 | lo);
+    const uint16_t count = static_cast<uint16_t>((hi & 0x3F) << 8 | lo);
+    if (c.has_reading && c.mode == 0) {
+        const int rise = count - (c.reading & 0x3FFF);
+        if (rise > R5JVIO_COIN_STEP_MAX && rise > r5jvio_info.coin_jump) r5jvio_info.coin_jump = rise;
+    }
+    if (c.has_reading && reading == c.reading) {
+        c.status = static_cast<uint8_t>(hi >> 6);
+        c.coin = count;
+        c.confirmed = 1;
+    }
+    c.reading = reading;
+    c.has_reading = 1;
+    c.remain = static_cast<uint16_t>(c.mech_coin * c.coin - c.used);
+    JudgeCounter(c, count);
+}
+
 // Report of a counter command: accepted moves 3 -> 5 and 4 -> 6, refused to 7 / 8.
 template <class Ch>
 int CommandReport(Ch& c, uint8_t report) {
@@ -328,31 +350,12 @@ int r5JvioTxVsync(unsigned char node) {
     return I.tx_ix;
 }
 
-int r5JvioAckTxVsync() {
-    R5JVIO_INFO& I = r5jvio_info;
-    if (I.node_n == 0) return -11;
-    if (I.rc_option && I.reconnecting) return -19;
-    const int r = r5JvioRx();
-    R5JVIO_NODE& n = r5jvio_data[I.trx_node % R5JVIO_NODE_MAX];
-    if (r < 0) {
-        n.ct++;
-        return r;
-    }
-    // An answer to some other request: leave the record alone.
-    if (!I.vsync.valid || I.vsync.node != I.trx_node) return -26;
-    const R5JVIO_VSYNC_REQ& q = I.vsync;
-    const uint8_t* b = I.rxbuf;
-    // A refused request answers with its status alone.
-    int code = r5JvioStatusCode(b[3]);
-    if (code < 0) {
-        n.ct = 0;
-        return code;
-    }
-    if (b[2] - 1 < q.expect) {
-        n.ct++;
-        return -24;
-    }
-    n.ct = 0;
+namespace {
+
+// The answer's groups in the order of the request: 1, or the code of the first
+// report that was not accepted (the groups before it keep what they read).
+int ParseVsyncAnswer(R5JVIO_NODE& n, const R5JVIO_VSYNC_REQ& q, const uint8_t* b) {
+    int code;
     int p = 4;
     auto report = [&]() { return r5JvioReportCode(b[p++]); };
     auto u16 = [&]() {
@@ -363,7 +366,10 @@ int r5JvioAckTxVsync() {
 
     if (q.player) {
         if ((code = report()) < 0) return code;
-        n.testsw = b[p++];
+        // A test press is taken when it holds for two answers.
+        const uint8_t system = b[p++];
+        n.testsw = (n.testsw_read & 0x80) ? system : static_cast<uint8_t>(system & ~0x80);
+        n.testsw_read = system;
         for (int pl = 0; pl < q.player; ++pl) {
             for (int k = 0; k < q.sw_bytes; ++k) {
                 uint8_t v = b[p++];
@@ -382,10 +388,7 @@ int r5JvioAckTxVsync() {
             uint8_t hi = b[p++], lo = b[p++];
             if (c >= 4) continue;
             R5JVIO_COIN& ch = n.coin[c];
-            ch.status = hi >> 6;
-            ch.coin = static_cast<uint16_t>((hi & 0x3F) << 8 | lo);
-            ch.remain = static_cast<uint16_t>(ch.mech_coin * ch.coin - ch.used);
-            JudgeCounter(ch, ch.coin);
+            TakeCoinReading(ch, hi, lo);
         }
         for (int c = 0; c < q.coin && c < 4; ++c) {
             if (!q.coin_cmd[c]) continue;
@@ -468,17 +471,58 @@ int r5JvioAckTxVsync() {
         n.pl_answer = b[p++];
         if (n.pl_repeat > 0) n.pl_repeat--;
     }
+    return 1;
+}
+
+}  // namespace
+
+int r5JvioAckTxVsync() {
+    R5JVIO_INFO& I = r5jvio_info;
+    if (I.node_n == 0) return -11;
+    if (I.rc_option && I.reconnecting) return -19;
+    const int r = r5JvioRx();
+    R5JVIO_NODE& n = r5jvio_data[I.trx_node % R5JVIO_NODE_MAX];
+    if (r < 0) {
+        n.ct++;
+        return r;
+    }
+    // An answer to some other request: leave the record alone.
+    if (!I.vsync.valid || I.vsync.node != I.trx_node) return -26;
+    const R5JVIO_VSYNC_REQ& q = I.vsync;
+    const uint8_t* b = I.rxbuf;
+    // An answer that brings no input data counts as a missing one, so that a
+    // board refusing every request (a sum error, a request garbled on the
+    // line) leads to the reconnection and the I/O error as a silent one does,
+    // and the inputs are not taken as fresh. A refused request answers with
+    // its status alone.
+    int code = r5JvioStatusCode(b[3]);
+    if (code < 0) {
+        n.ct++;
+        return code;
+    }
+    if (b[2] - 1 < q.expect) {
+        n.ct++;
+        return -24;
+    }
+    code = ParseVsyncAnswer(n, q, b);
+    if (code != 1) {
+        n.ct++;
+        return code;
+    }
+    n.ct = 0;
     if (r5jvio_data[1].testsw & 0x80) g_test_latch = true;
     if (g_test_latch) r5jvio_data[1].testsw |= 0x80;
     return 1;
 }
 
 void r5JvioService() {
+    // Stored once at the end: the main thread reads the flag while this runs.
+    int error = 0;
     for (int i = 1; i <= r5jvio_info.node_n && i < R5JVIO_NODE_MAX; ++i) {
         R5JVIO_NODE& n = r5jvio_data[i];
         R5JVIO_SERVICE& s = n.service[0];
-        const bool pressed = n.sw[0][0] & 0x4000;
-        g_service_error = 0;
+        // Without a fresh answer the button reads as released.
+        const bool pressed = n.ct == 0 && (n.sw[0][0] & 0x4000);
         switch (s.mode) {
             case 0:
                 if (pressed) {
@@ -511,7 +555,7 @@ void r5JvioService() {
                 }
                 break;
             case 3:
-                g_service_error = 1;
+                error = 1;
                 if (!pressed) {
                     if (++s.timer > 59) s.mode = 0;
                 } else {
@@ -532,6 +576,7 @@ void r5JvioService() {
             s.dec = 0;
         }
     }
+    g_service_error = error;
 }
 
 void r5JvioService2() {

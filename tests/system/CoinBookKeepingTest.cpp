@@ -40,7 +40,10 @@ protected:
         m_store.reset(new clTestMode);
         return *m_store;
     }
-    static void SetCoins(int n) { r5jvio[1].coin[0].coin = static_cast<uint16_t>(n); }
+    static void SetCoins(int n) {
+        r5jvio[1].coin[0].coin = static_cast<uint16_t>(n);
+        r5jvio[1].coin[0].confirmed = 1;
+    }
 
     nsTest::clTempDir m_dir;
     std::unique_ptr<nsTest::clScopedCwd> m_cwd;
@@ -105,6 +108,7 @@ TEST_F(CoinBookKeepingTest, AProcessKilledWhileCountingLosesAtMostTheLastCoin) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(fds[0]);
+        SetCoins(0);
         clCoin coin;
         coin.update();
         for (int32_t n = 1;; ++n) {

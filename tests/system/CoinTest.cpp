@@ -48,7 +48,11 @@ protected:
             ++rec.frame;
         }
     }
-    static void SetCoins(int n) { r5jvio[1].coin[0].coin = static_cast<uint16_t>(n); }
+    // A reading two answers agreed on.
+    static void SetCoins(int n) {
+        r5jvio[1].coin[0].coin = static_cast<uint16_t>(n);
+        r5jvio[1].coin[0].confirmed = 1;
+    }
     static void SetService(int n) { r5jvio[1].service[0].service = static_cast<uint16_t>(n); }
     stRecorder rec;
 };
@@ -88,6 +92,7 @@ TEST_F(CoinTest, UncertainReadingsAreOnlyAReference) {
         {"link not in use", [] { clSystemR5::sm_jamma_flag = false; }},
         {"record not filled yet", [] { r5jvio[1].status = 0; }},
         {"last request unanswered", [] { r5jvio[1].ct = 1; }},
+        {"reading not yet confirmed", [] { r5jvio[1].coin[0].confirmed = 0; }},
     };
     for (const auto& c : cases) {
         std::memset(&r5jvio[1], 0, sizeof r5jvio[1]);
@@ -110,16 +115,40 @@ TEST_F(CoinTest, UncertainReadingsAreOnlyAReference) {
     }
 }
 
+// Credits and service credits stop at 255, at 1000 in the switch test,
+// whether they come from the board's counters or are added by the game.
 TEST_F(CoinTest, CreditCaps) {
     for (bool switchTest : {false, true}) {
+        SCOPED_TRACE(switchTest);
+        const int cap = switchTest ? 1000 : 255;
         SetCoins(0);
+        SetService(0);
         clCoin coin;
         coin.SetTestModeSwitchTest(switchTest);
-        ASSERT_TRUE(coin.addCoin(0, 254));
-        SetCoins(3);
         Frames(coin, 1);
-        EXPECT_EQ(coin.getCoin(0), switchTest ? 257 : 255);
+        ASSERT_TRUE(coin.addCoin(0, cap - 1));
+        ASSERT_TRUE(coin.addService(0, cap - 2));
+        SetCoins(3);
+        SetService(3);
+        Frames(coin, 1);
+        EXPECT_EQ(coin.getServiceOnly(0), cap);
+        EXPECT_EQ(coin.getCoin(0), 2 * cap);
         EXPECT_EQ(coin.getTotalCoin(0), 3) << "the totals count every coin";
+        EXPECT_EQ(coin.getTotalService(0), 3);
+
+        const struct {
+            int start, add, want;
+        } adds[] = {{0, cap + 50, cap}, {cap - 2, 5, cap}, {cap, 1, cap}, {cap - 1, 1, cap}, {10, 7, 17}};
+        for (const auto& a : adds) {
+            clCoin added;
+            added.SetTestModeSwitchTest(switchTest);
+            ASSERT_TRUE(added.addCoin(0, a.start));
+            ASSERT_TRUE(added.addService(0, a.start));
+            EXPECT_TRUE(added.addCoin(0, a.add));
+            EXPECT_TRUE(added.addService(0, a.add));
+            EXPECT_EQ(added.getServiceOnly(0), a.want) << a.start << " + " << a.add;
+            EXPECT_EQ(added.getCoin(0) - added.getServiceOnly(0), a.want) << a.start << " + " << a.add;
+        }
     }
 }
 
@@ -194,6 +223,7 @@ TEST_F(CoinTest, ARestartNeverCountsACoinTwiceAndCreditsAreNotKept) {
 }
 
 TEST_F(CoinTest, ServicePressesAndTheirSounds) {
+    SetCoins(0);
     clCoin coin;
     Frames(coin, 1);
     rec.zeroVolume = true;

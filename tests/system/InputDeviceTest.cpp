@@ -361,6 +361,8 @@ TEST(InputDeviceJvsTest, CabinetReadsTheBoardsGameRecord) {
     const R5JVIO_IO kept = r5jvio[1];
     clSystemR5::sm_jamma_flag = true;
     clSystemR5::sm_init_flag = true;
+    r5jvio[1].status = 2;  // the last request answered
+    r5jvio[1].ct = 0;
     r5jvio[1].analog[0] = 55000;
     r5jvio[1].analog[1] = 60000;
     r5jvio[1].analog[2] = 29000 + 10240;
@@ -376,6 +378,18 @@ TEST(InputDeviceJvsTest, CabinetReadsTheBoardsGameRecord) {
     EXPECT_NEAR(hub->getBrake(), 0.5f, 1e-5);  // no configuration: the analog pedal
     EXPECT_EQ(hub->getButtonRaw(1), 0x10000u | 0x100000u | 0x80000000u | 0x2u);
     EXPECT_EQ(hub->m_pinkey->m_button, 0u);
+
+    // The last request brought no input data (no answer, or an error status):
+    // everything reads as released instead of held at its last value.
+    r5jvio[1].ct = 1;
+    hub->update();
+    EXPECT_EQ(hub->getHandle(), 0.0f);
+    EXPECT_EQ(hub->getAccel(), 0.0f);
+    EXPECT_EQ(hub->getBrake(), 0.0f);
+    EXPECT_EQ(hub->getButtonRaw(1), 0u);
+    r5jvio[1].ct = 0;
+    hub->update();
+    EXPECT_EQ(hub->getAccel(), 1.0f);
     delete hub;
     r5jvio[1] = kept;
     clSystemR5::sm_jamma_flag = jamma;

@@ -65,4 +65,10 @@ inline int Exchange(clJvsBoardSim& sim, int waitMillis = 200) {
     return r5JvioAckTxVsync();
 }
 
+// Two exchanges: a counter reading is taken once two answers agree on it.
+inline int ExchangeTwice(clJvsBoardSim& sim) {
+    Exchange(sim);
+    return Exchange(sim);
+}
+
 }  // namespace nsJvsTest

@@ -90,11 +90,19 @@ TEST_F(LampPackTest, GameRaceLeavesADisabledLampAlone) {
 
 TEST_F(LampPackTest, WithoutADriverNothingIsSent) {
     clKickback::destroy();
-    clLampPack pack;
-    pack.SetType(clLampPack::TYPE_ATTRACT_C);
-    for (int i = 0; i < 100; ++i) pack.Update();
+    ASSERT_EQ(clKickback::getInstance(), nullptr);
+    std::memset(&r5jvio[1], 0, sizeof r5jvio[1]);
+    const R5JVIO_IO none = r5jvio[1];
+    for (clLampPack::enType type :
+         {clLampPack::TYPE_ATTRACT_A, clLampPack::TYPE_ATTRACT_C, clLampPack::TYPE_GAME_RACE}) {
+        clLampPack pack;
+        pack.SetType(type);
+        pack.requestNitro = true;
+        for (int i = 0; i < 100; ++i) pack.Update();
+    }
     clLampPack::OffAllLamp();
-    SUCCEED();
+    EXPECT_EQ(std::memcmp(r5jvio[1].gout, none.gout, sizeof none.gout), 0);
+    EXPECT_EQ(std::memcmp(r5jvio[1].aout, none.aout, sizeof none.aout), 0);
 }
 
 }  // namespace

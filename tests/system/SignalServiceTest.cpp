@@ -47,23 +47,6 @@ void TickCallback(void* arg) {
     if (log->useKeyMutex) clSignalService::getInstance()->unlockFromKey(log->key);
 }
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// How much later than the compensated sleep each next tick started: the sleep
-// asked for after a callback of d ms is nextSleepNs over d. Late wake-ups on a
-// loaded machine only add to it, so its minimum stays near 0 when the loop
-// compensates, and near d when it does not.
-std::vector<double> LatenessMs(stTickLog& log) {
-    std::lock_guard<std::mutex> g(log.mutex);
-    std::vector<double> late;
-    // The first tick may straddle the registration hand-over.
-    for (size_t i = 1; i + 1 < log.starts.size() && i < log.ends.size(); ++i) {
-        const double d = Ms(log.ends[i] - log.starts[i]);
-        const double gap = Ms(log.starts[i + 1] - log.ends[i]);
-        late.push_back(gap - clSignalService::nextSleepNs(0.0, d / 1000.0) / 1e6);
-    }
-    return late;
-}
 
 class SignalServiceTest : public ::testing::Test {
 protected:
@@ -123,20 +106,56 @@ TEST_F(SignalServiceTest, KeysCountUpAndAreNeverReused) {
 // checked exactly through nextSleepNs (the live period is a benchmark).
 // Callbacks up to about 4 ms keep the 60 Hz period (the next sleep is shortened
 // by their time); longer ones stretch it to their time plus 12.5 ms.
-TEST_F(SignalServiceTest, SleepIsCompensatedForTheCallbackTime) {
-    for (int busyUs : {0, 3000, 6000}) {
-        SCOPED_TRACE(busyUs);
-        stTickLog log;
-        log.busyUs = busyUs;
-        service->add(&TickCallback, &log, &log.key);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        service->del(log.key);
-        const std::vector<double> late = LatenessMs(log);
-        ASSERT_GE(late.size(), 10u);
-        // Only the lower bound is robust live: load can delay any tick. How much
-        // the sleep is shortened by the callback time is checked through nextSleepNs.
-        EXPECT_GT(*std::min_element(late.begin(), late.end()), -0.3);  // never sleeps short
+namespace {
+// The sleeps the service thread asks for, each after a tick in which the
+// test's callback ran (recorded on the service thread itself).
+std::mutex g_sleepMutex;
+std::vector<long> g_sleeps;
+bool g_callbackRan = false;  // service thread only
+
+int RecordingSleep(const timespec* request, timespec* remain) {
+    if (g_callbackRan) {
+        std::lock_guard<std::mutex> g(g_sleepMutex);
+        g_sleeps.push_back(request->tv_nsec + request->tv_sec * 1000000000L);
     }
+    g_callbackRan = false;
+    return nanosleep(request, remain);
+}
+
+void BusyTick(void* arg) {
+    BusyFor(*static_cast<int*>(arg));
+    g_callbackRan = true;
+}
+}  // namespace
+
+// The sleep after a tick is shortened by the tick's own time: a callback
+// busy for b ms is followed by a request of at most 16.67 - b ms (never below
+// 12.5 ms). A load that stretches the callback only shortens the request
+// further, so this holds on any machine; a loop that ignored the callback
+// time would ask for 16.67 ms every time.
+TEST_F(SignalServiceTest, SleepIsCompensatedForTheCallbackTime) {
+    clSignalService::setSleep(RecordingSleep);
+    for (int busyUs : {3000, 6000}) {
+        SCOPED_TRACE(busyUs);
+        {
+            std::lock_guard<std::mutex> g(g_sleepMutex);
+            g_sleeps.clear();
+        }
+        int key = -1;
+        service->add(&BusyTick, &busyUs, &key);
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::lock_guard<std::mutex> g(g_sleepMutex);
+            if (g_sleeps.size() >= 5) break;
+        }
+        service->del(key);
+        std::lock_guard<std::mutex> g(g_sleepMutex);
+        for (long ns : g_sleeps) {
+            EXPECT_LE(ns, std::max(16666666L - busyUs * 1000L, 12500000L) + 1000);
+            EXPECT_GE(ns, 12500000L);
+        }
+    }
+    clSignalService::setSleep(nullptr);
 }
 
 TEST_F(SignalServiceTest, LockPausesCallbacks) {

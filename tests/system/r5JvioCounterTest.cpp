@@ -10,7 +10,7 @@ protected:
         ASSERT_TRUE(nsJvsTest::OpenAndConnect(sim));
         nsJvsTest::SelectDriverChannels();
         sim.setCoinCounter(0, 3);
-        ASSERT_EQ(nsJvsTest::Exchange(sim), 1);
+        ASSERT_EQ(nsJvsTest::ExchangeTwice(sim), 1);
     }
     void TearDown() override {
         r5JvioEnd();

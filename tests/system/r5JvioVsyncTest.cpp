@@ -49,7 +49,7 @@ TEST_F(r5JvioVsyncTest, AnswerFillsTheNodeRecordAndTheGameRecord) {
     sim->setAnalog(2, 0x0102);
     sim->setGeneralSwitch(0, 0x5A);
     sim->setGeneralSwitch(1, 0xA5);
-    ASSERT_EQ(Exchange(*sim), 1);
+    ASSERT_EQ(nsJvsTest::ExchangeTwice(*sim), 1);
     r5JvioService2();
     const R5JVIO_IO& io = r5jvio[1];
     EXPECT_EQ(io.sw[0][0], 0x8000);
@@ -83,7 +83,7 @@ TEST_F(r5JvioVsyncTest, OutputsOfTheGameRecordReachTheBoard) {
 TEST_F(r5JvioVsyncTest, TestSwitchLatchHoldsUntilCleared) {
     Open();
     sim->setTestSwitch(true);
-    ASSERT_EQ(Exchange(*sim), 1);
+    ASSERT_EQ(nsJvsTest::ExchangeTwice(*sim), 1);
     sim->setTestSwitch(false);
     ASSERT_EQ(Exchange(*sim), 1);
     r5JvioService2();
@@ -97,7 +97,7 @@ TEST_F(r5JvioVsyncTest, TestSwitchLatchHoldsUntilCleared) {
 TEST_F(r5JvioVsyncTest, CounterChangesSurviveLostAcknowledgements) {
     Open();
     sim->setCoinCounter(0, 10);
-    ASSERT_EQ(Exchange(*sim), 1);
+    ASSERT_EQ(nsJvsTest::ExchangeTwice(*sim), 1);
     R5JVIO_COIN& c = r5jvio_data[1].coin[0];
 
     c.inc = 2;
@@ -130,7 +130,7 @@ TEST_F(r5JvioVsyncTest, CounterChangesSurviveLostAcknowledgements) {
 TEST_F(r5JvioVsyncTest, CoinIncreasePastTheCounterRangeIsDropped) {
     Open();
     sim->setCoinCounter(0, 0x3FFE);
-    ASSERT_EQ(Exchange(*sim), 1);
+    ASSERT_EQ(nsJvsTest::ExchangeTwice(*sim), 1);
     r5jvio_data[1].coin[0].inc = 3;
     ASSERT_GT(r5JvioTxVsync(1), 0);
     const std::vector<uint8_t> req = RequestData();
@@ -142,7 +142,7 @@ TEST_F(r5JvioVsyncTest, CoinIncreasePastTheCounterRangeIsDropped) {
 TEST_F(r5JvioVsyncTest, UnitRequestsTakeCoinsByTheirUnits) {
     Open();
     sim->setCoinCounter(0, 3);
-    ASSERT_EQ(Exchange(*sim), 1);
+    ASSERT_EQ(nsJvsTest::ExchangeTwice(*sim), 1);
     ASSERT_EQ(r5JvioSetMechCoin(1, 0, 4), 0);
     ASSERT_EQ(Exchange(*sim), 1);
     R5JVIO_COIN& c = r5jvio_data[1].coin[0];
@@ -154,7 +154,7 @@ TEST_F(r5JvioVsyncTest, UnitRequestsTakeCoinsByTheirUnits) {
     EXPECT_EQ(sim->coinCounter(0), 3);
     c.request = 2;  // crosses a coin: one coin taken from the board
     Exchange(*sim);
-    Exchange(*sim);
+    nsJvsTest::ExchangeTwice(*sim);
     EXPECT_EQ(sim->coinCounter(0), 2);
     EXPECT_EQ(c.used, 1);
     EXPECT_EQ(c.remain, 7);
@@ -164,7 +164,7 @@ TEST_F(r5JvioVsyncTest, ShortOrForeignAnswersChangeNothing) {
     Open();
     sim->setSwitchBytes(0, {0x02, 0x00, 0x00});
     sim->setCoinCounter(0, 4);
-    ASSERT_EQ(Exchange(*sim), 1);
+    ASSERT_EQ(nsJvsTest::ExchangeTwice(*sim), 1);
     const R5JVIO_NODE before = r5jvio_data[1];
     sim->setSwitchBytes(0, {0x40, 0x00, 0x00});
     sim->setCoinCounter(0, 9);
@@ -176,7 +176,7 @@ TEST_F(r5JvioVsyncTest, ShortOrForeignAnswersChangeNothing) {
     EXPECT_EQ(Exchange(*sim), -24);
     sim->mismatchedAnswers(1);
     EXPECT_EQ(Exchange(*sim), -24);
-    EXPECT_EQ(r5jvio_data[1].ct, 2) << "a short answer is a failed exchange";
+    EXPECT_EQ(r5jvio_data[1].ct, 3) << "a refused or short answer is a failed exchange";
 
     // A PL command sent between the request and its reading: the answer read
     // is the PL command's.
@@ -186,7 +186,7 @@ TEST_F(r5JvioVsyncTest, ShortOrForeignAnswersChangeNothing) {
     ASSERT_EQ(r5JvioTxPl(1, 0x14, 0xFE, 0), 1);
     sim->waitAnswers(answered + 2, 200);
     EXPECT_EQ(r5JvioAckTxVsync(), -26);
-    EXPECT_EQ(r5jvio_data[1].ct, 2) << "not counted";
+    EXPECT_EQ(r5jvio_data[1].ct, 3) << "not counted";
 
     const R5JVIO_NODE& now = r5jvio_data[1];
     EXPECT_EQ(std::memcmp(now.sw, before.sw, sizeof now.sw), 0);
@@ -216,7 +216,7 @@ TEST_F(r5JvioVsyncTest, SilentBoardCountsFailedRequests) {
 TEST_F(r5JvioVsyncTest, SlowOrDamagedAnswersAreFailedExchanges) {
     Open();
     sim->setCoinCounter(0, 6);
-    ASSERT_EQ(Exchange(*sim), 1);
+    ASSERT_EQ(nsJvsTest::ExchangeTwice(*sim), 1);
     sim->setCoinCounter(0, 1);
     sim->corruptSums(1);
     EXPECT_EQ(Exchange(*sim), -25);
@@ -231,7 +231,7 @@ TEST_F(r5JvioVsyncTest, SlowOrDamagedAnswersAreFailedExchanges) {
     usleep(10000);
     EXPECT_EQ(r5jvio_data[1].ct, 2);
     EXPECT_EQ(r5jvio_data[1].coin[0].coin, 6);
-    EXPECT_EQ(Exchange(*sim), 1) << "the late answer was discarded with the next request";
+    EXPECT_EQ(nsJvsTest::ExchangeTwice(*sim), 1) << "the late answer was discarded with the next request";
     EXPECT_EQ(r5jvio_data[1].coin[0].coin, 1);
 }
 
@@ -265,7 +265,7 @@ TEST_F(r5JvioVsyncTest, LineNoiseMakesNoPhantomInput) {
     sim->setAnalog(0, 0xE0D0);
     sim->setAnalog(1, 0xD0E0);
     sim->setAnalog(2, 0x1234);
-    ASSERT_EQ(Exchange(*sim), 1);
+    ASSERT_EQ(nsJvsTest::ExchangeTwice(*sim), 1);
 
     clJvsBoardSim::stNoise noise;
     noise.seed = 7;
@@ -294,9 +294,136 @@ TEST_F(r5JvioVsyncTest, LineNoiseMakesNoPhantomInput) {
     EXPECT_GT(good, ticks / 4);
 }
 
+// An answer of its status alone (a refused request, or one the board read with
+// a bad sum) brings no input data: it is a missing answer, as silence is.
+TEST_F(r5JvioVsyncTest, ErrorStatusAnswersCountAsMissing) {
+    Open();
+    sim->setSwitchBytes(0, {0x40, 0x00, 0x00});  // service button held
+    ASSERT_EQ(nsJvsTest::ExchangeTwice(*sim), 1);
+    for (const uint8_t status : {uint8_t{2}, uint8_t{3}}) {
+        SCOPED_TRACE(int(status));
+        ASSERT_EQ(Exchange(*sim), 1);
+        r5jvio_data[1].service[0] = R5JVIO_SERVICE{};
+        sim->refuseRequests(20, status);
+        for (int i = 1; i <= 20; ++i) {
+            EXPECT_LT(Exchange(*sim), 0);
+            r5JvioService();
+            EXPECT_EQ(r5jvio_data[1].ct, i);
+        }
+        r5JvioService2();
+        EXPECT_EQ(r5jvio[1].ct, 20) << "the game record shows no fresh reading";
+        EXPECT_EQ(r5jvio_data[1].service[0].service, 0) << "a held button without answers is released";
+        EXPECT_EQ(Exchange(*sim), 1);
+        EXPECT_EQ(r5jvio_data[1].ct, 0);
+    }
+}
+
+// Line noise inside an answer that keeps the length byte and, by chance, the
+// sum: the rest is read one byte shifted. At any place, such an answer between
+// true ones moves no coin counter and presses no test switch.
+TEST_F(r5JvioVsyncTest, AnAnswerShiftedByAnInsertedByteMovesNoMoney) {
+    Open();
+    sim->setSwitchBytes(0, {0x21, 0x04, 0x00});
+    sim->setCoinCounter(0, 5);
+    // Bytes of 1 before each report, so that many shifted answers walk through.
+    sim->setCoinCounter(1, 1);
+    sim->setAnalog(0, 0x8123);
+    sim->setAnalog(7, 0x0001);
+    sim->setGeneralSwitch(7, 0x01);
+    ASSERT_EQ(nsJvsTest::ExchangeTwice(*sim), 1);
+    const int answerBytes = 1 + 2 + 2 * 3 + 1 + 2 * 2 + 1 + 8 * 2 + 1 + 8 + 1 + 1;
+    int parsed = 0;
+    for (int at = 0; at < answerBytes - 1; ++at) {
+        SCOPED_TRACE(at);
+        sim->insertBytes(1, at);
+        r5jvio_info.coin_jump = 0;
+        if (Exchange(*sim) == 1) ++parsed;
+        EXPECT_EQ(r5jvio_data[1].coin[0].coin, 5);
+        EXPECT_EQ(r5jvio_data[1].coin[1].coin, 1);
+        EXPECT_EQ(r5jvio_data[1].testsw & 0x80, 0);
+        EXPECT_EQ(Exchange(*sim), 1);
+        EXPECT_EQ(r5jvio_data[1].coin[0].coin, 5);
+        EXPECT_EQ(r5jvio_data[1].coin[1].coin, 1);
+        EXPECT_EQ(r5jvio_data[1].testsw & 0x80, 0);
+        r5JvioService2();
+        EXPECT_EQ(r5jvio[1].testsw & 0x80, 0) << "no test latch";
+    }
+    EXPECT_EQ(sim->shiftedAnswers(), answerBytes - 1);
+    EXPECT_GT(parsed, 0) << "some shifted answers walk through";
+
+    // A test switch seen in one answer only is no press; held for two it is.
+    sim->setTestSwitch(true);
+    ASSERT_EQ(Exchange(*sim), 1);
+    EXPECT_EQ(r5jvio_data[1].testsw & 0x80, 0);
+    sim->setTestSwitch(false);
+    ASSERT_EQ(Exchange(*sim), 1);
+    r5JvioService2();
+    EXPECT_EQ(r5jvio[1].testsw & 0x80, 0);
+}
+
+// Coins the board really counted arrive one answer later; a rise no coin
+// mechanism delivers in one tick is noted for the log and still taken once
+// the next answer confirms it.
+TEST_F(r5JvioVsyncTest, CounterChangesAreTakenWhenTwoAnswersAgree) {
+    Open();
+    sim->setCoinCounter(0, 5);
+    ASSERT_EQ(nsJvsTest::ExchangeTwice(*sim), 1);
+    EXPECT_EQ(r5jvio_data[1].coin[0].confirmed, 1);
+    const struct {
+        int add;
+        bool noted;
+    } cases[] = {{1, false}, {40, true}};
+    int want = 5;
+    for (const auto& c : cases) {
+        r5jvio_info.coin_jump = 0;
+        sim->insertCoins(0, c.add);
+        ASSERT_EQ(Exchange(*sim), 1);
+        EXPECT_EQ(r5jvio_data[1].coin[0].coin, want) << c.add;
+        EXPECT_EQ(r5jvio_info.coin_jump, c.noted ? c.add : 0);
+        ASSERT_EQ(Exchange(*sim), 1);
+        want += c.add;
+        EXPECT_EQ(r5jvio_data[1].coin[0].coin, want) << c.add;
+    }
+    // A board reset: the counter going back is taken the same way.
+    sim->setCoinCounter(0, 0);
+    nsJvsTest::ExchangeTwice(*sim);
+    EXPECT_EQ(r5jvio_data[1].coin[0].coin, 0);
+}
+
+// Five minutes of 60 Hz answers of which one in five is shifted by an
+// inserted byte with a holding sum: no coin, service credit or test press.
+TEST_F(r5JvioVsyncTest, InsertedByteNoiseMakesNoMoney) {
+    const nsJvsTest::clLineGap lineGap;
+    Open();
+    sim->setSwitchBytes(0, {0x21, 0x04, 0x00});
+    sim->setCoinCounter(0, 5);
+    sim->setCoinCounter(1, 3);
+    sim->setAnalog(0, 0x8123);
+    sim->setAnalog(1, 0x40C0);
+    ASSERT_EQ(nsJvsTest::ExchangeTwice(*sim), 1);
+    clJvsBoardSim::stNoise noise;
+    noise.seed = 11;
+    noise.inserted_percent = 20;
+    sim->setNoise(noise);
+    const int ticks = 5 * 60 * 60;
+    int moved = 0;
+    for (int t = 0; t < ticks; ++t) {
+        Exchange(*sim);
+        r5JvioService();
+        r5JvioService2();
+        r5JvioClearTestSwitch();
+        const R5JVIO_IO& io = r5jvio[1];
+        if (io.coin[0].coin != 5 || io.coin[1].coin != 3 || (io.testsw & 0x80) || io.service[0].service != 0)
+            ++moved;
+    }
+    EXPECT_EQ(moved, 0);
+    EXPECT_GT(sim->shiftedAnswers(), ticks / 10);
+}
+
 TEST(r5JvioService, ServiceButtonCountsHeldPressesOnly) {
     r5jvio_info.node_n = 1;
     R5JVIO_NODE& n = r5jvio_data[1];
+    n.ct = 0;
     auto hold = [&](int ticks, bool pressed) {
         n.sw[0][0] = pressed ? 0x4000 : 0;
         for (int i = 0; i < ticks; ++i) r5JvioService();

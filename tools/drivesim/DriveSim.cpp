@@ -28,6 +28,7 @@ struct clDriveSim::stPimpl {
     std::string errorCode;
     std::vector<uint8_t> injected;
     int gapMicros = 0;
+    bool answerStopped = true;
     long commandCount = 0;
     stCommand last;
     std::vector<stCommand> log;
@@ -64,7 +65,7 @@ void clDriveSim::stPimpl::onCommand(const std::vector<uint8_t>& f, std::string& 
         out += 'H';
         out += static_cast<char>((c.position >> 8) & 0xFF);
         out += static_cast<char>(c.position & 0xFF);
-    } else {
+    } else if (answerStopped) {
         out += "C06";
     }
 }
@@ -194,6 +195,11 @@ void clDriveSim::inject(const std::vector<uint8_t>& bytes) {
 void clDriveSim::setByteGapMicros(int micros) {
     std::lock_guard<std::mutex> lock(m_p->mutex);
     m_p->gapMicros = micros;
+}
+
+void clDriveSim::setAnswerWhileStopped(bool answer) {
+    std::lock_guard<std::mutex> lock(m_p->mutex);
+    m_p->answerStopped = answer;
 }
 
 long clDriveSim::commands() const {

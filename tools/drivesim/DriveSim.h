@@ -2,7 +2,8 @@
 // host's 10-byte commands (0xFF 0xFF, position, spring, damper, kick) and
 // answers in 3-byte codes: "C01" when its motor power comes on, "C06" when
 // it goes off or is lost, "H" with the wheel position for every command while
-// running, "C06" for a command while stopped. The motor power is the board's
+// running, "C06" for a command while stopped (or nothing, for a drive that
+// keeps quiet while stopped). The motor power is the board's
 // output bit, read through a source the caller gives (or set by hand).
 // Faults: silence, power loss while running, an error code for every command,
 // raw bytes injected once, and a gap between answer bytes.
@@ -41,6 +42,7 @@ public:
     void setErrorCode(const std::string& code);  // answered for every command; "" ends it
     void inject(const std::vector<uint8_t>& bytes);
     void setByteGapMicros(int micros);
+    void setAnswerWhileStopped(bool answer);  // "C06" to commands while stopped (default)
 
     // Observation.
     long commands() const;

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -56,6 +57,31 @@ bool DecodeFrom(const std::vector<uint8_t>& raw, size_t start, std::vector<uint8
     return false;
 }
 
+// The answer `data` (status first) as sent with one byte inserted before data
+// byte `at` (< data.size() - 1): the length byte stays, so the receiver reads
+// the last data byte as the sum, and the inserted byte makes that sum right.
+std::vector<uint8_t> ShiftedAnswer(const std::vector<uint8_t>& data, size_t at) {
+    const uint8_t length = static_cast<uint8_t>(data.size() + 1);
+    unsigned sum = length;
+    for (size_t i = 0; i + 1 < data.size(); ++i) sum += data[i];
+    const uint8_t inserted = static_cast<uint8_t>(data.back() - sum);
+    std::vector<uint8_t> frame{0x00, length};
+    frame.insert(frame.end(), data.begin(), data.begin() + static_cast<long>(at));
+    frame.push_back(inserted);
+    frame.insert(frame.end(), data.begin() + static_cast<long>(at), data.end());
+    frame.push_back(Sum(frame, 0, frame.size()));  // the true sum, left over behind the packet
+    std::vector<uint8_t> raw{0xE0};
+    for (uint8_t b : frame) {
+        if (b == 0xE0 || b == 0xD0) {
+            raw.push_back(0xD0);
+            raw.push_back(static_cast<uint8_t>(b - 1));
+        } else {
+            raw.push_back(b);
+        }
+    }
+    return raw;
+}
+
 }  // namespace
 
 struct clJvsBoardSim::clPimpl {
@@ -83,10 +109,13 @@ struct clJvsBoardSim::clPimpl {
     // faults
     bool silent = false, unplugged = false, pace = false;
     int bad_sums = 0, shorts = 0, mismatches = 0, drop_acks = 0, refusals = 0, delay_us = 0;
+    uint8_t refusal_status = 2;
+    int inserts = 0, insert_at = 0;
+    bool last_shifted = false;
     stNoise noise;
     std::mt19937 rng{1};
     // counters
-    std::atomic<long> requests{0}, answers{0}, resets{0}, noise_bytes{0}, corrupted{0};
+    std::atomic<long> requests{0}, answers{0}, resets{0}, noise_bytes{0}, corrupted{0}, shifted{0};
 
     // receive state
     std::vector<uint8_t> pk;
@@ -171,13 +200,30 @@ void clJvsBoardSim::clPimpl::answer(const std::vector<uint8_t>& data, bool) {
     std::vector<uint8_t> d = data;
     if (refusals > 0) {
         --refusals;
-        d = {0x02};
+        d = {refusal_status};
     } else if (mismatches > 0) {
         --mismatches;
         d = {0x01, 0x01, 0x01};  // a PL answer in place of this one
     } else if (shorts > 0 && d.size() > 2) {
         --shorts;
         d.resize(d.size() / 2);
+    }
+    std::uniform_int_distribution<int> percent(0, 99);
+    // Such an answer passes the sum by a 1-in-256 chance, so two in a row are
+    // outside what the random noise models.
+    const bool randomShift = noise.inserted_percent > 0 && !last_shifted && percent(rng) < noise.inserted_percent;
+    last_shifted = false;
+    if (d.size() >= 2 && (inserts > 0 || randomShift)) {
+        last_shifted = inserts == 0;
+        size_t at = static_cast<size_t>(insert_at);
+        if (inserts > 0)
+            --inserts;
+        else
+            at = rng() % (d.size() - 1);
+        put(ShiftedAnswer(d, std::min(at, d.size() - 2)));
+        ++shifted;
+        ++answers;
+        return;
     }
     std::vector<uint8_t> raw = Encode(0, d);
     if (bad_sums > 0) {
@@ -646,9 +692,15 @@ void clJvsBoardSim::dropAcks(int answers) {
     SIM_LOCK;
     m_pimpl->drop_acks = answers;
 }
-void clJvsBoardSim::refuseRequests(int answers) {
+void clJvsBoardSim::refuseRequests(int answers, uint8_t status) {
     SIM_LOCK;
     m_pimpl->refusals = answers;
+    m_pimpl->refusal_status = status;
+}
+void clJvsBoardSim::insertBytes(int answers, int offset) {
+    SIM_LOCK;
+    m_pimpl->inserts = answers;
+    m_pimpl->insert_at = offset < 0 ? 0 : offset;
 }
 void clJvsBoardSim::setDelayMicros(int micros) {
     SIM_LOCK;
@@ -689,6 +741,7 @@ long clJvsBoardSim::answers() const { return m_pimpl->answers; }
 long clJvsBoardSim::resets() const { return m_pimpl->resets; }
 long clJvsBoardSim::noiseBytes() const { return m_pimpl->noise_bytes; }
 long clJvsBoardSim::corruptedAnswers() const { return m_pimpl->corrupted; }
+long clJvsBoardSim::shiftedAnswers() const { return m_pimpl->shifted; }
 
 bool clJvsBoardSim::waitAnswers(long count, int timeoutMillis) const {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMillis);

@@ -26,6 +26,10 @@ public:
         int between_max = 0;        // noise bytes before and after an answer, 0..n each
         int bit_error_percent = 0;  // answers with one flipped bit
         int escape_percent = 0;     // answers with a dropped or doubled escape byte
+        // Answers with one byte inserted inside and the length byte kept, the
+        // byte chosen so that the sum still holds: the rest is read shifted.
+        // Never two answers in a row (on a line only 1 in 256 passes the sum).
+        int inserted_percent = 0;
     };
 
     clJvsBoardSim();
@@ -57,9 +61,11 @@ public:
     void corruptSums(int answers);
     void shortAnswers(int answers);
     void mismatchedAnswers(int answers);
-    void dropAcks(int answers);
-    void refuseRequests(
-        int answers);  // status 2, unknown command  // counter commands take effect, their answers are lost
+    void dropAcks(int answers);  // counter commands take effect, their answers are lost
+    void refuseRequests(int answers, uint8_t status = 2);  // status alone: 2 unknown command, 3 sum error
+    // The next answers get one byte inserted before data byte `offset` (0: the
+    // status byte) with the length kept and a sum that still holds.
+    void insertBytes(int answers, int offset);
     void setDelayMicros(int micros);
     void setNoise(const stNoise& noise);
     void setPaceByBaud(bool pace);
@@ -75,6 +81,7 @@ public:
     long resets() const;
     long noiseBytes() const;
     long corruptedAnswers() const;
+    long shiftedAnswers() const;  // answers sent with an inserted byte
     bool waitAnswers(long count, int timeoutMillis) const;
 
     // The raw bytes of a frame as the board would put it on the line.
