@@ -33,6 +33,7 @@ struct R5JVIO_COIN {
     uint16_t reading;     // the previous answer's two bytes
     uint8_t has_reading;  // `reading` holds one
     uint8_t confirmed;    // `coin` and `status` are a confirmed reading
+    uint16_t confirmed_coin;  // put back into `coin` by every answer read
 };
 
 // A rise of a coin counter between two answers that no coin mechanism delivers

@@ -53,6 +53,7 @@ int r5JvioAckTxCoin() {
     for (int c = 0; c < n.pck.coin && c < 4; ++c) {
         n.coin[c].status = b[5 + 2 * c] >> 6;
         n.coin[c].coin = static_cast<uint16_t>((b[5 + 2 * c] & 0x3F) << 8 | b[6 + 2 * c]);
+        n.coin[c].confirmed_coin = n.coin[c].coin;  // the next tick's answers start from it
     }
     return 1;
 }

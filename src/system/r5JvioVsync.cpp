@@ -190,9 +190,10 @@ void TakeCoinReading(R5JVIO_COIN& c, uint8_t hi, uint8_t lo) {
     }
     if (c.has_reading && reading == c.reading) {
         c.status = static_cast<uint8_t>(hi >> 6);
-        c.coin = count;
+        c.confirmed_coin = count;
         c.confirmed = 1;
     }
+    c.coin = c.confirmed_coin;
     c.reading = reading;
     c.has_reading = 1;
     c.remain = static_cast<uint16_t>(c.mech_coin * c.coin - c.used);

@@ -66,4 +66,45 @@ TEST(CoinJvsTest, CoinsFromTheBoardBecomeCreditsAndAJamStopsCounting) {
     clSystemR5::final();
 }
 
+// Answers shifted by a byte that line noise inserted, with a sum that still
+// holds, one in five: no credit comes from them, and coins really inserted
+// are counted once each.
+TEST(CoinJvsTest, InsertedByteNoiseMakesNoCredits) {
+    clJvsBoardSim board;
+    ASSERT_TRUE(board.start());
+    board.setCoinCounter(0, 5);
+    // Bytes of 1 before the reports, so that many shifted answers walk through.
+    board.setCoinCounter(1, 1);
+    board.setAnalog(7, 0x0001);
+    board.setGeneralSwitch(7, 0x01);
+    nsSystemR5Setting::Set(stSystemR5Setting{board.devicePath()});
+    ASSERT_TRUE(clSystemR5::init(true, false));
+    stSounds peers;
+    clCoinPeers::set(&peers);
+    clCoin coin;
+    auto frames = [&board, &coin](int n) {
+        for (int i = 0; i < n; ++i) {
+            const long before = board.answers();
+            clSystemR5::execSystemR5Step2(true);
+            board.waitAnswers(before + 1, 1000);
+            coin.update();
+        }
+    };
+    frames(5);
+    clJvsBoardSim::stNoise noise;
+    noise.seed = 5;
+    noise.inserted_percent = 20;
+    board.setNoise(noise);
+    frames(1800);
+    EXPECT_EQ(coin.getCoin(0), 0);
+    EXPECT_EQ(coin.getTotalCoin(0), 0);
+    EXPECT_GT(board.shiftedAnswers(), 200);
+    board.insertCoins(0, 3);
+    frames(120);
+    EXPECT_EQ(coin.getCoin(0), 3);
+    EXPECT_EQ(coin.getTotalCoin(0), 3);
+    clCoinPeers::set(nullptr);
+    clSystemR5::final();
+}
+
 }  // namespace

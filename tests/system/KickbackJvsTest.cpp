@@ -45,6 +45,22 @@ TEST(KickbackJvsTest, PowerWaitsAndLampsRideTheBoardOutputs) {
     EXPECT_EQ(kb->waitOffPower(), 1);
     EXPECT_EQ(kb->powerLevel, 0.0f);
     EXPECT_FALSE(kb->getErrorLatched());
+
+    // Off and on again at once, as after a race: the drive's "C06" for the
+    // power it lost meets the new power-on request, which must stand. Against
+    // a drive that answers commands while stopped and one that does not.
+    for (bool answersWhileStopped : {true, false}) {
+        SCOPED_TRACE(answersWhileStopped);
+        drive.setAnswerWhileStopped(answersWhileStopped);
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            SCOPED_TRACE(cycle);
+            EXPECT_EQ(kb->waitOnPower(), 1);
+            EXPECT_EQ(kb->getStatus(), 0);
+            EXPECT_NE(board.generalOutputs()[0] & 0x80, 0);
+            EXPECT_EQ(kb->waitOffPower(), 1);
+        }
+    }
+    EXPECT_FALSE(kb->getErrorLatched());
     clKickback::destroy();
     EXPECT_EQ(clKickback::getInstance(), nullptr);
     clSystemR5::final();

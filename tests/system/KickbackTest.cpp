@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "drivesim/DriveSim.h"
@@ -95,6 +96,83 @@ TEST_F(KickbackTest, PowerRampsOnAndOffOverSixtyTicks) {
     ASSERT_TRUE(TickUntil([&] { return kb->getStatus() == 1; }));
     EXPECT_FALSE(kb->getPowerError());
     EXPECT_EQ(kb->getErrorString(), "");
+}
+
+// Power on, off and on again, against a drive that answers "C06" to the
+// commands it gets while stopped and one that keeps quiet then: the answer to
+// a command sent before the power-on request must not cancel that request.
+TEST_F(KickbackTest, PowerComesOnAgainAfterEveryPowerOff) {
+    for (bool answersWhileStopped : {true, false}) {
+        SCOPED_TRACE(answersWhileStopped);
+        sim.setAnswerWhileStopped(answersWhileStopped);
+        kb->init(511);
+        for (int cycle = 0; cycle < 4; ++cycle) {
+            SCOPED_TRACE(cycle);
+            kb->onPower();
+            ASSERT_TRUE(TickUntil([&] { return kb->getStatus() == 0 && PowerBit() && sim.running(); }));
+            Tick(10, 2000);
+            EXPECT_EQ(kb->getStatus(), 0);
+            kb->offPower();
+            ASSERT_TRUE(TickUntil([&] { return kb->getStatus() == 1 && !sim.running(); }));
+            // Stopped: commands go on, and the last one's answer (if any) is on
+            // its way when the next power-on request is made.
+            Tick(5, 2000);
+            EXPECT_FALSE(PowerBit());
+            EXPECT_FALSE(kb->getPowerError());
+        }
+        EXPECT_EQ(kb->getErrorString(), "");
+    }
+}
+
+// A drive that reported a fault is not powered again by a routine request:
+// the motor power stays off until the drive is started anew.
+TEST_F(KickbackTest, ALatchedErrorKeepsTheMotorPowerOff) {
+    const struct {
+        const char* what;
+        const char* code;
+    } faults[] = {{"E05", "E05"}, {"silence", "E20"}};
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.what);
+        kb->init(511);
+        kb->onPower();
+        if (std::string(f.what) == "silence") {
+            sim.setSilent(true);
+            Tick(3601);
+            sim.setSilent(false);
+        } else {
+            ASSERT_TRUE(TickUntil([&] { return kb->getStatus() == 0; }));
+            sim.setErrorCode(f.code);
+            ASSERT_TRUE(TickUntil([&] { return kb->getErrorLatched(); }));
+            sim.setErrorCode("");
+        }
+        Tick(1);
+        EXPECT_FALSE(PowerBit());
+        EXPECT_EQ(kb->getErrorString(), f.code);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            kb->onPower();
+            Tick(20, 1000);
+            EXPECT_FALSE(PowerBit()) << attempt;
+            EXPECT_EQ(kb->getStatus(), 4);
+        }
+        kb->requestSelfCheck();
+        Tick(5, 1000);
+        EXPECT_FALSE(PowerBit()) << "a self check without a new start";
+        EXPECT_EQ(kb->waitOnPower(), 0);
+        EXPECT_FALSE(PowerBit());
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the drive sees its power go
+    }
+    // A new start and its self check power the motor again.
+    kb->init(511);
+    kb->requestSelfCheck();
+    int result = 0;
+    bool powered = false;
+    for (int frame = 0; frame < 600 && result == 0; ++frame) {
+        Tick(1, 1000);
+        powered = powered || PowerBit();
+        result = kb->waitSelfCheck();
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(powered);
 }
 
 TEST_F(KickbackTest, SilentDriveLatchesE20AfterTheSilenceLimit) {

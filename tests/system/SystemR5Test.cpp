@@ -141,12 +141,19 @@ TEST_F(SystemR5Test, RegisteredWithTheServiceThreadAndTornDownInOrder) {
     service->add(clSignalSystemR5::signalFunction, record->getPimpl(), &record->getPimpl()->key);
     EXPECT_GE(record->getPimpl()->key, 0);
     sim.insertCoins(0, 3);
-    const int ct = r5jvio_data[0].ct;
-    usleep(300000);
-    EXPECT_GT(r5jvio_data[0].ct, ct + 5);
-    EXPECT_EQ(r5jvio[1].coin[0].coin, 5);
-
     const int key = record->getPimpl()->key;
+    // The service thread writes the records under the callback's key lock.
+    auto ticksSent = [&] {
+        service->lockFromKey(key);
+        const int ct = r5jvio_data[0].ct;
+        service->unlockFromKey(key);
+        return ct;
+    };
+    const int ct = ticksSent();
+    usleep(300000);
+    EXPECT_GT(ticksSent(), ct + 5);
+    EXPECT_EQ(clSystemR5::getBoardRecord().io.coin[0].coin, 5);
+
     service->lockFromKey(key);
     clSystemR5::final();
     service->unlockFromKey(key);
@@ -210,6 +217,42 @@ TEST_F(SystemR5Test, SixHundredAndOneFailedRequestsMakeTheIoError) {
     EXPECT_EQ(sim.generalOutputs()[0], 0x00) << "start-up clears the drive and lamp outputs";
 }
 
+// A board that answers every request with an error status alone (a request
+// it read with a bad sum, or one it refuses) is as good as a silent one: the
+// inputs read as released, the library's reconnection starts after 600 such
+// answers and the I/O error follows after 601 refused requests.
+TEST_F(SystemR5Test, ErrorStatusAnswersLeadToTheReconnectionAndTheIoErrorLikeSilence) {
+    const nsJvsTest::clLineGap lineGap;
+    for (const uint8_t status : {uint8_t{3}, uint8_t{2}}) {
+        SCOPED_TRACE(int(status));
+        sim.plug();
+        clSystemR5::final();
+        ASSERT_TRUE(clSystemR5::init(true, false));
+        sim.setSwitchBytes(0, {0x02, 0x00, 0x00});
+        sim.setAnalog(1, 0xF000);  // accelerator floored
+        FastTicks(5);
+        const clInputCabinetSource& link = clInputCabinetSource::get();
+        ASSERT_TRUE(link.read().fresh);
+        EXPECT_EQ(link.read().accel, 0xF000);
+        EXPECT_NE(clSystemR5::getTenKeySW(0) | clSystemR5::getTenKeySW(1) | clSystemR5::getTenKeySW(2), 0);
+
+        sim.refuseRequests(1 << 30, status);
+        FastTicks(3);
+        EXPECT_FALSE(link.read().fresh) << "no input data: released";
+        for (int row = 0; row < 3; ++row) EXPECT_EQ(clSystemR5::getTenKeySW(row), 0) << row;
+        int ticks = 0;
+        while (!r5jvio_info.reconnecting && ticks < 1000) {
+            FastTicks(1);
+            ++ticks;
+        }
+        EXPECT_TRUE(r5jvio_info.reconnecting) << "after " << ticks << " ticks";
+        EXPECT_GE(ticks, 590);
+        for (int i = 0; i < 700 && !clSystemR5::isError(); ++i) clSystemR5::execSystemR5Step2(true);
+        EXPECT_TRUE(clSystemR5::isError());
+        sim.refuseRequests(0);
+    }
+}
+
 TEST_F(SystemR5Test, FailedExchangesAreLoggedOnlyWhenTheLogExists) {
     nsTest::clTempDir dir;
     ASSERT_TRUE(clSystemR5::init(true, false));
@@ -222,6 +265,14 @@ TEST_F(SystemR5Test, FailedExchangesAreLoggedOnlyWhenTheLogExists) {
         const std::string text = nsTest::ReadFile(log.getLogFilePath());
         EXPECT_NE(text.find("[unknown] r5JvioAckTxVsync : res -22 : cnt 0"), std::string::npos) << text;
         EXPECT_NE(text.find("[unknown] no recv : res 0 : cnt 0"), std::string::npos) << text;
+        // A counter rise no coin mechanism delivers in one tick is logged.
+        sim.setSilent(false);
+        FastTicks(3);
+        sim.insertCoins(0, 20);
+        FastTicks(3);
+        EXPECT_NE(nsTest::ReadFile(log.getLogFilePath()).find("coin jump : res 20"), std::string::npos);
+        EXPECT_EQ(r5jvio[1].coin[0].coin, 22) << "and taken once confirmed";
+        sim.setCoinCounter(0, 2);
     }
     sim.setSilent(false);
     FastTicks(3);
