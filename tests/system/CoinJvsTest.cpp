@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "jvssim/JvsBoardSim.h"
 #include "system/Coin.h"
 #include "system/CoinPeers.h"
+#include "system/InputCabinetSource.h"
+#include "system/SignalService.h"
+#include "system/SignalSystemR5.h"
 #include "system/SystemR5.h"
 #include "system/SystemR5Setting.h"
 
@@ -105,6 +110,52 @@ TEST(CoinJvsTest, InsertedByteNoiseMakesNoCredits) {
     EXPECT_EQ(coin.getTotalCoin(0), 3);
     clCoinPeers::set(nullptr);
     clSystemR5::final();
+}
+
+// The 60 Hz tick on the service thread, the coin unit and the cabinet input
+// on this one, as in the game: every read of the board's record is one copy
+// of a tick (a thread-sanitizer build reports any field read while written).
+TEST(CoinJvsTest, TheMainThreadReadsTheBoardWhileTheServiceThreadTicks) {
+    clJvsBoardSim board;
+    ASSERT_TRUE(board.start());
+    board.setCoinCounter(0, 7);
+    board.setAnalog(1, 0x1234);
+    nsSystemR5Setting::Set(stSystemR5Setting{board.devicePath()});
+    ASSERT_TRUE(clSystemR5::init(true, false));
+    stSounds peers;
+    clCoinPeers::set(&peers);
+    ASSERT_TRUE(clSignalService::create());
+    clSignalService* service = clSignalService::getInstance();
+    auto* tick = new clSignalSystemR5;
+    clSystemR5::execFirstStep();
+    service->add(clSignalSystemR5::signalFunction, tick->getPimpl(), &tick->getPimpl()->key);
+    {
+        clCoin coin;
+        const clInputCabinetSource& link = clInputCabinetSource::get();
+        int accel = 0;
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                coin.update();
+                const stCabinetRawInput raw = link.read();
+                if (raw.fresh) accel = raw.accel;
+                for (int row = 0; row < 3; ++row) (void)clSystemR5::getTenKeySW(row);
+                usleep(2000);
+            }
+        };
+        frames(150);
+        EXPECT_EQ(accel, 0x1234);
+        board.insertCoins(0, 2);
+        frames(150);
+        EXPECT_EQ(coin.getCoin(0), 2);
+    }
+    const int key = tick->getPimpl()->key;
+    service->lockFromKey(key);
+    clSystemR5::final();
+    service->unlockFromKey(key);
+    service->del(key);
+    delete tick;
+    delete service;
+    clCoinPeers::set(nullptr);
 }
 
 }  // namespace
