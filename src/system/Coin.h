@@ -2,7 +2,8 @@
 // the prices of a game and a continue, takes the price when a play starts,
 // plays the coin sounds, reports the coin mechanism's error and keeps the
 // coin totals of the bookkeeping. One coin slot (0). Main thread only: the
-// frame loop calls update() once per frame, no lock.
+// frame loop calls update() once per frame; each look at the board is one
+// copy of its record (clSystemR5::getBoardRecord).
 #pragma once
 
 #include <memory>
