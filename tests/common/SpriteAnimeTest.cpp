@@ -311,12 +311,12 @@ TEST_F(SpriteAnimeTest, DamagedValuesClampOrAreSkipped) {
     ASSERT_EQ(m.getDrawCount(), 1);
     const auto& e = *m.getDrawEntry(0);
     EXPECT_EQ(e.image, 300);
-    EXPECT_FLOAT_EQ(e.modulateColor[0], INT_MAX / 256.0f);
+    EXPECT_FLOAT_EQ(e.modulateColor[0], static_cast<float>(INT_MAX) / 256.0f);
     EXPECT_FLOAT_EQ(e.modulateColor[1], INT_MIN / 256.0f);
     EXPECT_FLOAT_EQ(e.modulateColor[2], static_cast<int>(2147483000.0f) / 256.0f);  // in range: unchanged
-    EXPECT_FLOAT_EQ(e.offsetColor[0], INT_MAX / 256.0f);
+    EXPECT_FLOAT_EQ(e.offsetColor[0], static_cast<float>(INT_MAX) / 256.0f);
     EXPECT_FLOAT_EQ(e.offsetColor[1], INT_MIN / 256.0f);
-    EXPECT_FLOAT_EQ(e.offsetColor[2], INT_MAX / 256.0f);
+    EXPECT_FLOAT_EQ(e.offsetColor[2], static_cast<float>(INT_MAX) / 256.0f);
 
     // A replaced picture's object receives the same clamped values.
     stProbe probe;
