@@ -1,0 +1,252 @@
+// Basic types, result codes and the records shared by the sound library's
+// classes. Records read from a bank or configuration image are decoded
+// field by field from little-endian bytes (VoSound2Reader.h); the structs
+// here are the in-memory forms.
+#pragma once
+
+#include <cstdint>
+
+typedef int8_t voSINT8;
+typedef uint8_t voUINT8;
+typedef int16_t voSINT16;
+typedef uint16_t voUINT16;
+typedef int32_t voSINT32;
+typedef uint32_t voUINT32;
+typedef float voFLOAT;
+typedef uint32_t voBOOL;
+typedef char* voPSTR;
+struct voVECTOR3 {
+    voFLOAT x, y, z;
+};
+
+enum VOS_ERROR_CODE : voSINT32 {
+    VOD_SOUND2_OK = 0,
+    VOD_SOUND2_NG = voSINT32(0x80000000),
+    VOD_SOUND2_ERROR_BUS_INVALID_ID,
+    VOD_SOUND2_ERROR_BUS_NOT_FOUND_BUS0,
+    VOD_SOUND2_ERROR_BUS_BUS0_OUTPUT_MUST_BE_NONE,
+    VOD_SOUND2_ERROR_BUS_OUTPUT_NAME_ERROR,
+    VOD_SOUND2_ERROR_BUS_INVALID_FXBUS_NUM,
+    VOD_SOUND2_ERROR_BUS_INVALID_FXBUS_ID,
+    VOD_SOUND2_ERROR_BUS_INVALID_FXTYPE,
+    VOD_SOUND2_ERROR_STREAM_NOT_WAIT_GO,
+    VOD_SOUND2_ERROR_STREAM_NOT_READY,
+    VOD_SOUND2_ERROR_STREAM_INVALID_ID,
+    VOD_SOUND2_ERROR_STREAM_NOT_PLAY,
+    VOD_SOUND2_ERROR_STREAM_FILENAME_LENGTH_OVER,
+    VOD_SOUND2_ERROR_STREAM_FILE_NOT_OPEN,
+    VOD_SOUND2_ERROR_STREAM_BUFFER_SIZE_ERROR,
+    VOD_SOUND2_ERROR_VOICE_INVALID_TONE_NO,
+    VOD_SOUND2_ERROR_VOICE_NOT_FOUND_SPACE,
+    VOD_SOUND2_ERROR_VOICE_GROUP_ZERO,
+    VOD_SOUND2_ERROR_VOICE_INVALID_REQUESTID,
+    VOD_SOUND2_ERROR_VOICE_PROBABILITY,
+    VOD_SOUND2_ERROR_VOICE_LIMIT_GROUP,
+    VOD_SOUND2_ERROR_VOICE_REQUESTID_NULL,
+    VOD_SOUND2_ERROR_VOICE_INVALID_CH,
+    VOD_SOUND2_ERROR_VOICE_INVALID_FORMAT,
+    VOD_SOUND2_ERROR_VOICE_INVALID_VOL,
+    VOD_SOUND2_ERROR_VOICE_INVALID_FX_VOL,
+    VOD_SOUND2_ERROR_VOICE_INVALID_WAVE_CHNUM,
+    VOD_SOUND2_ERROR_BANK_NOT_HANDLESPACE,
+    VOD_SOUND2_ERROR_BANK_NO_BANK,
+    VOD_SOUND2_ERROR_BANK_INVALID_VERSION,
+    VOD_SOUND2_ERROR_BANK_INVALID_HANDLE,
+    VOD_SOUND2_ERROR_BANK_NOT_FOUND_ID,
+    VOD_SOUND2_ERROR_BANK_NOT_REGISTERED_HANDLE,
+    VOD_SOUND2_ERROR_BANK_USED_HANDLE,
+    VOD_SOUND2_ERROR_BANK_STATUS_NULL,
+    VOD_SOUND2_ERROR_BANK_ID_NULL,
+    VOD_SOUND2_ERROR_BANK_HEADER_NULL,
+    VOD_SOUND2_ERROR_BANK_BODY_NULL,
+    VOD_SOUND2_ERROR_BANK_MEMMGR_ALLOC_FAILED,
+    VOD_SOUND2_ERROR_BANK_OVERFLOW_MEMSIZE,
+    VOD_SOUND2_ERROR_ALREADY_INITIALIZED,
+    VOD_SOUND2_ERROR_NOT_INITIALIZED,
+    VOD_SOUND2_ERROR_INVALID_MASTER_VOL,
+    VOD_SOUND2_ERROR_INVALID_OUTPUT_MODE,
+    VOD_SOUND2_ERROR_INVALID_VOLUME,
+    VOD_SOUND2_ERROR_3D_NOT_GET_PARAM,
+    VOD_SOUND2_ERROR_3D_NOT_INITIALIZED,
+    VOD_SOUND2_ERROR_3D_INVALID_SPEAKER_CH,
+    VOD_SOUND2_ERROR_3D_ALREADY_INITIALIZED,
+    VOD_SOUND2_ERROR_3D_POSITION_NULL,
+    VOD_SOUND2_ERROR_3D_VELOCITY_NULL,
+    VOD_SOUND2_ERROR_3D_LISTENER_NULL,
+    VOD_SOUND2_ERROE_3D_PARAMNO_INVALID,
+    VOD_SOUND2_ERROE_3D_LENGTH_NULL,
+    VOD_SOUND2_ERROR_3D_CONFIG_INVALID_VERSION,
+    VOD_SOUND2_ERROR_3D_CONFIG_DATA_NULL,
+    VOD_SOUND2_ERROE_3D_ANGLE_NULL,
+    VOD_SOUND2_ERROE_3D_DISTANCE_NULL,
+    VOD_SOUND2_ERROE_3D_VOLUME_NULL,
+    VOD_SOUND2_ERROE_3D_LISTENER_HEAD_ZERO,
+    VOD_SOUND2_ERROE_3D_INVALID_GAME_RANGE,
+    VOD_SOUND2_ERROE_3D_INVALID_SONIC_SPEED,
+    VOD_SOUND2_ERROE_3D_INVALID_DOPPLER_LIMIT,
+    VOD_SOUND2_ERROE_3D_INVALID_DYNAMICS_RATE,
+    VOD_SOUND2_ERROR_CONFIG_INVALID_VERSION,
+    VOD_SOUND2_ERROR_CONFIG_DATA_NULL,
+    VOD_SOUND2_ERROR_BANK_INVALID_ENDIAN,
+    VOD_SOUND2_ERROR_VOICE_PRIOR_OLDVOICE,
+    VOD_SOUND2_ERROR_STREAM_READ_FAILED,
+    VOD_SOUND2_ERROR_STREAM_INVALID_TONE_NO,
+    VOD_SOUND2_ERROR_STREAM_INVALID_FORMAT,
+    VOD_SOUND2_ERROR_STREAM_UNSUPPORTED_FORMAT,
+    VOD_SOUND2_ERROR_STREAM_THREAD_CREATE_FAILED,
+    VOD_SOUND2_ERROR_CONFIG_INVALID_ENDIAN,
+    VOD_SOUND2_ERROR_3D_CONFIG_INVALID_ENDIAN,
+    VOD_SOUND2_ERROR_VOICE_INVALID_DELAY_LINK,
+    VOD_SOUND2_ERROR_TAIL,
+    VOD_SOUND2_STREAM_NOT_WAIT_GO = VOD_SOUND2_ERROR_STREAM_NOT_WAIT_GO,
+    VOD_SOUND2_STREAM_NOT_READY = VOD_SOUND2_ERROR_STREAM_NOT_READY,
+    VOD_SOUND2_STREAM_INVALID_ID = VOD_SOUND2_ERROR_STREAM_INVALID_ID,
+    VOD_SOUND2_STREAM_NOT_PLAY = VOD_SOUND2_ERROR_STREAM_NOT_PLAY,
+    VOD_SOUND2_STREAM_FILENAME_LENGTH_OVER = VOD_SOUND2_ERROR_STREAM_FILENAME_LENGTH_OVER,
+    VOD_SOUND2_STREAM_FILE_NOT_OPEN = VOD_SOUND2_ERROR_STREAM_FILE_NOT_OPEN,
+    VOD_SOUND2_STREAM_BUFFER_SIZE_ERROR = VOD_SOUND2_ERROR_STREAM_BUFFER_SIZE_ERROR,
+};
+static_assert(voUINT32(VOD_SOUND2_ERROR_VOICE_INVALID_DELAY_LINK) == 0x8000004B, "result code table");
+constexpr voSINT32 VOD_SOUND2_ERROR_NUM = 76;
+
+constexpr int VOD_SOUND2_BANK_MAX = 64;
+constexpr int VOD_SOUND2_TONE_MAX = 2048;
+constexpr int VOD_SOUND2_VOICE_CH_NUM = 192;
+constexpr int VOD_SOUND2_GROUP_MAX = 64;
+constexpr int VOD_SOUND2_BUS_NUM = 64;
+constexpr int VOD_SOUND2_BUS_ALL = 68;
+constexpr int VOD_SOUND2_FXBUS_MAX = 4;
+constexpr int VOD_SOUND2_FXTYPE_MAX = 32;
+constexpr int VOD_SOUND2_OUTPUTMODE_MAX = 10;
+constexpr int VOD_SOUND2_COMP_MAX = 16;
+constexpr int VOD_SOUND2_MIC_MAX = 8;
+constexpr int VOD_SOUND2_WAVE_MEM_NUM = 4096;
+constexpr int VOD_SOUND2_KEYON_MAX = 32;
+
+// ---- configuration records (byte layouts of config.bin) ----
+struct VOS_SOUND2_CONFIG_COMMON_PARAM {
+    voFLOAT fHeadRoom, fZeroLevel, fDownmixRearVolOfs, fProgVolTargetGain, fProgVolTargetPoint,
+        fWiiControllerGain;
+    voSINT32 nIPad_0, nIPad_1;
+};
+struct VOS_SOUND2_CONFIG_BUS_PARAM {
+    voSINT32 nNextBusNo;
+    voFLOAT fVolDecibel, fPan;
+    voSINT32 nPitch;
+};
+struct VOS_SOUND2_CONFIG_FX_BUS_PARAM {
+    voSINT32 nNextBusNo;
+    voFLOAT fVolDecibel;
+    voSINT32 nFxType, nIPad_0;
+};
+struct VOS_SOUND2_CONFIG_FX_TYPE_PARAM {
+    voSINT32 nFxPreset, nIPad_0, nIPad_1, nIPad_2;
+};
+struct VOS_SOUND2_CONFIG_GROUP_PARAM {
+    voSINT32 nVoiceNum, nAheadFlag, nIPad_0, nIPad_1;
+};
+struct VOS_SOUND2_CONFIG_OUTPUTMODE_PARAM {
+    voSINT32 nSpAngle[8];
+};
+struct VOS_SOUND2_CONFIG_COMP_PARAM {
+    voSINT32 nInputBus, nCompBus;
+    voFLOAT fThresholdLevel, fAttackTime, fReleaseTime, fGain;
+    voSINT32 nIPad_0, nIPad_1;
+};
+struct VOS_SOUND2_CONFIG_MIC_PARAM {
+    voFLOAT fAngleVol[7];
+    voFLOAT fMicGain;
+};
+
+// ---- bank records, decoded from the image ----
+struct VOS_SOUND2_BANK_HEADER {
+    voSINT8 nEndian;
+    voUINT8 nMajVer, nMinVer;
+    voSINT8 nTarget;
+    voSINT32 nForm, nBankId, nToneNum, nHdSize;
+    voUINT32 nBdSize;
+    voSINT32 nTablePos, nVoicePos;
+};
+struct VOS_SOUND2_BANK_VOICE_ATTR {
+    voUINT32 nExtString;
+    voSINT32 nBankId, nToneNo, nFileFormat, nRandFlag;
+    voUINT32 nWaveSize, nBankOffset;
+    voSINT32 nFmtChunkSize;
+    voUINT32 nLoopStart, nLoopLength;
+    voSINT32 nAttrFlag, nLinkNum;
+};
+struct VOS_SOUND2_BANK_VOICE_DATA_SHEET {
+    voSINT32 nLinkNo;
+    voFLOAT fVol, fLfeVol;
+    voSINT32 nPitch;
+    voFLOAT fPan, fStereoWide, fSpDist;
+    voSINT32 nDelayTime;
+    voFLOAT fCenterBalance;
+    voSINT32 nType3D;
+    voFLOAT fLowPassFilter, fHighPassFilter;
+    voSINT32 nOutBus, nVoiceGrp, nFxSendBus;
+    voFLOAT fFxSendVol;
+    voSINT32 nPrior, nProb, nLinkFlag, nFlag, nAr, nDr, nSr;
+    voFLOAT fSl;
+    voSINT32 nRr;
+    voFLOAT fOffsetVol;
+    voSINT32 nRandPitch;
+    voFLOAT fRandVol, fRandPan, fRandSpDist, fAdjustPitch;
+    voSINT32 nUser[4];
+};
+constexpr int VOD_SOUND2_BANK_HEADER_SIZE = 32;
+constexpr int VOD_SOUND2_BANK_ATTR_SIZE = 48;
+constexpr int VOD_SOUND2_BANK_DATA_SHEET_SIZE = 140;
+constexpr int VOD_SOUND2_BANK_VOICE_INFO_SIZE = 188;
+
+// ---- 3D records (the evaluator comes later; the fields are carried) ----
+struct VOS_SOUND2_3D_LISTENER {
+    voVECTOR3 vPos, vVec, vHead, vUp;
+    voSINT32 nMicType;
+};
+struct VOS_SOUND2_3D_EMITTER {
+    voVECTOR3 vPos, vVec;
+    voFLOAT fConeAngle;
+};
+struct VOS_SOUND2_3D_RETPARAM {
+    voFLOAT fMatrix[36];
+    voFLOAT fReverb, fLowPass, fHighPass, fPrior, fPitchRate, fDistVol, fDistDecibel, fAngle;
+};
+
+struct VOS_SOUND2_SURROUND_PARAM {
+    voFLOAT fVolume[6];
+};
+struct VOS_SOUND2_SURROUND_MATRIX_PARAM {
+    VOS_SOUND2_SURROUND_PARAM sSurround[6];
+};
+
+// ---- voice records ----
+struct VOS_SOUND2_VOICE_CH_PROG_PARAM {
+    voFLOAT fVolume = 1.0f, fPan = 0;
+    voSINT32 nPitch = 0;
+    voFLOAT fFxDecibel = 0, fHighPass = 1.0f, fLowPass = 1.0f;
+};
+struct VOS_SOUND2_TONE_KEYON_PARAM {
+    voFLOAT fVol, fPan;
+    voSINT32 nPitch;
+    voFLOAT fFxDecibel, fLowPass, fHighPass;
+    voSINT32 nChGroup;
+};
+struct VOS_SOUND2_UPDATE_PARAM {
+    voFLOAT fVol, fDecibel, fPitch, fFxWetVol, fFxMixVol, fLowPassFilter, fHighPassFilter;
+    voFLOAT fSpeakerVol[36];
+    voBOOL bKeyOff;
+};
+struct VOS_SOUND2_KEYON_PARAM {
+    VOS_SOUND2_UPDATE_PARAM sUpdate;
+    voSINT32 nFileFormat;
+    voBOOL bHudMute;
+    voUINT32 nLoopStart, nLoopLength;
+    voSINT32 nFxBus, nBankHandle, nToneNo, nVoiceCh;
+};
+struct VOS_SOUND2_COMP_INFO {
+    voSINT32 nInputBus, nCompBus;
+    voFLOAT fThresholdLevel, fAttackTime, fReleaseTime, fGain;
+    voBOOL bComp, bRelease;
+    voFLOAT fInputDecibel, fCurGain;
+};
