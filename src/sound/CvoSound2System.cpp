@@ -307,7 +307,8 @@ voSINT32 CvoSound2System::KeyOnPrepareParam(voSINT32 bank, voSINT32 toneNo, voSI
             ResetKeyParam(m_sKeyParam[*pNum]);
             const voSINT32 r =
                 _keyOnPrepareOnce(header, bank, tone, group, prog, id, b3d, pl, pe, &m_sKeyParam[*pNum]);
-            if (r == VOD_SOUND2_ERROR_VOICE_INVALID_WAVE_CHNUM) return r;
+            // A refused probability only skips the tone; other failures end the call.
+            if (r != VOD_SOUND2_OK && r != VOD_SOUND2_ERROR_VOICE_PROBABILITY) return r;
             if (r == VOD_SOUND2_OK) ++*pNum;
             if ((s.nLinkFlag == 1 && r == VOD_SOUND2_OK) || (s.nLinkFlag == 2 && r != VOD_SOUND2_OK)) end = true;
             prevQueued = false;
