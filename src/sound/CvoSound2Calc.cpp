@@ -41,8 +41,8 @@ voFLOAT _voSound2VolumeToDecibelsPlain(voFLOAT v) {
 
 voSINT32 CvoSound2Calc::_getRandInt32(voSINT32 nRange, bool bRandFlag) {
     if (nRange == 0) return 0;
-    const voSINT32 m = nRange < 0 ? -nRange : nRange;
-    voSINT32 r = _voSound2Rand() % m + 1;
+    const voUINT32 m = nRange < 0 ? 0u - voUINT32(nRange) : voUINT32(nRange);
+    voSINT32 r = voSINT32(voUINT32(_voSound2Rand()) % m + 1);
     if (bRandFlag) {
         if (_voSound2Rand() & 1) r = -r;
     } else if (nRange < 0) {
@@ -73,7 +73,7 @@ voFLOAT CvoSound2Calc::GetBaseVol(const stVoSound2Tone& t) {
 }
 voFLOAT CvoSound2Calc::GetBasePitch(const stVoSound2Tone& t) {
     if (t.sheet.nRandPitch == 0) return voFLOAT(t.sheet.nPitch);
-    return voFLOAT(t.sheet.nPitch + _getRandPitch(t.sheet.nRandPitch, t.attr.nRandFlag & 1));
+    return voFLOAT(int64_t(t.sheet.nPitch) + _getRandPitch(t.sheet.nRandPitch, t.attr.nRandFlag & 1));
 }
 voFLOAT CvoSound2Calc::GetBasePan(const stVoSound2Tone& t) {
     return t.sheet.fPan + _getRandFloat(t.sheet.fRandPan, t.attr.nRandFlag & 4);
@@ -89,7 +89,7 @@ voFLOAT CvoSound2Calc::GetVol(voFLOAT fBaseVol, voFLOAT fProgVol, voFLOAT fBusVo
 }
 voFLOAT CvoSound2Calc::GetPitch(voFLOAT fBasePitch, voSINT32 nProgPitch, voSINT32 nBusPitch, voFLOAT f3dPitch,
                                 voFLOAT fAdjustPitch) {
-    const voFLOAT d = voFLOAT(nProgPitch + nBusPitch) + f3dPitch;
+    const voFLOAT d = voFLOAT(int64_t(nProgPitch) + nBusPitch) + f3dPitch;
     return fAdjustPitch < 0 ? fBasePitch + d : fBasePitch + fAdjustPitch * d;
 }
 voFLOAT CvoSound2Calc::GetEnvelopeAr(voSINT32 nAr, voSINT32 nTime) {

@@ -9,7 +9,9 @@
 enum { SP_L, SP_R, SP_C, SP_LFE, SP_LS, SP_RS };
 
 voFLOAT _voSound2GetAngle360(voFLOAT a) {
-    voFLOAT r = a - 360.0f * voFLOAT(int64_t(a / 360.0f));
+    // A non-finite angle has no direction: it counts as straight ahead.
+    if (!std::isfinite(a)) return 0;
+    voFLOAT r = std::fmod(a, 360.0f);  // a - 360 x the integer part of a / 360, exactly
     if (r < 0) r += 360.0f;
     if (r >= 360.0f) r -= 360.0f;  // a tiny negative fraction rounds up to 360
     return r;

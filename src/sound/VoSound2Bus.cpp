@@ -295,7 +295,7 @@ voSINT32 _voSoundBusExec(voSINT32 id, VOS_SOUND_BUS_RETURN* ret) {
         }
         vol += b->fVolume + b->fMuteDecibel + b->fCompDecibel;
         pan += b->fPan;
-        pitch += b->nPitch;
+        pitch = voSINT32(voUINT32(pitch) + voUINT32(b->nPitch));  // wraps, never traps
         id = NextOf(*b);
         if (id < 0) {
             if (ret) {

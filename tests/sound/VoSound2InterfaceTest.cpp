@@ -1,4 +1,5 @@
 // Start-up, level settings, banks and damaged images on the hand-stepped core.
+#include <cmath>
 #include <cstring>
 
 #include "LibHarness.h"
@@ -217,6 +218,29 @@ TEST_F(VoSound2Start, WaveChannelsBeyondTheMatrixAreRefusedAtKeyOn) {
     bad.format = 5;  // does not play
     const voSINT32 h2 = Bank({bad});
     EXPECT_EQ(voSound2KeyOnHandle(h2, 0, &id), VOD_SOUND2_ERROR_VOICE_INVALID_FORMAT);
+}
+
+// Rows found by the fuzz targets: values a bank or configuration may hold
+// that once overflowed the arithmetic.
+TEST_F(VoSound2Start, ExtremeValuesStayDefined) {
+    stToneDesc t = Tone();
+    t.pan = -5.48282e+32f;
+    t.randPitch = int32_t(0x80000000u);
+    t.pitch = 0x7FFFFFFF;
+    stToneDesc nanPan = Tone();
+    nanPan.pan = std::nanf("");
+    const voSINT32 h = Bank({t, nanPan});
+    voUINT32 id;
+    EXPECT_EQ(voSound2KeyOnHandle(h, 0, &id), VOD_SOUND2_OK);
+    EXPECT_EQ(voSound2KeyOnHandle(h, 1, &id), VOD_SOUND2_OK);
+    voSound2Main(16);
+    nsMkdata::stSoundConfigDesc d = nsMkdata::GameSoundConfig();
+    d.buses[3].pitch = 2113929216;
+    d.buses[8].pitch = 704643072;
+    const std::string cfg = nsMkdata::SoundConfigBytes(d);
+    ASSERT_EQ(voSound2SetConfig(cfg.data(), cfg.size()), VOD_SOUND2_OK);
+    voSound2BusGetResultPitch(3);
+    voSound2Main(16);
 }
 
 TEST_F(VoSound2Start, BankStringTables) {
