@@ -185,3 +185,43 @@ const char* voSound2BankStringGetBankNameID(const void* pBin, size_t nSize, voSI
 
 // Channel count of a wave by format code and format block (block size given).
 voSINT32 voSound2WaveGetChNum(voSINT32 nFormat, const void* pFmt, voSINT32 nFmtSize);
+
+// Tone queries
+voSINT32 voSound2ToneGetFileFormatHandle(voSINT32 nBankHandle, voSINT32 nToneNo);
+voSINT32 voSound2ToneGetFileFormatID(voSINT32 nBankID, voSINT32 nToneNo);
+voBOOL voSound2ToneIsLoopHandle(voSINT32 nBankHandle, voSINT32 nToneNo);
+voBOOL voSound2ToneIsLoopID(voSINT32 nBankID, voSINT32 nToneNo);
+voSINT32 voSound2ToneGetTotalSamplesHandle(voSINT32 nBankHandle, voSINT32 nToneNo, voUINT32* pSamples);
+voSINT32 voSound2ToneGetTotalSamplesID(voSINT32 nBankID, voSINT32 nToneNo, voUINT32* pSamples);
+voSINT32 voSound2ToneGetTotalTimeHandle(voSINT32 nBankHandle, voSINT32 nToneNo, voUINT32* pTime);
+voSINT32 voSound2ToneGetTotalTimeID(voSINT32 nBankID, voSINT32 nToneNo, voUINT32* pTime);
+voSINT32 voSound2ToneGetVol(const void* pHeader, voSINT32 nToneNo, voFLOAT* pVol);
+voSINT32 voSound2ToneGetVolHandle(voSINT32 nBankHandle, voSINT32 nToneNo, voFLOAT* pVol);
+voSINT32 voSound2ToneGetVolID(voSINT32 nBankID, voSINT32 nToneNo, voFLOAT* pVol);
+voSINT32 voSound2ToneSetVolHandle(voSINT32 nBankHandle, voSINT32 nToneNo, voFLOAT fVol);
+voSINT32 voSound2ToneSetVolID(voSINT32 nBankID, voSINT32 nToneNo, voFLOAT fVol);
+voSINT32 voSound2ToneGetChgrpHandle(voSINT32 nBankHandle, voSINT32 nToneNo, voSINT32* pGroup);
+voSINT32 voSound2ToneGetChgrpID(voSINT32 nBankID, voSINT32 nToneNo, voSINT32* pGroup);
+voSINT32 voSound2ToneGetLinkInfoHandle(voSINT32 nBankHandle, voSINT32 nToneNo, voSINT32* pnLinkToneNo,
+                                       voSINT32* nLinkNum);
+voSINT32 voSound2ToneGetLinkInfoID(voSINT32 nBankID, voSINT32 nToneNo, voSINT32* pnLinkToneNo, voSINT32* nLinkNum);
+voSINT32 voSound2ToneGetUserParam(const void* pHeader, voSINT32 nToneNo, voSINT32 nUser, voSINT32* pValue);
+voSINT32 voSound2ToneGetUserParamHandle(voSINT32 nBankHandle, voSINT32 nToneNo, voSINT32 nUser, voSINT32* pValue);
+voSINT32 voSound2ToneGetUserParamID(voSINT32 nBankID, voSINT32 nToneNo, voSINT32 nUser, voSINT32* pValue);
+voSINT32 voSound2ToneGet3DParamNo(const void* pHeader, voSINT32 nToneNo);
+voSINT32 voSound2ToneGet3DParamNoHandle(voSINT32 nBankHandle, voSINT32 nToneNo);
+voSINT32 voSound2ToneGet3DParamNoID(voSINT32 nBankID, voSINT32 nToneNo);
+voFLOAT voSound2ToneGetCenterSpeakerHandle(voSINT32 nBankHandle, voSINT32 nToneNo);
+voFLOAT voSound2ToneGetCenterSpeakerID(voSINT32 nBankID, voSINT32 nToneNo);
+voBOOL voSound2ToneIsPlaying(voSINT32 nBankID, voSINT32 nToneNo);
+voBOOL voSound2ToneWaveIsPlayingHandle(voSINT32 nBankHandle, voSINT32 nToneNo);
+voBOOL voSound2ToneWaveIsPlayingID(voSINT32 nBankID, voSINT32 nToneNo);
+voBOOL voSound2ToneLinkIsPlaying(voSINT32 nBankID, voSINT32 nToneNo);
+voBOOL voSound2ToneBankIsPlaying(voSINT32 nBankID);
+
+// Tone name tables
+voSINT32 voSound2ToneStringGetBankID(const void* pBin, size_t nSize);
+voSINT32 voSound2ToneStringGetToneNum(const void* pBin, size_t nSize);
+const char* voSound2ToneStringGetBankName(const void* pBin, size_t nSize);
+const char* voSound2ToneStringGetToneName(const void* pBin, size_t nSize, voSINT32 nToneNo);
+const char* voSound2ToneStringGetWaveName(const void* pBin, size_t nSize, voSINT32 nToneNo);
