@@ -228,3 +228,24 @@ TEST_F(LibFrames, PanGainsReachTheMix) {
     EXPECT_NEAR(out[frame * KLAR_CHANNELS + 1], level * 0.38268343f, 2e-3f);
     EXPECT_NEAR(out[frame * KLAR_CHANNELS + 0], 0, 1e-4f);
 }
+
+TEST_F(LibFrames, StereoToneIsSpreadByItsWidth) {
+    stToneDesc t = Tone();
+    t.channels = 2;
+    t.samples = nsMkdata::SineTone(441, 22050, 2 * 4000);
+    t.stereoWide = 30;
+    t.spDist = 1;
+    const voSINT32 h = Bank({t});
+    voUINT32 id;
+    ASSERT_EQ(voSound2KeyOnHandle(h, 0, &id), VOD_SOUND2_OK);
+    const VOS_SOUND2_UPDATE_PARAM& u = Sys().m_sKeyParam[0].sUpdate;
+    VOS_SOUND2_SURROUND_PARAM left, right;
+    voSound2_3DGetSurroundVolume(-60, 1, 0, &left);
+    voSound2_3DGetSurroundVolume(60, 1, 0, &right);
+    for (int k : {0, 1, 2, 4, 5}) {
+        EXPECT_FLOAT_EQ(u.fSpeakerVol[k], left.fVolume[k]) << k;
+        EXPECT_FLOAT_EQ(u.fSpeakerVol[6 + k], right.fVolume[k]) << k;
+    }
+    EXPECT_GT(u.fSpeakerVol[4], 0.1f);  // -60 degrees reaches into the left surround
+    EXPECT_EQ(Chan(ChOf(id)).nWaveChNum, 2);
+}
