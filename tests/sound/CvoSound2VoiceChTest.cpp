@@ -115,3 +115,39 @@ TEST_F(VoiceAllocation, RequestIdsCountAndWrapToOne) {
     Sys().m_nRequestCnt = 0xFFFFFFFFu;
     EXPECT_EQ(On(h, 0), 1u);
 }
+
+// 3D priority factors scale priorities of 999 and less only.
+TEST(CvoSound2VoiceCh, PriorityOf3DVoices) {
+    const struct {
+        int heldPrior;
+        float factor;
+        int newPrior;
+        voSINT32 expect;
+    } cases[] = {
+        {500, 0.5f, 300, 0},  // held counts 250: taken
+        {500, 1.0f, 300, VOD_SOUND2_ERROR_VOICE_NOT_FOUND_SPACE},
+        {1000, 0.1f, 300, VOD_SOUND2_ERROR_VOICE_NOT_FOUND_SPACE},  // 1000 is never scaled
+    };
+    for (const auto& c : cases) {
+        stToneDesc held, next;
+        held.samples = next.samples = nsMkdata::SineTone(441, 22050, 100);
+        held.prior = c.heldPrior;
+        next.prior = c.newPrior;
+        const std::string bank = nsMkdata::SoundBankBytes(1, {held, next});
+        CvoSound2VoiceCh v;
+        const voSINT32 limit[1] = {1}, ahead[1] = {0};
+        ASSERT_EQ(v.SetGroupParam(limit, ahead, 1), VOD_SOUND2_OK);
+        const voUINT8* h = reinterpret_cast<const voUINT8*>(bank.data());
+        const voSINT32 ch = v.SetParam3D(1, CvoSound2BankInfo::GetVoiceDataSheet(h, 0),
+                                         CvoSound2BankInfo::GetVoiceAttr(h, 0), -1, c.factor);
+        ASSERT_EQ(ch, 0);
+        v.Ch(ch).bFlag3d = 1;
+        v.Ch(ch).s3dParam.fPrior = c.factor;
+        const voSINT32 r = v.SetParamNormal(2, CvoSound2BankInfo::GetVoiceDataSheet(h, 1),
+                                            CvoSound2BankInfo::GetVoiceAttr(h, 1));
+        if (c.expect == 0)
+            EXPECT_EQ(r, 0) << c.heldPrior << " " << c.factor;
+        else
+            EXPECT_EQ(r, c.expect) << c.heldPrior << " " << c.factor;
+    }
+}
