@@ -249,3 +249,17 @@ TEST_F(LibFrames, StereoToneIsSpreadByItsWidth) {
     EXPECT_GT(u.fSpeakerVol[4], 0.1f);  // -60 degrees reaches into the left surround
     EXPECT_EQ(Chan(ChOf(id)).nWaveChNum, 2);
 }
+
+TEST_F(LibFrames, FullDelayQueueDropsAndCounts) {
+    // One tone now and 70 delayed links: 64 wait, 6 are dropped, the call succeeds.
+    std::vector<stToneDesc> chain(71, Tone(441, 2205));
+    chain[0].linkNum = 70;
+    for (size_t i = 1; i < chain.size(); ++i) chain[i].delayTime = 1000;
+    const voSINT32 h = Bank(chain);
+    const voUINT32 before = Sys().m_pDelayLink->GetDropCount();
+    voUINT32 id;
+    ASSERT_EQ(voSound2KeyOnHandle(h, 0, &id), VOD_SOUND2_OK);
+    EXPECT_EQ(Sys().m_pDelayLink->GetQueNumForReqId(id), 64);
+    EXPECT_EQ(Sys().m_pDelayLink->GetDropCount() - before, 6u);
+    EXPECT_GE(ChOf(id), 0);
+}
