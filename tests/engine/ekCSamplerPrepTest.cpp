@@ -37,7 +37,9 @@ void Hits(nsMkdata::stTrail& t, float strength) {
 }  // namespace
 
 TEST(ekCSamplerPrep, AStrongHitSmoothsSixteenSamplesEachSide) {
-    for (auto [strength, n] : {std::pair<float, int>{30000, 16}, {45000, 16}, {3000, 2}}) {
+    for (const auto& row : {std::pair<float, int>{30000, 16}, {45000, 16}, {3000, 2}}) {
+        const float strength = row.first;  // a structured binding cannot be captured in C++17
+        const int n = row.second;
         ek::CSampler s, before;
         Load(s, 300, [&](nsMkdata::stTrail& t) { Hits(t, strength); });
         before.Copy(s);
