@@ -20,15 +20,24 @@ public:
         m_info = klarCoreCodecFind(m_id);
         std::memset(m_area, 0, sizeof(m_area));
     }
+    // As the core does on release: the codec gives back what its init took.
+    ~clCodecHarness() { Quit(); }
+    void Quit() {
+        if (m_live && m_info->pQuitFunc) m_info->pQuitFunc(m_area);
+        m_live = false;
+    }
 
     // Keeps copies of the data: the codec reads it in place.
     int32_t Init(const std::string& header, const std::string* body = nullptr, bool stream = false) {
         m_header = header;
         if (body) m_body = *body;
         std::memset(&attr, 0, sizeof(attr));
-        return m_info->pInitFunc(m_area, m_header.data(), uint32_t(m_header.size()),
-                                 body ? m_body.data() : nullptr, uint32_t(body ? m_body.size() : 0), stream,
-                                 &attr);
+        Quit();
+        const int32_t r = m_info->pInitFunc(m_area, m_header.data(), uint32_t(m_header.size()),
+                                            body ? m_body.data() : nullptr,
+                                            uint32_t(body ? m_body.size() : 0), stream, &attr);
+        m_live = r >= 0;
+        return r;
     }
     int32_t InitStream(const std::string& header, uint32_t ringBytes) {
         std::string ring(ringBytes, '\0');
@@ -60,6 +69,7 @@ private:
     const KLAR_CODEC_INFO* m_info;
     alignas(16) uint8_t m_area[256];
     std::string m_header, m_body;
+    bool m_live = false;  // the last init took buffers that a quit gives back
 };
 
 }  // namespace nsSoundFixture

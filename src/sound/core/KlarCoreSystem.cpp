@@ -122,6 +122,13 @@ bool CklarCoreSystem::Release() {
     } else {
         klarCoreMainQuit();
     }
+    // The mixing has stopped: voices still holding a codec give back its
+    // buffers (an IS14 voice holds its decoder state on the heap).
+    for (int32_t i = 0; i < m_nNumVoices; ++i) {
+        KLAR_VOICE_PARAM& v = m_pVoiceParam[i];
+        if (KLAR_CODEC_QUIT quit = klarCoreCodecGetQuitFunc(v.nCodecID)) quit(v.pCodecParam);
+        std::memset(v.pCodecParam, 0, KLAR_CODEC_AREA_SIZE);
+    }
     klarCoreCodecQuit();
     klarCoreFxQuit();
     void* blocks[] = {m_pfBuffer, m_pProcessList, m_pFxBusParam, m_pBusParam, m_pCodecParam, m_pVoiceParam};
