@@ -237,7 +237,9 @@ TEST_F(SystemR5Test, ErrorStatusAnswersLeadToTheReconnectionAndTheIoErrorLikeSil
         EXPECT_NE(clSystemR5::getTenKeySW(0) | clSystemR5::getTenKeySW(1) | clSystemR5::getTenKeySW(2), 0);
 
         sim.refuseRequests(1 << 30, status);
-        FastTicks(3);
+        // The first tick still reads the answer to the last accepted request;
+        // the next three refused answers clear each of the three rows.
+        FastTicks(4);
         EXPECT_FALSE(link.read().fresh) << "no input data: released";
         for (int row = 0; row < 3; ++row) EXPECT_EQ(clSystemR5::getTenKeySW(row), 0) << row;
         int ticks = 0;
