@@ -5,7 +5,10 @@
 
 #include "engine/ekCMachine.h"
 #include "engine/ekCMcPilot.h"
+#include "engine/ekCSpeedKeyer.h"
 #include "engine/ekCState.h"
+#include "engine/ekConfigChecker.h"
+#include "engine/ekDebug.h"
 #include "engine/ekSeq.h"
 #include "engine/ekSeqTable.h"
 #include "game/GameInput.h"
@@ -24,6 +27,15 @@ const char* StateName(int s) {
     static const char* const kNames[] = {"NONE",   "CountDown", "Run",  "Retire", "SlowDown", "StopWait",
                                          "TimeUp", "GoalWait",  "Goal", "Defeat", "Suspend"};
     return s >= 0 && s <= 10 ? kNames[s] : "?";
+}
+
+std::string* s_pDumpOut = nullptr;
+
+void DumpSink(int, int, const char* text) {
+    if (!s_pDumpOut) return;
+    *s_pDumpOut += text;
+    // The dump's headings carry no line feed of their own.
+    if (s_pDumpOut->empty() || s_pDumpOut->back() != '\n') *s_pDumpOut += '\n';
 }
 
 bool Final(int s) {
@@ -50,6 +62,14 @@ stResult Run(const stOptions& o) {
     cfg.MyCar.eAtMt = o.transmission;
     cfg.Friend.nMyPcbId = 0;
     cfg.Friend.bPcbAry[0] = 1;  // the own cabinet takes part
+    if (o.dump) {
+        s_pDumpOut = &res.trace;
+        ek::MesSinkFunc before = ek::pMesSink;
+        ek::pMesSink = DumpSink;
+        ek::Print_ConfigPlay(cfg);
+        ek::pMesSink = before;
+        s_pDumpOut = nullptr;
+    }
     SSeqInitStatus init = ek::CSeq::Init(cfg);
     res.initOk = !init.bError;
     if (!res.initOk) {
@@ -62,6 +82,8 @@ stResult Run(const stOptions& o) {
     pilot.fTargetSpeed = o.targetKmh / 0.0036f;
     clGameInput in;
     char line[256];
+    const bool recording = !o.speedTable.empty();
+    if (recording) res.speedTableOk = ek::CSpeedKeyer::FileOpen(o.speedTable.c_str());
     int state = 0;
     for (int frame = 1; frame <= o.maxFrames; ++frame) {
         const ek::CMachine& car = *ek::CSeq::GetMachine();
@@ -86,6 +108,7 @@ stResult Run(const stOptions& o) {
                 break;
         }
         ek::CSeq::Exec(in);
+        if (recording) ek::CSpeedKeyer::Sampling(car.Slit, std::fabs(car.fSpeed));
         ek::SInfoCarCamera cam{}, mirror{};
         ek::CSeq::GetInfoCarCamera(&cam);
         ek::CSeq::GetInfoMirrorCamera(&mirror);
@@ -121,6 +144,7 @@ stResult Run(const stOptions& o) {
         std::snprintf(line, sizeof line, "end %s after %d frames walls=%d\n", StateName(state), res.frames,
                       res.wallFrames);
     res.trace += line;
+    if (recording && !ek::CSpeedKeyer::FileClose()) res.speedTableOk = false;
     ek::CSeq::End();
     return res;
 }
