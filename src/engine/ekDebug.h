@@ -1,6 +1,7 @@
 // The engine's debug printers. They keep their texts and arguments (checked
-// against their formats) but show nothing; error reports are counted and the
-// first few formatted into a buffer.
+// against their formats) and show nothing: the text reaches pMesSink, which
+// developer tools and tests set, and is not even formatted while it is null.
+// Error reports are counted and the first few formatted into a buffer.
 #pragma once
 
 #include <cstdarg>
