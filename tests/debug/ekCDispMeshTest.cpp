@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "draw/DrawPrimitiveList.h"
+#include "engine/area/ekStageData.h"
+#include "engine/ekCAreaProcessor.h"
 
 namespace {
 
@@ -154,4 +157,34 @@ TEST(ekCDispMesh, EndLeavesAListItDidNotCreate) {
     ek::CDispMesh::End();
     EXPECT_EQ(clDrawPrimitiveList::getInstance(), nullptr);
     ek::CDispMesh::End();  // a second End has nothing to free
+}
+
+// The neighbour form: up to 12 road polygons of the frame, with their own
+// texture coordinates, and only after a request.
+TEST(ekCDispMesh, NeighbourPolygonsAroundTheFrame) {
+    ek::Init_AllArea();
+    ek::CAreaProcessorLoop proc;
+    proc.Init(ek::Loop_SanFrancisco);
+    ek::CSlit frame;
+    frame.Init(&proc);
+    frame.SetFirst(ek::Loop_SanFrancisco[0], 200000, 0, 0);
+    clDrawPrimitiveList list(64);
+    ek::CDispMesh::pSlit = &frame;
+    ek::CDispMesh::bRequested = 0;
+    ek::CDispMesh::Disp2();
+    EXPECT_TRUE(list.road.empty());
+    ek::CDispMesh::bRequested = 1;
+    ek::CDispMesh::Disp2();
+    EXPECT_EQ(ek::CDispMesh::bRequested, 0);
+    ASSERT_EQ(list.road.size() % kQuadVerts, 0u);
+    const size_t polys = list.road.size() / kQuadVerts;
+    EXPECT_GE(polys, 1u);
+    EXPECT_LE(polys, 12u);
+    for (size_t b = 0; b < list.road.size(); b += kQuadVerts) {
+        EXPECT_FLOAT_EQ(list.road[b].u, 0);
+        EXPECT_FLOAT_EQ(list.road[b].v, 1);
+        float umax = 0;
+        for (size_t i = b; i < b + kQuadVerts; ++i) umax = std::max(umax, list.road[i].u);
+        EXPECT_FLOAT_EQ(umax, 0.9f);
+    }
 }
