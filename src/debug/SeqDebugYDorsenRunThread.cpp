@@ -34,9 +34,7 @@ void Copy4(float* to, const float* from) {
     for (int i = 0; i < 4; ++i) to[i] = from[i];
 }
 
-void Set4(float* to, float a, float b, float c, float d) {
-    to[0] = a, to[1] = b, to[2] = c, to[3] = d;
-}
+void Set4(float* to, float a, float b, float c, float d) { to[0] = a, to[1] = b, to[2] = c, to[3] = d; }
 
 }  // namespace
 
@@ -134,7 +132,8 @@ void clSeqDebugYDorsenRunThread::Run(void*) {
             const ek::SAreaData* area = car->Slit.Info.pArea;
             ek::CDispMesh::pSlit = &car->Slit;
             ek::CDispMesh::pAreaData = area;
-            ek::CDispMesh::nSectionCur = area ? area->SearchSectionCur(car->Slit.fOdo - car->Slit.fOdoBase) : 0;
+            ek::CDispMesh::nSectionCur =
+                area ? area->SearchSectionCur(car->Slit.fOdo - car->Slit.fOdoBase) : 0;
             ek::CDispMesh::bRequested = 1;
         }
 

@@ -8,15 +8,17 @@
 namespace ek {
 namespace {
 
-constexpr float kToGame = 0.01f;       // engine millimetres to game units
-constexpr float kWallHeight = 900.0f;  // mm
-constexpr float kFullWidth = 60000.0f; // a 60 m road spans the texture's width
+constexpr float kToGame = 0.01f;        // engine millimetres to game units
+constexpr float kWallHeight = 900.0f;   // mm
+constexpr float kFullWidth = 60000.0f;  // a 60 m road spans the texture's width
 
 const stVector2 kWallUV[4] = {{0.023f, 1}, {0.023f, 0}, {0.012f, 0}, {0.012f, 1}};
 const stVector2 kNeighborUV[4] = {{0, 1}, {0.9f, 1}, {0.9f, 0}, {0, 0}};
 
 stVector3 Game(const geo::CVector3& v) { return {v.x * kToGame, v.y * kToGame, v.z * kToGame}; }
-stVector3 Raised(const geo::CVector3& v) { return {v.x * kToGame, (v.y + kWallHeight) * kToGame, v.z * kToGame}; }
+stVector3 Raised(const geo::CVector3& v) {
+    return {v.x * kToGame, (v.y + kWallHeight) * kToGame, v.z * kToGame};
+}
 
 float HalfWidthUV(const geo::CVector3& l, const geo::CVector3& r) {
     const float dx = l.x - r.x, dy = l.y - r.y, dz = l.z - r.z;
@@ -93,7 +95,8 @@ void CDispMesh::Disp2() {
     SRoadPoly polys[12];
     const int n = pSlit->GetNeighborPolygon(polys, 12, 100000, 50000);
     for (int i = 0; i < n; ++i) {
-        const stVector3 p[4] = {Game(polys[i].v[0]), Game(polys[i].v[1]), Game(polys[i].v[2]), Game(polys[i].v[3])};
+        const stVector3 p[4] = {Game(polys[i].v[0]), Game(polys[i].v[1]), Game(polys[i].v[2]),
+                                Game(polys[i].v[3])};
         list->entryRoad(p, kNeighborUV);
     }
     bRequested = 0;

@@ -9,8 +9,8 @@
 namespace ek {
 namespace {
 
-constexpr float kStepAZ = 20000;    // mm between keyer lines
-constexpr float kToKmh = 0.0036f;   // mm/s to km/h
+constexpr float kStepAZ = 20000;   // mm between keyer lines
+constexpr float kToKmh = 0.0036f;  // mm/s to km/h
 
 void Put(std::FILE* fp, bool& ok, const char* format, ...) __attribute__((format(printf, 3, 4)));
 void Put(std::FILE* fp, bool& ok, const char* format, ...) {

@@ -146,7 +146,8 @@ bool CRampDB::Write_StagesAreaAry(const char* path) const {
         for (int k = 0; k < Count(j); ++k) {
             const SRampBranchInfo& info = InfoVec[First(j) + k];
             f.Put("static SAreaData  * const       Target_%s%02d_Ary[] = {\n", pRows_[j].pName, k + 1);
-            for (int i = 0; i < info.nAreaNum; ++i) f.Put("\t\t\t\t\t\t& Area_%s,\n", AreaName(info.pAreaIdAry[i]));
+            for (int i = 0; i < info.nAreaNum; ++i)
+                f.Put("\t\t\t\t\t\t& Area_%s,\n", AreaName(info.pAreaIdAry[i]));
             f.Put("\t\t\t\t\tNULL };\n");
         }
         f.Put("\n");

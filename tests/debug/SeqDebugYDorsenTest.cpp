@@ -265,7 +265,8 @@ TEST_F(SeqDebugYDorsenDrawTest, TestDriveDrivesDrawsTheRoadAndEndsTheRaceWhenKil
     app->RegisterDrawFiber(app->CreateFiber<clSeqShotThread>());
     EXPECT_EQ(app->Exec(run), 0);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("y.dorsen run thread construct\ny.dorsen run thread start\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("y.dorsen run thread construct\ny.dorsen run thread start\n"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("y.dorsen run thread destruct\n"), std::string::npos) << out;
     EXPECT_GE(steps, kFrames - 2);
     EXPECT_GT(odoLate - odoStart, 10000) << "the car did not drive";

@@ -1,5 +1,3 @@
-#include "debug/ekCDispMesh.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "debug/ekCDispMesh.h"
 #include "draw/DrawPrimitiveList.h"
 #include "engine/area/ekStageData.h"
 #include "engine/ekCAreaProcessor.h"
@@ -40,7 +39,8 @@ struct stShortArea {
 // the first corner of its road quad; every vertex is checked finite.
 std::vector<std::pair<int, int>> Entered(const clDrawPrimitiveList& list) {
     std::vector<std::pair<int, int>> out;
-    for (const auto& v : list.road) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+    for (const auto& v : list.road)
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
     EXPECT_EQ(list.road.size() % (3 * kQuadVerts), 0u);
     for (size_t b = 0; b + 3 * kQuadVerts <= list.road.size(); b += 3 * kQuadVerts) {
         const auto& l0 = list.road[b];

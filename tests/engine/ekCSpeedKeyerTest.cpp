@@ -1,11 +1,10 @@
-#include "engine/ekCSpeedKeyer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/AreaFixture.h"
 #include "engine/area/ekStageData.h"
+#include "engine/ekCSpeedKeyer.h"
 #include "support/TestSupport.h"
 
 using nsAreaFixture::Link;
@@ -51,7 +50,8 @@ TEST(ekCSpeedKeyer, CrossingInto40mKeysAZ40000OnlyForEnoughChange) {
     const struct {
         float kmh;
         const char* line40;
-    } cases[] = {{110, "\t 40000.000000f // 110\t, 0\n"}, {104, ""}, {96, ""}, {94, "\t 40000.000000f // 94\t, 0\n"}};
+    } cases[] = {
+        {110, "\t 40000.000000f // 110\t, 0\n"}, {104, ""}, {96, ""}, {94, "\t 40000.000000f // 94\t, 0\n"}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.kmh);
         nsTest::clTempDir dir;
@@ -64,8 +64,9 @@ TEST(ekCSpeedKeyer, CrossingInto40mKeysAZ40000OnlyForEnoughChange) {
             ek::CSpeedKeyer::Sampling(c.frame, V(st[1]));
         }
         ASSERT_TRUE(ek::CSpeedKeyer::FileClose());
-        EXPECT_EQ(nsTest::ReadFile(path), std::string("SampleStart\tNONE_AREA\n\t 20000.000000f // 100\t, 0\n") +
-                                              k.line40 + "SampleFinish\tNONE_AREA\t//====================\n\n\n");
+        EXPECT_EQ(nsTest::ReadFile(path),
+                  std::string("SampleStart\tNONE_AREA\n\t 20000.000000f // 100\t, 0\n") + k.line40 +
+                      "SampleFinish\tNONE_AREA\t//====================\n\n\n");
     }
 }
 

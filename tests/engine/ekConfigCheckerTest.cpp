@@ -1,5 +1,3 @@
-#include "engine/ekConfigChecker.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,10 +5,11 @@
 #include <vector>
 
 #include "engine/ekCFileBase.h"
+#include "engine/ekConfigChecker.h"
 #include "engine/ekDebug.h"
 #include "game/Game.h"
-#include "support/game/GameStandin.h"
 #include "support/TestSupport.h"
+#include "support/game/GameStandin.h"
 
 namespace {
 
@@ -63,18 +62,21 @@ ek::SConfigPlay RaceSetup(int mode) {
 }  // namespace
 
 TEST(ekConfigChecker, PlayDumpFollowsTheMode) {
-    const std::string my = "\t---<MyCar>---|CarId: Mazda RX-8 \n| spork:5 / tireDim: ok. \n|AtMt: MT \n|bPin: false \n|";
+    const std::string my =
+        "\t---<MyCar>---|CarId: Mazda RX-8 \n| spork:5 / tireDim: ok. \n|AtMt: MT \n|bPin: false \n|";
     const std::string field = "\t---<RaceField>---|Stage: San Francisco \n|";
     const std::string sampling = "\t---<Sampling>---|File:  null !! \n|";
     std::string target = "\t---<Target>---|";
     for (int i = 0; i < 7; ++i) target += "CarId: Subaru Impreza \n| spork:5 / tireDim: ok. \n|";
     std::string friends = "\t---<Friend>---|NoBoost: false \n|MyPcbId:  0 \n|FriendNum: [0] \n|";
     for (int i = 0; i < 4; ++i)
-        friends += "pcb" + std::to_string(i) + " :false \n|CarId: Subaru Impreza \n| spork:5 / tireDim: ok. \n|";
+        friends +=
+            "pcb" + std::to_string(i) + " :false \n|CarId: Subaru Impreza \n| spork:5 / tireDim: ok. \n|";
     const struct {
         int mode;
         std::string tail;
-    } cases[] = {{GAME_MODE_TIME_ATTACK, ""}, {GAME_MODE_SINGLE, target}, {GAME_MODE_BATTLE, friends + target}};
+    } cases[] = {
+        {GAME_MODE_TIME_ATTACK, ""}, {GAME_MODE_SINGLE, target}, {GAME_MODE_BATTLE, friends + target}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         stCapture cap;
@@ -97,7 +99,8 @@ TEST(ekConfigChecker, PlayDumpFollowsTheMode) {
 // bad wheel geometry is marked.
 TEST(ekConfigChecker, CarsAreNamedByTheirOwnId) {
     clGame game;
-    for (int i = 0; i < clGame::kPlayerNum; ++i) clGame::SetStGamePlayerCarId(&game.m_player[i], enGameCarId(6));
+    for (int i = 0; i < clGame::kPlayerNum; ++i)
+        clGame::SetStGamePlayerCarId(&game.m_player[i], enGameCarId(6));
     ek::SConfigCarType car = ek::SConfigPlay::DefaultCarType();
     car.eCarId = 3;
     car.vFrontWheel = {0, 0, 0};
@@ -122,7 +125,8 @@ TEST(ekConfigChecker, RacerunDumpsTheSetUp) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string head = "\t---<MyCar>---\nCarId: Subaru Impreza \n";
     EXPECT_EQ(r.out.rfind(head, 0), 0u) << r.out.substr(0, 300);
-    for (const char* s : {"\t---<RaceField>---\nStage: San Francisco \n", "\t---<Sampling>---\n", "\t---<Target>---\n"})
+    for (const char* s :
+         {"\t---<RaceField>---\nStage: San Francisco \n", "\t---<Sampling>---\n", "\t---<Target>---\n"})
         EXPECT_NE(r.out.find(s), std::string::npos) << s;
     EXPECT_EQ(r.out.find("---<Friend>---"), std::string::npos);
     EXPECT_LT(r.out.find("---<Target>---"), r.out.find("t=  1 "));
@@ -137,8 +141,8 @@ TEST(ekCFileBase, LoadsTheValueUnderItsLabel) {
     } cases[] = {
         {"head\nDummyInt\n{7},\n", 7, 0},
         {"DummyInt here\n { 12 }, \nDummyFloat\n  3.5  \n", 12, 3.5f},
-        {"12 34\nnothing\n", 1, 0},        // no label: the default
-        {"DummyInt\n", 1, 0},              // the file ends under the label
+        {"12 34\nnothing\n", 1, 0},                  // no label: the default
+        {"DummyInt\n", 1, 0},                        // the file ends under the label
         {"DummyInt\n{ x }\nDummyFloat\nq\n", 1, 0},  // no value
     };
     for (const auto& c : cases) {
@@ -163,9 +167,9 @@ TEST(ekCFileBase, PathsOf128CharactersOrMoreAreRefused) {
     std::filesystem::create_directory(sub);
     for (int len : {127, 128, 300}) {
         if (len > 200) std::filesystem::create_directory(sub + "/" + std::string(150, 'e'));
-        const std::string path =
-            len > 200 ? sub + "/" + std::string(150, 'e') + "/" + std::string(len - 252, 'f')
-                      : sub + "/" + std::string(len - 101, 'f');
+        const std::string path = len > 200
+                                     ? sub + "/" + std::string(150, 'e') + "/" + std::string(len - 252, 'f')
+                                     : sub + "/" + std::string(len - 101, 'f');
         ASSERT_EQ(int(path.size()), len);
         nsTest::WriteFile(path, "DummyInt\n{5}\n");
         EXPECT_EQ(ek::LoadDummyInt(path.c_str()), len < 128 ? 5 : 1) << len;

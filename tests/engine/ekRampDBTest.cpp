@@ -1,10 +1,9 @@
-#include "engine/ekRampDB.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/area/ekStageData.h"
+#include "engine/ekRampDB.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -135,7 +134,8 @@ TEST(ekRampDB, StagegenWritesTheSixFiles) {
                           "\t\t\t\t\t\t& Area_Chicago,\n\t\t\t\t\tNULL };\n\n",
                           0),
               0u);
-    for (const char* f : {"StageEnum.txt", "StageAry.txt", "RampEnum.txt", "RampsStageAry.txt", "RampAry.txt"})
+    for (const char* f :
+         {"StageEnum.txt", "StageAry.txt", "RampEnum.txt", "RampsStageAry.txt", "RampAry.txt"})
         EXPECT_FALSE(nsTest::ReadFile(dir.file(std::string("out/") + f)).empty()) << f;
     EXPECT_EQ(nsTest::Run({nsTest::BinDir() + "/tools/stagegen/stagegen"}).status, 2);
 }

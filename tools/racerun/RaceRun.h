@@ -18,8 +18,8 @@ struct stOptions {
     enInput input = enInput::Auto;
     float targetKmh = 260;  // auto-pilot cruise speed
     int maxFrames = 60 * 200;
-    bool dump = false;        // the set-up dump, before the race, at the head of the trace
-    std::string speedTable;   // speed-table file fed from the player car's road frame, or empty
+    bool dump = false;       // the set-up dump, before the race, at the head of the trace
+    std::string speedTable;  // speed-table file fed from the player car's road frame, or empty
 };
 
 struct stResult {
@@ -34,7 +34,8 @@ struct stResult {
     int wallFrames = 0;   // frames in contact with a roadside wall
     float timeLimit = 0;  // s, of the race's split record
     std::string trace;    // one line per second, then the end line
-    bool speedTableOk = true;  // the speed table opened, and every line and the close went out
+    // The speed table opened, and every line and the close went out.
+    bool speedTableOk = true;
 };
 
 // Parses "1".."4" or a course name; 0 when unknown.

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     }
     const nsRaceRun::stResult r = nsRaceRun::Run(o);
     std::fputs(r.trace.c_str(), stdout);
-    if (!r.speedTableOk) std::fprintf(stderr, "racerun: cannot write the speed table %s\n", o.speedTable.c_str());
+    if (!r.speedTableOk)
+        std::fprintf(stderr, "racerun: cannot write the speed table %s\n", o.speedTable.c_str());
     return r.initOk && r.speedTableOk ? 0 : 1;
 }
