@@ -8,6 +8,13 @@ namespace ek {
 int nErrCnt = 0;
 int nErrMaxCnt = 20;
 char s_ekdebugStrBuf[256];
+MesSinkFunc pMesSink = nullptr;
+
+void MesSinkV(int column, int row, const char* format, va_list ap) {
+    char line[512];
+    vsnprintf(line, sizeof line, format, ap);
+    if (pMesSink) pMesSink(column, row, line);
+}
 
 int ErrPrint(const char* format, ...) {
     int before = nErrCnt++;

@@ -1,8 +1,10 @@
 // The engine's debug printers. They keep their texts and arguments (checked
-// against their formats) but show nothing; error reports are counted and the
-// first few formatted into a buffer.
+// against their formats) and show nothing: the text reaches pMesSink, which
+// developer tools and tests set, and is not even formatted while it is null.
+// Error reports are counted and the first few formatted into a buffer.
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "engine/geo/geoGeometry.h"
@@ -17,12 +19,37 @@ extern int nErrCnt;
 extern int nErrMaxCnt;
 extern char s_ekdebugStrBuf[256];
 
+// The one place the printers' text can go: null in the delivered build, where
+// nothing is formatted; developer tools and tests set it to see the text.
+// MesPrint hands column and row -127.
+using MesSinkFunc = void (*)(int column, int row, const char* text);
+extern MesSinkFunc pMesSink;
+void MesSinkV(int column, int row, const char* format, va_list ap);
+
 inline void MesPrint(const char*, ...) EK_PRINTF(1, 2);
-inline void MesPrint(const char*, ...) {}
+inline void MesPrint(const char* format, ...) {
+    if (!pMesSink) return;
+    va_list ap;
+    va_start(ap, format);
+    MesSinkV(-127, -127, format, ap);
+    va_end(ap);
+}
 inline void MesOutput(int, int, const char*, ...) EK_PRINTF(3, 4);
-inline void MesOutput(int, int, const char*, ...) {}
+inline void MesOutput(int column, int row, const char* format, ...) {
+    if (!pMesSink) return;
+    va_list ap;
+    va_start(ap, format);
+    MesSinkV(column, row, format, ap);
+    va_end(ap);
+}
 inline void MesFont(int, int, const char*, ...) EK_PRINTF(3, 4);
-inline void MesFont(int, int, const char*, ...) {}
+inline void MesFont(int column, int row, const char* format, ...) {
+    if (!pMesSink) return;
+    va_list ap;
+    va_start(ap, format);
+    MesSinkV(column, row, format, ap);
+    va_end(ap);
+}
 
 inline void MesPrintGeo(const geo::CVector2&) {}
 inline void MesPrintGeo(const geo::CVector3&) {}

@@ -5,9 +5,12 @@
 
 #include "engine/ekCMachine.h"
 #include "engine/ekCMcPilot.h"
+#include "engine/ekCSpeedKeyer.h"
 #include "engine/ekCState.h"
 #include "engine/ekCTarget.h"
 #include "engine/ekCTimeKeeper.h"
+#include "engine/ekConfigChecker.h"
+#include "engine/ekDebug.h"
 #include "engine/ekSeq.h"
 #include "engine/ekSeqTable.h"
 #include "game/GameInput.h"
@@ -26,6 +29,15 @@ const char* StateName(int s) {
     static const char* const kNames[] = {"NONE",   "CountDown", "Run",  "Retire", "SlowDown", "StopWait",
                                          "TimeUp", "GoalWait",  "Goal", "Defeat", "Suspend"};
     return s >= 0 && s <= 10 ? kNames[s] : "?";
+}
+
+std::string* s_pDumpOut = nullptr;
+
+void DumpSink(int, int, const char* text) {
+    if (!s_pDumpOut) return;
+    *s_pDumpOut += text;
+    // The dump's headings carry no line feed of their own.
+    if (s_pDumpOut->empty() || s_pDumpOut->back() != '\n') *s_pDumpOut += '\n';
 }
 
 bool Final(int s) {
@@ -88,6 +100,14 @@ stResult Run(const stOptions& o) {
         cfg.Target.nOwnerPcbAry[i] = 0;
         cfg.Target.pTrailFileAry[i] = o.targets[i].c_str();
     }
+    if (o.dump) {
+        s_pDumpOut = &res.trace;
+        ek::MesSinkFunc before = ek::pMesSink;
+        ek::pMesSink = DumpSink;
+        ek::Print_ConfigPlay(cfg);
+        ek::pMesSink = before;
+        s_pDumpOut = nullptr;
+    }
     SSeqInitStatus init = ek::CSeq::Init(cfg);
     for (int i = 0; i < 7; ++i) {
         if (init.bLoad[i]) res.initStatusLoad |= 1 << i;
@@ -105,6 +125,8 @@ stResult Run(const stOptions& o) {
     pilot.fTargetSpeed = o.targetKmh / 0.0036f;
     clGameInput in;
     char line[256];
+    const bool recording = !o.speedTable.empty();
+    if (recording) res.speedTableOk = ek::CSpeedKeyer::FileOpen(o.speedTable.c_str());
     int state = 0;
     for (int frame = 1; frame <= o.maxFrames; ++frame) {
         const ek::CMachine& car = *ek::CSeq::GetMachine();
@@ -129,6 +151,7 @@ stResult Run(const stOptions& o) {
                 break;
         }
         ek::CSeq::Exec(in);
+        if (recording) ek::CSpeedKeyer::Sampling(car.Slit, std::fabs(car.fSpeed));
         ek::SInfoCarCamera cam{}, mirror{};
         ek::CSeq::GetInfoCarCamera(&cam);
         ek::CSeq::GetInfoMirrorCamera(&mirror);
@@ -170,6 +193,7 @@ stResult Run(const stOptions& o) {
         std::snprintf(line, sizeof line, "end %s after %d frames walls=%d\n", StateName(state), res.frames,
                       res.wallFrames);
     res.trace += line;
+    if (recording && !ek::CSpeedKeyer::FileClose()) res.speedTableOk = false;
     if (res.goal && !o.record.empty()) {
         std::snprintf(line, sizeof line, "lap=%.3f s grade=%d\n", res.lapTime, res.skill);
         res.trace.pop_back();

@@ -22,6 +22,8 @@ struct stOptions {
     std::string record;                // the player's run is written here when set
     std::vector<std::string> targets;  // recorded runs raced on grids 1..7, in order
     bool bandOff = false;
+    bool dump = false;       // the set-up dump, before the race, at the head of the trace
+    std::string speedTable;  // speed-table file fed from the player car's road frame, or empty
 };
 
 struct stResult {
@@ -39,6 +41,7 @@ struct stResult {
     float lapTime = 0;                             // the recorder's lap time at the goal
     int initStatusLoad = 0, initStatusCourse = 0;  // bit per target entry
     bool targetSave = false;                       // the end status reported a failed save
+    bool speedTableOk = true;  // the speed table opened, and every line and the close went out
 };
 
 // Parses "single" or "timeattack"; 0 when unknown.

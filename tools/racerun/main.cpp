@@ -1,6 +1,9 @@
 // racerun [course] [--input auto|full|idle] [--pace] [--mt] [--debug] [--kmh N]
 //         [--mode single|timeattack] [--record FILE] [--target FILE]... [--band-off]
+//         [--dump] [--speed-table FILE]
 // --pace drives at the course's own speed table instead of a fixed cruise.
+// --dump prints the race set-up before the race; --speed-table appends a
+// speed table recorded from the player car's road frame to FILE.
 // Runs a solo race headless and prints its state once per second.
 #include <cstdio>
 #include <cstdlib>
@@ -51,11 +54,15 @@ int main(int argc, char** argv) {
             o.bandOff = true;
         } else if (a == "--kmh" && i + 1 < argc) {
             o.targetKmh = static_cast<float>(std::atof(argv[++i]));
+        } else if (a == "--dump") {
+            o.dump = true;
+        } else if (a == "--speed-table" && i + 1 < argc) {
+            o.speedTable = argv[++i];
         } else if (a == "-h" || a == "--help") {
             std::printf(
                 "usage: racerun [1..4|Chicago|London|SanFrancisco|NewYork] [--input auto|full|idle] [--pace] "
                 "[--mt] [--debug] [--kmh N] [--mode single|timeattack] [--record FILE] [--target FILE]... "
-                "[--band-off]\n");
+                "[--band-off] [--dump] [--speed-table FILE]\n");
             return 0;
         } else if (int c = nsRaceRun::ParseCourse(a)) {
             o.course = c;
@@ -68,5 +75,7 @@ int main(int argc, char** argv) {
     if (o.mode == 3) o.maxFrames = 60 * 280;
     const nsRaceRun::stResult r = nsRaceRun::Run(o);
     std::fputs(r.trace.c_str(), stdout);
-    return r.initOk ? 0 : 1;
+    if (!r.speedTableOk)
+        std::fprintf(stderr, "racerun: cannot write the speed table %s\n", o.speedTable.c_str());
+    return r.initOk && r.speedTableOk ? 0 : 1;
 }

@@ -1,0 +1,8 @@
+#include "engine/ekDebugScene.h"
+
+namespace ek {
+
+SLightSlot* pLightSlotAry = nullptr;
+SInfoCarCamera* pInfoCarCamera = nullptr;
+
+}  // namespace ek
