@@ -336,17 +336,15 @@ void clGhostManager::removeOldPinPlayerData() {
     updatePinDataListDate();
 }
 
+clDateTime clGhostManager::getNonPinAgeLimit(const clDateTime& now) {
+    if (now <= clDateTime(2010, 1, 6, 0, 0, 0, 0, 1)) return clDateTime(2010, 1, 1, 0, 0, 0, 0, 1);
+    clDateTime limit = now;
+    limit.addDay(-5, false, 1);
+    return limit;
+}
+
 void clGhostManager::removeOldNonPinPlayerData() {
-    const clDateTime now;
-    const clDateTime oldestNonPin(2010, 1, 6, 0, 0, 0, 0, 1);
-    clDateTime limit;
-    if (now <= oldestNonPin) {
-        limit = clDateTime(2010, 1, 1, 0, 0, 0, 0, 1);
-    } else {
-        limit = now;
-        limit.addDay(-5, false, 1);
-    }
-    const int64_t limitKey = limit.getTimeCount();
+    const int64_t limitKey = getNonPinAgeLimit(clDateTime()).getTimeCount();
     for (int i = 0; i < 4; ++i) {
         std::vector<stGhostNonPinPlayerData*> list = getNonPinPlayerDataList(enGameCourseId(i + 1));
         size_t from = 0;

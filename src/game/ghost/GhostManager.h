@@ -86,6 +86,9 @@ public:
     // Pruning and removal.
     void removeOldPinPlayerData();
     void removeOldNonPinPlayerData();
+    // A guest record dated at or before this goes: now less 5 days, or
+    // 2010-01-01 00:00 while now is at or before 2010-01-06 00:00.
+    static clDateTime getNonPinAgeLimit(const clDateTime& now);
     void remove(const clGhostId& id, int index);
     void remove(std::vector<std::string>* list, const clGhostId& id, int index);
     static void remove(std::vector<std::string>* list);
