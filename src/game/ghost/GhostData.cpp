@@ -9,7 +9,10 @@ namespace nsGhostData {
 const char* const course_name_for_default_trail[5] = {"NONE", "ch", "ln", "sf", "ny"};
 
 const char* CourseName(int course) {
-    if (const clGame* game = clGame::getInstance()) return game->GetCourseName(enGameCourseId(course));
+    const clGame* game = clGame::getInstance();
+    // Only values of the enumeration are handed on: the current course stands for the rest.
+    if (course < 0 || course > 4) course = game ? int(game->m_course) : 0;
+    if (game) return game->GetCourseName(enGameCourseId(course));
     return (course >= 0 && course <= 4) ? nsGameNameTable::kCourseNames[course] : nsGameNameTable::kCourseNames[0];
 }
 

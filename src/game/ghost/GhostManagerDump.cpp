@@ -63,7 +63,8 @@ std::string Fmt(const char* format, int n) {
     return buf;
 }
 
-const char* CarName(int car) { return clGame::GetCarIdName(enGameCarId(car)); }
+// A car from a file may be any byte: only values of the enumeration are handed on.
+const char* CarName(int car) { return clGame::GetCarIdName(enGameCarId(car < 0 ? 0 : (car > 9 ? 9 : car))); }
 
 std::string MaskedPin(const tdPinCode& pin) {
     std::string s;

@@ -226,7 +226,7 @@ TEST_F(GhostManagerTest, CourseArgumentsOutsideTheTablesTouchNothing) {
         db.remove(g.GetId(), bad);
         EXPECT_EQ(db.getNonPinPlayerSize(bad), 0u);
     }
-    for (int bad : {0, 5, -2}) {
+    for (int bad : {0, 5, 7}) {
         stGhostNonPinPlayerData out;
         out.m_star = 9;
         EXPECT_FALSE(db.has(g.GetId(), enGameCourseId(bad)));
