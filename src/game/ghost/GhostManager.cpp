@@ -96,14 +96,14 @@ void clGhostManager::loadNonPlayerData() {
 void clGhostManager::loadLastData() {
     const std::string dir = "ghost/player/last/";
     for (int i = 0; i < 4; ++i) {
-        m_pimpl->last[i] = stGhostLastPlayData();
+        m_pimpl->last.insert_or_assign(i, stGhostLastPlayData());
         const std::string pattern = std::string("LST-0-000000_") + nsGhostData::CourseName(i + 1) + ".gst";
         for (const std::string& path : getPathList(dir, pattern)) {
             // A fresh record for each file: a short file never carries the
             // previous file's bytes.
             stGhostLastPlayData rec;
             rec.Init();
-            if (rec.Load(Cut(path, dir))) m_pimpl->last[i] = rec;
+            if (rec.Load(Cut(path, dir))) m_pimpl->last.insert_or_assign(i, rec);
         }
     }
 }
@@ -259,24 +259,24 @@ clDateTime clGhostManager::getNonPinDataListDate() const { return m_pimpl->nonPi
 // --- saving and adding ---
 
 void clGhostManager::Save(const stGhostPinPlayerData& data) {
-    m_pimpl->pin[data.m_header.m_id] = data;
+    m_pimpl->pin.insert_or_assign(data.m_header.m_id, data);
     updatePinDataListDate();
 }
 
 void clGhostManager::Save(const stGhostNonPinPlayerData& data, int index) {
     if (!ValidIndex(index)) return;
-    m_pimpl->nonPin[index][data.m_header.m_id] = data;
+    m_pimpl->nonPin[index].insert_or_assign(data.m_header.m_id, data);
     updateNonPinDataListDate();
 }
 
 void clGhostManager::Save(const stGhostLastPlayData& data, int index) {
     if (!ValidIndex(index)) return;
-    m_pimpl->last[index] = data;
+    m_pimpl->last.insert_or_assign(index, data);
 }
 
 bool clGhostManager::addPinPlayerData(const stGhostPinPlayerData& data) {
     const clGhostId id = data.m_header.m_id;
-    m_pimpl->pin[id] = data;
+    m_pimpl->pin.insert_or_assign(id, data);
     removeOldPinPlayerData();
     updatePinDataListDate();
     return has(id);
@@ -290,7 +290,7 @@ bool clGhostManager::addPinPlayerData(const char* path) {
     buf = stGhostPinPlayerData();
     buf.Init();
     if (!buf.Load(path)) return false;
-    m_pimpl->pin[buf.m_header.m_id] = buf;
+    m_pimpl->pin.insert_or_assign(buf.m_header.m_id, buf);
     updatePinDataListDate();
     return true;
 }

@@ -161,7 +161,11 @@ uint32_t nsMergeJudge::Get(const uint8_t* bits, int first, int width) {
 
 // --- PIN record ---
 
-stGhostPinPlayerData::stGhostPinPlayerData() { m_history.m_date.set(clDateTime()); }
+stGhostPinPlayerData::stGhostPinPlayerData() {
+    m_history.m_date.set(clDateTime());
+    for (auto& course : m_course_mate)
+        for (stGhostMate& m : course) m.m_date = m_history.m_date;
+}
 
 stGhostPinPlayerData::stGhostPinPlayerData(const stMergeJudgeData& judge) : stGhostPinPlayerData() { Init(judge); }
 
@@ -325,9 +329,9 @@ int stGhostPinPlayerData::OldestSearch(int course, int start, bool take_unknown_
     clGhostManager* m = Manager();
     for (int i = start; i < COURSE_MATE_NUM; ++i) {
         const clGhostId& id = m_course_mate[course][i].m_id;
-        stGhostPinPlayerData rec;
-        if (m && m->searchById(id, rec)) {
-            const int64_t k = rec.m_history.m_date.key();
+        const auto it = m ? m->pinTable().find(id) : tdGhostPinTable::const_iterator();
+        if (m && it != m->pinTable().end()) {
+            const int64_t k = it->second.m_history.m_date.key();
             if (k < limit) {
                 limit = k;
                 result = i;

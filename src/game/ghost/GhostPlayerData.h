@@ -67,13 +67,24 @@ struct stGhostTrail {
 };
 
 struct stGhostMate {
-    stGhostMate();
+    stGhostMate();  // dated now
     teBound<uint32_t, 0, 4294967295u, 0> m_count;
     clGhostId m_id;
     teBound<uint8_t, 0, 255, 0> m_life_time;
     uint8_t m_pad[3] = {};
     stGhostDate m_date;
+
+protected:
+    struct stUndated {};
+    explicit stGhostMate(stUndated) {}
 };
+
+// A course mate inside a PIN record, which dates all 64 with one reading of
+// the clock (reading it is the dear part of building a record).
+struct stGhostCourseMate : stGhostMate {
+    stGhostCourseMate() : stGhostMate(stUndated{}) {}
+};
+static_assert(sizeof(stGhostCourseMate) == sizeof(stGhostMate), "same layout");
 
 struct stGhostPhoto {
     uint8_t m_active = 0;
@@ -143,7 +154,7 @@ struct stGhostPinPlayerData {
     stGhostPhoto m_photo;
     stGhostCustom m_custom[CAR_NUM];
     stGhostTrail m_trail[COURSE_NUM];
-    stGhostMate m_course_mate[COURSE_NUM][COURSE_MATE_NUM];
+    stGhostCourseMate m_course_mate[COURSE_NUM][COURSE_MATE_NUM];
     clGhostId m_mate[MATE_NUM];
     teBound<uint8_t, 0, 255, 0> m_life_time;
     uint8_t m_pad0[3] = {};
