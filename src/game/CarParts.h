@@ -28,12 +28,12 @@ inline const char* const kBodyColor[] = {"None",     "Color 01", "Color 02", "Co
 inline const char* const kAero[] = {"None", "NotUse", "Set"};
 inline const char* const kFin[] = {"None", "NotUse", "Set"};
 inline const char* const kWing[] = {"None", "Default", "GT-Wing Straight", "GT-Wing 3D"};
-inline const char* const kBonnet[] = {"None", "Default", "Aero", "Carbon", "Engine(Body Color)", "Engine(Carbon)"};
-inline const char* const kVinyl[] = {"None",          "Default",        "Line Single",    "Line Double",
-                                     "Line Tire Track", "Fire Solid",   "Fire Gradation", "Fire Paint",
-                                     "Trival 01",     "Trival 02",      "Drelo Blinko",   "Drelo Vortex",
-                                     "Competition 01", "Competition 02", "Japanism 01",   "Japanism 02",
-                                     "Graffiti 01",   "Graffiti 02"};
+inline const char* const kBonnet[] = {"None",          "Default", "Aero", "Carbon", "Engine(Body Color)",
+                                      "Engine(Carbon)"};
+inline const char* const kVinyl[] = {
+    "None",           "Default",        "Line Single", "Line Double", "Line Tire Track", "Fire Solid",
+    "Fire Gradation", "Fire Paint",     "Trival 01",   "Trival 02",   "Drelo Blinko",    "Drelo Vortex",
+    "Competition 01", "Competition 02", "Japanism 01", "Japanism 02", "Graffiti 01",     "Graffiti 02"};
 inline const char* const kWheel[] = {"None",
                                      "Default",
                                      "RE30 - Bronze",

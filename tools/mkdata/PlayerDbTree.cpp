@@ -63,7 +63,9 @@ stGhostNonPinPlayerData MakeNonPin(int number, int pcb, const clDateTime& date, 
 
 bool WritePin(const stGhostPinPlayerData& r) { return r.Save(""); }
 
-bool WriteNonPin(const stGhostNonPinPlayerData& r, int course) { return r.Save(nsGhostData::CourseName(course)); }
+bool WriteNonPin(const stGhostNonPinPlayerData& r, int course) {
+    return r.Save(nsGhostData::CourseName(course));
+}
 
 bool WriteLast(const stGhostLastPlayData& r, int course) {
     return r.Save(nsGhostData::GetGhostFileName(clGhostId(clGhostId::LST, 0, 0), course));
@@ -138,7 +140,8 @@ stSmallTree WriteSmallTree(const clDateTime& now) {
     WriteTrail(orphanGuest, 3);
     WritePhoto(orphanGuest, 3);
     t.orphans = {nsGhostData::GetTrailFileName(orphanPin, 2), nsGhostData::GetPhotoFileName(orphanPin, 0),
-                 nsGhostData::GetTrailFileName(orphanGuest, 3), nsGhostData::GetPhotoFileName(orphanGuest, 3)};
+                 nsGhostData::GetTrailFileName(orphanGuest, 3),
+                 nsGhostData::GetPhotoFileName(orphanGuest, 3)};
     return t;
 }
 

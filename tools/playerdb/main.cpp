@@ -22,8 +22,9 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: playerdb SAVEROOT list | add-pin N [--pin DIGITS] | add-guest COURSE N | prune | clean |"
-                 " clear | dump FILE\n";
+    std::cerr
+        << "usage: playerdb SAVEROOT list | add-pin N [--pin DIGITS] | add-guest COURSE N | prune | clean |"
+           " clear | dump FILE\n";
     return 2;
 }
 
@@ -36,7 +37,8 @@ bool ParseCount(const char* text, int lo, int hi, int* out) {
 }
 
 void List(clGhostManager& db) {
-    std::cout << "PIN players: " << db.getPinPlayerSize() << " (list date " << db.getPinDataListDate() << ")\n";
+    std::cout << "PIN players: " << db.getPinPlayerSize() << " (list date " << db.getPinDataListDate()
+              << ")\n";
     for (const auto& e : db.pinTable()) {
         const stGhostPinPlayerData& r = e.second;
         std::cout << "  " << e.first.getFileName() << "  played " << r.m_history.m_date.get() << "  mates "
@@ -50,8 +52,9 @@ void List(clGhostManager& db) {
                       << "  skill " << int(int8_t(e.second.m_trail.m_skill)) << "\n";
     }
     for (const auto& e : db.lastTable())
-        std::cout << "last play " << nsGhostData::CourseName(e.first + 1) << ": " << e.second.m_id.getFileName()
-                  << (e.second.m_is_player ? " (PIN)" : "") << "  saved " << e.second.m_date.get() << "\n";
+        std::cout << "last play " << nsGhostData::CourseName(e.first + 1) << ": "
+                  << e.second.m_id.getFileName() << (e.second.m_is_player ? " (PIN)" : "") << "  saved "
+                  << e.second.m_date.get() << "\n";
 }
 
 // The next free number of a type in the tables.
@@ -92,7 +95,8 @@ int AddGuest(clGhostManager& db, int course, int count) {
         nsPlayerDbTree::WriteTrail(r.GetId(), course);
         nsPlayerDbTree::WritePhoto(r.GetId(), course);
         if (!nsPlayerDbTree::WriteNonPin(r, course)) {
-            std::cerr << "playerdb: cannot write " << nsGhostData::GetGhostFileName(r.GetId(), course) << "\n";
+            std::cerr << "playerdb: cannot write " << nsGhostData::GetGhostFileName(r.GetId(), course)
+                      << "\n";
             return 1;
         }
         db.addNonPinPlayerData(course - 1, r);
@@ -137,7 +141,8 @@ int main(int argc, char** argv) {
     }
     if (cmd == "add-guest") {
         int course = 0, n = 0;
-        if (argc != 5 || !ParseCount(argv[3], 1, 4, &course) || !ParseCount(argv[4], 1, 100000, &n)) return Usage();
+        if (argc != 5 || !ParseCount(argv[3], 1, 4, &course) || !ParseCount(argv[4], 1, 100000, &n))
+            return Usage();
         return AddGuest(db, course, n);
     }
     if (argc == 3 && cmd == "prune") {

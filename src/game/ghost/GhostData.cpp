@@ -13,16 +13,20 @@ const char* CourseName(int course) {
     // Only values of the enumeration are handed on: the current course stands for the rest.
     if (course < 0 || course > 4) course = game ? int(game->m_course) : 0;
     if (game) return game->GetCourseName(enGameCourseId(course));
-    return (course >= 0 && course <= 4) ? nsGameNameTable::kCourseNames[course] : nsGameNameTable::kCourseNames[0];
+    return (course >= 0 && course <= 4) ? nsGameNameTable::kCourseNames[course]
+                                        : nsGameNameTable::kCourseNames[0];
 }
 
 std::string GetGhostFileName(const clGhostId& id, int course) {
     switch (id.m_type) {
-    case clGhostId::PPL: return "ghost/player/pinplayer/" + id.getFileName() + ".gst";
-    case clGhostId::NPL:
-        return "ghost/player/nonpinplayer/" + id.getFileName() + "_" + CourseName(course) + ".gst";
-    case clGhostId::LST: return "ghost/player/last/" + id.getFileName() + "_" + CourseName(course) + ".gst";
-    default: return std::string();
+        case clGhostId::PPL:
+            return "ghost/player/pinplayer/" + id.getFileName() + ".gst";
+        case clGhostId::NPL:
+            return "ghost/player/nonpinplayer/" + id.getFileName() + "_" + CourseName(course) + ".gst";
+        case clGhostId::LST:
+            return "ghost/player/last/" + id.getFileName() + "_" + CourseName(course) + ".gst";
+        default:
+            return std::string();
     }
 }
 
@@ -33,9 +37,12 @@ std::string GetTrailFileName(const clGhostId& id, int course) {
 
 std::string GetPhotoFileName(const clGhostId& id, int course) {
     switch (id.m_type) {
-    case clGhostId::PPL: return "ghost/camera/" + id.getFileName() + "_Camera.bin";
-    case clGhostId::NPL: return "ghost/camera/" + id.getFileName() + "_" + CourseName(course) + "_Camera.bin";
-    default: return std::string();
+        case clGhostId::PPL:
+            return "ghost/camera/" + id.getFileName() + "_Camera.bin";
+        case clGhostId::NPL:
+            return "ghost/camera/" + id.getFileName() + "_" + CourseName(course) + "_Camera.bin";
+        default:
+            return std::string();
     }
 }
 

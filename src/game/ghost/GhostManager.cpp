@@ -40,8 +40,9 @@ void SortByDate(std::vector<T*>& list) {
     std::vector<std::pair<int64_t, T*>> keyed;
     keyed.reserve(list.size());
     for (T* p : list) keyed.emplace_back(p->m_history.m_date.key(), p);
-    std::sort(keyed.begin(), keyed.end(),
-              [](const std::pair<int64_t, T*>& a, const std::pair<int64_t, T*>& b) { return a.first < b.first; });
+    std::sort(
+        keyed.begin(), keyed.end(),
+        [](const std::pair<int64_t, T*>& a, const std::pair<int64_t, T*>& b) { return a.first < b.first; });
     for (size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].second;
 }
 
@@ -89,7 +90,8 @@ void clGhostManager::loadNonPlayerData() {
     const std::string dir = "ghost/player/nonpinplayer/";
     for (int i = 0; i < 4; ++i) {
         const std::string pattern = std::string(nsGhostData::CourseName(i + 1)) + ".gst$";
-        for (const std::string& path : getPathList(dir, pattern)) addNonPinPlayerData(i, Cut(path, dir).c_str());
+        for (const std::string& path : getPathList(dir, pattern))
+            addNonPinPlayerData(i, Cut(path, dir).c_str());
     }
 }
 
@@ -177,7 +179,8 @@ bool clGhostManager::searchById(const clGhostId& id, stGhostPinPlayerData& out) 
     return true;
 }
 
-bool clGhostManager::searchById(const clGhostId& id, enGameCourseId course, stGhostNonPinPlayerData& out) const {
+bool clGhostManager::searchById(const clGhostId& id, enGameCourseId course,
+                                stGhostNonPinPlayerData& out) const {
     if (!ValidCourse(course)) return false;
     const auto it = m_pimpl->nonPin[course - 1].find(id);
     if (it == m_pimpl->nonPin[course - 1].end()) return false;
@@ -218,8 +221,8 @@ void SplitStep(stGhostSplitSearchTmp& tmp, Pos& pos, const Table& table, const c
 
 }  // namespace
 
-void clGhostManager::splitSearchById(stGhostSplitSearchTmp& tmp, const clGhostId& id, stGhostPinPlayerData& out,
-                                     int count) const {
+void clGhostManager::splitSearchById(stGhostSplitSearchTmp& tmp, const clGhostId& id,
+                                     stGhostPinPlayerData& out, int count) const {
     SplitStep(tmp, tmp.m_pin_pos, m_pimpl->pin, m_pimpl->pinDate, id, out, count);
 }
 
@@ -411,12 +414,13 @@ void EraseFirstContaining(std::vector<std::string>& files, const std::string& na
 
 }  // namespace
 
-void clGhostManager::checkUnuse(const std::vector<stGhostPinPlayerData*>& records, std::vector<std::string>& files,
-                                eCompare kind) {
+void clGhostManager::checkUnuse(const std::vector<stGhostPinPlayerData*>& records,
+                                std::vector<std::string>& files, eCompare kind) {
     if (kind != COMPARE_TRAIL && kind != COMPARE_PHOTO) return;
     for (const stGhostPinPlayerData* r : records) {
         if (kind == COMPARE_TRAIL)
-            for (int c = 1; c <= 4; ++c) EraseFirstContaining(files, nsGhostData::GetTrailFileName(r->m_header.m_id, c));
+            for (int c = 1; c <= 4; ++c)
+                EraseFirstContaining(files, nsGhostData::GetTrailFileName(r->m_header.m_id, c));
         else
             EraseFirstContaining(files, nsGhostData::GetPhotoFileName(r->m_header.m_id, 0));
     }
@@ -427,8 +431,9 @@ void clGhostManager::checkUnuse(const std::vector<stGhostNonPinPlayerData*>& rec
     if (kind != COMPARE_TRAIL && kind != COMPARE_PHOTO) return;
     for (const stGhostNonPinPlayerData* r : records)
         for (int c = 1; c <= 4; ++c)
-            EraseFirstContaining(files, kind == COMPARE_TRAIL ? nsGhostData::GetTrailFileName(r->m_header.m_id, c)
-                                                              : nsGhostData::GetPhotoFileName(r->m_header.m_id, c));
+            EraseFirstContaining(files, kind == COMPARE_TRAIL
+                                            ? nsGhostData::GetTrailFileName(r->m_header.m_id, c)
+                                            : nsGhostData::GetPhotoFileName(r->m_header.m_id, c));
 }
 
 void clGhostManager::removeUnuseData() {
@@ -464,8 +469,8 @@ void clGhostManager::clear() {
 
 // --- default players ---
 
-std::vector<stGhostDefaultPlayerData> clGhostManager::getDefaultPlayerDataList(enGameCourseId course, int skill,
-                                                                               int count) const {
+std::vector<stGhostDefaultPlayerData> clGhostManager::getDefaultPlayerDataList(enGameCourseId course,
+                                                                               int skill, int count) const {
     std::vector<stGhostDefaultPlayerData> list;
     if (!ValidCourse(course)) return list;
     list.reserve(count > 0 ? size_t(count) : 0);

@@ -60,7 +60,8 @@ public:
     bool searchByPin(const int8_t* pin, stGhostPinPlayerData& out) const;
     bool searchById(const clGhostId& id, stGhostPinPlayerData& out) const;
     bool searchById(const clGhostId& id, enGameCourseId course, stGhostNonPinPlayerData& out) const;
-    void splitSearchById(stGhostSplitSearchTmp& tmp, const clGhostId& id, stGhostPinPlayerData& out, int count) const;
+    void splitSearchById(stGhostSplitSearchTmp& tmp, const clGhostId& id, stGhostPinPlayerData& out,
+                         int count) const;
     void splitSearchById(stGhostSplitSearchTmp& tmp, const clGhostId& id, enGameCourseId course,
                          stGhostNonPinPlayerData& out, int count) const;
     // The course's last play while it is younger than 6 hours.
@@ -96,12 +97,13 @@ public:
     void removeUnuseData();
     static void checkUnuse(const std::vector<stGhostPinPlayerData*>& records, std::vector<std::string>& files,
                            eCompare kind);
-    static void checkUnuse(const std::vector<stGhostNonPinPlayerData*>& records, std::vector<std::string>& files,
-                           eCompare kind);
+    static void checkUnuse(const std::vector<stGhostNonPinPlayerData*>& records,
+                           std::vector<std::string>& files, eCompare kind);
     void clear();
 
     // Default players: the base list, and their lives (memory only).
-    std::vector<stGhostDefaultPlayerData> getDefaultPlayerDataList(enGameCourseId course, int skill, int count) const;
+    std::vector<stGhostDefaultPlayerData> getDefaultPlayerDataList(enGameCourseId course, int skill,
+                                                                   int count) const;
     void setDefaultLife(int life, const clGhostId& id, enGameCourseId course);
     int getDefaultLife(const clGhostId& id, enGameCourseId course) const;
     void loadDefaultData() {}

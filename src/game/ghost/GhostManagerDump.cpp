@@ -15,7 +15,10 @@ namespace {
 
 class clTable {
 public:
-    clTable() { m_out << "  <Table x:FullColumns=\"1\"\n   x:FullRows=\"1\" ss:DefaultColumnWidth=\"130\" ss:DefaultRowHeight=\"13.5\">\n"; }
+    clTable() {
+        m_out << "  <Table x:FullColumns=\"1\"\n   x:FullRows=\"1\" ss:DefaultColumnWidth=\"130\" "
+                 "ss:DefaultRowHeight=\"13.5\">\n";
+    }
     void headerRow(const std::vector<std::string>& cells) {
         m_out << "   <Row ss:AutoFitHeight=\"0\" ss:StyleID=\"s21\">\n";
         for (const std::string& c : cells) text(c);
@@ -24,7 +27,8 @@ public:
     void beginRow() { m_out << "   <Row ss:AutoFitHeight=\"0\">\n"; }
     void endRow() { m_out << "   </Row>\n"; }
     void text(const std::string& t, int indent = 4) {
-        m_out << std::string(size_t(indent), ' ') << "<Cell><Data ss:Type=\"String\">" << t << "</Data></Cell>\n";
+        m_out << std::string(size_t(indent), ' ') << "<Cell><Data ss:Type=\"String\">" << t
+              << "</Data></Cell>\n";
     }
     template <class T>
     void number(T v) {
@@ -73,10 +77,11 @@ std::string MaskedPin(const tdPinCode& pin) {
 }
 
 std::string DressText(const stGhostDress& d) {
-    return std::string("Aero:") + CarParts::GetAeroIdName(d.aero()) + " Fin:" + CarParts::GetFinIdName(d.fin()) +
-           " Wing:" + CarParts::GetWingIdName(d.wing()) + " Bonnet:" + CarParts::GetBonnetIdName(d.bonnet()) +
-           " Color:" + CarParts::GetBodyColorIdName(d.color()) + " Vinyl:" + CarParts::GetVinylIdName(d.vinyl()) +
-           " Wheel:" + CarParts::GetWheelIdName(d.wheel());
+    return std::string("Aero:") + CarParts::GetAeroIdName(d.aero()) +
+           " Fin:" + CarParts::GetFinIdName(d.fin()) + " Wing:" + CarParts::GetWingIdName(d.wing()) +
+           " Bonnet:" + CarParts::GetBonnetIdName(d.bonnet()) +
+           " Color:" + CarParts::GetBodyColorIdName(d.color()) +
+           " Vinyl:" + CarParts::GetVinylIdName(d.vinyl()) + " Wheel:" + CarParts::GetWheelIdName(d.wheel());
 }
 
 const char* const kPinTitles[16][2] = {
@@ -217,7 +222,8 @@ std::string NonPinSheet(const tdGhostNonPinTable& table, int course) {
 
 std::string LastSheet(const std::map<int, stGhostLastPlayData>& table) {
     clTable t;
-    t.headerRow({"生成されたステージ", "参照先ID", "PIN使用プレイヤーか", "分身データを作成したPCB ID", "保存した日付"});
+    t.headerRow({"生成されたステージ", "参照先ID", "PIN使用プレイヤーか", "分身データを作成したPCB ID",
+                 "保存した日付"});
     t.headerRow({"map->first", "m_id", "m_is_player", "m_pcb", "m_date"});
     for (const auto& e : table) {
         t.beginRow();
@@ -234,8 +240,8 @@ std::string LastSheet(const std::map<int, stGhostLastPlayData>& table) {
 std::string StatusSheet() {
     clTable t;
     t.headerRow({"ROMバージョン", "ROMリビジョン", "ROM生成日時", "S/N", "出力日時"});
-    t.headerRow({"clConfig::getVersionString()", "clConfig::getRevisionString()", "clConfig::getReleaseDate()",
-                 "nsPlatformSetting::Get().serial_number", "clDateTime"});
+    t.headerRow({"clConfig::getVersionString()", "clConfig::getRevisionString()",
+                 "clConfig::getReleaseDate()", "nsPlatformSetting::Get().serial_number", "clDateTime"});
     const clConfig* cfg = clConfig::getInstance();
     const std::string& serial = nsPlatformSetting::Get().serial_number;
     t.beginRow();
@@ -257,7 +263,8 @@ const char* const kDefaultStyle =
     "   <Protection/>\n";
 const char* const kHeaderStyle =
     "   <Alignment ss:Horizontal=\"Center\" ss:Vertical=\"Center\"/>\n"
-    "   <Font ss:FontName=\"ＭＳ Ｐゴシック\" x:CharSet=\"128\" x:Family=\"Modern\" ss:Size=\"11\" ss:Bold=\"1\"/>\n"
+    "   <Font ss:FontName=\"ＭＳ Ｐゴシック\" x:CharSet=\"128\" x:Family=\"Modern\" ss:Size=\"11\" "
+    "ss:Bold=\"1\"/>\n"
     "   <Interior ss:Color=\"#CCFFFF\" ss:Pattern=\"Solid\"/>\n";
 
 }  // namespace
@@ -275,8 +282,8 @@ bool clGhostManager::dump(const char* path) const {
     book.AddStyle("s21", kHeaderStyle);
     book.AddSheet("Use PIN", PinSheet(pinTable()).c_str(), nullptr);
     for (int c = 1; c <= 4; ++c)
-        book.AddSheet(Fmt("Not Use PIN-%s", nsGhostData::CourseName(c)).c_str(), NonPinSheet(nonPinTable(c - 1), c).c_str(),
-                      nullptr);
+        book.AddSheet(Fmt("Not Use PIN-%s", nsGhostData::CourseName(c)).c_str(),
+                      NonPinSheet(nonPinTable(c - 1), c).c_str(), nullptr);
     book.AddSheet("Last Play", LastSheet(lastTable()).c_str(), nullptr);
     book.AddSheet("Output Status", StatusSheet().c_str(), nullptr);
     return book.Dump(path);

@@ -101,16 +101,18 @@ void InitPhoto(stGhostPhoto& p) {
 
 void PutIdDate(stMergeJudgeData& out, clGhostId& id, stGhostDate& date) {
     uint8_t* b = out.m_bits;
+    // The id is clamped first, so that the packed fields and the record agree
+    // even for a number from a damaged file.
     const int32_t type = std::min<int32_t>(std::max<int32_t>(id.m_type, 0), 6);
+    id = clGhostId(clGhostId::emGhostType(type), int(id.m_number), int(id.m_pcbid));
     nsMergeJudge::Put(b, 0, 3, uint32_t(type));
     nsMergeJudge::Put(b, 3, 20, id.m_number);
     nsMergeJudge::Put(b, 23, 31, id.m_pcbid);
-    id = clGhostId(clGhostId::emGhostType(type), int(id.m_number), int(id.m_pcbid));
     const clDateTime t = date.get();
     auto clampi = [](int64_t v, int lo, int hi) { return int(v < lo ? lo : (v > hi ? hi : v)); };
     const int year = clampi(t.getYear() % 100, 11, 99), month = clampi(t.getMonth(), 1, 12),
-              day = clampi(t.getDay(), 1, 31), hour = clampi(t.getHour(), 0, 23), minute = clampi(t.getMinute(), 0, 59),
-              second = clampi(t.getSecond(), 0, 59);
+              day = clampi(t.getDay(), 1, 31), hour = clampi(t.getHour(), 0, 23),
+              minute = clampi(t.getMinute(), 0, 59), second = clampi(t.getSecond(), 0, 59);
     nsMergeJudge::Put(b, 54, 7, uint32_t(year));
     nsMergeJudge::Put(b, 61, 4, uint32_t(month));
     nsMergeJudge::Put(b, 65, 5, uint32_t(day));
@@ -132,9 +134,10 @@ void GetIdDate(const stMergeJudgeData& in, clGhostId& id, stGhostDate& date) {
     const uint32_t pcb = nsMergeJudge::Get(b, 23, 31);
     id = clGhostId(clGhostId::emGhostType(type), int(number), int(pcb));
     auto clampu = [](uint32_t v, uint32_t lo, uint32_t hi) { return int(v < lo ? lo : (v > hi ? hi : v)); };
-    date.set(clDateTime(2000 + clampu(nsMergeJudge::Get(b, 54, 7), 11, 99), clampu(nsMergeJudge::Get(b, 61, 4), 1, 12),
-                        clampu(nsMergeJudge::Get(b, 65, 5), 1, 31), clampu(nsMergeJudge::Get(b, 70, 5), 0, 23),
-                        clampu(nsMergeJudge::Get(b, 75, 6), 0, 59), clampu(nsMergeJudge::Get(b, 81, 6), 0, 59), 0, 0));
+    date.set(clDateTime(
+        2000 + clampu(nsMergeJudge::Get(b, 54, 7), 11, 99), clampu(nsMergeJudge::Get(b, 61, 4), 1, 12),
+        clampu(nsMergeJudge::Get(b, 65, 5), 1, 31), clampu(nsMergeJudge::Get(b, 70, 5), 0, 23),
+        clampu(nsMergeJudge::Get(b, 75, 6), 0, 59), clampu(nsMergeJudge::Get(b, 81, 6), 0, 59), 0, 0));
 }
 
 }  // namespace
@@ -167,7 +170,9 @@ stGhostPinPlayerData::stGhostPinPlayerData() {
         for (stGhostMate& m : course) m.m_date = m_history.m_date;
 }
 
-stGhostPinPlayerData::stGhostPinPlayerData(const stMergeJudgeData& judge) : stGhostPinPlayerData() { Init(judge); }
+stGhostPinPlayerData::stGhostPinPlayerData(const stMergeJudgeData& judge) : stGhostPinPlayerData() {
+    Init(judge);
+}
 
 void stGhostPinPlayerData::Init() {
     m_header.m_version = 1;
@@ -438,8 +443,9 @@ bool stGhostNonPinPlayerData::Load(const std::string& path) {
 }
 
 bool stGhostNonPinPlayerData::Save(std::string course_name) const {
-    return WriteRecord("ghost/player/nonpinplayer/" + m_header.m_id.getFileName() + "_" + course_name + ".gst", this,
-                       sizeof *this);
+    return WriteRecord(
+        "ghost/player/nonpinplayer/" + m_header.m_id.getFileName() + "_" + course_name + ".gst", this,
+        sizeof *this);
 }
 
 void stGhostNonPinPlayerData::GetRemoveList(std::vector<std::string>* list, int course) const {

@@ -235,16 +235,20 @@ static_assert(sizeof(stGhostMate) == 36 && offsetof(stGhostMate, m_id) == 4 &&
               "layout");
 static_assert(sizeof(stGhostPinPlayerData) == 3712, "layout");
 static_assert(offsetof(stGhostPinPlayerData, m_header) == 0 && offsetof(stGhostPinPlayerData, m_pin) == 16 &&
-                  offsetof(stGhostPinPlayerData, m_history) == 28 && offsetof(stGhostPinPlayerData, m_photo) == 52 &&
-                  offsetof(stGhostPinPlayerData, m_custom) == 60 && offsetof(stGhostPinPlayerData, m_trail) == 156 &&
+                  offsetof(stGhostPinPlayerData, m_history) == 28 &&
+                  offsetof(stGhostPinPlayerData, m_photo) == 52 &&
+                  offsetof(stGhostPinPlayerData, m_custom) == 60 &&
+                  offsetof(stGhostPinPlayerData, m_trail) == 156 &&
                   offsetof(stGhostPinPlayerData, m_course_mate) == 188 &&
                   offsetof(stGhostPinPlayerData, m_mate) == 2492 &&
                   offsetof(stGhostPinPlayerData, m_life_time) == 3692 &&
-                  offsetof(stGhostPinPlayerData, m_dummy) == 3696 && offsetof(stGhostPinPlayerData, m_star) == 3708,
+                  offsetof(stGhostPinPlayerData, m_dummy) == 3696 &&
+                  offsetof(stGhostPinPlayerData, m_star) == 3708,
               "layout");
 static_assert(offsetof(stGhostPhoto, m_camera_frame) == 4 && offsetof(stGhostHeader, m_id) == 4, "layout");
 static_assert(sizeof(stGhostNonPinPlayerData) == 76, "layout");
-static_assert(offsetof(stGhostNonPinPlayerData, m_pcb) == 16 && offsetof(stGhostNonPinPlayerData, m_history) == 20 &&
+static_assert(offsetof(stGhostNonPinPlayerData, m_pcb) == 16 &&
+                  offsetof(stGhostNonPinPlayerData, m_history) == 20 &&
                   offsetof(stGhostNonPinPlayerData, m_photo) == 44 &&
                   offsetof(stGhostNonPinPlayerData, m_custom) == 52 &&
                   offsetof(stGhostNonPinPlayerData, m_trail) == 64 &&

@@ -54,7 +54,8 @@ int RunInChild(const std::string& dir, const std::function<void(clGhostManager&)
 
 std::set<std::string> Names(const std::string& dir, const std::string& pattern) {
     std::set<std::string> names;
-    for (const std::string& p : clFileSaveSystem::getFileLists(dir, pattern)) names.insert(p.substr(p.find(dir)));
+    for (const std::string& p : clFileSaveSystem::getFileLists(dir, pattern))
+        names.insert(p.substr(p.find(dir)));
     return names;
 }
 
@@ -74,7 +75,8 @@ protected:
         m_pristine = m_scratch + "/pristine";
         m_work = m_scratch + "/work";
         fs::create_directories(m_pristine);
-        ASSERT_EQ(nsTest::Run({"/bin/cp", "-a", m_dir.file("save0"), m_dir.file("save1"), m_pristine}).status, 0);
+        ASSERT_EQ(nsTest::Run({"/bin/cp", "-a", m_dir.file("save0"), m_dir.file("save1"), m_pristine}).status,
+                  0);
     }
     void TearDown() override {
         boost::system::error_code ec;

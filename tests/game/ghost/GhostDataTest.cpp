@@ -1,9 +1,8 @@
-#include "game/ghost/GhostData.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "game/ghost/GhostData.h"
 #include "game/ghost/GhostIdNet.h"
 #include "support/game/GameStandin.h"
 
@@ -69,7 +68,8 @@ TEST(GhostDataTest, BuiltInRunNames) {
         {5, -1, 3, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(nsGhostData::GetTrailFileName(c.number, c.course, c.level), c.name) << c.number << " " << c.course;
+        EXPECT_EQ(nsGhostData::GetTrailFileName(c.number, c.course, c.level), c.name)
+            << c.number << " " << c.course;
 }
 
 TEST(GhostDataTest, TwoArgumentIdTakesTheCabinetOfTheGame) {
@@ -94,7 +94,8 @@ TEST(GhostDataTest, TextFormsAndTypeNames) {
 }
 
 TEST(GhostDataTest, NetIdRoundTrip) {
-    for (const clGhostId& id : {T(), T(T::PPL, 999999, 2147483647), T(T::DMY, 12, 3), T(T::emGhostType(-4), 1, 1)}) {
+    for (const clGhostId& id :
+         {T(), T(T::PPL, 999999, 2147483647), T(T::DMY, 12, 3), T(T::emGhostType(-4), 1, 1)}) {
         const stNetGhostId n = ToNetGhostId(id);
         EXPECT_EQ(n.type, id.m_type);
         EXPECT_EQ(n.number, id.m_number);

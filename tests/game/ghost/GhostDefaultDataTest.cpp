@@ -1,8 +1,7 @@
-#include "game/ghost/GhostDefaultData.h"
-
 #include <gtest/gtest.h>
 
 #include "game/ghost/GhostData.h"
+#include "game/ghost/GhostDefaultData.h"
 #include "game/ghost/GhostManager.h"
 #include "mkdata/DefaultTrail.h"
 
@@ -14,14 +13,14 @@ TEST(GhostDefaultDataTest, RowsFollowTheRules) {
         int level, trail, car, color, aero, fin, wing, bonnet, vinyl, wheel, frame;
     };
     const Case cases[] = {
-        {1, 40, 5, 12, 1, 4, 1, 1, 1, 1, 1, 1, 1},   // level 5 of Chicago
+        {1, 40, 5, 12, 1, 4, 1, 1, 1, 1, 1, 1, 1},  // level 5 of Chicago
         {1, 41, 5, 13, 2, 4, 1, 1, 1, 1, 1, 1, 2},
         {1, 42, 5, 12, 4, 4, 1, 1, 1, 1, 1, 1, 3},
         {1, 0, 1, 1, 1, 8, 2, 2, 3, 5, 1, 2, 1},
         {1, 9, 1, 2, 2, 8, 1, 1, 3, 2, 1, 11, 10},
-        {1, 18, 2, 5, 4, 7, 2, 1, 1, 3, 1, 8, 9},    // k 8 on an even level: car 4
+        {1, 18, 2, 5, 4, 7, 2, 1, 1, 3, 1, 8, 9},  // k 8 on an even level: car 4
         {1, 19, 2, 3, 3, 7, 2, 2, 2, 2, 1, 9, 10},
-        {2, 10, 2, 4, 1, 7, 2, 1, 1, 3, 1, 12, 1},   // London's level 2 has one run
+        {2, 10, 2, 4, 1, 7, 2, 1, 1, 3, 1, 12, 1},  // London's level 2 has one run
         {2, 17, 2, 4, 6, 7, 1, 1, 1, 3, 1, 7, 8},
         {3, 37, 4, 11, 6, 5, 1, 1, 1, 1, 1, 3, 8},
         {4, 35, 4, 9, 8, 5, 2, 1, 2, 1, 1, 13, 6},
@@ -63,7 +62,8 @@ TEST(GhostDefaultDataTest, BaseListAndRecords) {
     EXPECT_EQ(nsGhostData::GetTrailFileName(d.m_trail_no, 1, d.m_trail.m_skill),
               "data/ghost/default_trail/Chicago/ch12_Lv5.bin");
     for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].m_trail_no, i % 2 ? 13 : 12);
-    for (int skill : {0, 9, -1, 256 + 5}) EXPECT_TRUE(db.getDefaultPlayerDataList(GAME_COURSE_LONDON, skill, 10).empty());
+    for (int skill : {0, 9, -1, 256 + 5})
+        EXPECT_TRUE(db.getDefaultPlayerDataList(GAME_COURSE_LONDON, skill, 10).empty());
 }
 
 TEST(GhostDefaultDataTest, Lives) {

@@ -45,8 +45,9 @@ TEST_F(GhostDumpTest, EmptyDatabaseGivesSevenSheetsWithTheirHeaders) {
     db.load();
     const std::string text = Dump();
     EXPECT_EQ(Count(text, "<Worksheet "), 7);
-    for (const char* name : {"Use PIN", "Not Use PIN-Chicago", "Not Use PIN-London", "Not Use PIN-San Francisco",
-                             "Not Use PIN-New York", "Last Play", "Output Status"})
+    for (const char* name :
+         {"Use PIN", "Not Use PIN-Chicago", "Not Use PIN-London", "Not Use PIN-San Francisco",
+          "Not Use PIN-New York", "Last Play", "Output Status"})
         EXPECT_NE(text.find(std::string("<Worksheet ss:Name=\"") + name + "\""), std::string::npos) << name;
     const std::vector<int> want = {52, 52, 16, 16, 16, 16, 16, 16, 16, 16, 5, 5, 5, 5};
     EXPECT_EQ(HeaderCells(text), want);
@@ -74,7 +75,8 @@ TEST_F(GhostDumpTest, SmallStoreMatchesTheGoldenText) {
     last.m_pcb = 2;
     db.Save(last, 2);
     const std::string text = Dump();
-    const std::string golden = nsTest::ReadFile(nsTest::SourceDir() + "/tests/game/ghost/golden/ghost_dump.xml");
+    const std::string golden =
+        nsTest::ReadFile(nsTest::SourceDir() + "/tests/game/ghost/golden/ghost_dump.xml");
     EXPECT_EQ(text, golden);
     if (text != golden) nsTest::WriteFile(nsTest::BinDir() + "/ghost_dump.actual.xml", text);
     EXPECT_NE(text.find("     <Cell><Data ss:Type=\"String\">******</Data></Cell>"), std::string::npos);

@@ -51,7 +51,8 @@ std::vector<stHostile> Cases() {
                      p[32] = p[52] = p[53] = char(0x7F), g[24] = g[44] = g[45] = g[65] = char(0xFE);
                  }});
     c.push_back({"no date", [](std::string& p, std::string& g) {
-                     PutDate(p, 36, uint64_t(clDateTime::NO_DATE)), PutDate(g, 28, uint64_t(clDateTime::NO_DATE));
+                     PutDate(p, 36, uint64_t(clDateTime::NO_DATE)),
+                         PutDate(g, 28, uint64_t(clDateTime::NO_DATE));
                  }});
     c.push_back({"dates at both ends of the count", [](std::string& p, std::string& g) {
                      PutDate(p, 36, 0x7FFFFFFFFFFFFFFFull), PutDate(g, 28, 0x8000000000000000ull);
@@ -84,7 +85,8 @@ TEST_F(GhostHostileRecordTest, EveryPathSurvives) {
         h.damage(pin, guest);
         nsPlayerDbTree::WriteRaw("ghost/player/pinplayer/PPL-0-000002.gst", pin);
         nsPlayerDbTree::WriteRaw("ghost/player/nonpinplayer/NPL-0-000003_London.gst", guest);
-        nsPlayerDbTree::WriteRaw("ghost/player/last/LST-0-000000_London.gst", pin.substr(0, std::min<size_t>(pin.size(), 40)));
+        nsPlayerDbTree::WriteRaw("ghost/player/last/LST-0-000000_London.gst",
+                                 pin.substr(0, std::min<size_t>(pin.size(), 40)));
         db.load();
         EXPECT_TRUE(db.has(good.GetId()));
         db.removeUnuseData();

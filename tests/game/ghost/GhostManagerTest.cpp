@@ -1,10 +1,9 @@
-#include "game/ghost/GhostManager.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "game/ghost/GhostData.h"
+#include "game/ghost/GhostManager.h"
 #include "game/ghost/GhostTestSupport.h"
 #include "mkdata/PlayerDbTree.h"
 
@@ -15,7 +14,9 @@ using nsGhostTest::Ago;
 
 class GhostManagerTest : public nsGhostTest::clSaveTreeTest {
 protected:
-    std::string PinBytes(const stGhostPinPlayerData& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
+    std::string PinBytes(const stGhostPinPlayerData& r) {
+        return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+    }
     clGhostManager db;
 };
 
@@ -85,8 +86,10 @@ TEST_F(GhostManagerTest, DuplicateIdsKeepLaterPinFirstGuestLastLastPlay) {
     stGhostNonPinPlayerData g = nsPlayerDbTree::MakeNonPin(1, 0, Ago(100)), h = g;
     g.m_star = 1;
     h.m_star = 2;
-    nsPlayerDbTree::WriteRaw("ghost/player/nonpinplayer/a_Chicago.gst", std::string(reinterpret_cast<char*>(&g), 76));
-    nsPlayerDbTree::WriteRaw("ghost/player/nonpinplayer/b_Chicago.gst", std::string(reinterpret_cast<char*>(&h), 76));
+    nsPlayerDbTree::WriteRaw("ghost/player/nonpinplayer/a_Chicago.gst",
+                             std::string(reinterpret_cast<char*>(&g), 76));
+    nsPlayerDbTree::WriteRaw("ghost/player/nonpinplayer/b_Chicago.gst",
+                             std::string(reinterpret_cast<char*>(&h), 76));
     stGhostLastPlayData l1, l2;
     l1.m_id = T(T::NPL, 1, 0);
     l2.m_id = T(T::NPL, 2, 0);
@@ -114,7 +117,8 @@ TEST_F(GhostManagerTest, ShortFileNeverCarriesThePreviousFile) {
     g.m_life_time = 7;
     nsPlayerDbTree::WriteNonPin(g, 1);
     stGhostNonPinPlayerData gs = nsPlayerDbTree::MakeNonPin(10, 1, Ago(10));
-    nsPlayerDbTree::WriteRaw("ghost/player/nonpinplayer/z_Chicago.gst", std::string(reinterpret_cast<char*>(&gs), 16));
+    nsPlayerDbTree::WriteRaw("ghost/player/nonpinplayer/z_Chicago.gst",
+                             std::string(reinterpret_cast<char*>(&gs), 16));
     db.loadPlayerData();
     db.loadNonPlayerData();
     stGhostPinPlayerData p;
@@ -241,7 +245,8 @@ TEST_F(GhostManagerTest, CourseArgumentsOutsideTheTablesTouchNothing) {
 }
 
 TEST_F(GhostManagerTest, NoDateSortsFirst) {
-    stGhostPinPlayerData a = nsPlayerDbTree::MakePin(1, 0, Ago(100)), b = nsPlayerDbTree::MakePin(2, 0, Ago(50));
+    stGhostPinPlayerData a = nsPlayerDbTree::MakePin(1, 0, Ago(100)),
+                         b = nsPlayerDbTree::MakePin(2, 0, Ago(50));
     b.m_history.m_date.set(clDateTime::noDate());
     db.Save(a);
     db.Save(b);

@@ -111,7 +111,8 @@ TEST_F(GhostMateTest, FullCourseDatedAtTheSearchLimitEnds) {
     // Every stored player's last play is the limit date itself: the search
     // never finds one earlier, returns below its start, and the call ends.
     for (int i = 0; i < 16; ++i) {
-        stGhostPinPlayerData r = nsPlayerDbTree::MakePin(i + 1, 0, clDateTime(2099, 12, 31, 23, 59, 59, 0, 0));
+        stGhostPinPlayerData r =
+            nsPlayerDbTree::MakePin(i + 1, 0, clDateTime(2099, 12, 31, 23, 59, 59, 0, 0));
         db.Save(r);
         self.m_course_mate[1][i].m_id = Ppl(i + 1);
     }

@@ -1,10 +1,9 @@
-#include "game/ghost/GhostPlayerData.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "common/FileSaveSystem.h"
+#include "game/ghost/GhostPlayerData.h"
 #include "game/ghost/GhostTestSupport.h"
 #include "mkdata/PlayerDbTree.h"
 
@@ -125,7 +124,8 @@ TEST_F(GhostPlayerDataTest, InitKeepsIdentityAndClearsPlay) {
     EXPECT_EQ(r.GetId(), before.GetId());
     EXPECT_TRUE(r.IsSelfPin(before.m_pin));
     EXPECT_EQ(std::memcmp(r.m_history.m_date.m_bytes, before.m_history.m_date.m_bytes, 16), 0);
-    EXPECT_EQ(std::memcmp(r.m_course_mate[1][2].m_date.m_bytes, before.m_course_mate[1][2].m_date.m_bytes, 16), 0);
+    EXPECT_EQ(
+        std::memcmp(r.m_course_mate[1][2].m_date.m_bytes, before.m_course_mate[1][2].m_date.m_bytes, 16), 0);
     EXPECT_EQ(r.m_life_time, 9);
     EXPECT_EQ(r.m_dummy, before.m_dummy);
     EXPECT_EQ(r.m_star, 0);
@@ -161,9 +161,9 @@ TEST_F(GhostPlayerDataTest, RemoveListOrder) {
     std::vector<std::string> list;
     r.GetRemoveList(&list);
     const std::vector<std::string> want = {
-        "ghost/camera/PPL-1-000007_Camera.bin",         "ghost/trail/PPL-1-000007_Chicago.bin",
-        "ghost/trail/PPL-1-000007_London.bin",          "ghost/trail/PPL-1-000007_San Francisco.bin",
-        "ghost/trail/PPL-1-000007_New York.bin",        "ghost/player/pinplayer/PPL-1-000007.gst"};
+        "ghost/camera/PPL-1-000007_Camera.bin",  "ghost/trail/PPL-1-000007_Chicago.bin",
+        "ghost/trail/PPL-1-000007_London.bin",   "ghost/trail/PPL-1-000007_San Francisco.bin",
+        "ghost/trail/PPL-1-000007_New York.bin", "ghost/player/pinplayer/PPL-1-000007.gst"};
     EXPECT_EQ(list, want);
     r.GetRemoveList(nullptr);
 }
@@ -222,7 +222,8 @@ TEST(GhostJudgeDataTest, GoldenBytesBothWays) {
     };
     const Case cases[] = {
         {0x00, clGhostId(clGhostId::TYPE_NONE, 0, 0), clDateTime(2011, 1, 1, 0, 0, 0, 0, 0)},
-        {0xFF, clGhostId(clGhostId::emGhostType(6), 999999, 2147483647), clDateTime(2099, 12, 31, 23, 59, 59, 0, 0)},
+        {0xFF, clGhostId(clGhostId::emGhostType(6), 999999, 2147483647),
+         clDateTime(2099, 12, 31, 23, 59, 59, 0, 0)},
     };
     for (const Case& c : cases) {
         stMergeJudgeData in;

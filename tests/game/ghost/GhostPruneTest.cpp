@@ -47,8 +47,8 @@ TEST_F(GhostPruneTest, PinTableCutToTheLimitWithEveryFile) {
 
 TEST_F(GhostPruneTest, GuestTablesCutByCountAndAge) {
     for (int n = 0; n < 205; ++n) db.Save(nsPlayerDbTree::MakeNonPin(n, 0, Ago(1000 - n)), 0);
-    db.Save(nsPlayerDbTree::MakeNonPin(1, 0, Ago(5 * 86400)), 1);       // exactly 5 days: goes
-    db.Save(nsPlayerDbTree::MakeNonPin(2, 0, Ago(5 * 86400 - 1)), 1);   // a second younger: stays
+    db.Save(nsPlayerDbTree::MakeNonPin(1, 0, Ago(5 * 86400)), 1);      // exactly 5 days: goes
+    db.Save(nsPlayerDbTree::MakeNonPin(2, 0, Ago(5 * 86400 - 1)), 1);  // a second younger: stays
     stGhostNonPinPlayerData noDate = nsPlayerDbTree::MakeNonPin(3, 0, Ago(0));
     noDate.m_history.m_date.set(clDateTime::noDate());
     db.Save(noDate, 2);
@@ -140,8 +140,8 @@ TEST_F(GhostPruneTest, ClearDeletesByPatternAndKeepsTheLastPlayTable) {
     ASSERT_TRUE(db.searchByCourse(GAME_COURSE_CHICAGO, before));
     db.clear();
     EXPECT_EQ(db.getPinPlayerSize(), 0u);
-    for (const char* dir : {"ghost/camera/", "ghost/trail/", "ghost/player/pinplayer/", "ghost/player/nonpinplayer/",
-                            "ghost/player/last/"})
+    for (const char* dir : {"ghost/camera/", "ghost/trail/", "ghost/player/pinplayer/",
+                            "ghost/player/nonpinplayer/", "ghost/player/last/"})
         EXPECT_TRUE(clFileSaveSystem::getFileLists(dir, ".").empty()) << dir;
     EXPECT_TRUE(ExistsAny("tmp/keep.bin"));
     stGhostLastPlayData after;

@@ -1,6 +1,6 @@
 // playerdb on a scratch tree, and killed in the middle of its adds and prunes.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,7 +97,8 @@ TEST(PlayerDbToolTest, KilledWhileAddingAndPruningLeavesEveryRecordWhole) {
             int null = open("/dev/null", O_WRONLY);
             dup2(null, 1);
             dup2(null, 2);
-            execl(Tool().c_str(), Tool().c_str(), dir.path().c_str(), "add-pin", "1500", static_cast<char*>(nullptr));
+            execl(Tool().c_str(), Tool().c_str(), dir.path().c_str(), "add-pin", "1500",
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         usleep(1200000 + 400000 * round);  // past the boot load: into the adds
