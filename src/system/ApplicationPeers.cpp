@@ -5,6 +5,7 @@
 #include "common/Fader.h"
 #include "network/Net.h"
 #include "system/Coin.h"
+#include "system/GameHooks.h"
 #include "system/Graphics.h"
 #include "system/Kickback.h"
 #include "system/SystemR5.h"
@@ -164,6 +165,14 @@ clCoin* Coin() { return teSingleton<clCoin>::getInstance(); }
 }  // namespace
 
 bool clApplicationPeers::hasCoin() const { return Coin() != nullptr; }
+
+bool clApplicationPeers::hasGhostManager() const {
+    return nsGameHooks::pHasGhostManager && nsGameHooks::pHasGhostManager();
+}
+
+bool clApplicationPeers::dumpGhostManager(const char* path) {
+    return nsGameHooks::pDumpGhostManager && nsGameHooks::pDumpGhostManager(path);
+}
 int clApplicationPeers::getCoin() const { return Coin() ? Coin()->getCoin(0) : 0; }
 int clApplicationPeers::getCost() const { return Coin() ? Coin()->getCost(COIN_COST_GAME) : 1; }
 bool clApplicationPeers::isFreePlay() const { return Coin() && Coin()->isFreePlay(); }

@@ -112,11 +112,9 @@ public:
     virtual bool isCameraError() const { return false; }
 
     // --- player database ---
-    virtual bool hasGhostManager() const { return false; }
-    virtual bool dumpGhostManager(const char* path) {
-        (void)path;
-        return false;
-    }
+    // The default answers are the store's, through the game hooks.
+    virtual bool hasGhostManager() const;
+    virtual bool dumpGhostManager(const char* path);
 
     // --- link (the default forwards to the link object when it exists) ---
     virtual bool hasNet() const;

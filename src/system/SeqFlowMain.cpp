@@ -11,6 +11,7 @@
 #include "system/AppSystem.h"
 #include "system/Application.h"
 #include "system/Fiber.h"
+#include "system/GameHooks.h"
 #include "system/MenuInput.h"
 
 namespace {
@@ -46,6 +47,8 @@ void SeqFlowMain() {
     if (const clConfig* cfg = clConfig::getInstance())
         if (clAppSystem* sys = clAppSystem::getInstance()) sys->setFrameRate(cfg->FRAME_RATE);
     app->SetUseSyncSystems(true);
+    // The boot sequence's load of the player database, until that sequence exists.
+    if (nsGameHooks::pBootLoadGhostManager) nsGameHooks::pBootLoadGhostManager();
     while (app->RunSequence<clSeqIdleThread>() != SEQ_QUIT) {
     }
     nsSeqFlow::StopNet();

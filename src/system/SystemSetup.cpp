@@ -33,6 +33,7 @@
 #include "system/CoinErrorProc.h"
 #include "system/Console.h"
 #include "system/DrawError.h"
+#include "system/GameHooks.h"
 #include "system/Graphics.h"
 #include "system/InitSystem.h"
 #include "system/InputDevice.h"
@@ -153,6 +154,8 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     clInputDevice::create();
     Step("clSignalService");
     clSignalService::create();
+    Step("clGhostManager");
+    if (nsGameHooks::pCreateGhostManager) nsGameHooks::pCreateGhostManager();
 
     // The game clock is UTC; the system clock follows the hardware clock. The
     // command's outcome does not matter: without it the clock runs as it is.
@@ -230,6 +233,8 @@ void TearDownStage() {
     }
     l_steps.emplace_back("~clConsole");
     clConsole::Quit();
+    l_steps.emplace_back("~clGhostManager");
+    if (nsGameHooks::pDestroyGhostManager) nsGameHooks::pDestroyGhostManager();
     DestroySingleton<clSignalService>("clSignalService");  // stops the callbacks before what they touch
     DestroySingleton<clInputDevice>("clInputDevice");
     DestroySingleton<clGraphics>("clGraphics");

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "common/ImageTable.h"
+#include "game/ghost/GhostManagerHooks.h"
 #include "system/AppSystem.h"
 #include "system/ProgramEntry.h"
 #include "system/SeqFlowMain.h"
@@ -14,6 +15,7 @@
 int main(int argc, char** argv) {
     // Denormal results become zero: the per-frame maths must never slow to a crawl.
     _MM_SET_FLUSH_ZERO_MODE(_MM_FLUSH_ZERO_ON);
+    nsGhostManagerHooks::Install();
     std::cout << "main" << std::endl;
     unsigned long self = static_cast<unsigned long>(pthread_self());
     nsThreadConf::SetThreadAffinity(nsThreadConf::THREAD_MAIN, &self);

@@ -7,10 +7,14 @@
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
+#include <sstream>
 
+#include "game/ghost/GhostData.h"
 #include "mkdata/Mkdata.h"
+#include "mkdata/PlayerDbTree.h"
 #include "support/TestSupport.h"
 #include "system/PrivateXServer.h"
+#include "system/ProgramEntry.h"
 
 // Last: Xlib's macros clash with the test framework's names.
 #include <X11/Xlib.h>
@@ -70,6 +74,18 @@ TEST(MainTest, RunsFramesAndEndsWithStatusZeroOnTheExitKey) {
     ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
     const std::string bin = nsTest::BinDir() + "/src/system/racegame";
     const std::string out = dir.file("out.txt");
+    // A stored player and an orphan photo: the boot load keeps the one and
+    // its clean-up deletes the other.
+    const clGhostId stored(clGhostId::PPL, 1, 0), orphan(clGhostId::PPL, 2, 0);
+    {
+        nsTest::clScopedCwd cwd(dir.path());
+        std::ostringstream sink;
+        nsProgramEntry::CreateSaveDirectories(sink);
+        ASSERT_TRUE(nsPlayerDbTree::WritePinWithFiles(nsPlayerDbTree::MakePin(1, 0, clDateTime())));
+        ASSERT_TRUE(nsPlayerDbTree::WritePhoto(orphan, 0));
+    }
+    const std::string orphanPhoto = dir.file("save0/" + nsGhostData::GetPhotoFileName(orphan, 0));
+    const std::string storedPhoto = dir.file("save0/" + nsGhostData::GetPhotoFileName(stored, 0));
 
     stChild child;
     const pid_t pid = child.pid = fork();
@@ -111,6 +127,8 @@ TEST(MainTest, RunsFramesAndEndsWithStatusZeroOnTheExitKey) {
     ASSERT_TRUE(WIFEXITED(status)) << nsTest::ReadFile(out);
     EXPECT_EQ(WEXITSTATUS(status), 0) << nsTest::ReadFile(out);
     EXPECT_TRUE(boost::filesystem::is_directory(dir.file("save1/tmp/kxjv")));
+    EXPECT_FALSE(boost::filesystem::exists(orphanPhoto));
+    EXPECT_TRUE(boost::filesystem::exists(storedPhoto));
     const std::string text = nsTest::ReadFile(out);
     EXPECT_EQ(text.rfind("main\n", 0), 0u);
 }

@@ -8,6 +8,8 @@
 #include "common/GzipASync.h"
 #include "common/Locale.h"
 #include "common/ShaderManager.h"
+#include "game/ghost/GhostManager.h"
+#include "game/ghost/GhostManagerHooks.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
@@ -54,6 +56,7 @@ const std::vector<std::string> SETUP_ORDER = {
     "clGraphics",
     "clInputDevice",
     "clSignalService",
+    "clGhostManager",
     "clock",
     "clTestMode",
     "clConsole",
@@ -72,6 +75,7 @@ const std::vector<std::string> TEARDOWN_ORDER = {
     "~clCameraDeviceManager",
     "~clSignalSystemR5",
     "~clConsole",
+    "~clGhostManager",
     "~clSignalService",
     "~clInputDevice",
     "~clGraphics",
@@ -115,6 +119,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
     nsTest::clScopedCwd cwd(dir.path());
     clCommandRunner::getInstance().takeRecords();
+    nsGhostManagerHooks::Install();  // as the program's main does
 
     testing::internal::CaptureStderr();
     const nsSystemSetup::emSetupResult result = nsSystemSetup::SetupStage(false, true);
@@ -136,6 +141,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     EXPECT_NE(clLocale::getInstance(), nullptr);
     EXPECT_NE(clPerformanceMonitor::getInstance(), nullptr);
     EXPECT_NE(clSignalService::getInstance(), nullptr);
+    EXPECT_NE(clGhostManager::getInstance(), nullptr);
     EXPECT_NE(clFrameBufferObjectManager::getInstance(), nullptr);
     EXPECT_NE(clShaderManager::getInstance(), nullptr);
     EXPECT_NE(clRenderState::getInstance(), nullptr);
@@ -163,6 +169,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     EXPECT_EQ(nsSystemSetup::StepLog(), both);
     EXPECT_EQ(clSignalSystemR5::sm_instance, nullptr);
     EXPECT_EQ(clSignalService::getInstance(), nullptr);
+    EXPECT_EQ(clGhostManager::getInstance(), nullptr);
     EXPECT_EQ(clGraphics::getInstance(), nullptr);
     EXPECT_EQ(clInputDevice::getInstance(), nullptr);
     EXPECT_EQ(clShaderManager::getInstance(), nullptr);

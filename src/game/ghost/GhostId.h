@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 
 class clGhostId {
 public:
     enum emGhostType : int32_t { TYPE_NONE = 0, PPL = 1, NPL = 2, DEF = 3, LST = 4, DMY = 5 };
 
     clGhostId() = default;
+    // The cabinet is the game object's m_pcbId at the call (0 without a game object).
+    clGhostId(emGhostType type, int number);
     clGhostId(emGhostType type, int number, int pcbid)
         : m_type(type), m_number(Bound(number, 999999u)), m_pcbid(Bound(pcbid, 2147483647u)) {}
 
@@ -24,6 +28,11 @@ public:
         return m_number < o.m_number;
     }
 
+    // "%s-%d-%06d": type name, cabinet, number.
+    std::string getFileName() const;
+    // " type <name> pcbid <cabinet> id <number>"
+    std::ostream& operator<<(std::ostream& out) const;
+
     int32_t m_type = TYPE_NONE;
     uint32_t m_number = 0;
     uint32_t m_pcbid = 0;
@@ -37,3 +46,7 @@ private:
 };
 
 static_assert(sizeof(clGhostId) == 12, "stored as 12 bytes");
+
+extern const char* const GHOST_TYPE_NAME[6];
+// "INVALID" for a type below 1 or above 5.
+const char* GetGhostTypeName(clGhostId::emGhostType type);

@@ -1,0 +1,11 @@
+#include "system/GameHooks.h"
+
+namespace nsGameHooks {
+
+void (*pCreateGhostManager)() = nullptr;
+void (*pDestroyGhostManager)() = nullptr;
+bool (*pHasGhostManager)() = nullptr;
+bool (*pDumpGhostManager)(const char* path) = nullptr;
+void (*pBootLoadGhostManager)() = nullptr;
+
+}  // namespace nsGameHooks

@@ -1,0 +1,16 @@
+// Hooks through which the start-up code, the frame loop and the stand-in game
+// flow reach the player database of the game library, which builds on this
+// library and so cannot be called from it. The program installs them at the
+// start of main; while a hook is null its step does nothing.
+#pragma once
+
+namespace nsGameHooks {
+
+extern void (*pCreateGhostManager)();
+extern void (*pDestroyGhostManager)();
+extern bool (*pHasGhostManager)();
+extern bool (*pDumpGhostManager)(const char* path);
+// The boot load of the database: its load and the clean-up of orphan files.
+extern void (*pBootLoadGhostManager)();
+
+}  // namespace nsGameHooks

@@ -1,0 +1,13 @@
+// The built-in runs of the default ghost players: one file per run number and
+// level that the default tables use, 79 in all.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace nsMkdata {
+
+// Game-data names (data/ghost/default_trail/...), sorted, each once.
+std::vector<std::string> DefaultTrailFiles();
+
+}  // namespace nsMkdata
