@@ -20,6 +20,9 @@
 #include "engine/ekCSetting.h"
 #include "engine/ekCState.h"
 #include "engine/ekCTarget.h"
+#include "engine/ekCLinx.h"
+#include "engine/ekCRival.h"
+#include "engine/ekCSettingRival.h"
 #include "engine/ekCTimeKeeper.h"
 #include "engine/ekDebug.h"
 #include "engine/ekReactive.h"
@@ -53,6 +56,11 @@ struct stRace {
     // Own target slots: a target car replaying a recorded run, or empty.
     CTargetSetting TargetSettingAry[7];
     std::unique_ptr<CTarget> pTargetAry[7];
+    // A target slot without a usable run holds a CPU rival instead.
+    CRivalSetting RivalSettingAry[7];
+    std::unique_ptr<CRivalAI> pRivalAIAry[7];
+    std::unique_ptr<CRivalCar> pRivalCarAry[7];
+    CRivalCar* pRivalCarTable[7] = {};  // the drivers' view of the other rivals
     // Ghost slots: Init leaves them empty.
     CGhostSetting GhostSettingAry[8];
     std::unique_ptr<CGhost> pGhostAry[8];
@@ -72,6 +80,30 @@ bool SingleOrBattle() {
     return CSeq::pConfig.eGameMode == GAME_MODE_SINGLE || CSeq::pConfig.eGameMode == GAME_MODE_BATTLE;
 }
 // The target car of an own target slot's vehicle slot, or null.
+CRivalCar* RivalOfSlot(int slot) {
+    if (!g_race) return nullptr;
+    for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i)
+        if (CIdExc::nVIdTargetAry[i] == slot) return g_race->pRivalCarAry[i].get();
+    return nullptr;
+}
+
+// The link record of own target slot i: its target car, else its CPU rival.
+void WriteTargetRecords(SLxPacket* p) {
+    for (int i = 0; i < 3 && i < CIdExc::nTargetNum; ++i) {
+        if (g_race->pTargetAry[i])
+            g_race->pTargetAry[i]->GetLxPacket(&p->Target[i]);
+        else if (g_race->pRivalCarAry[i])
+            g_race->pRivalCarAry[i]->GetLxPacket(&p->Target[i]);
+    }
+}
+
+// Odo of own target slot i's car, target or CPU rival; -FLT_MAX when the slot is empty.
+float OpponentOdo(int i) {
+    if (g_race->pTargetAry[i]) return g_race->pTargetAry[i]->GetOdo();
+    if (g_race->pRivalCarAry[i]) return g_race->pRivalCarAry[i]->GetOdo();
+    return -FLT_MAX;
+}
+
 CTarget* TargetOfSlot(int slot) {
     if (!g_race) return nullptr;
     for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i)
@@ -101,6 +133,14 @@ float CSeq::fStartOdo = 0;
 SSeqStartOfs CSeq::StartOfsAry[8];
 
 const CMachine* CSeq::GetMachine() { return g_race ? &g_race->Machine : nullptr; }
+
+const CRivalCar* CSeq::GetRivalCar(int i) {
+    return g_race && i >= 0 && i < 7 ? g_race->pRivalCarAry[i].get() : nullptr;
+}
+
+const CRivalAI* CSeq::GetRivalAI(int i) {
+    return g_race && i >= 0 && i < 7 ? g_race->pRivalAIAry[i].get() : nullptr;
+}
 
 const CTarget* CSeq::GetTarget(int i) {
     return g_race && i >= 0 && i < 7 ? g_race->pTargetAry[i].get() : nullptr;
@@ -157,6 +197,10 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
     bIsInitialized = true;
     g_race = std::make_unique<stRace>();
     stRace& r = *g_race;
+    CLinx::Init(pConfig.Friend.nMyPcbId, CIdExc::nGridMyCar,
+                pConfig.eGameMode == GAME_MODE_BATTLE ? CIdExc::nLxRivalNum : 0, CIdExc::nPcbIdLxRivalAry,
+                CIdExc::nGridLxRivalAry, CIdExc::nLxTargetNum_PerCurAry);
+    CRivalSetting::StaticInit();
     nIOGearRaw = 0;
     for (SSeqStartOfs& s : StartOfsAry) s = {0, 0, 0};
 
@@ -247,6 +291,26 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
                 r.pTargetAry[i] = std::move(t);
             }
         }
+        for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i) {
+            const int g = CIdExc::nGridTargetAry[i], e = CIdExc::nConfigCurTargetAry[i];
+            if (r.pTargetAry[i] || g < 0 || g > 7 || e < 0 || e >= SConfigTarget::kNum) continue;
+            S.bIsCpu[i] = 1;
+            SRivalSettingSet* set = r.RivalSettingAry[i].GetSettingPt(
+                D.eStage, r.fGoalOdo, pConfig.Target.CarType[e].eCarId, STireDimension(pConfig.Target.CarType[e]),
+                2, 2);
+            set->Band = band;
+            auto ai = std::make_unique<CRivalAI>();
+            ai->Init(*set);
+            auto car = std::make_unique<CRivalCar>();
+            car->Init(g, *set, *r.pProc);
+            car->SetFirst(area, fStartOdo + StartOfsAry[g].fOdo, D.fStartPX + StartOfsAry[g].fPX,
+                          StartOfsAry[g].fSpeed);
+            car->PreDrive(SRivalIO());
+            car->PostDrive();
+            r.pRivalCarTable[i] = car.get();
+            r.pRivalAIAry[i] = std::move(ai);
+            r.pRivalCarAry[i] = std::move(car);
+        }
     }
     r.nBranchSeed = pConfig.eGameMode == GAME_MODE_SINGLE && r.pTargetAry[0]
                         ? r.pTargetAry[0]->Sampler.nBranchSeed
@@ -283,6 +347,8 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
     r.BandDriver.Regist(&r.Machine.Band);
     for (auto& t : r.pTargetAry)
         if (t) r.BandDriver.Regist(&t->Band);
+    for (auto& c : r.pRivalCarAry)
+        if (c) r.BandDriver.Regist(&c->Band);
 
     // The longest recording: the time limit and 15.16 s in the single and battle modes.
     if (pConfig.eGameMode >= GAME_MODE_SINGLE && pConfig.eGameMode <= GAME_MODE_DEBUG &&
@@ -321,6 +387,19 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
     fSec += CElapse::fdT;
     ++nCnt;
 
+    // Until every linked cabinet has answered the handshake only the link is kept alive.
+    if (!CLinx::CheckAck()) {
+        CLinx::ReqRecv();
+        CLinx::DriveAck();
+        SLxPacket* p = CLinx::GetSend();
+        car.GetLxPacket(&p->MyCar);
+        WriteTargetRecords(p);
+        CLinx::PrepSend();
+        CLinx::ReqSend();
+        S.bLinkWaiting = 1;
+        return S.CheckAll();
+    }
+
     io.Drive(input);
     io.MakeLoseness();
     io.bSlowDown = 0;
@@ -329,6 +408,15 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
     nIOGearRaw = io.nGear;
 
     const EPlayState state = CState::eState;
+    for (int i = 0; i < 7; ++i)
+        if (r.pRivalAIAry[i]) r.pRivalAIAry[i]->Drive(r.pRivalCarAry[i].get(), &car, r.pRivalCarTable, 7);
+    if (state == EPlayState_CountDown)
+        for (int i = 0; i < 7 && i < CIdExc::nTargetNum; ++i)
+            if (r.pRivalAIAry[i]) {
+                const int g = CIdExc::nGridTargetAry[i];
+                r.pRivalAIAry[i]->Rolling(r.pRivalCarAry[i].get(), r.Detail.fStartPX + StartOfsAry[g].fPX,
+                                          StartOfsAry[g].fSpeed);
+            }
     if (state != EPlayState_CountDown && io.bView)
         ePlayView = ePlayView == EPlayView_Chase ? EPlayView_InCar : EPlayView_Chase;
 
@@ -366,32 +454,57 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
     const EPlayState now = CState::eState;
 
     car.PreDrive(io);
+    for (int i = 0; i < 7; ++i)
+        if (r.pRivalCarAry[i]) r.pRivalCarAry[i]->PreDrive(r.pRivalAIAry[i]->IO);
     for (auto& t : r.pTargetAry)
         if (t) t->PreDrive();
+    CLinx::ReqRecv();
+    CLinx::Compensate();
     for (int i = 0; i < 8; ++i) {
         r.fGhostSecAry[i] = fSec;
         if (r.pGhostAry[i]) r.pGhostAry[i]->Drive(r.fGhostSecAry[i]);
     }
     car.PrepHit();
+    for (auto& c : r.pRivalCarAry)
+        if (c) c->PrepHit();
     for (auto& t : r.pTargetAry)
         if (t) t->PrepHit();
     r.HitDriver.Reset();
     if (now != EPlayState_Goal) r.HitDriver.Regist(&car.Hit);
+    for (int i = 0; i < 7; ++i)
+        if (r.pRivalCarAry[i] && r.pRivalAIAry[i]->HitIsEnable()) r.HitDriver.Regist(&r.pRivalCarAry[i]->Hit);
     for (auto& t : r.pTargetAry)
         if (t) r.HitDriver.Regist(&t->Hit);
     r.HitDriver.Drive();
     if (now != EPlayState_Goal) car.HitReaction();
+    for (auto& c : r.pRivalCarAry)
+        if (c) c->HitReaction();
     for (auto& t : r.pTargetAry)
         if (t) t->HitReaction();
     car.WallReaction();
+    for (auto& c : r.pRivalCarAry)
+        if (c) c->WallReaction();
     for (auto& t : r.pTargetAry)
         if (t) t->WallReaction();
     car.PostDrive();
+    {
+        SLxPacket* p = CLinx::GetSend();
+        car.GetLxPacket(&p->MyCar);
+        WriteTargetRecords(p);
+        p->eState = now;
+        CLinx::PrepSend();
+        CLinx::ReqSend();
+        ++CLinx::nCnt;
+    }
+    for (auto& c : r.pRivalCarAry)
+        if (c) c->PostDrive();
     for (auto& t : r.pTargetAry)
         if (t) t->PostDrive();
     CState::SetReverseFlag(car.bReverseLimited != 0);
 
     car.PrepBand();
+    for (auto& c : r.pRivalCarAry)
+        if (c) c->PrepBand();
     for (auto& t : r.pTargetAry)
         if (t) t->PrepBand();
     if (now != EPlayState_CountDown) r.BandDriver.Drive();
@@ -401,6 +514,8 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
     for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i)
         if (r.pTargetAry[i])
             tk.RegistOdo(CIdExc::nGridTargetAry[i], static_cast<int>(r.pTargetAry[i]->GetOdo()));
+        else if (r.pRivalCarAry[i])
+            tk.RegistOdo(CIdExc::nGridTargetAry[i], static_cast<int>(r.pRivalCarAry[i]->GetOdo()));
     tk.DriveExtend();
     tk.DriveGoal();
     tk.DriveRank();
@@ -461,6 +576,11 @@ SSeqEndStatus CSeq::End() {
             if (gh) gh->End();
         for (auto& t : r.pTargetAry)
             if (t) t->End();
+        for (int i = 0; i < 7; ++i)
+            if (r.pRivalCarAry[i]) {
+                r.pRivalCarAry[i]->End();
+                r.pRivalAIAry[i]->End();
+            }
         g_race->BandDriver.End();
         g_race->TimeKeeper.End();
         g_race->Machine.End();
@@ -468,6 +588,8 @@ SSeqEndStatus CSeq::End() {
     }
     CState::pTimeKeeper = nullptr;
     g_race.reset();
+    CRivalSetting::StaticEnd();
+    CLinx::End();
     CSE::StopAll();
     CSE::ReleaseAll();
     CSE::End();
@@ -526,20 +648,32 @@ bool CSeq::GetInfoMyCarDisp(SInfoCarDisp* d, SInfoCarEffect* e) {
 bool CSeq::GetInfoRivalCarDisp(int slot, SInfoCarDisp* d, SInfoCarEffect* e) {
     if (!g_race || !d || slot < 0 || slot > 10 || slot == CIdExc::nVIdMyCar) return false;
     const CTarget* t = TargetOfSlot(slot);
-    if (!t) return false;
-    t->GetInfoCarDisp(d);
+    const CRivalCar* c = t ? nullptr : RivalOfSlot(slot);
+    if (t) {
+        t->GetInfoCarDisp(d);
+        if (e) t->GetInfoCarEffect(e);
+    } else if (c) {
+        c->GetInfoCarDisp(d);
+        if (e) c->GetInfoCarEffect(e);
+    } else {
+        return false;
+    }
     if (CState::eState == EPlayState_CountDown) d->bBrakeLamp = 1;
-    if (e) t->GetInfoCarEffect(e);
     return true;
 }
 
 bool CSeq::GetInfoCarHit(int slot, SInfoCarHit* h) {
     if (!g_race || !h || slot < 0 || slot > 10) return false;
     if (slot != CIdExc::nVIdMyCar) {
-        const CTarget* t = TargetOfSlot(slot);
-        if (!t) return false;
-        t->GetInfoCarHit(h);
-        return true;
+        if (const CTarget* t = TargetOfSlot(slot)) {
+            t->GetInfoCarHit(h);
+            return true;
+        }
+        if (const CRivalCar* c = RivalOfSlot(slot)) {
+            c->GetInfoCarHit(h);
+            return true;
+        }
+        return false;
     }
     g_race->Machine.GetInfoCarHit(h);
     return true;
@@ -587,9 +721,10 @@ bool CSeq::Get2DInfoPlay(S2DInfoPlay* p) {
         }
         for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i) {
             const int v = CIdExc::nVIdTargetAry[i];
-            if (!r.pTargetAry[i] || v < 0 || v >= kVehicleSlotNum) continue;
+            const float odo = OpponentOdo(i);
+            if (!(odo > -FLT_MAX) || v < 0 || v >= kVehicleSlotNum) continue;
             p->bPresent[v] = 1;
-            p->fDistance[v] = (r.TimeKeeper.GetGoalOdo() - r.pTargetAry[i]->GetOdo()) * 0.001f;
+            p->fDistance[v] = (r.TimeKeeper.GetGoalOdo() - odo) * 0.001f;
         }
     }
     return true;
@@ -640,9 +775,10 @@ bool CSeq::Get2DInfoRival(S2DInfoRival* r) {
     if (!g_race) return true;
     for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i) {
         const int v = CIdExc::nVIdTargetAry[i];
-        if (!g_race->pTargetAry[i] || v < 0 || v >= kVehicleSlotNum) continue;
+        const float odo = OpponentOdo(i);
+        if (!(odo > -FLT_MAX) || v < 0 || v >= kVehicleSlotNum) continue;
         r->bPresent[v] = 1;
-        r->fGap[v] = (g_race->Machine.Slit.fOdo - g_race->pTargetAry[i]->GetOdo()) * 0.001f;
+        r->fGap[v] = (g_race->Machine.Slit.fOdo - odo) * 0.001f;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "engine/ekCMachine.h"
 #include "engine/ekCMcPilot.h"
 #include "engine/ekCState.h"
+#include "engine/ekCRival.h"
 #include "engine/ekCTarget.h"
 #include "engine/ekCTimeKeeper.h"
 #include "engine/ekSeq.h"
@@ -50,21 +51,32 @@ int ParseMode(const std::string& s) {
 
 namespace {
 
-// Each target's place and odometer, or its goal time at the end.
+bool FiniteRecord(const ek::SLxPacketRival& p) {
+    const float v[] = {p.vPos.x, p.vPos.y, p.vPos.z, p.fOdo, p.fOdoSpeed, p.fPX, p.vVel.x, p.vVel.y, p.vVel.z,
+                       p.vAcc.x, p.vAcc.y, p.vAcc.z, p.fHeight, p.fEngine};
+    for (float x : v)
+        if (!std::isfinite(x)) return false;
+    return true;
+}
+
+// Each target's and CPU rival's place and odometer, or its goal time at the end.
 void AppendTargets(std::string& out, bool end) {
     const ek::CTimeKeeper* tk = ek::CState::pTimeKeeper;
     char buf[96];
     for (int i = 0; i < 7; ++i) {
         const ek::CTarget* t = ek::CSeq::GetTarget(i);
-        if (!t || !tk) continue;
-        const int g = t->nVId;
+        const ek::CRivalCar* c = t ? nullptr : ek::CSeq::GetRivalCar(i);
+        if ((!t && !c) || !tk) continue;
+        const int g = t ? t->nVId : c->nGrid;
+        const char kind = t ? 'T' : 'R';
+        const float odo = t ? t->GetOdo() : c->GetOdo();
         if (end) {
             if (tk->pGoalTime[g] < 1000000.0f)
-                std::snprintf(buf, sizeof buf, " T%d goal=%.3f", g, tk->pGoalTime[g]);
+                std::snprintf(buf, sizeof buf, " %c%d goal=%.3f", kind, g, tk->pGoalTime[g]);
             else
-                std::snprintf(buf, sizeof buf, " T%d nogoal", g);
+                std::snprintf(buf, sizeof buf, " %c%d nogoal", kind, g);
         } else {
-            std::snprintf(buf, sizeof buf, " T%d=%d/%.1f", g, tk->pPlace[g] + 1, t->GetOdo() * 0.001f);
+            std::snprintf(buf, sizeof buf, " %c%d=%d/%.1f", kind, g, tk->pPlace[g] + 1, odo * 0.001f);
         }
         out += buf;
     }
@@ -88,12 +100,19 @@ stResult Run(const stOptions& o) {
         cfg.Target.nOwnerPcbAry[i] = 0;
         cfg.Target.pTrailFileAry[i] = o.targets[i].c_str();
     }
+    for (size_t i = o.targets.size(); i < o.targets.size() + static_cast<size_t>(o.rivals) && i < 7; ++i) {
+        cfg.Target.nOwnerPcbAry[i] = 0;
+        cfg.Target.pTrailFileAry[i] = nullptr;
+    }
+    const bool others = !o.targets.empty() || o.rivals > 0;
     SSeqInitStatus init = ek::CSeq::Init(cfg);
     for (int i = 0; i < 7; ++i) {
         if (init.bLoad[i]) res.initStatusLoad |= 1 << i;
         if (init.bCourse[i]) res.initStatusCourse |= 1 << i;
+        if (init.bIsCpu[i]) res.initStatusCpu |= 1 << i;
     }
     // A target slot that cannot be used leaves the race going.
+    res.initError = init.bError;
     res.initOk = !init.bSetUp && !init.bDoubleInitialize && !init.bFrameRate;
     if (!res.initOk) {
         res.trace = "init refused\n";
@@ -138,13 +157,20 @@ stResult Run(const stOptions& o) {
         ek::CSeq::GetPlayState(&ps);
         state = ps.eState;
         res.frames = frame;
+        for (int i = 0; i < 7; ++i)
+            if (const ek::CRivalCar* c = ek::CSeq::GetRivalCar(i)) {
+                ek::SLxPacketRival rec{};
+                c->GetLxPacket(&rec);
+                res.rivalsFinite = res.rivalsFinite && FiniteRecord(rec);
+                if (ek::CSeq::GetRivalAI(i)->eState == ek::ERival_Stop) res.rivalsStopped |= 1 << i;
+            }
         if (frame % 60 == 0) {
             ek::S2DInfoMeter m{};
             ek::CSeq::Get2DInfoMeter(&m);
             std::snprintf(line, sizeof line, "t=%3d %-9s speed=%6.1f km/h odo=%9.1f m gear=%d lamp=%d\n",
                           frame / 60, StateName(state), m.fKmh, car.Slit.fOdo * 0.001f, m.nGear, m.bRevLamp);
             res.trace += line;
-            if (!o.targets.empty()) {
+            if (others) {
                 res.trace.pop_back();
                 AppendTargets(res.trace, false);
                 res.trace += '\n';
@@ -176,7 +202,10 @@ stResult Run(const stOptions& o) {
         res.trace += ' ';
         res.trace += line;
     }
-    if (!o.targets.empty()) {
+    for (int i = 0; i < 7; ++i)
+        if (const ek::CRivalAI* ai = ek::CSeq::GetRivalAI(i))
+            if (ai->eState == ek::ERival_Race) res.rivalsRacing |= 1 << i;
+    if (others) {
         res.trace.pop_back();
         AppendTargets(res.trace, true);
         res.trace += '\n';

@@ -22,6 +22,7 @@ struct stOptions {
     std::string record;                // the player's run is written here when set
     std::vector<std::string> targets;  // recorded runs raced on grids 1..7, in order
     bool bandOff = false;
+    int rivals = 0;  // own target entries after the targets left without a run: CPU rivals
 };
 
 struct stResult {
@@ -39,6 +40,11 @@ struct stResult {
     float lapTime = 0;                             // the recorder's lap time at the goal
     int initStatusLoad = 0, initStatusCourse = 0;  // bit per target entry
     bool targetSave = false;                       // the end status reported a failed save
+    int initStatusCpu = 0;                         // bit per own target slot driven by a CPU rival
+    int initError = 0;                             // the init status's error summary
+    bool rivalsFinite = true;                      // every rival's link record finite on every frame
+    int rivalsStopped = 0;                         // bit per slot whose rival entered Stop
+    int rivalsRacing = 0;                          // bit per slot whose rival was racing at the end
 };
 
 // Parses "single" or "timeattack"; 0 when unknown.

@@ -1,5 +1,6 @@
 // racerun [course] [--input auto|full|idle] [--pace] [--mt] [--debug] [--kmh N]
 //         [--mode single|timeattack] [--record FILE] [--target FILE]... [--band-off]
+//         [--rivals N]
 // --pace drives at the course's own speed table instead of a fixed cruise.
 // Runs a solo race headless and prints its state once per second.
 #include <cstdio>
@@ -47,6 +48,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
             o.targets.push_back(argv[++i]);
+        } else if (a == "--rivals" && i + 1 < argc) {
+            o.rivals = std::atoi(argv[++i]);
+            if (o.rivals < 0 || o.rivals > 7) {
+                std::fprintf(stderr, "racerun: --rivals takes 0..7\n");
+                return 2;
+            }
         } else if (a == "--band-off") {
             o.bandOff = true;
         } else if (a == "--kmh" && i + 1 < argc) {
@@ -55,7 +62,7 @@ int main(int argc, char** argv) {
             std::printf(
                 "usage: racerun [1..4|Chicago|London|SanFrancisco|NewYork] [--input auto|full|idle] [--pace] "
                 "[--mt] [--debug] [--kmh N] [--mode single|timeattack] [--record FILE] [--target FILE]... "
-                "[--band-off]\n");
+                "[--band-off] [--rivals N]\n");
             return 0;
         } else if (int c = nsRaceRun::ParseCourse(a)) {
             o.course = c;
@@ -66,6 +73,10 @@ int main(int argc, char** argv) {
     }
     // Time Attack allows 999 s; the recorder keeps 270 s.
     if (o.mode == 3) o.maxFrames = 60 * 280;
+    if (o.targets.size() + o.rivals > 7) {
+        std::fprintf(stderr, "racerun: at most seven targets and rivals together\n");
+        return 2;
+    }
     const nsRaceRun::stResult r = nsRaceRun::Run(o);
     std::fputs(r.trace.c_str(), stdout);
     return r.initOk ? 0 : 1;
