@@ -15,6 +15,8 @@
 
 #include "engine/area/ekStageData.h"
 #include "engine/ekCElapse.h"
+#include "engine/ekCState.h"
+#include "engine/ekCTimeKeeper.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -376,6 +378,67 @@ TEST_F(LinkTable, AnInstalledPortCarriesThePackets) {
     CLinx::End();
     EXPECT_EQ(reinterpret_cast<SLxPacket*>(port::send)->nCnt, 0);
     CLinx::SetPort(nullptr);
+}
+
+// The state machine's link share: the combined goal list and the waits for the other cabinets.
+TEST_F(LinkTable, GoalListAndWaitsTakeTheLinkedCabinetIntoAccount) {
+    ek::CElapse::fdT = 1.0f / 60;
+    ek::CTimeKeeper tk;
+    const float odo[2] = {0, 1000000}, times[2] = {100, 0};
+    tk.Init(odo, times, 2, 8);
+    for (int g = 0; g < 8; ++g) tk.pGoalTime[g] = FLT_MAX;
+    ek::CState::pTimeKeeper = &tk;
+    ek::CState::nPlayerGrid = 0;
+    ek::CState::bBattle = true;
+    link(0);  // the partner's player races on grid 1
+    SLxPacket p = partnerPacket(2);
+    p.eState = ek::EPlayState_Run;
+    p.nCheckSum = p.GetSum();
+    deliver(p);
+    CLinx::ReqRecv();
+    // Grid 1 finished here, not yet on the partner: unfinished; grid 2 finished on both.
+    tk.pGoalTime[0] = 50;
+    tk.pGoalTime[1] = 40;
+    tk.pGoalTime[2] = 45;
+    p.Finish.fGoalTime[0] = 50;
+    p.Finish.fGoalTime[2] = 45;
+    p.nCheckSum = p.GetSum();
+    deliver(p);
+    CLinx::ReqRecv();
+    ek::CState::Init(false, ek::EPlayState_CountDown);
+    ek::CState::eState = ek::EPlayState_GoalWait;
+    ek::CState::Exec();
+    EXPECT_EQ(ek::CState::GoalTimeList.fTime[1], FLT_MAX);
+    EXPECT_FLOAT_EQ(ek::CState::GoalTimeList.fTime[2], 90);
+    EXPECT_EQ(ek::CState::GoalTimeList.nPlace[2], 0);
+    EXPECT_EQ(ek::CState::GoalTimeList.nPlace[0], 1);
+    EXPECT_EQ(ek::CState::eState, ek::EPlayState_GoalWait);  // the partner's player is still racing
+    EXPECT_FLOAT_EQ(CLinx::GetSend()->Finish.fGoalTime[1], 40);
+    EXPECT_EQ(CLinx::GetSend()->Finish.fGoalTime[3], FLT_MAX);
+    // Once the partner reports its own wait, Goal follows.
+    p.eState = ek::EPlayState_GoalWait;
+    p.nCheckSum = p.GetSum();
+    deliver(p);
+    CLinx::ReqRecv();
+    EXPECT_TRUE(ek::CState::CheckGoalOrTimeUp_All());
+    ek::CState::Exec();
+    EXPECT_EQ(ek::CState::eState, ek::EPlayState_Goal);
+    // StopWait waits the same way.
+    ek::CState::eState = ek::EPlayState_StopWait;
+    p.eState = ek::EPlayState_SlowDown;
+    p.nCheckSum = p.GetSum();
+    deliver(p);
+    CLinx::ReqRecv();
+    ek::CState::Exec();
+    EXPECT_EQ(ek::CState::eState, ek::EPlayState_StopWait);
+    p.eState = ek::EPlayState_TimeUp;
+    p.nCheckSum = p.GetSum();
+    deliver(p);
+    CLinx::ReqRecv();
+    ek::CState::Exec();
+    EXPECT_EQ(ek::CState::eState, ek::EPlayState_TimeUp);
+    ek::CState::pTimeKeeper = nullptr;
+    ek::CState::bBattle = false;
 }
 
 TEST(ekSLxPacketFuzz, ReceptionTakesOrRefusesAnyBytes) {
