@@ -20,6 +20,7 @@
 #include "engine/ekCSetting.h"
 #include "engine/ekCState.h"
 #include "engine/ekCTarget.h"
+#include "engine/ekCBranch.h"
 #include "engine/ekCLinx.h"
 #include "engine/ekCRival.h"
 #include "engine/ekCSettingRival.h"
@@ -315,6 +316,10 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
     r.nBranchSeed = pConfig.eGameMode == GAME_MODE_SINGLE && r.pTargetAry[0]
                         ? r.pTargetAry[0]->Sampler.nBranchSeed
                         : 0x12345678u;
+    CBranch::Init(static_cast<int>(r.nBranchSeed));
+    CBranch::pJunction = r.pProc == &r.Junction ? &r.Junction : nullptr;
+    CBranch::pPlayerSlit = &r.Machine.Slit;
+    CBranch::fGoalOdo = r.fGoalOdo;
 
     CSetting::fRateFeatureAcc = CSetting::fRateFeatureTop = CSetting::fRateFeatureMu =
         CSetting::fRateFeatureBrake = 1;
@@ -406,6 +411,9 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
     io.fForceBrake = 0;
     io.bBrakeSw = io.fBrake > 0.6f;
     nIOGearRaw = io.nGear;
+
+    if (r.pProc == &r.FreeRun) r.FreeRun.BranchFreely(car.GetAZ(), car.Slit.fSX);
+    CBranch::Exec();
 
     const EPlayState state = CState::eState;
     for (int i = 0; i < 7; ++i)
@@ -590,6 +598,9 @@ SSeqEndStatus CSeq::End() {
     g_race.reset();
     CRivalSetting::StaticEnd();
     CLinx::End();
+    CBranch::End();
+    CBranch::pJunction = nullptr;
+    CBranch::pPlayerSlit = nullptr;
     CSE::StopAll();
     CSE::ReleaseAll();
     CSE::End();
