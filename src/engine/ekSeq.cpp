@@ -22,6 +22,7 @@
 #include "engine/ekCTarget.h"
 #include "engine/ekCBranch.h"
 #include "engine/ekCLinx.h"
+#include "engine/ekCLxRival.h"
 #include "engine/ekCRival.h"
 #include "engine/ekCSettingRival.h"
 #include "engine/ekCTimeKeeper.h"
@@ -62,6 +63,11 @@ struct stRace {
     std::unique_ptr<CRivalAI> pRivalAIAry[7];
     std::unique_ptr<CRivalCar> pRivalCarAry[7];
     CRivalCar* pRivalCarTable[7] = {};  // the drivers' view of the other rivals
+    // The other cabinets' player cars and computer-driven cars of a battle.
+    CLxRivalSetting LxRivalSettingAry[3];
+    std::unique_ptr<CLxRival> pLxRivalAry[3];
+    CLxRivalSetting LxTargetSettingAry[4];
+    std::unique_ptr<CLxRival> pLxTargetAry[4];
     // Ghost slots: Init leaves them empty.
     CGhostSetting GhostSettingAry[8];
     std::unique_ptr<CGhost> pGhostAry[8];
@@ -105,6 +111,23 @@ float OpponentOdo(int i) {
     return -FLT_MAX;
 }
 
+const CLxRival* LinkedOfSlot(int slot) {
+    if (!g_race) return nullptr;
+    for (int k = 0; k < CIdExc::nLxRivalNum && k < 3; ++k)
+        if (CIdExc::nVIdLxRivalAry[k] == slot) return g_race->pLxRivalAry[k].get();
+    for (int k = 0; k < CIdExc::nLxTargetNum && k < 4; ++k)
+        if (CIdExc::nVIdLxTargetAry[k] == slot) return g_race->pLxTargetAry[k].get();
+    return nullptr;
+}
+
+template <class F>
+void ForEachLinked(F f) {
+    for (auto& c : g_race->pLxRivalAry)
+        if (c) f(*c);
+    for (auto& c : g_race->pLxTargetAry)
+        if (c) f(*c);
+}
+
 CTarget* TargetOfSlot(int slot) {
     if (!g_race) return nullptr;
     for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i)
@@ -141,6 +164,14 @@ const CRivalCar* CSeq::GetRivalCar(int i) {
 
 const CRivalAI* CSeq::GetRivalAI(int i) {
     return g_race && i >= 0 && i < 7 ? g_race->pRivalAIAry[i].get() : nullptr;
+}
+
+const CLxRival* CSeq::GetLxRival(int k) {
+    return g_race && k >= 0 && k < 3 ? g_race->pLxRivalAry[k].get() : nullptr;
+}
+
+const CLxRival* CSeq::GetLxTarget(int k) {
+    return g_race && k >= 0 && k < 4 ? g_race->pLxTargetAry[k].get() : nullptr;
 }
 
 const CTarget* CSeq::GetTarget(int i) {
@@ -316,6 +347,33 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
     r.nBranchSeed = pConfig.eGameMode == GAME_MODE_SINGLE && r.pTargetAry[0]
                         ? r.pTargetAry[0]->Sampler.nBranchSeed
                         : 0x12345678u;
+    if (pConfig.eGameMode == GAME_MODE_BATTLE) {
+        for (int k = 0; k < CIdExc::nLxRivalNum && k < 3; ++k) {
+            const int pcb = CIdExc::nPcbIdLxRivalAry[k], g = CIdExc::nGridLxRivalAry[k];
+            if (pcb < 0 || pcb > 3 || g < 0 || g > 7) continue;
+            SLxRivalSettingSet& set = r.LxRivalSettingAry[k].GetSettingPt(
+                pConfig.Friend.CarType[pcb].eCarId, STireDimension(pConfig.Friend.CarType[pcb]));
+            set.Band = band;
+            r.pLxRivalAry[k] = std::make_unique<CLxRival>();
+            r.pLxRivalAry[k]->Init(static_cast<short>(g), set, r.BurnOut.Get(g));
+            r.pLxRivalAry[k]->SetFirst();
+        }
+        for (int k = 0; k < CIdExc::nLxTargetNum && k < 4; ++k) {
+            const int e = CIdExc::nConfigCurLxTargetAry[k], g = CIdExc::nGridLxTargetAry[k];
+            if (e < 0 || e >= SConfigTarget::kNum || g < 0 || g > 7) continue;
+            // Without a record in the link table's list the car is left out.
+            if (k >= CLinx::nLxPacketTargetNum) {
+                MesPrint(" === CSeq : WARNING ! LxTarget[%d] has no record: not raced\n", k);
+                continue;
+            }
+            SLxRivalSettingSet& set = r.LxTargetSettingAry[k].GetSettingPt(
+                pConfig.Target.CarType[e].eCarId, STireDimension(pConfig.Target.CarType[e]));
+            set.Band = band;
+            r.pLxTargetAry[k] = std::make_unique<CLxRival>();
+            r.pLxTargetAry[k]->Init(static_cast<short>(g), set, r.BurnOut.Get(g));
+            r.pLxTargetAry[k]->SetFirst();
+        }
+    }
     CBranch::Init(static_cast<int>(r.nBranchSeed));
     CBranch::pJunction = r.pProc == &r.Junction ? &r.Junction : nullptr;
     CBranch::pPlayerSlit = &r.Machine.Slit;
@@ -350,9 +408,13 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
     r.HitDriver.Reset();
     r.BandDriver.Init(fStartOdo, r.fGoalOdo, 8);
     r.BandDriver.Regist(&r.Machine.Band);
+    for (auto& c : r.pLxRivalAry)
+        if (c) r.BandDriver.Regist(&c->Band);
     for (auto& t : r.pTargetAry)
         if (t) r.BandDriver.Regist(&t->Band);
     for (auto& c : r.pRivalCarAry)
+        if (c) r.BandDriver.Regist(&c->Band);
+    for (auto& c : r.pLxTargetAry)
         if (c) r.BandDriver.Regist(&c->Band);
 
     // The longest recording: the time limit and 15.16 s in the single and battle modes.
@@ -468,6 +530,11 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
         if (t) t->PreDrive();
     CLinx::ReqRecv();
     CLinx::Compensate();
+    for (int k = 0; k < 3; ++k)
+        if (r.pLxRivalAry[k] && k < CLinx::nLxNum) r.pLxRivalAry[k]->PreDrive(CLinx::LxPcb[k].Recv.MyCar);
+    for (int k = 0; k < 4; ++k)
+        if (r.pLxTargetAry[k] && k < CLinx::nLxPacketTargetNum && CLinx::pLxPacketTargetAry[k])
+            r.pLxTargetAry[k]->PreDrive(*CLinx::pLxPacketTargetAry[k]);
     for (int i = 0; i < 8; ++i) {
         r.fGhostSecAry[i] = fSec;
         if (r.pGhostAry[i]) r.pGhostAry[i]->Drive(r.fGhostSecAry[i]);
@@ -475,12 +542,14 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
     car.PrepHit();
     for (auto& c : r.pRivalCarAry)
         if (c) c->PrepHit();
+    ForEachLinked([](CLxRival& c) { c.PrepHit(); });
     for (auto& t : r.pTargetAry)
         if (t) t->PrepHit();
     r.HitDriver.Reset();
     if (now != EPlayState_Goal) r.HitDriver.Regist(&car.Hit);
     for (int i = 0; i < 7; ++i)
         if (r.pRivalCarAry[i] && r.pRivalAIAry[i]->HitIsEnable()) r.HitDriver.Regist(&r.pRivalCarAry[i]->Hit);
+    ForEachLinked([&](CLxRival& c) { r.HitDriver.Regist(&c.Hit); });
     for (auto& t : r.pTargetAry)
         if (t) r.HitDriver.Regist(&t->Hit);
     r.HitDriver.Drive();
@@ -506,6 +575,7 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
     }
     for (auto& c : r.pRivalCarAry)
         if (c) c->PostDrive();
+    ForEachLinked([](CLxRival& c) { c.PostDrive(); });
     for (auto& t : r.pTargetAry)
         if (t) t->PostDrive();
     CState::SetReverseFlag(car.bReverseLimited != 0);
@@ -513,12 +583,14 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
     car.PrepBand();
     for (auto& c : r.pRivalCarAry)
         if (c) c->PrepBand();
+    ForEachLinked([](CLxRival& c) { c.PrepBand(); });
     for (auto& t : r.pTargetAry)
         if (t) t->PrepBand();
     if (now != EPlayState_CountDown) r.BandDriver.Drive();
 
     CTimeKeeper& tk = r.TimeKeeper;
     tk.RegistOdo(grid, static_cast<int>(car.Slit.fOdo));
+    ForEachLinked([&](CLxRival& c) { tk.RegistOdo(c.nVId, static_cast<int>(c.IsActive() ? c.GetOdo() : 0)); });
     for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i)
         if (r.pTargetAry[i])
             tk.RegistOdo(CIdExc::nGridTargetAry[i], static_cast<int>(r.pTargetAry[i]->GetOdo()));
@@ -582,6 +654,7 @@ SSeqEndStatus CSeq::End() {
         }
         for (auto& gh : r.pGhostAry)
             if (gh) gh->End();
+        ForEachLinked([](CLxRival& c) { c.End(); });
         for (auto& t : r.pTargetAry)
             if (t) t->End();
         for (int i = 0; i < 7; ++i)
@@ -660,7 +733,12 @@ bool CSeq::GetInfoRivalCarDisp(int slot, SInfoCarDisp* d, SInfoCarEffect* e) {
     if (!g_race || !d || slot < 0 || slot > 10 || slot == CIdExc::nVIdMyCar) return false;
     const CTarget* t = TargetOfSlot(slot);
     const CRivalCar* c = t ? nullptr : RivalOfSlot(slot);
-    if (t) {
+    const CLxRival* l = LinkedOfSlot(slot);
+    if (l) {
+        if (!l->IsActive()) return false;
+        l->GetInfoCarDisp(d);
+        if (e) l->GetInfoCarEffect(e);
+    } else if (t) {
         t->GetInfoCarDisp(d);
         if (e) t->GetInfoCarEffect(e);
     } else if (c) {
@@ -682,6 +760,11 @@ bool CSeq::GetInfoCarHit(int slot, SInfoCarHit* h) {
         }
         if (const CRivalCar* c = RivalOfSlot(slot)) {
             c->GetInfoCarHit(h);
+            return true;
+        }
+        if (const CLxRival* l = LinkedOfSlot(slot)) {
+            if (!l->IsActive()) return false;
+            l->GetInfoCarHit(h);
             return true;
         }
         return false;
@@ -737,6 +820,11 @@ bool CSeq::Get2DInfoPlay(S2DInfoPlay* p) {
             p->bPresent[v] = 1;
             p->fDistance[v] = (r.TimeKeeper.GetGoalOdo() - odo) * 0.001f;
         }
+        for (int v = 0; v < kVehicleSlotNum; ++v)
+            if (const CLxRival* l = LinkedOfSlot(v)) {
+                p->bPresent[v] = 1;
+                p->fDistance[v] = (r.TimeKeeper.GetGoalOdo() - (l->IsActive() ? l->GetOdo() : 0)) * 0.001f;
+            }
     }
     return true;
 }
@@ -791,6 +879,11 @@ bool CSeq::Get2DInfoRival(S2DInfoRival* r) {
         r->bPresent[v] = 1;
         r->fGap[v] = (g_race->Machine.Slit.fOdo - odo) * 0.001f;
     }
+    for (int v = 0; v < kVehicleSlotNum; ++v)
+        if (const CLxRival* l = LinkedOfSlot(v)) {
+            r->bPresent[v] = 1;
+            r->fGap[v] = (g_race->Machine.Slit.fOdo - (l->IsActive() ? l->GetOdo() : 0)) * 0.001f;
+        }
     return true;
 }
 
