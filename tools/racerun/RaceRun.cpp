@@ -1,11 +1,15 @@
 #include "racerun/RaceRun.h"
+#include "racerun/LinkPort.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "engine/ekCMachine.h"
+#include "engine/ekCIdExc.h"
 #include "engine/ekCMcPilot.h"
 #include "engine/ekCState.h"
+#include "engine/ekCLinx.h"
+#include "engine/ekCLxRival.h"
 #include "engine/ekCRival.h"
 #include "engine/ekCTarget.h"
 #include "engine/ekCTimeKeeper.h"
@@ -82,6 +86,34 @@ void AppendTargets(std::string& out, bool end) {
     }
 }
 
+// The linked cars' places and odometers, by grid.
+void AppendLinked(std::string& out) {
+    const ek::CTimeKeeper* tk = ek::CState::pTimeKeeper;
+    char buf[64];
+    for (int k = 0; k < 7 && tk; ++k) {
+        const ek::CLxRival* l = k < 3 ? ek::CSeq::GetLxRival(k) : ek::CSeq::GetLxTarget(k - 3);
+        if (!l || !l->IsActive()) continue;
+        std::snprintf(buf, sizeof buf, " %c%d=%d/%.1f", k < 3 ? 'L' : 'M', l->nVId, tk->pPlace[l->nVId] + 1,
+                      l->GetOdo() * 0.001f);
+        out += buf;
+    }
+}
+
+std::string GoalList() {
+    std::string out = "goals";
+    char buf[48];
+    const int cars = ek::CState::pTimeKeeper ? ek::CState::pTimeKeeper->nCarNum : 0;
+    for (int g = 0; g < cars && g < 8; ++g) {
+        const float t = ek::CState::GoalTimeList.fTime[g];
+        if (t < 1000000.0f)
+            std::snprintf(buf, sizeof buf, " %d:%d/%.3f", g, ek::CState::GoalTimeList.nPlace[g] + 1, t);
+        else
+            std::snprintf(buf, sizeof buf, " %d:%d/-", g, ek::CState::GoalTimeList.nPlace[g] + 1);
+        out += buf;
+    }
+    return out;
+}
+
 }  // namespace
 
 stResult Run(const stOptions& o) {
@@ -104,6 +136,24 @@ stResult Run(const stOptions& o) {
         cfg.Target.nOwnerPcbAry[i] = 0;
         cfg.Target.pTrailFileAry[i] = nullptr;
     }
+    const bool battle = !o.link.empty();
+    if (battle) {
+        cfg.eGameMode = 2;  // battle
+        cfg.Friend.nMyPcbId = o.pcb;
+        cfg.Friend.bPcbAry[0] = 0;
+        int n = 0;
+        for (int p = 0; p < 4; ++p) {
+            cfg.Friend.bPcbAry[p] = (o.cabinets >> p & 1) ? 1 : 0;
+            n += cfg.Friend.bPcbAry[p];
+        }
+        cfg.Friend.nFriendNum = n - 1;
+        for (int i = 0; i < 7; ++i)
+            if (cfg.Target.nOwnerPcbAry[i] == 0) cfg.Target.nOwnerPcbAry[i] = o.pcb;
+        if (!LinkOpen(o.link, o.pcb)) {
+            res.trace = "link refused\n";
+            return res;
+        }
+    }
     const bool others = !o.targets.empty() || o.rivals > 0;
     SSeqInitStatus init = ek::CSeq::Init(cfg);
     for (int i = 0; i < 7; ++i) {
@@ -116,6 +166,7 @@ stResult Run(const stOptions& o) {
     res.initOk = !init.bSetUp && !init.bDoubleInitialize && !init.bFrameRate;
     if (!res.initOk) {
         res.trace = "init refused\n";
+        if (battle) LinkClose();
         return res;
     }
 
@@ -125,6 +176,7 @@ stResult Run(const stOptions& o) {
     clGameInput in;
     char line[256];
     int state = 0;
+    int waitMs = o.waitMs;
     for (int frame = 1; frame <= o.maxFrames; ++frame) {
         const ek::CMachine& car = *ek::CSeq::GetMachine();
         in = clGameInput();
@@ -147,7 +199,27 @@ stResult Run(const stOptions& o) {
             case enInput::Idle:
                 break;
         }
-        ek::CSeq::Exec(in);
+        bool waiting = false;
+        if (battle) {
+            const int back = frame - 1 - o.lag;
+            // A partner that misses its frame is not waited for long again: the run stays bounded.
+            if (back >= 1 && !LinkWaitFor(static_cast<uint32_t>(o.cabinets), static_cast<uint32_t>(back), waitMs))
+                waitMs = 5;
+            LinkSetStep(static_cast<uint32_t>(frame));
+        }
+        if (ek::CSeq::Exec(in).bLinkWaiting) {
+            ++res.linkWaitFrames;
+            waiting = true;
+        }
+        for (int k = 0; k < 3; ++k)
+            if (const ek::CLxRival* l = ek::CSeq::GetLxRival(k))
+                if (l->IsActive()) {
+                    res.linkedSeen |= 1 << k;
+                    ek::SInfoCarDisp d{};
+                    ek::CSeq::GetInfoRivalCarDisp(ek::CIdExc::nVIdLxRivalAry[k], &d, nullptr);
+                    res.linkedFinite = res.linkedFinite && std::isfinite(l->GetOdo()) &&
+                                       std::isfinite(l->pRecord->vPos.x) && std::isfinite(d.mBody.m[12]);
+                }
         ek::SInfoCarCamera cam{}, mirror{};
         ek::CSeq::GetInfoCarCamera(&cam);
         ek::CSeq::GetInfoMirrorCamera(&mirror);
@@ -170,9 +242,11 @@ stResult Run(const stOptions& o) {
             std::snprintf(line, sizeof line, "t=%3d %-9s speed=%6.1f km/h odo=%9.1f m gear=%d lamp=%d\n",
                           frame / 60, StateName(state), m.fKmh, car.Slit.fOdo * 0.001f, m.nGear, m.bRevLamp);
             res.trace += line;
-            if (others) {
+            if (others || battle) {
                 res.trace.pop_back();
                 AppendTargets(res.trace, false);
+                AppendLinked(res.trace);
+                if (waiting) res.trace += " Link Waiting";
                 res.trace += '\n';
             }
         }
@@ -210,7 +284,21 @@ stResult Run(const stOptions& o) {
         AppendTargets(res.trace, true);
         res.trace += '\n';
     }
+    if (battle) {
+        res.goalList = GoalList();
+        res.trace += res.goalList + "\n";
+        res.trace += "link";
+        for (int k = 0; k < ek::CLinx::nLxNum && k < 3; ++k) {
+            res.delay[k] = ek::CLinx::LxPcb[k].fDelay;
+            std::snprintf(line, sizeof line, " delay%d=%.3f", ek::CLinx::LxPcb[k].nPcbId, res.delay[k]);
+            res.trace += line;
+        }
+        std::snprintf(line, sizeof line, " waiting=%d linked=%d finite=%d\n", res.linkWaitFrames, res.linkedSeen,
+                      res.linkedFinite ? 1 : 0);
+        res.trace += line;
+    }
     const SSeqEndStatus end = ek::CSeq::End();
+    if (battle) LinkClose();
     res.targetSave = end.bTargetSave != 0;
     if (res.targetSave) res.trace += "record not saved\n";
     return res;

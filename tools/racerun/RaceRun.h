@@ -23,6 +23,12 @@ struct stOptions {
     std::vector<std::string> targets;  // recorded runs raced on grids 1..7, in order
     bool bandOff = false;
     int rivals = 0;  // own target entries after the targets left without a run: CPU rivals
+    // A battle through the hub: its address, this cabinet's id and the cabinets taking part.
+    std::string link;
+    int pcb = 0;
+    int cabinets = 1;
+    int lag = 0;          // lock-step: frame k waits for the partners' frame k - 1 - lag
+    int waitMs = 500;     // longest wait for a partner's frame (below the hub's idle time)
 };
 
 struct stResult {
@@ -45,6 +51,11 @@ struct stResult {
     bool rivalsFinite = true;                      // every rival's link record finite on every frame
     int rivalsStopped = 0;                         // bit per slot whose rival entered Stop
     int rivalsRacing = 0;                          // bit per slot whose rival was racing at the end
+    int linkWaitFrames = 0;                        // frames that reported "Link Waiting"
+    int linkedSeen = 0;                            // bit per linked car shown at least once
+    bool linkedFinite = true;                      // every linked car's record finite when shown
+    std::string goalList;                          // the combined goal list at the end
+    float delay[3] = {};                           // the link table's delay estimates at the end
 };
 
 // Parses "single" or "timeattack"; 0 when unknown.

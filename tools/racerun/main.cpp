@@ -1,6 +1,7 @@
 // racerun [course] [--input auto|full|idle] [--pace] [--mt] [--debug] [--kmh N]
 //         [--mode single|timeattack] [--record FILE] [--target FILE]... [--band-off]
-//         [--rivals N]
+//         [--rivals N] [--link HOST:PORT --pcb P --cabinets MASK [--lag N]] [--frames N]
+// --link races a battle through tools/racehub; MASK has a bit per cabinet taking part.
 // --pace drives at the course's own speed table instead of a fixed cruise.
 // Runs a solo race headless and prints its state once per second.
 #include <cstdio>
@@ -54,6 +55,16 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "racerun: --rivals takes 0..7\n");
                 return 2;
             }
+        } else if (a == "--link" && i + 1 < argc) {
+            o.link = argv[++i];
+        } else if (a == "--pcb" && i + 1 < argc) {
+            o.pcb = std::atoi(argv[++i]);
+        } else if (a == "--cabinets" && i + 1 < argc) {
+            o.cabinets = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
+        } else if (a == "--lag" && i + 1 < argc) {
+            o.lag = std::atoi(argv[++i]);
+        } else if (a == "--frames" && i + 1 < argc) {
+            o.maxFrames = std::atoi(argv[++i]);
         } else if (a == "--band-off") {
             o.bandOff = true;
         } else if (a == "--kmh" && i + 1 < argc) {
@@ -62,7 +73,7 @@ int main(int argc, char** argv) {
             std::printf(
                 "usage: racerun [1..4|Chicago|London|SanFrancisco|NewYork] [--input auto|full|idle] [--pace] "
                 "[--mt] [--debug] [--kmh N] [--mode single|timeattack] [--record FILE] [--target FILE]... "
-                "[--band-off] [--rivals N]\n");
+                "[--band-off] [--rivals N] [--link HOST:PORT --pcb P --cabinets MASK [--lag N]] [--frames N]\n");
             return 0;
         } else if (int c = nsRaceRun::ParseCourse(a)) {
             o.course = c;
@@ -73,6 +84,11 @@ int main(int argc, char** argv) {
     }
     // Time Attack allows 999 s; the recorder keeps 270 s.
     if (o.mode == 3) o.maxFrames = 60 * 280;
+    if (!o.link.empty() && (o.pcb < 0 || o.pcb > 3 || !(o.cabinets >> o.pcb & 1) || o.cabinets <= 0 ||
+                            o.cabinets > 15)) {
+        std::fprintf(stderr, "racerun: --pcb must be one of the --cabinets\n");
+        return 2;
+    }
     if (o.targets.size() + o.rivals > 7) {
         std::fprintf(stderr, "racerun: at most seven targets and rivals together\n");
         return 2;
