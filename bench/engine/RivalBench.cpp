@@ -94,8 +94,9 @@ void BM_RivalDrivePerRival(benchmark::State& state) {
         benchmark::DoNotOptimize(ais[6].IO);
     }
     state.SetItemsProcessed(state.iterations() * 7);
-    state.counters["us_per_rival"] = benchmark::Counter(static_cast<double>(state.iterations()) * 7 * 1e-6,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_rival"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 7 * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     ek::CSeq::End();
 }
 BENCHMARK(BM_RivalDrivePerRival)->Unit(benchmark::kMicrosecond);

@@ -33,11 +33,16 @@ void CBranch::GetAverage(SLxPacketBranch* b) {
 
 const char* CBranch::Name_FromState(int s) {
     switch (s) {
-        case EBranchState_NONE: return "[NONE] ";
-        case EBranchState_NotCrossed: return "Not   ";
-        case EBranchState_SelfCrossed: return "SelfCrs";
-        case EBranchState_WaitAll: return "WaitAll";
-        default: return "[TRMNL]";
+        case EBranchState_NONE:
+            return "[NONE] ";
+        case EBranchState_NotCrossed:
+            return "Not   ";
+        case EBranchState_SelfCrossed:
+            return "SelfCrs";
+        case EBranchState_WaitAll:
+            return "WaitAll";
+        default:
+            return "[TRMNL]";
     }
 }
 

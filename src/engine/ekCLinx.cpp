@@ -60,17 +60,17 @@ void CLxPcb::Ack_Init() {
 void CLxPcb::Ack_Drive() {
     const int32_t e = Recv.nAckEcho[clampId(CLinx::nSelfPcbId)];
     switch (nAckState) {
-    case 0:
-        if (e == nAck) {
-            nAck = static_cast<int32_t>(static_cast<uint32_t>(nAck) + 1u);
-            nAckState = 1;
-        }
-        break;
-    case 1:
-        if (e == nAck) nAckState = 2;
-        break;
-    default:
-        break;
+        case 0:
+            if (e == nAck) {
+                nAck = static_cast<int32_t>(static_cast<uint32_t>(nAck) + 1u);
+                nAckState = 1;
+            }
+            break;
+        case 1:
+            if (e == nAck) nAckState = 2;
+            break;
+        default:
+            break;
     }
 }
 
@@ -105,29 +105,29 @@ void CLxPcb::Comp_Drive() {
     nCntHist[0] = Recv.nCnt;
     const float lag = static_cast<float>(static_cast<int64_t>(CLinx::nCnt) - nCntHist[0]);
     switch (nCompState) {
-    case 0:
-        fLag = lag;
-        nCompState = 1;
-        break;
-    case 1: {
-        const float e = std::fabs(lag - fLag);
-        float gain;
-        if (e < 1)
-            gain = 1.0f / (30 * e + 10);
-        else if (e > 6)
-            gain = 1;
-        else
-            gain = 0.025f * std::sqrt(e);
-        fLag += (lag - fLag) * gain;
-        if (CompSub_CheckHalt()) nCompState = 2;
-        break;
-    }
-    case 2:
-        fLag = lag;
-        if (!CompSub_CheckHalt()) nCompState = 0;
-        break;
-    default:
-        break;
+        case 0:
+            fLag = lag;
+            nCompState = 1;
+            break;
+        case 1: {
+            const float e = std::fabs(lag - fLag);
+            float gain;
+            if (e < 1)
+                gain = 1.0f / (30 * e + 10);
+            else if (e > 6)
+                gain = 1;
+            else
+                gain = 0.025f * std::sqrt(e);
+            fLag += (lag - fLag) * gain;
+            if (CompSub_CheckHalt()) nCompState = 2;
+            break;
+        }
+        case 2:
+            fLag = lag;
+            if (!CompSub_CheckHalt()) nCompState = 0;
+            break;
+        default:
+            break;
     }
     fJitterTime = (lag - fLag) * CElapse::fBasedT;
 }
@@ -149,16 +149,18 @@ bool CLxPcb::SetRecvBuf() {
     const SLxPacket& b = *GetRecvRaw();
     const int32_t sum = b.GetSum();
     if (sum != b.nCheckSum) {
-        MesPrint("!!!!! FATAL ERROR !!!!!! LxData(PcbId: %d) CORRUPTED at nCnt(cpu)= %d. sum(%x != %x).\n", nPcbId,
-                 CLinx::nCnt, static_cast<unsigned>(b.nCheckSum), static_cast<unsigned>(sum));
+        MesPrint("!!!!! FATAL ERROR !!!!!! LxData(PcbId: %d) CORRUPTED at nCnt(cpu)= %d. sum(%x != %x).\n",
+                 nPcbId, CLinx::nCnt, static_cast<unsigned>(b.nCheckSum), static_cast<unsigned>(sum));
         return false;
     }
     if (static_cast<int64_t>(b.nCnt) - nRecvFloor < 0) {
-        MesPrint(" (just a warning.) receive Cnt upsetted. ( %d > %d ,  PcbId: %d)\n", nRecvFloor, b.nCnt, nPcbId);
+        MesPrint(" (just a warning.) receive Cnt upsetted. ( %d > %d ,  PcbId: %d)\n", nRecvFloor, b.nCnt,
+                 nPcbId);
         return false;
     }
     if (!LxPacketValuesAreSane(b, nTargetNum)) {
-        MesPrint("!!!!! FATAL ERROR !!!!!! LxData(PcbId: %d) OUT OF RANGE at nCnt(cpu)= %d.\n", nPcbId, CLinx::nCnt);
+        MesPrint("!!!!! FATAL ERROR !!!!!! LxData(PcbId: %d) OUT OF RANGE at nCnt(cpu)= %d.\n", nPcbId,
+                 CLinx::nCnt);
         return false;
     }
     Recv = b;

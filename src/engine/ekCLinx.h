@@ -15,7 +15,7 @@ namespace ek {
 // is sent, so single races need no link object.
 struct SLxPort {
     int (*GetSelfPcbId)() = nullptr;
-    void* (*GetSendPacket)() = nullptr;             // at least 548 bytes
+    void* (*GetSendPacket)() = nullptr;              // at least 548 bytes
     void* (*GetReceivePacket)(int pcbId) = nullptr;  // game-side slot, id 0..3
     bool (*Send)() = nullptr;
     void (*Receive)() = nullptr;  // copies the newest packets into the slots

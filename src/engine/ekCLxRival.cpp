@@ -83,10 +83,14 @@ void CLxRival::PrepBand() {
 geo::CVector3 CLxRival::WheelPoint(int i) const {
     const SBodyData& B = *pBody;
     switch (i) {
-        case 0: return {B.fTrackF / 2, 0, -B.fAxleF};
-        case 1: return {-B.fTrackF / 2, 0, -B.fAxleF};
-        case 2: return {B.fTrackR / 2, 0, B.fAxleR};
-        default: return {-B.fTrackR / 2, 0, B.fAxleR};
+        case 0:
+            return {B.fTrackF / 2, 0, -B.fAxleF};
+        case 1:
+            return {-B.fTrackF / 2, 0, -B.fAxleF};
+        case 2:
+            return {B.fTrackR / 2, 0, B.fAxleR};
+        default:
+            return {-B.fTrackR / 2, 0, B.fAxleR};
     }
 }
 
@@ -109,7 +113,8 @@ void CLxRival::GetInfoCarDisp(SInfoCarDisp* d) const {
         Stroke2WheelAlignment(&shift, &camber, r.fStroke[i] - B.fRide);
         geo::CMatrix local;
         if (i < 2)
-            local.Set(geo::CEuler(geo::CAngle(0), geo::CAngle(r.aSteer), i == 0 ? -camber : camber, geo::CEuler::XYZ),
+            local.Set(geo::CEuler(geo::CAngle(0), geo::CAngle(r.aSteer), i == 0 ? -camber : camber,
+                                  geo::CEuler::XYZ),
                       geo::CVector3());
         else
             local.Set(i == 2 ? -camber : camber, 2, geo::CVector3());

@@ -13,9 +13,12 @@ const SPotentialData Potential_Capital = {1.0f, 2100.0f, 1.0f, 2.3f, 2000.0f, -7
 const SPotentialData& ReferPotentialData(const int32_t&, bool) { return Potential_Capital; }
 
 SPotentialData SPotentialData::Bridge(const SPotentialData& o, float t) const {
-    return {fPeak + (o.fPeak - fPeak) * t,          fHalfWidth + (o.fHalfWidth - fHalfWidth) * t,
-            fNearTime + (o.fNearTime - fNearTime) * t, fFarTime + (o.fFarTime - fFarTime) * t,
-            fFront + (o.fFront - fFront) * t,       fRear + (o.fRear - fRear) * t};
+    return {fPeak + (o.fPeak - fPeak) * t,
+            fHalfWidth + (o.fHalfWidth - fHalfWidth) * t,
+            fNearTime + (o.fNearTime - fNearTime) * t,
+            fFarTime + (o.fFarTime - fFarTime) * t,
+            fFront + (o.fFront - fFront) * t,
+            fRear + (o.fRear - fRear) * t};
 }
 
 void CPotentialData::GetGrad(float behind, float t) {
@@ -153,7 +156,10 @@ void CPotential::DispChart(int x, int y) const {
         int n = 0;
         for (int i = 9; i <= 71; ++i) {
             const float v = fChart[i];
-            row[n++] = v > 333 + 500.0f * r ? 'O' : v > 166.5f + 500.0f * r ? 'o' : v > 500.0f * r ? '_' : ' ';
+            row[n++] = v > 333 + 500.0f * r      ? 'O'
+                       : v > 166.5f + 500.0f * r ? 'o'
+                       : v > 500.0f * r          ? '_'
+                                                 : ' ';
         }
         row[n] = 0;
         MesFont(x, y - r + 6, "%s", row);

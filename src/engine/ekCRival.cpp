@@ -286,7 +286,8 @@ void CRivalCar::ReportedMotion(geo::CVector3* vel, geo::CVector3* acc) const {
     const float* p = pPower->fV;
     const float b = Band.GetRate();
     const float s1 = pTune->fTop * p[1] * b, s2 = pTune->fMu3 * p[3] * b;
-    *vel = mBasis.GetMul(geo::CVector3(vBeltVel.y * p[0] * s1, fBumpSpeed * p[2] * s2, vBeltVel.x * p[0] * s1));
+    *vel =
+        mBasis.GetMul(geo::CVector3(vBeltVel.y * p[0] * s1, fBumpSpeed * p[2] * s2, vBeltVel.x * p[0] * s1));
     *acc = mBasis.GetMul(geo::CVector3(Belt.vAccel.y * p[0] * s1 * s1, Bump.fAccel * p[2] * s2 * s2,
                                        Belt.vAccel.x * p[0] * s1 * s1));
 }

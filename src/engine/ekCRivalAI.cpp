@@ -135,18 +135,41 @@ void CRivalAI::Prep_Spin() { bSide = pCar && pCar->Slit.GetApproxInvR_Sporadical
 void CRivalAI::Enter(int s) {
     eState = s;
     switch (s) {
-        case ERival_Ambush: Prep_Ambush(); break;
-        case ERival_Wait: Prep_Wait(); break;
-        case ERival_Chase: Prep_Chase(); break;
-        case ERival_Race: Prep_Race(); break;
-        case ERival_Ahead: Prep_Ahead(); break;
-        case ERival_Dropout: Prep_Dropout(); break;
-        case ERival_Blow: Prep_Blow(); break;
-        case ERival_Spin: Prep_Spin(); break;
-        case ERival_HalfSpin: Prep_HalfSpin(); break;
-        case ERival_Stop: Prep_Stop(); break;
-        case ERival_Hidden: Prep_Hidden(); break;
-        default: break;
+        case ERival_Ambush:
+            Prep_Ambush();
+            break;
+        case ERival_Wait:
+            Prep_Wait();
+            break;
+        case ERival_Chase:
+            Prep_Chase();
+            break;
+        case ERival_Race:
+            Prep_Race();
+            break;
+        case ERival_Ahead:
+            Prep_Ahead();
+            break;
+        case ERival_Dropout:
+            Prep_Dropout();
+            break;
+        case ERival_Blow:
+            Prep_Blow();
+            break;
+        case ERival_Spin:
+            Prep_Spin();
+            break;
+        case ERival_HalfSpin:
+            Prep_HalfSpin();
+            break;
+        case ERival_Stop:
+            Prep_Stop();
+            break;
+        case ERival_Hidden:
+            Prep_Hidden();
+            break;
+        default:
+            break;
     }
 }
 
@@ -209,8 +232,9 @@ void CRivalAI::DriveEvent(float* speed) {
         int v = static_cast<int>(amp * 0.6981317f * w.Sin() * 10430.378f);
         aSpin = geo::CAngle(bSide ? -v : v);
     }
-    const float f = (eState == ERival_Dropout || eState == ERival_Blow) ? AreaCos(1 - p * std::sqrt(p), 1, 0) + 0.01f
-                                                                         : AreaSin(1 - p, 1, 0) + 0.01f;
+    const float f = (eState == ERival_Dropout || eState == ERival_Blow)
+                        ? AreaCos(1 - p * std::sqrt(p), 1, 0) + 0.01f
+                        : AreaSin(1 - p, 1, 0) + 0.01f;
     *speed *= f;
 }
 
@@ -265,8 +289,9 @@ void CRivalAI::Drive(const CRivalCar* car, const CMachine* player, CRivalCar* co
     CPotential chart;
     chart.Prep(own);
     if (slit.fLeftPX > slit.fRightPX)
-        MesPrint("#### potentialErr : slit  Odo = %f, fAZ= %f, eArea=%s,  fPX=%f \n", static_cast<double>(slit.fOdo),
-                 static_cast<double>(az), area ? area->pName : "", static_cast<double>(slit.fPX));
+        MesPrint("#### potentialErr : slit  Odo = %f, fAZ= %f, eArea=%s,  fPX=%f \n",
+                 static_cast<double>(slit.fOdo), static_cast<double>(az), area ? area->pName : "",
+                 static_cast<double>(slit.fPX));
     const float left = slit.fLeftPX, right = slit.fRightPX;
     const bool laneChange = area && area->CheckLaneChangeEnable(az);
     float c = 0;

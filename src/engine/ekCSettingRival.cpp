@@ -58,8 +58,8 @@ void CRivalSetting::Sub_SetAcc_Target(float x) { Set.Acc = rivalAccMin_Target.Br
 void CRivalSetting::Sub_SetTune(float x) {
     const STuneData& n = noviceRiTune_Ary;
     const STuneData& f = fullRiTune_Ary;
-    Set.Tune = {1.0f, n.fAcc + (f.fAcc - n.fAcc) * x, n.fMu + (f.fMu - n.fMu) * x, n.fMu2 + (f.fMu2 - n.fMu2) * x,
-                n.fMu3 + (f.fMu3 - n.fMu3) * x};
+    Set.Tune = {1.0f, n.fAcc + (f.fAcc - n.fAcc) * x, n.fMu + (f.fMu - n.fMu) * x,
+                n.fMu2 + (f.fMu2 - n.fMu2) * x, n.fMu3 + (f.fMu3 - n.fMu3) * x};
 }
 
 void CRivalSetting::AddFeatureTarget(int, int, int) {
@@ -68,8 +68,8 @@ void CRivalSetting::AddFeatureTarget(int, int, int) {
     Sub_SetTune(1.0f);
 }
 
-SRivalSettingSet* CRivalSetting::GetSettingPt(int stage, float goalOdo, int car, const STireDimension& tire, int,
-                                               int) {
+SRivalSettingSet* CRivalSetting::GetSettingPt(int stage, float goalOdo, int car, const STireDimension& tire,
+                                              int, int) {
     eStage = stage;
     CopyDefault();
     Set.eCarId = car;

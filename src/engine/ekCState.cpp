@@ -111,7 +111,8 @@ bool CState::CheckFinishAllHuman() {
 bool CState::CheckGoalOrTimeUp_All() {
     for (int i = 0; i < CLinx::nLxNum; ++i) {
         const int s = CLinx::LxPcb[i].GetRecv().Recv.eState;
-        if (s != EPlayState_StopWait && s != EPlayState_TimeUp && s != EPlayState_GoalWait && s != EPlayState_Goal)
+        if (s != EPlayState_StopWait && s != EPlayState_TimeUp && s != EPlayState_GoalWait &&
+            s != EPlayState_Goal)
             return false;
     }
     return true;
@@ -215,7 +216,8 @@ void CState::Exec() {
     eState_ = old;
     eState = next;
     SLxPacketFinish& f = CLinx::GetSend()->Finish;
-    for (int g = 0; g < 8; ++g) f.fGoalTime[g] = pTimeKeeper && g < cars ? pTimeKeeper->pGoalTime[g] : FLT_MAX;
+    for (int g = 0; g < 8; ++g)
+        f.fGoalTime[g] = pTimeKeeper && g < cars ? pTimeKeeper->pGoalTime[g] : FLT_MAX;
 }
 
 }  // namespace ek

@@ -37,7 +37,8 @@ int SLxPacketBranch::GetPcbId_OfMaxOdo() const {
 
 void SLxPacketBranch::Print() const {
     MesPrint("Pcb/Odo : ");
-    for (int i = 0; i < 4; ++i) MesPrint(" (%d/ %8.2f, %5.2f), ", i, fOdo[i] * 0.001, static_cast<double>(fSide[i]));
+    for (int i = 0; i < 4; ++i)
+        MesPrint(" (%d/ %8.2f, %5.2f), ", i, fOdo[i] * 0.001, static_cast<double>(fSide[i]));
     MesPrint("\n");
 }
 

@@ -16,7 +16,7 @@ struct SLxPacketBranch {
 
     void Reset();
     void Accumulate(const SLxPacketBranch& other);
-    void Divide(int n);  // n <= 0 leaves the record as it is
+    void Divide(int n);             // n <= 0 leaves the record as it is
     int GetPcbId_OfMaxOdo() const;  // the lowest id wins a tie
     void Print() const;
 };

@@ -6,25 +6,25 @@
 
 #include "engine/area/ekStageData.h"
 #include "engine/ekCBand.h"
+#include "engine/ekCBranch.h"
 #include "engine/ekCElapse.h"
 #include "engine/ekCGhost.h"
 #include "engine/ekCHit.h"
 #include "engine/ekCHitLogger.h"
 #include "engine/ekCIO.h"
 #include "engine/ekCIdExc.h"
+#include "engine/ekCLinx.h"
+#include "engine/ekCLxRival.h"
 #include "engine/ekCMachine.h"
 #include "engine/ekCMapRunner.h"
 #include "engine/ekCMcPilot.h"
+#include "engine/ekCRival.h"
 #include "engine/ekCSE.h"
 #include "engine/ekCSampler.h"
 #include "engine/ekCSetting.h"
+#include "engine/ekCSettingRival.h"
 #include "engine/ekCState.h"
 #include "engine/ekCTarget.h"
-#include "engine/ekCBranch.h"
-#include "engine/ekCLinx.h"
-#include "engine/ekCLxRival.h"
-#include "engine/ekCRival.h"
-#include "engine/ekCSettingRival.h"
 #include "engine/ekCTimeKeeper.h"
 #include "engine/ekDebug.h"
 #include "engine/ekReactive.h"
@@ -327,9 +327,9 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
             const int g = CIdExc::nGridTargetAry[i], e = CIdExc::nConfigCurTargetAry[i];
             if (r.pTargetAry[i] || g < 0 || g > 7 || e < 0 || e >= SConfigTarget::kNum) continue;
             S.bIsCpu[i] = 1;
-            SRivalSettingSet* set = r.RivalSettingAry[i].GetSettingPt(
-                D.eStage, r.fGoalOdo, pConfig.Target.CarType[e].eCarId, STireDimension(pConfig.Target.CarType[e]),
-                2, 2);
+            SRivalSettingSet* set =
+                r.RivalSettingAry[i].GetSettingPt(D.eStage, r.fGoalOdo, pConfig.Target.CarType[e].eCarId,
+                                                  STireDimension(pConfig.Target.CarType[e]), 2, 2);
             set->Band = band;
             auto ai = std::make_unique<CRivalAI>();
             ai->Init(*set);
@@ -590,7 +590,8 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
 
     CTimeKeeper& tk = r.TimeKeeper;
     tk.RegistOdo(grid, static_cast<int>(car.Slit.fOdo));
-    ForEachLinked([&](CLxRival& c) { tk.RegistOdo(c.nVId, static_cast<int>(c.IsActive() ? c.GetOdo() : 0)); });
+    ForEachLinked(
+        [&](CLxRival& c) { tk.RegistOdo(c.nVId, static_cast<int>(c.IsActive() ? c.GetOdo() : 0)); });
     for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i)
         if (r.pTargetAry[i])
             tk.RegistOdo(CIdExc::nGridTargetAry[i], static_cast<int>(r.pTargetAry[i]->GetOdo()));

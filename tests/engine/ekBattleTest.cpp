@@ -45,12 +45,13 @@ int Count(const std::string& s, const std::string& what) {
 }
 
 // Runs the hub and one racerun per listed cabinet; every run is bounded.
-std::vector<nsTest::stRunResult> Battle(const std::vector<int>& pcbs, int mask, std::vector<std::string> hubArgs,
+std::vector<nsTest::stRunResult> Battle(const std::vector<int>& pcbs, int mask,
+                                        std::vector<std::string> hubArgs,
                                         const std::vector<std::string>& runArgs, int frames = 60 * 200) {
     const std::string bin = nsTest::BinDir();
     const int port = FreeUdpPort();
-    std::vector<std::string> hub = {bin + "/tools/racehub/racehub", "--port", std::to_string(port), "--seconds",
-                                    "40"};
+    std::vector<std::string> hub = {bin + "/tools/racehub/racehub", "--port", std::to_string(port),
+                                    "--seconds", "40"};
     hub.insert(hub.end(), hubArgs.begin(), hubArgs.end());
     auto h = std::async(std::launch::async, [hub] { return nsTest::Run(hub); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -90,7 +91,8 @@ void ExpectCommonFinish(const std::vector<nsTest::stRunResult>& r, int cabinets)
         EXPECT_EQ(Count(Line(x.out, "t= 20"), " L"), cabinets - 1) << x.out;
     }
     // Every player finished, so every cabinet's list holds them all in the same places.
-    for (int g = 0; g < cabinets; ++g) EXPECT_EQ(goals.find(" " + std::to_string(g) + ":") != std::string::npos, true);
+    for (int g = 0; g < cabinets; ++g)
+        EXPECT_EQ(goals.find(" " + std::to_string(g) + ":") != std::string::npos, true);
 }
 
 TEST(ekBattle, TwoThreeAndFourCabinetsAgreeOnTheGoalList) {
@@ -124,9 +126,8 @@ TEST(ekBattle, TheDelayEstimateFollowsHalfTheRoundTrip) {
 }
 
 TEST(ekBattle, DamagedPacketsAreRefusedAndTheRaceGoesOn) {
-    ExpectCommonFinish(Battle({0, 1}, 0x3, {"--drop", "1:7", "--corrupt", "0:11", "--wild", "1:13", "--dup", "0:5"},
-                              {}),
-                       2);
+    ExpectCommonFinish(
+        Battle({0, 1}, 0x3, {"--drop", "1:7", "--corrupt", "0:11", "--wild", "1:13", "--dup", "0:5"}, {}), 2);
     ExpectCommonFinish(Battle({0, 1}, 0x3, {"--corrupt", "1:3", "--fixsum"}, {}), 2);
 }
 

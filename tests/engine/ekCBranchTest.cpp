@@ -1,14 +1,13 @@
 // The junction choice: alone the player's own side picks the branch on the step
 // after crossing; a linked cabinet still short of the decision point holds
 // the others; a goal near a decision point leaves the choice to the seed.
-#include "engine/ekCBranch.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "engine/AreaFixture.h"
 #include "engine/ekCAreaProcessor.h"
+#include "engine/ekCBranch.h"
 #include "engine/ekCLinx.h"
 #include "engine/ekCSlit.h"
 
@@ -127,7 +126,7 @@ TEST_F(Junction, AGoalNearTheDecisionPointLeavesTheChoiceToTheSeed) {
         SetUp();
         ASSERT_TRUE(ek::CLinx::Init(0, 0, 0, nullptr, nullptr, nullptr));
         ek::CBranch::Init(seed);
-        ek::CBranch::fGoalOdo = 800000;  // 300 m past the decision point
+        ek::CBranch::fGoalOdo = 800000;     // 300 m past the decision point
         car.fPX = seed & 1 ? -2500 : 2500;  // the player on the other side
         ek::CBranch::Exec();
         EXPECT_TRUE(ek::CBranch::bAutoDecided);

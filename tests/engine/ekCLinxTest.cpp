@@ -1,8 +1,6 @@
 // The race packet and the link table: the checksum and value checks that stand
 // between a peer's bytes and the race, the handshake, the delay estimate, the
 // lag filter and the forward move of a linked cabinet's cars.
-#include "engine/ekCLinx.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -15,6 +13,7 @@
 
 #include "engine/area/ekStageData.h"
 #include "engine/ekCElapse.h"
+#include "engine/ekCLinx.h"
 #include "engine/ekCState.h"
 #include "engine/ekCTimeKeeper.h"
 
@@ -242,7 +241,8 @@ TEST_F(LinkTable, LagFilterGainAndHalt) {
     struct Case {
         float err, gain;
     };
-    for (const Case c : {Case{1, 0.025f}, Case{6, 0.025f * std::sqrt(6.0f)}, Case{0.5f, 1 / 25.0f}, Case{7, 1}}) {
+    for (const Case c :
+         {Case{1, 0.025f}, Case{6, 0.025f * std::sqrt(6.0f)}, Case{0.5f, 1 / 25.0f}, Case{7, 1}}) {
         SCOPED_TRACE(c.err);
         link(0);
         CLinx::nCnt = 50;
@@ -356,14 +356,13 @@ int sends = 0, receives = 0;
 }  // namespace port
 
 TEST_F(LinkTable, AnInstalledPortCarriesThePackets) {
-    static const ek::SLxPort table = {
-        [] { return 2; }, [] { return static_cast<void*>(port::send); },
-        [](int id) { return static_cast<void*>(port::recv[id]); },
-        [] {
-            ++port::sends;
-            return true;
-        },
-        [] { ++port::receives; }};
+    static const ek::SLxPort table = {[] { return 2; }, [] { return static_cast<void*>(port::send); },
+                                      [](int id) { return static_cast<void*>(port::recv[id]); },
+                                      [] {
+                                          ++port::sends;
+                                          return true;
+                                      },
+                                      [] { ++port::receives; }};
     CLinx::SetPort(&table);
     link(0);
     const SLxPacket p = partnerPacket(2);

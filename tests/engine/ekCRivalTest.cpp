@@ -1,8 +1,6 @@
 // CPU rivals: the steering chart, the settings, the driver's script and
 // relations, the car's acceleration law and frozen state, its reports, and
 // whole races with seven rivals.
-#include "engine/ekCRival.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -12,6 +10,7 @@
 #include "engine/area/ekStageData.h"
 #include "engine/ekCAreaProcessor.h"
 #include "engine/ekCElapse.h"
+#include "engine/ekCRival.h"
 #include "engine/ekSeq.h"
 #include "racerun/RaceRun.h"
 
@@ -106,10 +105,10 @@ TEST(ekCRivalAI, RelationToThePlayer) {
         float d, r;
         int rel;
     };
-    const Case cases[] = {{25000, -5000, ek::EToMc_Nop},      {-20000, 5000, ek::EToMc_Nop},
-                          {0, 1000, ek::EToMc_Block},         {-5000, -1000, ek::EToMc_Nop},
-                          {7000, -100, ek::EToMc_OverTake},   {5000, -2500, ek::EToMc_OverTake},
-                          {5000, -1000, ek::EToMc_Pressure},  {5000, 0, ek::EToMc_Nop}};
+    const Case cases[] = {{25000, -5000, ek::EToMc_Nop},     {-20000, 5000, ek::EToMc_Nop},
+                          {0, 1000, ek::EToMc_Block},        {-5000, -1000, ek::EToMc_Nop},
+                          {7000, -100, ek::EToMc_OverTake},  {5000, -2500, ek::EToMc_OverTake},
+                          {5000, -1000, ek::EToMc_Pressure}, {5000, 0, ek::EToMc_Nop}};
     for (const Case& c : cases) EXPECT_EQ(ek::CRivalAI::GetToMcState(c.d, c.r), c.rel) << c.d << " " << c.r;
 }
 

@@ -9,10 +9,10 @@
 
 #include "engine/AudioRecorder.h"
 #include "engine/ekCIdExc.h"
+#include "engine/ekCRival.h"
 #include "engine/ekCSampler.h"
 #include "engine/ekCState.h"
 #include "engine/ekCTarget.h"
-#include "engine/ekCRival.h"
 #include "engine/ekSeq.h"
 #include "game/GameInput.h"
 #include "mkdata/TrailFile.h"

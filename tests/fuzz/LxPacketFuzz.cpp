@@ -13,7 +13,8 @@
 namespace {
 
 bool finite(const ek::SLxPacketRival& r) {
-    return std::isfinite(r.vPos.x) && std::isfinite(r.vPos.y) && std::isfinite(r.vPos.z) && std::isfinite(r.fOdo);
+    return std::isfinite(r.vPos.x) && std::isfinite(r.vPos.y) && std::isfinite(r.vPos.z) &&
+           std::isfinite(r.fOdo);
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ namespace {
 
 struct stRule {
     int pcb = -1, every = 0;
-    bool Hits(int p, uint32_t n) const { return p == pcb && every > 0 && n % static_cast<uint32_t>(every) == 0; }
+    bool Hits(int p, uint32_t n) const {
+        return p == pcb && every > 0 && n % static_cast<uint32_t>(every) == 0;
+    }
 };
 
 bool ParseRule(const char* s, stRule* r) { return std::sscanf(s, "%d:%d", &r->pcb, &r->every) == 2; }
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
             ++i;
         else if (a == "--fixsum")
             fixSum = true;
-        else if (a == "--stall" && more && std::sscanf(argv[i + 1], "%d:%d:%d", &stallPcb, &stallFrom, &stallN) == 3)
+        else if (a == "--stall" && more &&
+                 std::sscanf(argv[i + 1], "%d:%d:%d", &stallPcb, &stallFrom, &stallN) == 3)
             ++i;
         else {
             std::fprintf(stderr, "racehub: unknown argument %s\n", a.c_str());
@@ -115,7 +118,8 @@ int main(int argc, char** argv) {
         c.known = true;
         c.addr = from;
         const uint32_t k = ++c.count;
-        if (d.pcb == stallPcb && static_cast<int>(d.step) >= stallFrom && static_cast<int>(d.step) < stallFrom + stallN)
+        if (d.pcb == stallPcb && static_cast<int>(d.step) >= stallFrom &&
+            static_cast<int>(d.step) < stallFrom + stallN)
             continue;
         if (drop.Hits(d.pcb, k)) continue;
         auto* pkt = reinterpret_cast<ek::SLxPacket*>(d.packet);

@@ -86,7 +86,8 @@ bool LinkOpen(const std::string& hostPort, int pcb) {
     g_hub = sockaddr_in{};
     g_hub.sin_family = AF_INET;
     const int port = std::atoi(hostPort.c_str() + colon + 1);
-    if (port <= 0 || port > 65535 || inet_pton(AF_INET, hostPort.substr(0, colon).c_str(), &g_hub.sin_addr) != 1)
+    if (port <= 0 || port > 65535 ||
+        inet_pton(AF_INET, hostPort.substr(0, colon).c_str(), &g_hub.sin_addr) != 1)
         return false;
     g_hub.sin_port = htons(static_cast<uint16_t>(port));
     g_fd = socket(AF_INET, SOCK_DGRAM, 0);

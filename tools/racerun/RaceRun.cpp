@@ -1,21 +1,21 @@
 #include "racerun/RaceRun.h"
-#include "racerun/LinkPort.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "engine/ekCMachine.h"
 #include "engine/ekCIdExc.h"
-#include "engine/ekCMcPilot.h"
-#include "engine/ekCState.h"
 #include "engine/ekCLinx.h"
 #include "engine/ekCLxRival.h"
+#include "engine/ekCMachine.h"
+#include "engine/ekCMcPilot.h"
 #include "engine/ekCRival.h"
+#include "engine/ekCState.h"
 #include "engine/ekCTarget.h"
 #include "engine/ekCTimeKeeper.h"
 #include "engine/ekSeq.h"
 #include "engine/ekSeqTable.h"
 #include "game/GameInput.h"
+#include "racerun/LinkPort.h"
 
 namespace nsRaceRun {
 
@@ -56,8 +56,8 @@ int ParseMode(const std::string& s) {
 namespace {
 
 bool FiniteRecord(const ek::SLxPacketRival& p) {
-    const float v[] = {p.vPos.x, p.vPos.y, p.vPos.z, p.fOdo, p.fOdoSpeed, p.fPX, p.vVel.x, p.vVel.y, p.vVel.z,
-                       p.vAcc.x, p.vAcc.y, p.vAcc.z, p.fHeight, p.fEngine};
+    const float v[] = {p.vPos.x, p.vPos.y, p.vPos.z, p.fOdo,   p.fOdoSpeed, p.fPX,     p.vVel.x,
+                       p.vVel.y, p.vVel.z, p.vAcc.x, p.vAcc.y, p.vAcc.z,    p.fHeight, p.fEngine};
     for (float x : v)
         if (!std::isfinite(x)) return false;
     return true;
@@ -203,7 +203,8 @@ stResult Run(const stOptions& o) {
         if (battle) {
             const int back = frame - 1 - o.lag;
             // A partner that misses its frame is not waited for long again: the run stays bounded.
-            if (back >= 1 && !LinkWaitFor(static_cast<uint32_t>(o.cabinets), static_cast<uint32_t>(back), waitMs))
+            if (back >= 1 &&
+                !LinkWaitFor(static_cast<uint32_t>(o.cabinets), static_cast<uint32_t>(back), waitMs))
                 waitMs = 5;
             LinkSetStep(static_cast<uint32_t>(frame));
         }
@@ -293,8 +294,8 @@ stResult Run(const stOptions& o) {
             std::snprintf(line, sizeof line, " delay%d=%.3f", ek::CLinx::LxPcb[k].nPcbId, res.delay[k]);
             res.trace += line;
         }
-        std::snprintf(line, sizeof line, " waiting=%d linked=%d finite=%d\n", res.linkWaitFrames, res.linkedSeen,
-                      res.linkedFinite ? 1 : 0);
+        std::snprintf(line, sizeof line, " waiting=%d linked=%d finite=%d\n", res.linkWaitFrames,
+                      res.linkedSeen, res.linkedFinite ? 1 : 0);
         res.trace += line;
     }
     const SSeqEndStatus end = ek::CSeq::End();

@@ -27,8 +27,8 @@ struct stOptions {
     std::string link;
     int pcb = 0;
     int cabinets = 1;
-    int lag = 0;          // lock-step: frame k waits for the partners' frame k - 1 - lag
-    int waitMs = 500;     // longest wait for a partner's frame (below the hub's idle time)
+    int lag = 0;       // lock-step: frame k waits for the partners' frame k - 1 - lag
+    int waitMs = 500;  // longest wait for a partner's frame (below the hub's idle time)
 };
 
 struct stResult {

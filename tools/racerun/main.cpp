@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
             std::printf(
                 "usage: racerun [1..4|Chicago|London|SanFrancisco|NewYork] [--input auto|full|idle] [--pace] "
                 "[--mt] [--debug] [--kmh N] [--mode single|timeattack] [--record FILE] [--target FILE]... "
-                "[--band-off] [--rivals N] [--link HOST:PORT --pcb P --cabinets MASK [--lag N]] [--frames N]\n");
+                "[--band-off] [--rivals N] [--link HOST:PORT --pcb P --cabinets MASK [--lag N]] [--frames "
+                "N]\n");
             return 0;
         } else if (int c = nsRaceRun::ParseCourse(a)) {
             o.course = c;
@@ -84,8 +85,8 @@ int main(int argc, char** argv) {
     }
     // Time Attack allows 999 s; the recorder keeps 270 s.
     if (o.mode == 3) o.maxFrames = 60 * 280;
-    if (!o.link.empty() && (o.pcb < 0 || o.pcb > 3 || !(o.cabinets >> o.pcb & 1) || o.cabinets <= 0 ||
-                            o.cabinets > 15)) {
+    if (!o.link.empty() &&
+        (o.pcb < 0 || o.pcb > 3 || !(o.cabinets >> o.pcb & 1) || o.cabinets <= 0 || o.cabinets > 15)) {
         std::fprintf(stderr, "racerun: --pcb must be one of the --cabinets\n");
         return 2;
     }
