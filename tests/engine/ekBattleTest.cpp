@@ -95,6 +95,32 @@ void ExpectCommonFinish(const std::vector<nsTest::stRunResult>& r, int cabinets)
         EXPECT_EQ(goals.find(" " + std::to_string(g) + ":") != std::string::npos, true);
 }
 
+// The hub replays the previous battle's last packets to a cabinet starting
+// anew: alone they never complete its handshake.
+TEST(ekBattle, ThePreviousRacesPacketsDoNotCompleteTheHandshake) {
+    const std::string bin = nsTest::BinDir();
+    const int port = FreeUdpPort();
+    auto h = std::async(std::launch::async, [&] {
+        return nsTest::Run({bin + "/tools/racehub/racehub", "--port", std::to_string(port), "--seconds", "40",
+                            "--idle", "3", "--replay"});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto run = [&](int pcb, int frames) {
+        return nsTest::Run({bin + "/tools/racerun/racerun", "1", "--link",
+                            "127.0.0.1:" + std::to_string(port), "--pcb", std::to_string(pcb), "--cabinets",
+                            "3", "--frames", std::to_string(frames)});
+    };
+    auto a = std::async(std::launch::async, run, 0, 900);
+    auto b = std::async(std::launch::async, run, 1, 900);
+    const nsTest::stRunResult first = a.get();
+    b.get();
+    EXPECT_NE(Line(first.out, "link").find("linked=1"), std::string::npos) << first.out;
+    // The partner does not come back; its last packet is all cabinet 0 hears.
+    const nsTest::stRunResult second = run(0, 240);
+    EXPECT_NE(Line(second.out, "link").find("waiting=240"), std::string::npos) << second.out;
+    h.wait();
+}
+
 TEST(ekBattle, TwoThreeAndFourCabinetsAgreeOnTheGoalList) {
     ExpectCommonFinish(Battle({0, 1}, 0x3, {}, {}), 2);
     ExpectCommonFinish(Battle({0, 1, 2}, 0x7, {}, {}), 3);

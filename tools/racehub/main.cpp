@@ -1,11 +1,13 @@
 // racehub [--port N] [--seconds S] [--idle S] [--delay FRAMES] [--drop PCB:EVERY] [--dup PCB:EVERY]
-//         [--corrupt PCB:EVERY] [--wild PCB:EVERY] [--fixsum] [--stall PCB:FROM:N]
+//         [--corrupt PCB:EVERY] [--wild PCB:EVERY] [--fixsum] [--stall PCB:FROM:N] [--replay]
 // Joins the racerun --link processes of a battle on 127.0.0.1: every datagram
 // of a cabinet goes to the others. Per sending cabinet it can hold packets back
 // by whole frames, drop, duplicate or damage every n-th one (a flipped byte;
 // --fixsum recomputes the checksum so that only the value checks catch it;
 // --wild writes a NaN velocity with a fixed sum), or stall a cabinet for N
-// frames. Prints "hub port N" once bound and stops after S seconds, or once
+// frames. With --replay a cabinet that starts a race (step 1) is first sent
+// the other cabinets' last packets, as a link object still holds them from
+// the previous race. Prints "hub port N" once bound and stops after S seconds, or once
 // no cabinet has sent for the idle time (1.5 s).
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -38,6 +40,8 @@ bool ParseRule(const char* s, stRule* r) { return std::sscanf(s, "%d:%d", &r->pc
 
 struct stCabinet {
     bool known = false;
+    bool hasLast = false;
+    nsRaceRun::stLinkDatagram last{};  // the newest packet forwarded
     sockaddr_in addr{};
     uint32_t count = 0;  // datagrams received
     std::deque<nsRaceRun::stLinkDatagram> held;
@@ -48,7 +52,7 @@ struct stCabinet {
 int main(int argc, char** argv) {
     int port = 0, delay = 0, stallPcb = -1, stallFrom = 0, stallN = 0;
     double seconds = 60, idle = 1.5;
-    bool fixSum = false;
+    bool fixSum = false, replay = false;
     stRule drop, dup, corrupt, wild;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -69,6 +73,8 @@ int main(int argc, char** argv) {
             ++i;
         else if (a == "--wild" && more && ParseRule(argv[i + 1], &wild))
             ++i;
+        else if (a == "--replay")
+            replay = true;
         else if (a == "--fixsum")
             fixSum = true;
         else if (a == "--stall" && more &&
@@ -117,6 +123,11 @@ int main(int argc, char** argv) {
         stCabinet& c = cab[d.pcb];
         c.known = true;
         c.addr = from;
+        if (replay && d.step == 1)
+            for (int q = 0; q < 4; ++q)
+                if (q != d.pcb && cab[q].hasLast)
+                    sendto(fd, &cab[q].last, sizeof cab[q].last, 0, reinterpret_cast<const sockaddr*>(&from),
+                           sizeof from);
         const uint32_t k = ++c.count;
         if (d.pcb == stallPcb && static_cast<int>(d.step) >= stallFrom &&
             static_cast<int>(d.step) < stallFrom + stallN)
@@ -137,6 +148,8 @@ int main(int argc, char** argv) {
         while (static_cast<int>(c.held.size()) > delay) {
             const nsRaceRun::stLinkDatagram out = c.held.front();
             c.held.pop_front();
+            c.last = out;
+            c.hasLast = true;
             for (int q = 0; q < 4; ++q) {
                 if (q == out.pcb || !cab[q].known) continue;
                 for (int r = 0; r < copies; ++r)
