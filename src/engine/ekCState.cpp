@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include "engine/ekCElapse.h"
+#include "engine/ekCLinx.h"
 #include "engine/ekCTimeKeeper.h"
 #include "engine/ekDebug.h"
 
@@ -96,16 +97,43 @@ bool CState::CheckSelfRankFix() {
 
 bool CState::CheckFinishSelf() { return pTimeKeeper && pTimeKeeper->IsPlayerGoal(); }
 
+namespace {
+int GridOf(int g) { return g < 0 || g > 7 ? 0 : g; }
+}  // namespace
+
 bool CState::CheckFinishAllHuman() {
-    const int g = nPlayerGrid < 0 || nPlayerGrid > 7 ? 0 : nPlayerGrid;
-    return GoalTimeList.fTime[g] <= 1000000.0f;
+    if (GoalTimeList.fTime[GridOf(nPlayerGrid)] > 1000000.0f) return false;
+    for (int i = 0; i < CLinx::nLxNum; ++i)
+        if (GoalTimeList.fTime[GridOf(CLinx::LxPcb[i].nPlayerNo)] > 1000000.0f) return false;
+    return true;
 }
 
+bool CState::CheckGoalOrTimeUp_All() {
+    for (int i = 0; i < CLinx::nLxNum; ++i) {
+        const int s = CLinx::LxPcb[i].GetRecv().Recv.eState;
+        if (s != EPlayState_StopWait && s != EPlayState_TimeUp && s != EPlayState_GoalWait &&
+            s != EPlayState_Goal)
+            return false;
+    }
+    return true;
+}
+
+// The own time keeper's list and every linked cabinet's finish record: a grid
+// is finished only when every list has it finished, at the sum of its times.
 void CState::SetGoalTimeList() {
     float t[8];
+    const int cars = pTimeKeeper ? pTimeKeeper->nCarNum : 0;
     for (int g = 0; g < 8; ++g) {
-        const float own = pTimeKeeper && g < pTimeKeeper->nCarNum ? pTimeKeeper->pGoalTime[g] : FLT_MAX;
-        t[g] = own > 1000000.0f ? FLT_MAX : own;
+        t[g] = FLT_MAX;
+        if (g >= cars) continue;
+        float sum = pTimeKeeper->pGoalTime[g];
+        bool done = sum <= 1000000.0f;
+        for (int i = 0; i < CLinx::nLxNum && done; ++i) {
+            const float o = CLinx::LxPcb[i].GetRecv().Recv.Finish.fGoalTime[g];
+            done = o <= 1000000.0f;
+            sum += o;
+        }
+        if (done) t[g] = sum;
     }
     GoalTimeList.SetTimeAry(t);
     GoalTimeList.SetRank();
@@ -143,6 +171,7 @@ void CState::Exec() {
     if ((eState == EPlayState_CountDown || eState == EPlayState_Run) && pTimeKeeper)
         fTDec_Rest += pTimeKeeper->GetExtendTime();
     SetGoalTimeList();
+    const int cars = pTimeKeeper ? pTimeKeeper->nCarNum : 0;
 
     const EPlayState old = eState;
     EPlayState next = old;
@@ -186,6 +215,9 @@ void CState::Exec() {
     eState_2 = eState_;
     eState_ = old;
     eState = next;
+    SLxPacketFinish& f = CLinx::GetSend()->Finish;
+    for (int g = 0; g < 8; ++g)
+        f.fGoalTime[g] = pTimeKeeper && g < cars ? pTimeKeeper->pGoalTime[g] : FLT_MAX;
 }
 
 }  // namespace ek

@@ -42,7 +42,8 @@ public:
     static bool CheckSelfRankFix();
     static bool CheckFinishSelf();
     static bool CheckFinishAllHuman();
-    static bool CheckGoalOrTimeUp_All() { return true; }  // no linked cabinet reports otherwise
+    // Every linked cabinet's last accepted packet shows StopWait, TimeUp, GoalWait or Goal.
+    static bool CheckGoalOrTimeUp_All();
     static void SetGoalTimeList();
     static const char* GetStateName();
 };

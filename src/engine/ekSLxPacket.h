@@ -13,10 +13,18 @@ namespace ek {
 struct SLxPacketBranch {
     float fOdo[4];   // by PCB id
     float fSide[4];  // -1 left edge .. +1 right edge
+
+    void Reset();
+    void Accumulate(const SLxPacketBranch& other);
+    void Divide(int n);             // n <= 0 leaves the record as it is
+    int GetPcbId_OfMaxOdo() const;  // the lowest id wins a tie
+    void Print() const;
 };
 
 struct SLxPacketFinish {
     float fGoalTime[8];  // by grid number; FLT_MAX while not finished
+
+    void Print() const;
 };
 
 struct SLxPacketRival {
@@ -53,7 +61,17 @@ struct SLxPacket {
     SLxPacketFinish Finish;
     SLxPacketRival Target[3];
     SLxPacketRival MyCar;
+
+    int32_t GetSum() const;
+    // All 548 bytes: a cleared buffer or copy never carries an earlier race's data.
+    void ZeroClear();
 };
+
+// The checks a peer's packet must pass before any value of it is used: finite
+// floats within bounds no engine comes near, known state numbers and area ids.
+// Only the own-car record and the first targetNum target records are looked at.
+bool LxPacketValuesAreSane(const SLxPacket& p, int targetNum);
+bool LxRivalValuesAreSane(const SLxPacketRival& r);
 
 static_assert(sizeof(SLxPacketBranch) == 32 && sizeof(SLxPacketFinish) == 32, "junction and finish records");
 static_assert(sizeof(SLxPacketRival) == 104, "car record");

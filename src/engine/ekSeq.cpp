@@ -6,18 +6,23 @@
 
 #include "engine/area/ekStageData.h"
 #include "engine/ekCBand.h"
+#include "engine/ekCBranch.h"
 #include "engine/ekCElapse.h"
 #include "engine/ekCGhost.h"
 #include "engine/ekCHit.h"
 #include "engine/ekCHitLogger.h"
 #include "engine/ekCIO.h"
 #include "engine/ekCIdExc.h"
+#include "engine/ekCLinx.h"
+#include "engine/ekCLxRival.h"
 #include "engine/ekCMachine.h"
 #include "engine/ekCMapRunner.h"
 #include "engine/ekCMcPilot.h"
+#include "engine/ekCRival.h"
 #include "engine/ekCSE.h"
 #include "engine/ekCSampler.h"
 #include "engine/ekCSetting.h"
+#include "engine/ekCSettingRival.h"
 #include "engine/ekCState.h"
 #include "engine/ekCTarget.h"
 #include "engine/ekCTimeKeeper.h"
@@ -53,6 +58,16 @@ struct stRace {
     // Own target slots: a target car replaying a recorded run, or empty.
     CTargetSetting TargetSettingAry[7];
     std::unique_ptr<CTarget> pTargetAry[7];
+    // A target slot without a usable run holds a CPU rival instead.
+    CRivalSetting RivalSettingAry[7];
+    std::unique_ptr<CRivalAI> pRivalAIAry[7];
+    std::unique_ptr<CRivalCar> pRivalCarAry[7];
+    CRivalCar* pRivalCarTable[7] = {};  // the drivers' view of the other rivals
+    // The other cabinets' player cars and computer-driven cars of a battle.
+    CLxRivalSetting LxRivalSettingAry[3];
+    std::unique_ptr<CLxRival> pLxRivalAry[3];
+    CLxRivalSetting LxTargetSettingAry[4];
+    std::unique_ptr<CLxRival> pLxTargetAry[4];
     // Ghost slots: Init leaves them empty.
     CGhostSetting GhostSettingAry[8];
     std::unique_ptr<CGhost> pGhostAry[8];
@@ -72,6 +87,47 @@ bool SingleOrBattle() {
     return CSeq::pConfig.eGameMode == GAME_MODE_SINGLE || CSeq::pConfig.eGameMode == GAME_MODE_BATTLE;
 }
 // The target car of an own target slot's vehicle slot, or null.
+CRivalCar* RivalOfSlot(int slot) {
+    if (!g_race) return nullptr;
+    for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i)
+        if (CIdExc::nVIdTargetAry[i] == slot) return g_race->pRivalCarAry[i].get();
+    return nullptr;
+}
+
+// The link record of own target slot i: its target car, else its CPU rival.
+void WriteTargetRecords(SLxPacket* p) {
+    for (int i = 0; i < 3 && i < CIdExc::nTargetNum; ++i) {
+        if (g_race->pTargetAry[i])
+            g_race->pTargetAry[i]->GetLxPacket(&p->Target[i]);
+        else if (g_race->pRivalCarAry[i])
+            g_race->pRivalCarAry[i]->GetLxPacket(&p->Target[i]);
+    }
+}
+
+// Odo of own target slot i's car, target or CPU rival; -FLT_MAX when the slot is empty.
+float OpponentOdo(int i) {
+    if (g_race->pTargetAry[i]) return g_race->pTargetAry[i]->GetOdo();
+    if (g_race->pRivalCarAry[i]) return g_race->pRivalCarAry[i]->GetOdo();
+    return -FLT_MAX;
+}
+
+const CLxRival* LinkedOfSlot(int slot) {
+    if (!g_race) return nullptr;
+    for (int k = 0; k < CIdExc::nLxRivalNum && k < 3; ++k)
+        if (CIdExc::nVIdLxRivalAry[k] == slot) return g_race->pLxRivalAry[k].get();
+    for (int k = 0; k < CIdExc::nLxTargetNum && k < 4; ++k)
+        if (CIdExc::nVIdLxTargetAry[k] == slot) return g_race->pLxTargetAry[k].get();
+    return nullptr;
+}
+
+template <class F>
+void ForEachLinked(F f) {
+    for (auto& c : g_race->pLxRivalAry)
+        if (c) f(*c);
+    for (auto& c : g_race->pLxTargetAry)
+        if (c) f(*c);
+}
+
 CTarget* TargetOfSlot(int slot) {
     if (!g_race) return nullptr;
     for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i)
@@ -101,6 +157,22 @@ float CSeq::fStartOdo = 0;
 SSeqStartOfs CSeq::StartOfsAry[8];
 
 const CMachine* CSeq::GetMachine() { return g_race ? &g_race->Machine : nullptr; }
+
+const CRivalCar* CSeq::GetRivalCar(int i) {
+    return g_race && i >= 0 && i < 7 ? g_race->pRivalCarAry[i].get() : nullptr;
+}
+
+const CRivalAI* CSeq::GetRivalAI(int i) {
+    return g_race && i >= 0 && i < 7 ? g_race->pRivalAIAry[i].get() : nullptr;
+}
+
+const CLxRival* CSeq::GetLxRival(int k) {
+    return g_race && k >= 0 && k < 3 ? g_race->pLxRivalAry[k].get() : nullptr;
+}
+
+const CLxRival* CSeq::GetLxTarget(int k) {
+    return g_race && k >= 0 && k < 4 ? g_race->pLxTargetAry[k].get() : nullptr;
+}
 
 const CTarget* CSeq::GetTarget(int i) {
     return g_race && i >= 0 && i < 7 ? g_race->pTargetAry[i].get() : nullptr;
@@ -157,6 +229,10 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
     bIsInitialized = true;
     g_race = std::make_unique<stRace>();
     stRace& r = *g_race;
+    CLinx::Init(pConfig.Friend.nMyPcbId, CIdExc::nGridMyCar,
+                pConfig.eGameMode == GAME_MODE_BATTLE ? CIdExc::nLxRivalNum : 0, CIdExc::nPcbIdLxRivalAry,
+                CIdExc::nGridLxRivalAry, CIdExc::nLxTargetNum_PerCurAry);
+    CRivalSetting::StaticInit();
     nIOGearRaw = 0;
     for (SSeqStartOfs& s : StartOfsAry) s = {0, 0, 0};
 
@@ -247,10 +323,61 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
                 r.pTargetAry[i] = std::move(t);
             }
         }
+        for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i) {
+            const int g = CIdExc::nGridTargetAry[i], e = CIdExc::nConfigCurTargetAry[i];
+            if (r.pTargetAry[i] || g < 0 || g > 7 || e < 0 || e >= SConfigTarget::kNum) continue;
+            S.bIsCpu[i] = 1;
+            SRivalSettingSet* set =
+                r.RivalSettingAry[i].GetSettingPt(D.eStage, r.fGoalOdo, pConfig.Target.CarType[e].eCarId,
+                                                  STireDimension(pConfig.Target.CarType[e]), 2, 2);
+            set->Band = band;
+            auto ai = std::make_unique<CRivalAI>();
+            ai->Init(*set);
+            auto car = std::make_unique<CRivalCar>();
+            car->Init(g, *set, *r.pProc);
+            car->SetFirst(area, fStartOdo + StartOfsAry[g].fOdo, D.fStartPX + StartOfsAry[g].fPX,
+                          StartOfsAry[g].fSpeed);
+            car->PreDrive(SRivalIO());
+            car->PostDrive();
+            r.pRivalCarTable[i] = car.get();
+            r.pRivalAIAry[i] = std::move(ai);
+            r.pRivalCarAry[i] = std::move(car);
+        }
     }
     r.nBranchSeed = pConfig.eGameMode == GAME_MODE_SINGLE && r.pTargetAry[0]
                         ? r.pTargetAry[0]->Sampler.nBranchSeed
                         : 0x12345678u;
+    if (pConfig.eGameMode == GAME_MODE_BATTLE) {
+        for (int k = 0; k < CIdExc::nLxRivalNum && k < 3; ++k) {
+            const int pcb = CIdExc::nPcbIdLxRivalAry[k], g = CIdExc::nGridLxRivalAry[k];
+            if (pcb < 0 || pcb > 3 || g < 0 || g > 7) continue;
+            SLxRivalSettingSet& set = r.LxRivalSettingAry[k].GetSettingPt(
+                pConfig.Friend.CarType[pcb].eCarId, STireDimension(pConfig.Friend.CarType[pcb]));
+            set.Band = band;
+            r.pLxRivalAry[k] = std::make_unique<CLxRival>();
+            r.pLxRivalAry[k]->Init(static_cast<short>(g), set, r.BurnOut.Get(g));
+            r.pLxRivalAry[k]->SetFirst();
+        }
+        for (int k = 0; k < CIdExc::nLxTargetNum && k < 4; ++k) {
+            const int e = CIdExc::nConfigCurLxTargetAry[k], g = CIdExc::nGridLxTargetAry[k];
+            if (e < 0 || e >= SConfigTarget::kNum || g < 0 || g > 7) continue;
+            // Without a record in the link table's list the car is left out.
+            if (k >= CLinx::nLxPacketTargetNum) {
+                MesPrint(" === CSeq : WARNING ! LxTarget[%d] has no record: not raced\n", k);
+                continue;
+            }
+            SLxRivalSettingSet& set = r.LxTargetSettingAry[k].GetSettingPt(
+                pConfig.Target.CarType[e].eCarId, STireDimension(pConfig.Target.CarType[e]));
+            set.Band = band;
+            r.pLxTargetAry[k] = std::make_unique<CLxRival>();
+            r.pLxTargetAry[k]->Init(static_cast<short>(g), set, r.BurnOut.Get(g));
+            r.pLxTargetAry[k]->SetFirst();
+        }
+    }
+    CBranch::Init(static_cast<int>(r.nBranchSeed));
+    CBranch::pJunction = r.pProc == &r.Junction ? &r.Junction : nullptr;
+    CBranch::pPlayerSlit = &r.Machine.Slit;
+    CBranch::fGoalOdo = r.fGoalOdo;
 
     CSetting::fRateFeatureAcc = CSetting::fRateFeatureTop = CSetting::fRateFeatureMu =
         CSetting::fRateFeatureBrake = 1;
@@ -281,8 +408,14 @@ SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
     r.HitDriver.Reset();
     r.BandDriver.Init(fStartOdo, r.fGoalOdo, 8);
     r.BandDriver.Regist(&r.Machine.Band);
+    for (auto& c : r.pLxRivalAry)
+        if (c) r.BandDriver.Regist(&c->Band);
     for (auto& t : r.pTargetAry)
         if (t) r.BandDriver.Regist(&t->Band);
+    for (auto& c : r.pRivalCarAry)
+        if (c) r.BandDriver.Regist(&c->Band);
+    for (auto& c : r.pLxTargetAry)
+        if (c) r.BandDriver.Regist(&c->Band);
 
     // The longest recording: the time limit and 15.16 s in the single and battle modes.
     if (pConfig.eGameMode >= GAME_MODE_SINGLE && pConfig.eGameMode <= GAME_MODE_DEBUG &&
@@ -321,6 +454,19 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
     fSec += CElapse::fdT;
     ++nCnt;
 
+    // Until every linked cabinet has answered the handshake only the link is kept alive.
+    if (!CLinx::CheckAck()) {
+        CLinx::ReqRecv();
+        CLinx::DriveAck();
+        SLxPacket* p = CLinx::GetSend();
+        car.GetLxPacket(&p->MyCar);
+        WriteTargetRecords(p);
+        CLinx::PrepSend();
+        CLinx::ReqSend();
+        S.bLinkWaiting = 1;
+        return S.CheckAll();
+    }
+
     io.Drive(input);
     io.MakeLoseness();
     io.bSlowDown = 0;
@@ -328,7 +474,19 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
     io.bBrakeSw = io.fBrake > 0.6f;
     nIOGearRaw = io.nGear;
 
+    if (r.pProc == &r.FreeRun) r.FreeRun.BranchFreely(car.GetAZ(), car.Slit.fSX);
+    CBranch::Exec();
+
     const EPlayState state = CState::eState;
+    for (int i = 0; i < 7; ++i)
+        if (r.pRivalAIAry[i]) r.pRivalAIAry[i]->Drive(r.pRivalCarAry[i].get(), &car, r.pRivalCarTable, 7);
+    if (state == EPlayState_CountDown)
+        for (int i = 0; i < 7 && i < CIdExc::nTargetNum; ++i)
+            if (r.pRivalAIAry[i]) {
+                const int g = CIdExc::nGridTargetAry[i];
+                r.pRivalAIAry[i]->Rolling(r.pRivalCarAry[i].get(), r.Detail.fStartPX + StartOfsAry[g].fPX,
+                                          StartOfsAry[g].fSpeed);
+            }
     if (state != EPlayState_CountDown && io.bView)
         ePlayView = ePlayView == EPlayView_Chase ? EPlayView_InCar : EPlayView_Chase;
 
@@ -366,41 +524,79 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
     const EPlayState now = CState::eState;
 
     car.PreDrive(io);
+    for (int i = 0; i < 7; ++i)
+        if (r.pRivalCarAry[i]) r.pRivalCarAry[i]->PreDrive(r.pRivalAIAry[i]->IO);
     for (auto& t : r.pTargetAry)
         if (t) t->PreDrive();
+    CLinx::ReqRecv();
+    CLinx::Compensate();
+    for (int k = 0; k < 3; ++k)
+        if (r.pLxRivalAry[k] && k < CLinx::nLxNum) r.pLxRivalAry[k]->PreDrive(CLinx::LxPcb[k].Recv.MyCar);
+    for (int k = 0; k < 4; ++k)
+        if (r.pLxTargetAry[k] && k < CLinx::nLxPacketTargetNum && CLinx::pLxPacketTargetAry[k])
+            r.pLxTargetAry[k]->PreDrive(*CLinx::pLxPacketTargetAry[k]);
     for (int i = 0; i < 8; ++i) {
         r.fGhostSecAry[i] = fSec;
         if (r.pGhostAry[i]) r.pGhostAry[i]->Drive(r.fGhostSecAry[i]);
     }
     car.PrepHit();
+    for (auto& c : r.pRivalCarAry)
+        if (c) c->PrepHit();
+    ForEachLinked([](CLxRival& c) { c.PrepHit(); });
     for (auto& t : r.pTargetAry)
         if (t) t->PrepHit();
     r.HitDriver.Reset();
     if (now != EPlayState_Goal) r.HitDriver.Regist(&car.Hit);
+    for (int i = 0; i < 7; ++i)
+        if (r.pRivalCarAry[i] && r.pRivalAIAry[i]->HitIsEnable()) r.HitDriver.Regist(&r.pRivalCarAry[i]->Hit);
+    ForEachLinked([&](CLxRival& c) { r.HitDriver.Regist(&c.Hit); });
     for (auto& t : r.pTargetAry)
         if (t) r.HitDriver.Regist(&t->Hit);
     r.HitDriver.Drive();
     if (now != EPlayState_Goal) car.HitReaction();
+    for (auto& c : r.pRivalCarAry)
+        if (c) c->HitReaction();
     for (auto& t : r.pTargetAry)
         if (t) t->HitReaction();
     car.WallReaction();
+    for (auto& c : r.pRivalCarAry)
+        if (c) c->WallReaction();
     for (auto& t : r.pTargetAry)
         if (t) t->WallReaction();
     car.PostDrive();
+    {
+        SLxPacket* p = CLinx::GetSend();
+        car.GetLxPacket(&p->MyCar);
+        WriteTargetRecords(p);
+        p->eState = now;
+        CLinx::PrepSend();
+        CLinx::ReqSend();
+        ++CLinx::nCnt;
+    }
+    for (auto& c : r.pRivalCarAry)
+        if (c) c->PostDrive();
+    ForEachLinked([](CLxRival& c) { c.PostDrive(); });
     for (auto& t : r.pTargetAry)
         if (t) t->PostDrive();
     CState::SetReverseFlag(car.bReverseLimited != 0);
 
     car.PrepBand();
+    for (auto& c : r.pRivalCarAry)
+        if (c) c->PrepBand();
+    ForEachLinked([](CLxRival& c) { c.PrepBand(); });
     for (auto& t : r.pTargetAry)
         if (t) t->PrepBand();
     if (now != EPlayState_CountDown) r.BandDriver.Drive();
 
     CTimeKeeper& tk = r.TimeKeeper;
     tk.RegistOdo(grid, static_cast<int>(car.Slit.fOdo));
+    ForEachLinked(
+        [&](CLxRival& c) { tk.RegistOdo(c.nVId, static_cast<int>(c.IsActive() ? c.GetOdo() : 0)); });
     for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i)
         if (r.pTargetAry[i])
             tk.RegistOdo(CIdExc::nGridTargetAry[i], static_cast<int>(r.pTargetAry[i]->GetOdo()));
+        else if (r.pRivalCarAry[i])
+            tk.RegistOdo(CIdExc::nGridTargetAry[i], static_cast<int>(r.pRivalCarAry[i]->GetOdo()));
     tk.DriveExtend();
     tk.DriveGoal();
     tk.DriveRank();
@@ -459,8 +655,14 @@ SSeqEndStatus CSeq::End() {
         }
         for (auto& gh : r.pGhostAry)
             if (gh) gh->End();
+        ForEachLinked([](CLxRival& c) { c.End(); });
         for (auto& t : r.pTargetAry)
             if (t) t->End();
+        for (int i = 0; i < 7; ++i)
+            if (r.pRivalCarAry[i]) {
+                r.pRivalCarAry[i]->End();
+                r.pRivalAIAry[i]->End();
+            }
         g_race->BandDriver.End();
         g_race->TimeKeeper.End();
         g_race->Machine.End();
@@ -468,6 +670,11 @@ SSeqEndStatus CSeq::End() {
     }
     CState::pTimeKeeper = nullptr;
     g_race.reset();
+    CRivalSetting::StaticEnd();
+    CLinx::End();
+    CBranch::End();
+    CBranch::pJunction = nullptr;
+    CBranch::pPlayerSlit = nullptr;
     CSE::StopAll();
     CSE::ReleaseAll();
     CSE::End();
@@ -526,20 +733,42 @@ bool CSeq::GetInfoMyCarDisp(SInfoCarDisp* d, SInfoCarEffect* e) {
 bool CSeq::GetInfoRivalCarDisp(int slot, SInfoCarDisp* d, SInfoCarEffect* e) {
     if (!g_race || !d || slot < 0 || slot > 10 || slot == CIdExc::nVIdMyCar) return false;
     const CTarget* t = TargetOfSlot(slot);
-    if (!t) return false;
-    t->GetInfoCarDisp(d);
+    const CRivalCar* c = t ? nullptr : RivalOfSlot(slot);
+    const CLxRival* l = LinkedOfSlot(slot);
+    if (l) {
+        if (!l->IsActive()) return false;
+        l->GetInfoCarDisp(d);
+        if (e) l->GetInfoCarEffect(e);
+    } else if (t) {
+        t->GetInfoCarDisp(d);
+        if (e) t->GetInfoCarEffect(e);
+    } else if (c) {
+        c->GetInfoCarDisp(d);
+        if (e) c->GetInfoCarEffect(e);
+    } else {
+        return false;
+    }
     if (CState::eState == EPlayState_CountDown) d->bBrakeLamp = 1;
-    if (e) t->GetInfoCarEffect(e);
     return true;
 }
 
 bool CSeq::GetInfoCarHit(int slot, SInfoCarHit* h) {
     if (!g_race || !h || slot < 0 || slot > 10) return false;
     if (slot != CIdExc::nVIdMyCar) {
-        const CTarget* t = TargetOfSlot(slot);
-        if (!t) return false;
-        t->GetInfoCarHit(h);
-        return true;
+        if (const CTarget* t = TargetOfSlot(slot)) {
+            t->GetInfoCarHit(h);
+            return true;
+        }
+        if (const CRivalCar* c = RivalOfSlot(slot)) {
+            c->GetInfoCarHit(h);
+            return true;
+        }
+        if (const CLxRival* l = LinkedOfSlot(slot)) {
+            if (!l->IsActive()) return false;
+            l->GetInfoCarHit(h);
+            return true;
+        }
+        return false;
     }
     g_race->Machine.GetInfoCarHit(h);
     return true;
@@ -587,10 +816,16 @@ bool CSeq::Get2DInfoPlay(S2DInfoPlay* p) {
         }
         for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i) {
             const int v = CIdExc::nVIdTargetAry[i];
-            if (!r.pTargetAry[i] || v < 0 || v >= kVehicleSlotNum) continue;
+            const float odo = OpponentOdo(i);
+            if (!(odo > -FLT_MAX) || v < 0 || v >= kVehicleSlotNum) continue;
             p->bPresent[v] = 1;
-            p->fDistance[v] = (r.TimeKeeper.GetGoalOdo() - r.pTargetAry[i]->GetOdo()) * 0.001f;
+            p->fDistance[v] = (r.TimeKeeper.GetGoalOdo() - odo) * 0.001f;
         }
+        for (int v = 0; v < kVehicleSlotNum; ++v)
+            if (const CLxRival* l = LinkedOfSlot(v)) {
+                p->bPresent[v] = 1;
+                p->fDistance[v] = (r.TimeKeeper.GetGoalOdo() - (l->IsActive() ? l->GetOdo() : 0)) * 0.001f;
+            }
     }
     return true;
 }
@@ -640,10 +875,16 @@ bool CSeq::Get2DInfoRival(S2DInfoRival* r) {
     if (!g_race) return true;
     for (int i = 0; i < CIdExc::nTargetNum && i < 7; ++i) {
         const int v = CIdExc::nVIdTargetAry[i];
-        if (!g_race->pTargetAry[i] || v < 0 || v >= kVehicleSlotNum) continue;
+        const float odo = OpponentOdo(i);
+        if (!(odo > -FLT_MAX) || v < 0 || v >= kVehicleSlotNum) continue;
         r->bPresent[v] = 1;
-        r->fGap[v] = (g_race->Machine.Slit.fOdo - g_race->pTargetAry[i]->GetOdo()) * 0.001f;
+        r->fGap[v] = (g_race->Machine.Slit.fOdo - odo) * 0.001f;
     }
+    for (int v = 0; v < kVehicleSlotNum; ++v)
+        if (const CLxRival* l = LinkedOfSlot(v)) {
+            r->bPresent[v] = 1;
+            r->fGap[v] = (g_race->Machine.Slit.fOdo - (l->IsActive() ? l->GetOdo() : 0)) * 0.001f;
+        }
     return true;
 }
 

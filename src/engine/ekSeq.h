@@ -20,6 +20,9 @@ namespace ek {
 
 class CMachine;
 class CTarget;
+class CRivalCar;
+class CRivalAI;
+class CLxRival;
 class CGhost;
 class CSampler;
 
@@ -73,6 +76,12 @@ public:
     // The target car of own target slot i (0..6), the player's recorder and the
     // junction seed of the race, while a race exists.
     static const CTarget* GetTarget(int i);
+    // The CPU rival of own target slot i, or null.
+    static const CRivalCar* GetRivalCar(int i);
+    static const CRivalAI* GetRivalAI(int i);
+    // Linked car k (a linked cabinet's player) and linked target k, or null.
+    static const CLxRival* GetLxRival(int k);
+    static const CLxRival* GetLxTarget(int k);
     static const CSampler* GetSampler();
     static uint32_t GetBranchSeed();
     // Puts a ghost replaying the run file into ghost slot 0..7 (null empties

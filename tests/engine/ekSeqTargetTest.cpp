@@ -9,6 +9,7 @@
 
 #include "engine/AudioRecorder.h"
 #include "engine/ekCIdExc.h"
+#include "engine/ekCRival.h"
 #include "engine/ekCSampler.h"
 #include "engine/ekCState.h"
 #include "engine/ekCTarget.h"
@@ -121,7 +122,7 @@ TEST_F(ekSeqTarget, LoneTargetFollowsItsRunInBothRaces) {
     }
 }
 
-TEST_F(ekSeqTarget, UnusableRunsLeaveTheSlotEmpty) {
+TEST_F(ekSeqTarget, UnusableRunsTurnTheSlotIntoACpuRival) {
     const std::string bad = s_dir->file("bad.bin"), shortRun = s_dir->file("short.bin");
     std::string bytes = nsTest::ReadFile(s_run);
     bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
@@ -141,12 +142,14 @@ TEST_F(ekSeqTarget, UnusableRunsLeaveTheSlotEmpty) {
         EXPECT_EQ(init.bLoad[0], c.load) << c.file;
         EXPECT_EQ(init.bCourse[0], c.course_) << c.file;
         EXPECT_EQ(init.bSetUp, 0);
+        EXPECT_EQ(init.bIsCpu[0], 1);
         EXPECT_EQ(ek::CSeq::GetTarget(0), nullptr);
+        EXPECT_NE(ek::CSeq::GetRivalCar(0), nullptr);
         EXPECT_EQ(ek::CSeq::GetBranchSeed(), 0x12345678u);
         clGameInput in;
         for (int i = 0; i < 120; ++i) EXPECT_EQ(ek::CSeq::Exec(in).bError, 0);
         ek::SInfoCarDisp d{};
-        EXPECT_FALSE(ek::CSeq::GetInfoRivalCarDisp(ek::CIdExc::nVIdTargetAry[0], &d, nullptr));
+        EXPECT_TRUE(ek::CSeq::GetInfoRivalCarDisp(ek::CIdExc::nVIdTargetAry[0], &d, nullptr));
         ek::CSeq::End();
     }
 }

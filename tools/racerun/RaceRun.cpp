@@ -3,8 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/ekCIdExc.h"
+#include "engine/ekCLinx.h"
+#include "engine/ekCLxRival.h"
 #include "engine/ekCMachine.h"
 #include "engine/ekCMcPilot.h"
+#include "engine/ekCRival.h"
 #include "engine/ekCSpeedKeyer.h"
 #include "engine/ekCState.h"
 #include "engine/ekCTarget.h"
@@ -14,6 +18,7 @@
 #include "engine/ekSeq.h"
 #include "engine/ekSeqTable.h"
 #include "game/GameInput.h"
+#include "racerun/LinkPort.h"
 
 namespace nsRaceRun {
 
@@ -62,24 +67,63 @@ int ParseMode(const std::string& s) {
 
 namespace {
 
-// Each target's place and odometer, or its goal time at the end.
+bool FiniteRecord(const ek::SLxPacketRival& p) {
+    const float v[] = {p.vPos.x, p.vPos.y, p.vPos.z, p.fOdo,   p.fOdoSpeed, p.fPX,     p.vVel.x,
+                       p.vVel.y, p.vVel.z, p.vAcc.x, p.vAcc.y, p.vAcc.z,    p.fHeight, p.fEngine};
+    for (float x : v)
+        if (!std::isfinite(x)) return false;
+    return true;
+}
+
+// Each target's and CPU rival's place and odometer, or its goal time at the end.
 void AppendTargets(std::string& out, bool end) {
     const ek::CTimeKeeper* tk = ek::CState::pTimeKeeper;
     char buf[96];
     for (int i = 0; i < 7; ++i) {
         const ek::CTarget* t = ek::CSeq::GetTarget(i);
-        if (!t || !tk) continue;
-        const int g = t->nVId;
+        const ek::CRivalCar* c = t ? nullptr : ek::CSeq::GetRivalCar(i);
+        if ((!t && !c) || !tk) continue;
+        const int g = t ? t->nVId : c->nGrid;
+        const char kind = t ? 'T' : 'R';
+        const float odo = t ? t->GetOdo() : c->GetOdo();
         if (end) {
             if (tk->pGoalTime[g] < 1000000.0f)
-                std::snprintf(buf, sizeof buf, " T%d goal=%.3f", g, tk->pGoalTime[g]);
+                std::snprintf(buf, sizeof buf, " %c%d goal=%.3f", kind, g, tk->pGoalTime[g]);
             else
-                std::snprintf(buf, sizeof buf, " T%d nogoal", g);
+                std::snprintf(buf, sizeof buf, " %c%d nogoal", kind, g);
         } else {
-            std::snprintf(buf, sizeof buf, " T%d=%d/%.1f", g, tk->pPlace[g] + 1, t->GetOdo() * 0.001f);
+            std::snprintf(buf, sizeof buf, " %c%d=%d/%.1f", kind, g, tk->pPlace[g] + 1, odo * 0.001f);
         }
         out += buf;
     }
+}
+
+// The linked cars' places and odometers, by grid.
+void AppendLinked(std::string& out) {
+    const ek::CTimeKeeper* tk = ek::CState::pTimeKeeper;
+    char buf[64];
+    for (int k = 0; k < 7 && tk; ++k) {
+        const ek::CLxRival* l = k < 3 ? ek::CSeq::GetLxRival(k) : ek::CSeq::GetLxTarget(k - 3);
+        if (!l || !l->IsActive()) continue;
+        std::snprintf(buf, sizeof buf, " %c%d=%d/%.1f", k < 3 ? 'L' : 'M', l->nVId, tk->pPlace[l->nVId] + 1,
+                      l->GetOdo() * 0.001f);
+        out += buf;
+    }
+}
+
+std::string GoalList() {
+    std::string out = "goals";
+    char buf[48];
+    const int cars = ek::CState::pTimeKeeper ? ek::CState::pTimeKeeper->nCarNum : 0;
+    for (int g = 0; g < cars && g < 8; ++g) {
+        const float t = ek::CState::GoalTimeList.fTime[g];
+        if (t < 1000000.0f)
+            std::snprintf(buf, sizeof buf, " %d:%d/%.3f", g, ek::CState::GoalTimeList.nPlace[g] + 1, t);
+        else
+            std::snprintf(buf, sizeof buf, " %d:%d/-", g, ek::CState::GoalTimeList.nPlace[g] + 1);
+        out += buf;
+    }
+    return out;
 }
 
 }  // namespace
@@ -100,6 +144,29 @@ stResult Run(const stOptions& o) {
         cfg.Target.nOwnerPcbAry[i] = 0;
         cfg.Target.pTrailFileAry[i] = o.targets[i].c_str();
     }
+    for (size_t i = o.targets.size(); i < o.targets.size() + static_cast<size_t>(o.rivals) && i < 7; ++i) {
+        cfg.Target.nOwnerPcbAry[i] = 0;
+        cfg.Target.pTrailFileAry[i] = nullptr;
+    }
+    const bool battle = !o.link.empty();
+    if (battle) {
+        cfg.eGameMode = 2;  // battle
+        cfg.Friend.nMyPcbId = o.pcb;
+        cfg.Friend.bPcbAry[0] = 0;
+        int n = 0;
+        for (int p = 0; p < 4; ++p) {
+            cfg.Friend.bPcbAry[p] = (o.cabinets >> p & 1) ? 1 : 0;
+            n += cfg.Friend.bPcbAry[p];
+        }
+        cfg.Friend.nFriendNum = n - 1;
+        for (int i = 0; i < 7; ++i)
+            if (cfg.Target.nOwnerPcbAry[i] == 0) cfg.Target.nOwnerPcbAry[i] = o.pcb;
+        if (!LinkOpen(o.link, o.pcb)) {
+            res.trace = "link refused\n";
+            return res;
+        }
+    }
+    const bool others = !o.targets.empty() || o.rivals > 0;
     if (o.dump) {
         s_pDumpOut = &res.trace;
         ek::MesSinkFunc before = ek::pMesSink;
@@ -112,11 +179,14 @@ stResult Run(const stOptions& o) {
     for (int i = 0; i < 7; ++i) {
         if (init.bLoad[i]) res.initStatusLoad |= 1 << i;
         if (init.bCourse[i]) res.initStatusCourse |= 1 << i;
+        if (init.bIsCpu[i]) res.initStatusCpu |= 1 << i;
     }
     // A target slot that cannot be used leaves the race going.
+    res.initError = init.bError;
     res.initOk = !init.bSetUp && !init.bDoubleInitialize && !init.bFrameRate;
     if (!res.initOk) {
         res.trace = "init refused\n";
+        if (battle) LinkClose();
         return res;
     }
 
@@ -128,6 +198,7 @@ stResult Run(const stOptions& o) {
     const bool recording = !o.speedTable.empty();
     if (recording) res.speedTableOk = ek::CSpeedKeyer::FileOpen(o.speedTable.c_str());
     int state = 0;
+    int waitMs = o.waitMs;
     for (int frame = 1; frame <= o.maxFrames; ++frame) {
         const ek::CMachine& car = *ek::CSeq::GetMachine();
         in = clGameInput();
@@ -150,8 +221,29 @@ stResult Run(const stOptions& o) {
             case enInput::Idle:
                 break;
         }
-        ek::CSeq::Exec(in);
+        bool waiting = false;
+        if (battle) {
+            const int back = frame - 1 - o.lag;
+            // A partner that misses its frame is not waited for long again: the run stays bounded.
+            if (back >= 1 &&
+                !LinkWaitFor(static_cast<uint32_t>(o.cabinets), static_cast<uint32_t>(back), waitMs))
+                waitMs = 5;
+            LinkSetStep(static_cast<uint32_t>(frame));
+        }
+        if (ek::CSeq::Exec(in).bLinkWaiting) {
+            ++res.linkWaitFrames;
+            waiting = true;
+        }
         if (recording) ek::CSpeedKeyer::Sampling(car.Slit, std::fabs(car.fSpeed));
+        for (int k = 0; k < 3; ++k)
+            if (const ek::CLxRival* l = ek::CSeq::GetLxRival(k))
+                if (l->IsActive()) {
+                    res.linkedSeen |= 1 << k;
+                    ek::SInfoCarDisp d{};
+                    ek::CSeq::GetInfoRivalCarDisp(ek::CIdExc::nVIdLxRivalAry[k], &d, nullptr);
+                    res.linkedFinite = res.linkedFinite && std::isfinite(l->GetOdo()) &&
+                                       std::isfinite(l->pRecord->vPos.x) && std::isfinite(d.mBody.m[12]);
+                }
         ek::SInfoCarCamera cam{}, mirror{};
         ek::CSeq::GetInfoCarCamera(&cam);
         ek::CSeq::GetInfoMirrorCamera(&mirror);
@@ -161,15 +253,24 @@ stResult Run(const stOptions& o) {
         ek::CSeq::GetPlayState(&ps);
         state = ps.eState;
         res.frames = frame;
+        for (int i = 0; i < 7; ++i)
+            if (const ek::CRivalCar* c = ek::CSeq::GetRivalCar(i)) {
+                ek::SLxPacketRival rec{};
+                c->GetLxPacket(&rec);
+                res.rivalsFinite = res.rivalsFinite && FiniteRecord(rec);
+                if (ek::CSeq::GetRivalAI(i)->eState == ek::ERival_Stop) res.rivalsStopped |= 1 << i;
+            }
         if (frame % 60 == 0) {
             ek::S2DInfoMeter m{};
             ek::CSeq::Get2DInfoMeter(&m);
             std::snprintf(line, sizeof line, "t=%3d %-9s speed=%6.1f km/h odo=%9.1f m gear=%d lamp=%d\n",
                           frame / 60, StateName(state), m.fKmh, car.Slit.fOdo * 0.001f, m.nGear, m.bRevLamp);
             res.trace += line;
-            if (!o.targets.empty()) {
+            if (others || battle) {
                 res.trace.pop_back();
                 AppendTargets(res.trace, false);
+                AppendLinked(res.trace);
+                if (waiting) res.trace += " Link Waiting";
                 res.trace += '\n';
             }
         }
@@ -200,12 +301,29 @@ stResult Run(const stOptions& o) {
         res.trace += ' ';
         res.trace += line;
     }
-    if (!o.targets.empty()) {
+    for (int i = 0; i < 7; ++i)
+        if (const ek::CRivalAI* ai = ek::CSeq::GetRivalAI(i))
+            if (ai->eState == ek::ERival_Race) res.rivalsRacing |= 1 << i;
+    if (others) {
         res.trace.pop_back();
         AppendTargets(res.trace, true);
         res.trace += '\n';
     }
+    if (battle) {
+        res.goalList = GoalList();
+        res.trace += res.goalList + "\n";
+        res.trace += "link";
+        for (int k = 0; k < ek::CLinx::nLxNum && k < 3; ++k) {
+            res.delay[k] = ek::CLinx::LxPcb[k].fDelay;
+            std::snprintf(line, sizeof line, " delay%d=%.3f", ek::CLinx::LxPcb[k].nPcbId, res.delay[k]);
+            res.trace += line;
+        }
+        std::snprintf(line, sizeof line, " waiting=%d linked=%d finite=%d\n", res.linkWaitFrames,
+                      res.linkedSeen, res.linkedFinite ? 1 : 0);
+        res.trace += line;
+    }
     const SSeqEndStatus end = ek::CSeq::End();
+    if (battle) LinkClose();
     res.targetSave = end.bTargetSave != 0;
     if (res.targetSave) res.trace += "record not saved\n";
     return res;

@@ -24,6 +24,13 @@ struct stOptions {
     bool bandOff = false;
     bool dump = false;       // the set-up dump, before the race, at the head of the trace
     std::string speedTable;  // speed-table file fed from the player car's road frame, or empty
+    int rivals = 0;          // own target entries after the targets left without a run: CPU rivals
+    // A battle through the hub: its address, this cabinet's id and the cabinets taking part.
+    std::string link;
+    int pcb = 0;
+    int cabinets = 1;
+    int lag = 0;       // lock-step: frame k waits for the partners' frame k - 1 - lag
+    int waitMs = 500;  // longest wait for a partner's frame (below the hub's idle time)
 };
 
 struct stResult {
@@ -42,6 +49,16 @@ struct stResult {
     int initStatusLoad = 0, initStatusCourse = 0;  // bit per target entry
     bool targetSave = false;                       // the end status reported a failed save
     bool speedTableOk = true;  // the speed table opened, and every line and the close went out
+    int initStatusCpu = 0;     // bit per own target slot driven by a CPU rival
+    int initError = 0;         // the init status's error summary
+    bool rivalsFinite = true;  // every rival's link record finite on every frame
+    int rivalsStopped = 0;     // bit per slot whose rival entered Stop
+    int rivalsRacing = 0;      // bit per slot whose rival was racing at the end
+    int linkWaitFrames = 0;    // frames that reported "Link Waiting"
+    int linkedSeen = 0;        // bit per linked car shown at least once
+    bool linkedFinite = true;  // every linked car's record finite when shown
+    std::string goalList;      // the combined goal list at the end
+    float delay[3] = {};       // the link table's delay estimates at the end
 };
 
 // Parses "single" or "timeattack"; 0 when unknown.

@@ -1,6 +1,8 @@
 // racerun [course] [--input auto|full|idle] [--pace] [--mt] [--debug] [--kmh N]
 //         [--mode single|timeattack] [--record FILE] [--target FILE]... [--band-off]
 //         [--dump] [--speed-table FILE]
+//         [--rivals N] [--link HOST:PORT --pcb P --cabinets MASK [--lag N]] [--frames N]
+// --link races a battle through tools/racehub; MASK has a bit per cabinet taking part.
 // --pace drives at the course's own speed table instead of a fixed cruise.
 // --dump prints the race set-up before the race; --speed-table appends a
 // speed table recorded from the player car's road frame to FILE.
@@ -50,6 +52,22 @@ int main(int argc, char** argv) {
                 return 2;
             }
             o.targets.push_back(argv[++i]);
+        } else if (a == "--rivals" && i + 1 < argc) {
+            o.rivals = std::atoi(argv[++i]);
+            if (o.rivals < 0 || o.rivals > 7) {
+                std::fprintf(stderr, "racerun: --rivals takes 0..7\n");
+                return 2;
+            }
+        } else if (a == "--link" && i + 1 < argc) {
+            o.link = argv[++i];
+        } else if (a == "--pcb" && i + 1 < argc) {
+            o.pcb = std::atoi(argv[++i]);
+        } else if (a == "--cabinets" && i + 1 < argc) {
+            o.cabinets = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
+        } else if (a == "--lag" && i + 1 < argc) {
+            o.lag = std::atoi(argv[++i]);
+        } else if (a == "--frames" && i + 1 < argc) {
+            o.maxFrames = std::atoi(argv[++i]);
         } else if (a == "--band-off") {
             o.bandOff = true;
         } else if (a == "--kmh" && i + 1 < argc) {
@@ -62,7 +80,8 @@ int main(int argc, char** argv) {
             std::printf(
                 "usage: racerun [1..4|Chicago|London|SanFrancisco|NewYork] [--input auto|full|idle] [--pace] "
                 "[--mt] [--debug] [--kmh N] [--mode single|timeattack] [--record FILE] [--target FILE]... "
-                "[--band-off] [--dump] [--speed-table FILE]\n");
+                "[--band-off] [--dump] [--speed-table FILE] [--rivals N] "
+                "[--link HOST:PORT --pcb P --cabinets MASK [--lag N]] [--frames N]\n");
             return 0;
         } else if (int c = nsRaceRun::ParseCourse(a)) {
             o.course = c;
@@ -73,6 +92,15 @@ int main(int argc, char** argv) {
     }
     // Time Attack allows 999 s; the recorder keeps 270 s.
     if (o.mode == 3) o.maxFrames = 60 * 280;
+    if (!o.link.empty() &&
+        (o.pcb < 0 || o.pcb > 3 || !(o.cabinets >> o.pcb & 1) || o.cabinets <= 0 || o.cabinets > 15)) {
+        std::fprintf(stderr, "racerun: --pcb must be one of the --cabinets\n");
+        return 2;
+    }
+    if (o.targets.size() + o.rivals > 7) {
+        std::fprintf(stderr, "racerun: at most seven targets and rivals together\n");
+        return 2;
+    }
     const nsRaceRun::stResult r = nsRaceRun::Run(o);
     std::fputs(r.trace.c_str(), stdout);
     if (!r.speedTableOk)
