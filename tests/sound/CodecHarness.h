@@ -20,6 +20,12 @@ public:
         m_info = klarCoreCodecFind(m_id);
         std::memset(m_area, 0, sizeof(m_area));
     }
+    // Releases what the codec's init took, as a voice's release does.
+    ~clCodecHarness() {
+        if (m_info && m_info->pQuitFunc) m_info->pQuitFunc(m_area);
+    }
+    clCodecHarness(const clCodecHarness&) = delete;
+    clCodecHarness& operator=(const clCodecHarness&) = delete;
 
     // Keeps copies of the data: the codec reads it in place.
     int32_t Init(const std::string& header, const std::string* body = nullptr, bool stream = false) {
