@@ -150,25 +150,44 @@ void RunPositions(const float* step, const float* start) {
 
 // A mono voice at the output rate: frame i = source w x (1 - f) + source w + 1
 // x f with w and f the whole and fractional parts of position i, as "PTCH".
+// Four frames from k.
+inline __m128 Interpolate4(const float* in, const float* pos, int k) {
+    const __m128 p = _mm_loadu_ps(pos + k);
+    const __m128 f = _mm_sub_ps(p, _mm_cvtepi32_ps(_mm_cvttps_epi32(p)));
+    // Each position's two neighbouring source frames as one 8-byte load.
+    const __m128 n0 = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + int(pos[k]))));
+    const __m128 n1 =
+        _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + int(pos[k + 1]))));
+    const __m128 n2 =
+        _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + int(pos[k + 2]))));
+    const __m128 n3 =
+        _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + int(pos[k + 3]))));
+    const __m128 t01 = _mm_unpacklo_ps(n0, n1);  // a0 a1 b0 b1
+    const __m128 t23 = _mm_unpacklo_ps(n2, n3);  // a2 a3 b2 b3
+    const __m128 a = _mm_movelh_ps(t01, t23);
+    const __m128 b = _mm_movehl_ps(t23, t01);
+    return _mm_add_ps(_mm_mul_ps(a, _mm_sub_ps(_mm_set1_ps(1.0f), f)), _mm_mul_ps(b, f));
+}
+
 void ResampleMono(const float* in, const float* pos, float* out) {
-    const __m128 one = _mm_set1_ps(1.0f);
+    for (int k = 0; k < kFrames; k += 4) _mm_storeu_ps(out + k, Interpolate4(in, pos, k));
+}
+
+// A resampled mono voice with held gains straight into its output channels'
+// rows: bus[i] += gain[i] x frame, fx[i] += send x that product.
+template <bool kFx>
+void MixMonoHeld(const float* in, const float* pos, int n, const float* gain, float* const* bus,
+                 float* const* fx, float send) {
+    __m128 g[KLAR_CHANNELS];
+    for (int i = 0; i < n; ++i) g[i] = _mm_set1_ps(gain[i]);
+    const __m128 sendGain = _mm_set1_ps(send);
     for (int k = 0; k < kFrames; k += 4) {
-        const __m128 p = _mm_loadu_ps(pos + k);
-        const __m128 f = _mm_sub_ps(p, _mm_cvtepi32_ps(_mm_cvttps_epi32(p)));
-        // Each position's two neighbouring source frames as one 8-byte load.
-        const __m128 n0 =
-            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + int(pos[k]))));
-        const __m128 n1 =
-            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + int(pos[k + 1]))));
-        const __m128 n2 =
-            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + int(pos[k + 2]))));
-        const __m128 n3 =
-            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + int(pos[k + 3]))));
-        const __m128 t01 = _mm_unpacklo_ps(n0, n1);  // a0 a1 b0 b1
-        const __m128 t23 = _mm_unpacklo_ps(n2, n3);  // a2 a3 b2 b3
-        const __m128 a = _mm_movelh_ps(t01, t23);
-        const __m128 b = _mm_movehl_ps(t23, t01);
-        _mm_storeu_ps(out + k, _mm_add_ps(_mm_mul_ps(a, _mm_sub_ps(one, f)), _mm_mul_ps(b, f)));
+        const __m128 x = Interpolate4(in, pos, k);
+        for (int i = 0; i < n; ++i) {
+            const __m128 t = _mm_mul_ps(g[i], x);
+            _mm_storeu_ps(bus[i] + k, _mm_add_ps(_mm_loadu_ps(bus[i] + k), t));
+            if (kFx) _mm_storeu_ps(fx[i] + k, _mm_add_ps(_mm_loadu_ps(fx[i] + k), _mm_mul_ps(sendGain, t)));
+        }
     }
 }
 
@@ -251,6 +270,28 @@ void MixChannels(const float* decode, uint32_t channels, bool resample, const fl
         }
     }
     if (!used) return;
+
+    if (channels == 1 && resample) {
+        bool held = true;
+        for (int s = 0; s < KLAR_CHANNELS; ++s) held = held && (!terms[s] || gain[s][0].step == 0.0f);
+        if (held) {
+            float g[KLAR_CHANNELS];
+            float *bus[KLAR_CHANNELS], *fx[KLAR_CHANNELS];
+            int n = 0;
+            for (int s = 0; s < KLAR_CHANNELS; ++s) {
+                if (!terms[s]) continue;
+                g[n] = gain[s][0].start;
+                bus[n] = Row(0, s);
+                fx[n] = fxSet >= 0 ? Row(1 + fxSet, s) : nullptr;
+                ++n;
+            }
+            if (fxSet >= 0)
+                MixMonoHeld<true>(decode, pos, n, g, bus, fx, send);
+            else
+                MixMonoHeld<false>(decode, pos, n, g, bus, fx, send);
+            return;
+        }
+    }
 
     // The used source channels at the output rate, one row each; at step 1.0
     // a mono voice's decoded frames are that row already.
