@@ -26,6 +26,8 @@ public:
         if (m_live && m_info->pQuitFunc) m_info->pQuitFunc(m_area);
         m_live = false;
     }
+    clCodecHarness(const clCodecHarness&) = delete;
+    clCodecHarness& operator=(const clCodecHarness&) = delete;
 
     // Keeps copies of the data: the codec reads it in place.
     int32_t Init(const std::string& header, const std::string* body = nullptr, bool stream = false) {
@@ -47,12 +49,15 @@ public:
     struct stDecoded {
         uint32_t frames;
         uint32_t flag;
-        std::vector<float> data;  // need x 8
-        float at(uint32_t frame, int channel) const { return data[size_t(frame) * 8 + channel]; }
+        std::vector<float> data;  // need x 8, or need x the packed frame size
+        uint32_t stride = 8;
+        float at(uint32_t frame, int channel) const { return data[size_t(frame) * stride + channel]; }
     };
-    stDecoded Decode(uint32_t need) {
-        stDecoded d{0, 0, std::vector<float>(size_t(need) * 8, 99.0f)};
-        KLAR_CODEC_RUNTIME_ATTR request = {d.data.data(), need};
+    // frameFloats 0: the mixing buffers' 8-slot frames; else packed frames.
+    stDecoded Decode(uint32_t need, uint32_t frameFloats = 0) {
+        const uint32_t stride = frameFloats ? frameFloats : 8;
+        stDecoded d{0, 0, std::vector<float>(size_t(need) * stride, 99.0f), stride};
+        KLAR_CODEC_RUNTIME_ATTR request = {d.data.data(), need, frameFloats};
         d.frames = m_info->pDecodeFunc(m_area, &request, &d.flag);
         return d;
     }

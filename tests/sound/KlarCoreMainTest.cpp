@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "CoreHarness.h"
+#include "is14enc/Is14Encoder.h"
+#include "sound/core/Is14Decoder.h"
 #include "sound/core/KlarCoreFxFrvb.h"
 #include "sound/core/KlarCoreMain.h"
 
@@ -331,6 +333,46 @@ TEST_F(KlarCoreMain, MixedBlocksMatchTheirRecordedChecksums) {
              }
          },
          0x0a71e0857fdd278full},
+        {"VAG and IS14 voices, mono and stereo, resampled and at 1.0", 10,
+         [&](std::vector<int32_t>& v, int b) {
+             if (b) return;
+             nsIs14::NoiseReset();  // IS14 fills empty bands from one shared generator
+             auto submit = [&](const char(&codec)[5], const std::string& header, const std::string* body) {
+                 const int32_t id = klarCoreAcquireVoice();
+                 EXPECT_EQ(klarCoreVoiceSubmitBuffer(id, KlarFourCC(codec), header.data(),
+                                                     uint32_t(header.size()), body ? body->data() : nullptr,
+                                                     body ? uint32_t(body->size()) : 0),
+                           0);
+                 klarCoreVoicePlay(id);
+                 v.push_back(id);
+             };
+             std::string vag;
+             for (uint32_t k = 0; k < 60; ++k) {
+                 std::vector<int> nibbles(28);
+                 for (int i = 0; i < 28; ++i) nibbles[size_t(i)] = int((k * 7 + uint32_t(i) * 5) % 16);
+                 vag += VagBlock(int(k % 11), int(k % 5), 0, nibbles);
+             }
+             m_data.push_back(VagHeader(22050, 30, 1500));
+             const std::string& vagHeader = m_data.back();
+             m_data.push_back(vag);
+             submit("VAG ", vagHeader, &m_data.back());
+             for (uint32_t channels = 1; channels <= 2; ++channels) {
+                 nsIs14Enc::stKlsfOptions o;
+                 o.blLoop = channels == 2;
+                 o.nLoopEnd = o.blLoop ? 3 * 640 + 100 : 0;
+                 const std::vector<int16_t> s = Source(4000 * channels, 1, 400 + channels);
+                 nsIs14Enc::stKlsf k;
+                 std::string error;
+                 EXPECT_TRUE(nsIs14Enc::EncodeKlsf(s, channels, o, k, error)) << error;
+                 m_data.push_back(k.sFile);
+                 submit("IS14", m_data.back(), nullptr);
+             }
+             klarCoreVoiceSetPitch(v[0], 1.3f);
+             klarCoreVoiceSetSpeakerVolume(v[0], pan51[1], 8);
+             klarCoreVoiceSetPitch(v[1], 1.5f);  // 32 kHz at 48 kHz: step 1.0
+             klarCoreVoiceSetVolume(v[2], 0.7f);
+         },
+         0x5e02e722f7248383ull},
         {"pitch steps between resampled rates, a stop and an ending voice", 10,
          [&](std::vector<int32_t>& v, int b) {
              if (b == 0) {

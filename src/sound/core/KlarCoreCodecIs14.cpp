@@ -216,7 +216,11 @@ uint32_t Is14Decode(void* area, KLAR_CODEC_RUNTIME_ATTR* request, uint32_t* flag
     KLARC_CODEC_IS14_PARAM& p = *static_cast<KLARC_CODEC_IS14_PARAM*>(area);
     const uint32_t need = request->nNeedSamples;
     float* dst = request->pDecodeBuffer;
-    std::memset(dst, 0, sizeof(float) * KLAR_CHANNELS * need);
+    // The mixing buffers' layout has a mono sample in all 8 slots; a packed
+    // frame holds the sound's channels alone.
+    const uint32_t stride = request->nFrameFloats ? request->nFrameFloats : KLAR_CHANNELS;
+    const bool fill = request->nFrameFloats == 0;
+    std::memset(dst, 0, sizeof(float) * stride * need);
     if (p.blStream && p.nBufferSize == 0 && p.nCurrentEnd != 0) return 0;
     constexpr float kScale = 1.0f / 32768.0f;
     const uint32_t channels = p.nNumChannels;
@@ -227,14 +231,15 @@ uint32_t Is14Decode(void* area, KLAR_CODEC_RUNTIME_ATTR* request, uint32_t* flag
         uint32_t count = p.nCurrentEnd > p.nCursor ? p.nCurrentEnd - p.nCursor : 0;
         if (count > need - done) count = need - done;
         if (count > p.nNumHistories) count = p.nNumHistories;
+        const uint32_t slots = channels < stride ? channels : stride;
         for (uint32_t i = 0; i < count; ++i) {
-            float* f = dst + size_t(done + i) * KLAR_CHANNELS;
+            float* f = dst + size_t(done + i) * stride;
             const uint32_t at = p.nHistoryOffset + i;
-            if (channels == 1) {
+            if (channels == 1 && fill) {
                 const float v = float(p.pStock[at]) * kScale;
                 for (int c = 0; c < KLAR_CHANNELS; ++c) f[c] = v;
             } else {
-                for (uint32_t c = 0; c < channels; ++c) f[c] = float(p.pStock[c * kFrame + at]) * kScale;
+                for (uint32_t c = 0; c < slots; ++c) f[c] = float(p.pStock[c * kFrame + at]) * kScale;
             }
         }
         if (count) producedSinceWrap = true;

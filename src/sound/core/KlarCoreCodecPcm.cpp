@@ -1,6 +1,8 @@
 // The 16-bit PCM codecs: "PCM " (big-endian) and "PCML" (little-endian) over
 // the core's 20-byte header, and "WAV " and "AIFF", which build that header
 // from their files' chunks.
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -82,25 +84,47 @@ int32_t PcmInit(void* area, const void* header, uint32_t headerSize, const void*
 
 void PcmQuit(void*) {}
 
+// A run of 16-bit samples into consecutive floats, eight at a time.
 template <bool kBigEndian>
-void Convert(const uint8_t* src, uint32_t frames, uint32_t channels, float* dst) {
+void ConvertRun(const uint8_t* src, uint32_t samples, float* dst) {
     constexpr float kScale = 1.0f / 32768.0f;
-    if (channels == 1) {
-        for (uint32_t f = 0; f < frames; ++f, dst += KLAR_CHANNELS, src += 2)
-            dst[0] =
-                float(kBigEndian ? int16_t(src[0] << 8 | src[1]) : int16_t(src[1] << 8 | src[0])) * kScale;
+    const __m128 scale = _mm_set1_ps(kScale);
+    uint32_t i = 0;
+    for (; i + 8 <= samples; i += 8) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * i));
+        if (kBigEndian) v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+        const __m128i lo = _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16);
+        const __m128i hi = _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16);
+        _mm_storeu_ps(dst + i, _mm_mul_ps(_mm_cvtepi32_ps(lo), scale));
+        _mm_storeu_ps(dst + i + 4, _mm_mul_ps(_mm_cvtepi32_ps(hi), scale));
+    }
+    for (; i < samples; ++i) {
+        const uint8_t* b = src + 2 * i;
+        dst[i] = float(kBigEndian ? int16_t(b[0] << 8 | b[1]) : int16_t(b[1] << 8 | b[0])) * kScale;
+    }
+}
+
+// Frames of `channels` samples into frames of `stride` floats; the sound's
+// channels fill the first slots.
+template <bool kBigEndian>
+void Convert(const uint8_t* src, uint32_t frames, uint32_t channels, float* dst, uint32_t stride) {
+    if (stride == channels) {
+        ConvertRun<kBigEndian>(src, frames * channels, dst);
         return;
     }
-    for (uint32_t f = 0; f < frames; ++f, dst += KLAR_CHANNELS) {
-        for (uint32_t c = 0; c < channels; ++c, src += 2) {
-            const int16_t s = kBigEndian ? int16_t(src[0] << 8 | src[1]) : int16_t(src[1] << 8 | src[0]);
-            dst[c] = float(s) * kScale;
+    constexpr float kScale = 1.0f / 32768.0f;
+    const uint32_t slots = channels < stride ? channels : stride;
+    for (uint32_t f = 0; f < frames; ++f, dst += stride, src += 2 * channels) {
+        for (uint32_t c = 0; c < slots; ++c) {
+            const uint8_t* b = src + 2 * c;
+            dst[c] = float(kBigEndian ? int16_t(b[0] << 8 | b[1]) : int16_t(b[1] << 8 | b[0])) * kScale;
         }
     }
 }
 
 template <bool kBigEndian>
-uint32_t PcmDecodeFrames(KLARC_CODEC_PCM_PARAM& p, uint32_t need, float* dst, uint32_t* flag) {
+uint32_t PcmDecodeFrames(KLARC_CODEC_PCM_PARAM& p, uint32_t need, float* dst, uint32_t stride,
+                         uint32_t* flag) {
     const uint32_t fb = FrameBytes(p);
     if (fb == 0 || (p.blStream && p.nBufferSize == 0)) return 0;
     uint32_t done = 0;
@@ -121,7 +145,7 @@ uint32_t PcmDecodeFrames(KLARC_CODEC_PCM_PARAM& p, uint32_t need, float* dst, ui
         } else {
             src = static_cast<const uint8_t*>(p.pBuffer) + p.nBytes;
         }
-        Convert<kBigEndian>(src, count, p.nNumChannels, dst + size_t(done) * KLAR_CHANNELS);
+        Convert<kBigEndian>(src, count, p.nNumChannels, dst + size_t(done) * stride, stride);
         if (count) {
             KlarStoreRelease(p.nBytes, p.nBytes + count * fb);
             producedSinceWrap = true;
@@ -154,10 +178,15 @@ uint32_t PcmDecode(void* area, KLAR_CODEC_RUNTIME_ATTR* request, uint32_t* flag)
     KLARC_CODEC_PCM_PARAM& p = *static_cast<KLARC_CODEC_PCM_PARAM*>(area);
     const uint32_t need = request->nNeedSamples;
     float* dst = request->pDecodeBuffer;
-    const uint32_t done = PcmDecodeFrames<kBigEndian>(p, need, dst, flag);
-    const uint32_t slots = p.nNumChannels >= 1 && p.nNumChannels <= 8 ? p.nNumChannels : KLAR_CHANNELS;
-    for (uint32_t f = done; f < need; ++f)
-        std::memset(dst + size_t(f) * KLAR_CHANNELS, 0, sizeof(float) * slots);
+    const uint32_t stride = request->nFrameFloats ? request->nFrameFloats : KLAR_CHANNELS;
+    const uint32_t done = PcmDecodeFrames<kBigEndian>(p, need, dst, stride, flag);
+    uint32_t slots = p.nNumChannels >= 1 && p.nNumChannels <= 8 ? p.nNumChannels : KLAR_CHANNELS;
+    if (slots > stride) slots = stride;
+    if (slots == stride && done < need)
+        std::memset(dst + size_t(done) * stride, 0, sizeof(float) * stride * (need - done));
+    else
+        for (uint32_t f = done; f < need; ++f)
+            std::memset(dst + size_t(f) * stride, 0, sizeof(float) * slots);
     return done;
 }
 

@@ -105,7 +105,11 @@ uint32_t VagDecode(void* area, KLAR_CODEC_RUNTIME_ATTR* request, uint32_t* flag)
     KLARC_CODEC_VAG_PARAM& p = *static_cast<KLARC_CODEC_VAG_PARAM*>(area);
     const uint32_t need = request->nNeedSamples;
     float* dst = request->pDecodeBuffer;
-    std::memset(dst, 0, sizeof(float) * KLAR_CHANNELS * need);
+    // The mixing buffers' layout has the sample in all 8 slots; a packed
+    // frame is the one sample.
+    const uint32_t stride = request->nFrameFloats ? request->nFrameFloats : KLAR_CHANNELS;
+    const uint32_t slots = request->nFrameFloats ? 1 : KLAR_CHANNELS;
+    std::memset(dst, 0, sizeof(float) * stride * need);
     if (p.blStream && p.nBufferSize == 0) return 0;
     constexpr float kScale = 1.0f / 32768.0f;
     uint32_t done = 0;
@@ -145,10 +149,14 @@ uint32_t VagDecode(void* area, KLAR_CODEC_RUNTIME_ATTR* request, uint32_t* flag)
         if (count > need - done) count = need - done;
         if (count > p.nNumHistories) count = p.nNumHistories;
         const float* src = p.fHistory + (kBlockSamples - p.nNumHistories);
-        for (uint32_t i = 0; i < count; ++i) {
-            float* f = dst + size_t(done + i) * KLAR_CHANNELS;
-            const float v = src[i] * kScale;
-            for (int c = 0; c < KLAR_CHANNELS; ++c) f[c] = v;
+        if (stride == 1) {
+            for (uint32_t i = 0; i < count; ++i) dst[done + i] = src[i] * kScale;
+        } else {
+            for (uint32_t i = 0; i < count; ++i) {
+                float* f = dst + size_t(done + i) * stride;
+                const float v = src[i] * kScale;
+                for (uint32_t c = 0; c < slots; ++c) f[c] = v;
+            }
         }
         if (count) producedSinceWrap = true;
         p.nNumHistories -= count;

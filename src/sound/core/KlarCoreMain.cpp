@@ -1,6 +1,6 @@
 #include "sound/core/KlarCoreMain.h"
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include <cmath>
 #include <cstring>
@@ -8,21 +8,38 @@
 #include "sound/core/KlarCore.h"
 #include "sound/core/KlarCoreCodec.h"
 #include "sound/core/KlarCoreFx.h"
+#include "sound/core/KlarCoreRunningSum.h"
 
+// The stages keep the arithmetic of the frame-by-frame effects ("PTCH", the
+// voice volume stage, "MIX ", "VOLP") to the bit, but not their layout: a
+// voice's source frames hold only its own channels, and the voices are summed
+// in one row of 256 frames per output channel, four frames per vector step,
+// then turned into interleaved frames for the bus stages. Terms that are 0 at
+// both ends of a block are left out: a sum that starts at +0 and gets only
+// finite terms is never -0, so adding a signed zero leaves it as it is.
 namespace {
 
-constexpr int kDecodeFrames = 4 * KLAR_BLOCK_FRAMES + 2;
-constexpr size_t kBlockFloats = size_t(KLAR_BLOCK_FRAMES) * KLAR_CHANNELS;
+constexpr int kFrames = KLAR_BLOCK_FRAMES;
+constexpr int kDecodeFrames = 4 * kFrames + 2;
+constexpr size_t kBlockFloats = size_t(kFrames) * KLAR_CHANNELS;
+constexpr int kRow = kFrames + 4;  // a row of frames, with room for a four-frame step past its end
+constexpr int kBatch = 8;          // voices whose source positions are run side by side
+constexpr int kRowSets = 3;        // bus, effect-bus buffers 0 and 1
 
 struct stMainState {
     KLAR_SYSTEM_PARAM* system = nullptr;
-    float* decode = nullptr;
+    float* decode = nullptr;  // a voice's source frames, packed to its channel count
     float* work[2] = {nullptr, nullptr};
-    float* output = nullptr;
     float* bus = nullptr;
     float* fxBus[2] = {nullptr, nullptr};
     int fxBusOwner[2] = {-1, -1};
     int cursor = 0;
+    // Sums per output channel: row s of set r at rows + (r x 8 + s) x kRow.
+    float* rows = nullptr;
+    uint32_t touched = 0;        // bit r x 8 + s: that row holds sums in this block
+    float* source = nullptr;     // 8 rows: a voice's channels at the output rate
+    float* gains = nullptr;      // 8 rows of kRow: ramped gains of one speaker's terms
+    float* positions = nullptr;  // kBatch rows: source positions of the voices of a batch
 };
 stMainState s_main;
 
@@ -32,10 +49,17 @@ float* AllocFloats(size_t count) {
     return static_cast<float*>(p);
 }
 
+// "VOLP" with one gain at both ends: its step is +0, so every frame is scaled
+// by gain + 0.
 void VolumeConstant(float* out, const float* in, float gain) {
-    KLAR_FX_VOLP_PARAM volp;
-    for (int c = 0; c < KLAR_CHANNELS; ++c) volp.fLastVol[c] = volp.fVol[c] = gain;
-    klarCoreFxVolumePan(out, in, KLAR_BLOCK_FRAMES, &volp);
+    if (!std::isfinite(gain)) {
+        KLAR_FX_VOLP_PARAM volp;
+        for (int c = 0; c < KLAR_CHANNELS; ++c) volp.fLastVol[c] = volp.fVol[c] = gain;
+        klarCoreFxVolumePan(out, in, kFrames, &volp);
+        return;
+    }
+    const __m128 g = _mm_set1_ps(gain + 0.0f);
+    for (size_t i = 0; i < kBlockFloats; i += 4) _mm_storeu_ps(out + i, _mm_mul_ps(g, _mm_loadu_ps(in + i)));
 }
 
 // Runs the filled effect slots of a bus record in order over the current work
@@ -48,7 +72,7 @@ void RunChain(const KLAR_BUS_PARAM& bus) {
         if (!fx) continue;
         float* in = s_main.work[s_main.cursor];
         float* out = s_main.work[s_main.cursor ^ 1];
-        fx(out, in, KLAR_BLOCK_FRAMES, KlarLoad(bus.pFxParam[k]));
+        fx(out, in, kFrames, KlarLoad(bus.pFxParam[k]));
         s_main.cursor ^= 1;
     }
 }
@@ -59,193 +83,278 @@ bool AnyFx(const KLAR_BUS_PARAM& bus) {
     return false;
 }
 
-void CopyFrame(float* dst, const float* src) { std::memcpy(dst, src, sizeof(float) * KLAR_CHANNELS); }
-
-// Resamples only the first `channels` slots of each decode frame into the work
-// buffer; the same arithmetic as "PTCH", so those slots match it to the bit.
-void ResampleChannels(float* out, const float* in, uint32_t channels, float pitch, float start) {
-    float pos = start;
-    if (channels == 1) {
-        for (int i = 0; i < KLAR_BLOCK_FRAMES; ++i) {
-            const int w = int(pos);
-            const float f = pos - float(w);
-            const float* a = in + size_t(w) * KLAR_CHANNELS;
-            out[size_t(i) * KLAR_CHANNELS] = a[0] * (1.0f - f) + a[KLAR_CHANNELS] * f;
-            pos += pitch;
-        }
-        return;
+// Row s of set r, zeroed the first time a block adds to it.
+float* Row(int set, int s) {
+    const uint32_t bit = 1u << (set * KLAR_CHANNELS + s);
+    float* row = s_main.rows + size_t(set * KLAR_CHANNELS + s) * kRow;
+    if (!(s_main.touched & bit)) {
+        std::memset(row, 0, sizeof(float) * kFrames);
+        s_main.touched |= bit;
     }
-    for (int i = 0; i < KLAR_BLOCK_FRAMES; ++i) {
-        const int w = int(pos);
-        const float f = pos - float(w);
-        const float* a = in + size_t(w) * KLAR_CHANNELS;
-        const float* b = a + KLAR_CHANNELS;
-        float* o = out + size_t(i) * KLAR_CHANNELS;
-        for (uint32_t c = 0; c < channels; ++c) o[c] = a[c] * (1.0f - f) + b[c] * f;
-        pos += pitch;
+    return row;
+}
+
+// The 8 rows of a set as interleaved frames; rows no voice reached are +0.
+void Interleave(int set, float* out) {
+    const __m128 zero = _mm_setzero_ps();
+    for (int h = 0; h < KLAR_CHANNELS; h += 4) {
+        const float* row[4];
+        bool used[4];
+        for (int i = 0; i < 4; ++i) {
+            const int s = h + i;
+            used[i] = (s_main.touched >> (set * KLAR_CHANNELS + s)) & 1u;
+            row[i] = s_main.rows + size_t(set * KLAR_CHANNELS + s) * kRow;
+        }
+        for (int k = 0; k < kFrames; k += 4) {
+            __m128 r0 = used[0] ? _mm_loadu_ps(row[0] + k) : zero;
+            __m128 r1 = used[1] ? _mm_loadu_ps(row[1] + k) : zero;
+            __m128 r2 = used[2] ? _mm_loadu_ps(row[2] + k) : zero;
+            __m128 r3 = used[3] ? _mm_loadu_ps(row[3] + k) : zero;
+            _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+            float* o = out + size_t(k) * KLAR_CHANNELS + h;
+            _mm_storeu_ps(o, r0);
+            _mm_storeu_ps(o + KLAR_CHANNELS, r1);
+            _mm_storeu_ps(o + 2 * KLAR_CHANNELS, r2);
+            _mm_storeu_ps(o + 3 * KLAR_CHANNELS, r3);
+        }
     }
 }
 
-struct stGainRow {
-    uint32_t c;  // source channel
-    __m128 gain[2], step[2];
+// Source positions of up to kBatch voices, one vector lane per voice: each
+// lane makes the same float additions, position += step, as a frame loop, so
+// the positions are those of "PTCH" to the bit, while the voices' chains of
+// additions run side by side instead of one after another.
+template <int kGroups>
+void RunPositions(const float* step, const float* start) {
+    __m128 p[kGroups], d[kGroups];
+    for (int g = 0; g < kGroups; ++g) {
+        p[g] = _mm_loadu_ps(start + 4 * g);
+        d[g] = _mm_loadu_ps(step + 4 * g);
+    }
+    for (int k = 0; k < kFrames; k += 4) {
+        for (int g = 0; g < kGroups; ++g) {
+            __m128 f0 = p[g];
+            __m128 f1 = _mm_add_ps(f0, d[g]);
+            __m128 f2 = _mm_add_ps(f1, d[g]);
+            __m128 f3 = _mm_add_ps(f2, d[g]);
+            p[g] = _mm_add_ps(f3, d[g]);
+            _MM_TRANSPOSE4_PS(f0, f1, f2, f3);
+            float* row = s_main.positions + size_t(4 * g) * kRow + k;
+            _mm_storeu_ps(row, f0);
+            _mm_storeu_ps(row + kRow, f1);
+            _mm_storeu_ps(row + 2 * kRow, f2);
+            _mm_storeu_ps(row + 3 * kRow, f3);
+        }
+    }
+}
+
+// A mono voice at the output rate: frame i = source w x (1 - f) + source w + 1
+// x f with w and f the whole and fractional parts of position i, as "PTCH".
+// Four frames from k.
+inline __m128 Interpolate4(const float* in, const float* pos, int k) {
+    const __m128 p = _mm_loadu_ps(pos + k);
+    const __m128 f = _mm_sub_ps(p, _mm_cvtepi32_ps(_mm_cvttps_epi32(p)));
+    // Each position's two neighbouring source frames as one 8-byte load.
+    const __m128 n0 = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + int(pos[k]))));
+    const __m128 n1 =
+        _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + int(pos[k + 1]))));
+    const __m128 n2 =
+        _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + int(pos[k + 2]))));
+    const __m128 n3 =
+        _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + int(pos[k + 3]))));
+    const __m128 t01 = _mm_unpacklo_ps(n0, n1);  // a0 a1 b0 b1
+    const __m128 t23 = _mm_unpacklo_ps(n2, n3);  // a2 a3 b2 b3
+    const __m128 a = _mm_movelh_ps(t01, t23);
+    const __m128 b = _mm_movehl_ps(t23, t01);
+    return _mm_add_ps(_mm_mul_ps(a, _mm_sub_ps(_mm_set1_ps(1.0f), f)), _mm_mul_ps(b, f));
+}
+
+void ResampleMono(const float* in, const float* pos, float* out) {
+    for (int k = 0; k < kFrames; k += 4) _mm_storeu_ps(out + k, Interpolate4(in, pos, k));
+}
+
+// A resampled mono voice with held gains straight into its output channels'
+// rows: bus[i] += gain[i] x frame, fx[i] += send x that product.
+template <bool kFx>
+void MixMonoHeld(const float* in, const float* pos, int n, const float* gain, float* const* bus,
+                 float* const* fx, float send) {
+    __m128 g[KLAR_CHANNELS];
+    for (int i = 0; i < n; ++i) g[i] = _mm_set1_ps(gain[i]);
+    const __m128 sendGain = _mm_set1_ps(send);
+    for (int k = 0; k < kFrames; k += 4) {
+        const __m128 x = Interpolate4(in, pos, k);
+        for (int i = 0; i < n; ++i) {
+            const __m128 t = _mm_mul_ps(g[i], x);
+            _mm_storeu_ps(bus[i] + k, _mm_add_ps(_mm_loadu_ps(bus[i] + k), t));
+            if (kFx) _mm_storeu_ps(fx[i] + k, _mm_add_ps(_mm_loadu_ps(fx[i] + k), _mm_mul_ps(sendGain, t)));
+        }
+    }
+}
+
+// The same for the used channels of frames of `channels` floats, each channel
+// into its own row.
+void ResampleChannels(const float* in, uint32_t channels, uint32_t used, const float* pos, float* rows) {
+    for (int k = 0; k < kFrames; ++k) {
+        const int w = int(pos[k]);
+        const float f = pos[k] - float(w);
+        const float* a = in + size_t(w) * channels;
+        const float* b = a + channels;
+        for (uint32_t c = 0; c < channels; ++c)
+            if (used & (1u << c)) rows[size_t(c) * kRow + k] = a[c] * (1.0f - f) + b[c] * f;
+    }
+}
+
+// One term of an output channel: a source channel's row and its gain, held
+// or ramped (the gain of frame k at ramp[k]).
+struct stTerm {
+    const float* x;
+    const float* ramp;
+    float gain;
 };
 
-template <bool kRamp>
-void MixRows(const float* in, stGainRow* rows, uint32_t active, float send, float* bus, float* fx) {
+inline __m128 Product(const stTerm& t, int k) {
+    const __m128 g = t.ramp ? _mm_loadu_ps(t.ramp + k) : _mm_set1_ps(t.gain);
+    return _mm_mul_ps(g, _mm_loadu_ps(t.x + k));
+}
+
+// bus += the terms' sum, in the volume stage's order (the first term, then
+// the later ones added), and fx += send x that sum.
+void AddTerms(const stTerm* terms, int n, float* bus, float* fx, float send) {
     const __m128 sendGain = _mm_set1_ps(send);
-    for (int k = 0; k < KLAR_BLOCK_FRAMES; ++k) {
-        const float* x = in + size_t(k) * KLAR_CHANNELS;
-        stGainRow& first = rows[0];
-        if (kRamp) {
-            first.gain[0] = _mm_add_ps(first.gain[0], first.step[0]);
-            first.gain[1] = _mm_add_ps(first.gain[1], first.step[1]);
-        }
-        const __m128 x0 = _mm_set1_ps(x[first.c]);
-        __m128 t0 = _mm_mul_ps(first.gain[0], x0);
-        __m128 t1 = _mm_mul_ps(first.gain[1], x0);
-        for (uint32_t a = 1; a < active; ++a) {
-            stGainRow& row = rows[a];
-            if (kRamp) {
-                row.gain[0] = _mm_add_ps(row.gain[0], row.step[0]);
-                row.gain[1] = _mm_add_ps(row.gain[1], row.step[1]);
-            }
-            const __m128 xc = _mm_set1_ps(x[row.c]);
-            t0 = _mm_add_ps(t0, _mm_mul_ps(row.gain[0], xc));
-            t1 = _mm_add_ps(t1, _mm_mul_ps(row.gain[1], xc));
-        }
-        float* b = bus + size_t(k) * KLAR_CHANNELS;
-        _mm_storeu_ps(b, _mm_add_ps(_mm_loadu_ps(b), t0));
-        _mm_storeu_ps(b + 4, _mm_add_ps(_mm_loadu_ps(b + 4), t1));
+    if (n == 1 && !terms[0].ramp) {
+        const __m128 g = _mm_set1_ps(terms[0].gain);
+        const float* x = terms[0].x;
         if (fx) {
-            float* e = fx + size_t(k) * KLAR_CHANNELS;
-            _mm_storeu_ps(e, _mm_add_ps(_mm_loadu_ps(e), _mm_mul_ps(sendGain, t0)));
-            _mm_storeu_ps(e + 4, _mm_add_ps(_mm_loadu_ps(e + 4), _mm_mul_ps(sendGain, t1)));
-        }
-    }
-}
-
-// A mono voice in one pass: the resampler's interpolation (or the decoded
-// frame at step 1.0) feeds the gain stage at once, and only the halves of the
-// 8 speaker lanes that carry a gain are touched.
-template <bool kResample, bool kRamp, bool kLow, bool kHigh>
-void MixMono(const float* decode, float pitch, float start, stGainRow& row, float send, float* bus,
-             float* fx) {
-    const __m128 sendGain = _mm_set1_ps(send);
-    __m128 g0 = row.gain[0], g1 = row.gain[1];
-    float pos = start;
-    for (int k = 0; k < KLAR_BLOCK_FRAMES; ++k) {
-        float x;
-        if (kResample) {
-            const int w = int(pos);
-            const float f = pos - float(w);
-            const float* a = decode + size_t(w) * KLAR_CHANNELS;
-            x = a[0] * (1.0f - f) + a[KLAR_CHANNELS] * f;
-            pos += pitch;
+            for (int k = 0; k < kFrames; k += 4) {
+                const __m128 t = _mm_mul_ps(g, _mm_loadu_ps(x + k));
+                _mm_storeu_ps(bus + k, _mm_add_ps(_mm_loadu_ps(bus + k), t));
+                _mm_storeu_ps(fx + k, _mm_add_ps(_mm_loadu_ps(fx + k), _mm_mul_ps(sendGain, t)));
+            }
         } else {
-            x = decode[size_t(k) * KLAR_CHANNELS];
+            for (int k = 0; k < kFrames; k += 4)
+                _mm_storeu_ps(bus + k, _mm_add_ps(_mm_loadu_ps(bus + k), _mm_mul_ps(g, _mm_loadu_ps(x + k))));
         }
-        const __m128 xv = _mm_set1_ps(x);
-        float* b = bus + size_t(k) * KLAR_CHANNELS;
-        float* e = fx ? fx + size_t(k) * KLAR_CHANNELS : nullptr;
-        if (kLow) {
-            if (kRamp) g0 = _mm_add_ps(g0, row.step[0]);
-            const __m128 t = _mm_mul_ps(g0, xv);
-            _mm_storeu_ps(b, _mm_add_ps(_mm_loadu_ps(b), t));
-            if (e) _mm_storeu_ps(e, _mm_add_ps(_mm_loadu_ps(e), _mm_mul_ps(sendGain, t)));
-        }
-        if (kHigh) {
-            if (kRamp) g1 = _mm_add_ps(g1, row.step[1]);
-            const __m128 t = _mm_mul_ps(g1, xv);
-            _mm_storeu_ps(b + 4, _mm_add_ps(_mm_loadu_ps(b + 4), t));
-            if (e) _mm_storeu_ps(e + 4, _mm_add_ps(_mm_loadu_ps(e + 4), _mm_mul_ps(sendGain, t)));
-        }
-    }
-}
-
-template <bool kResample, bool kRamp>
-void MixMonoHalves(const float* decode, float pitch, float start, stGainRow& row, float send, float* bus,
-                   float* fx) {
-    const __m128 zero = _mm_setzero_ps();
-    // A half whose gains are 0 at both ends adds only signed zeros.
-    const bool low = _mm_movemask_ps(_mm_cmpneq_ps(row.gain[0], zero)) ||
-                     _mm_movemask_ps(_mm_cmpneq_ps(row.step[0], zero));
-    const bool high = _mm_movemask_ps(_mm_cmpneq_ps(row.gain[1], zero)) ||
-                      _mm_movemask_ps(_mm_cmpneq_ps(row.step[1], zero));
-    if (low && high)
-        MixMono<kResample, kRamp, true, true>(decode, pitch, start, row, send, bus, fx);
-    else if (low)
-        MixMono<kResample, kRamp, true, false>(decode, pitch, start, row, send, bus, fx);
-    else
-        MixMono<kResample, kRamp, false, true>(decode, pitch, start, row, send, bus, fx);
-}
-
-// The voice volume stage, "MIX " into the bus and the effect send in one pass
-// over the block, for the voice's own channels only. A channel whose gains are
-// 0 at both ends of the block adds nothing but signed zeros, which leave a sum
-// that starts at +0 unchanged, so it is skipped; the other channels keep the
-// volume stage's order of operations, so the sums match it to the bit.
-void MixChannels(const float* decode, bool resample, float pitch, float start, float* work,
-                 const KLAR_INTERNALFX_VOLUME_PARAM& p, float send, float* bus, float* fx) {
-    const uint32_t channels = p.nNumChannels < 1 ? 1 : (p.nNumChannels > 8 ? 8 : p.nNumChannels);
-    const float r = 1.0f / float(KLAR_BLOCK_FRAMES);
-    stGainRow rows[KLAR_CHANNELS];
-    uint32_t active = 0;
-    for (uint32_t c = 0; c < channels; ++c) {
-        alignas(16) float target[KLAR_CHANNELS], gain[KLAR_CHANNELS], step[KLAR_CHANNELS];
-        bool silent = true;
-        for (int s = 0; s < KLAR_CHANNELS; ++s) {
-            target[s] = p.fVol * KlarLoad(p.pfSpeakerVol[c][s]);
-            gain[s] = p.pfLastVol[c][s];
-            step[s] = (target[s] - gain[s]) * r;
-            silent = silent && target[s] == 0.0f && gain[s] == 0.0f;
-        }
-        std::memcpy(p.pfLastVol[c], target, sizeof(target));
-        if (silent) continue;
-        stGainRow& row = rows[active++];
-        row.c = c;
-        row.gain[0] = _mm_load_ps(gain);
-        row.gain[1] = _mm_load_ps(gain + 4);
-        row.step[0] = _mm_load_ps(step);
-        row.step[1] = _mm_load_ps(step + 4);
-    }
-    if (active == 0) return;
-    bool ramp = false;
-    for (uint32_t a = 0; a < active; ++a) {
-        const __m128 zero = _mm_setzero_ps();
-        ramp = ramp || _mm_movemask_ps(_mm_cmpneq_ps(rows[a].step[0], zero)) ||
-               _mm_movemask_ps(_mm_cmpneq_ps(rows[a].step[1], zero));
-    }
-    // Held gains: adding a zero step leaves a gain as it is (up to the sign of
-    // a zero gain), so the block needs no running sum.
-    if (channels == 1) {
-        if (resample && ramp)
-            MixMonoHalves<true, true>(decode, pitch, start, rows[0], send, bus, fx);
-        else if (resample)
-            MixMonoHalves<true, false>(decode, pitch, start, rows[0], send, bus, fx);
-        else if (ramp)
-            MixMonoHalves<false, true>(decode, pitch, start, rows[0], send, bus, fx);
-        else
-            MixMonoHalves<false, false>(decode, pitch, start, rows[0], send, bus, fx);
         return;
     }
-    const float* in = decode;
-    if (resample) {
-        ResampleChannels(work, decode, channels, pitch, start);
-        in = work;
+    for (int k = 0; k < kFrames; k += 4) {
+        __m128 t = Product(terms[0], k);
+        for (int i = 1; i < n; ++i) t = _mm_add_ps(t, Product(terms[i], k));
+        _mm_storeu_ps(bus + k, _mm_add_ps(_mm_loadu_ps(bus + k), t));
+        if (fx) _mm_storeu_ps(fx + k, _mm_add_ps(_mm_loadu_ps(fx + k), _mm_mul_ps(sendGain, t)));
     }
-    if (ramp)
-        MixRows<true>(in, rows, active, send, bus, fx);
-    else
-        MixRows<false>(in, rows, active, send, bus, fx);
 }
 
-void MixVoice(KLAR_VOICE_PARAM& v) {
-    const float pitch = KlarLoad(v.fPitch);
+// The voice volume stage, "MIX " into the bus and the effect send, for the
+// voice's own channels: each output channel gets the sum of the source
+// channels that reach it, first channel first.
+void MixChannels(const float* decode, uint32_t channels, bool resample, const float* pos,
+                 const KLAR_INTERNALFX_VOLUME_PARAM& p, float send, int fxSet) {
+    const float r = 1.0f / float(kFrames);
+    struct stGain {
+        float start, step;
+    };
+    stGain gain[KLAR_CHANNELS][KLAR_CHANNELS];  // [speaker][term]
+    uint8_t channel[KLAR_CHANNELS][KLAR_CHANNELS];
+    int terms[KLAR_CHANNELS] = {0, 0, 0, 0, 0, 0, 0, 0};
+    uint32_t used = 0;
+    for (uint32_t c = 0; c < channels; ++c) {
+        for (int s = 0; s < KLAR_CHANNELS; ++s) {
+            const float target = p.fVol * KlarLoad(p.pfSpeakerVol[c][s]);
+            const float start = p.pfLastVol[c][s];
+            p.pfLastVol[c][s] = target;
+            if (target == 0.0f && start == 0.0f) continue;
+            const int t = terms[s]++;
+            gain[s][t] = {start, (target - start) * r};
+            channel[s][t] = uint8_t(c);
+            used |= 1u << c;
+        }
+    }
+    if (!used) return;
+
+    if (channels == 1 && resample) {
+        bool held = true;
+        for (int s = 0; s < KLAR_CHANNELS; ++s) held = held && (!terms[s] || gain[s][0].step == 0.0f);
+        if (held) {
+            float g[KLAR_CHANNELS];
+            float *bus[KLAR_CHANNELS], *fx[KLAR_CHANNELS];
+            int n = 0;
+            for (int s = 0; s < KLAR_CHANNELS; ++s) {
+                if (!terms[s]) continue;
+                g[n] = gain[s][0].start;
+                bus[n] = Row(0, s);
+                fx[n] = fxSet >= 0 ? Row(1 + fxSet, s) : nullptr;
+                ++n;
+            }
+            if (fxSet >= 0)
+                MixMonoHeld<true>(decode, pos, n, g, bus, fx, send);
+            else
+                MixMonoHeld<false>(decode, pos, n, g, bus, fx, send);
+            return;
+        }
+    }
+
+    // The used source channels at the output rate, one row each; at step 1.0
+    // a mono voice's decoded frames are that row already.
+    const float* x[KLAR_CHANNELS] = {};
+    if (channels == 1) {
+        if (resample) {
+            ResampleMono(decode, pos, s_main.source);
+            x[0] = s_main.source;
+        } else {
+            x[0] = decode;
+        }
+    } else {
+        if (resample) {
+            ResampleChannels(decode, channels, used, pos, s_main.source);
+        } else {
+            for (uint32_t c = 0; c < channels; ++c) {
+                if (!(used & (1u << c))) continue;
+                float* row = s_main.source + size_t(c) * kRow;
+                for (int k = 0; k < kFrames; ++k) row[k] = decode[size_t(k) * channels + c];
+            }
+        }
+        for (uint32_t c = 0; c < channels; ++c) x[c] = s_main.source + size_t(c) * kRow;
+    }
+
+    for (int s = 0; s < KLAR_CHANNELS; ++s) {
+        if (!terms[s]) continue;
+        stTerm list[KLAR_CHANNELS];
+        for (int t = 0; t < terms[s]; ++t) {
+            const stGain& g = gain[s][t];
+            list[t].x = x[channel[s][t]];
+            list[t].gain = g.start;
+            list[t].ramp = nullptr;
+            // A zero step leaves each gain as it is (up to the sign of a zero
+            // gain, whose terms are signed zeros either way).
+            if (g.step != 0.0f) {
+                float* ramp = s_main.gains + size_t(t) * kRow;
+                klarCoreRunningSum(g.start, g.step, ramp, kFrames + 1);
+                list[t].ramp = ramp + 1;  // frame k has had k + 1 steps
+            }
+        }
+        AddTerms(list, terms[s], Row(0, s), fxSet >= 0 ? Row(1 + fxSet, s) : nullptr, send);
+    }
+}
+
+// Frames i of the voice's carried frames (kept in the mixing buffers' 8-slot
+// places) to and from packed frames.
+void RestoreFrames(float* decode, const KLAR_VOICE_PARAM& v, int frames, uint32_t channels) {
+    for (int i = 0; i < frames; ++i)
+        std::memcpy(decode + size_t(i) * channels, v.fLastSamples + i * KLAR_CHANNELS,
+                    sizeof(float) * channels);
+}
+void KeepFrames(KLAR_VOICE_PARAM& v, const float* decode, int frames, uint32_t channels) {
+    for (int i = 0; i < frames; ++i)
+        std::memcpy(v.fLastSamples + i * KLAR_CHANNELS, decode + size_t(i) * channels,
+                    sizeof(float) * channels);
+}
+
+void MixVoice(KLAR_VOICE_PARAM& v, float pitch, const float* pos) {
+    const uint32_t channels = v.nNumChannels < 1 ? 1 : (v.nNumChannels > 8 ? 8 : v.nNumChannels);
     const float oldRemainder = v.fRemainder;
     float* decode = s_main.decode;
     uint32_t need;
-    float* dest;
+    uint32_t first;  // frames placed before the requested ones
     float newRemainder;
     // Step 1.0 copies whole source frames; a voice that comes back to it
     // between two frames goes on interpolating from there, so that no frame is
@@ -253,53 +362,46 @@ void MixVoice(KLAR_VOICE_PARAM& v) {
     const bool copy = pitch == 1.0f && oldRemainder == 0.0f;
     if (copy) {
         newRemainder = 0.0f;
-        if (v.blKeepFrame) {
-            CopyFrame(decode, v.fLastSamples);
-            dest = decode + KLAR_CHANNELS;
-            need = KLAR_BLOCK_FRAMES - 1;
-        } else {
-            dest = decode;
-            need = KLAR_BLOCK_FRAMES;
-        }
+        first = v.blKeepFrame ? 1 : 0;
+        need = KLAR_BLOCK_FRAMES - first;
     } else {
         const long double x = (long double)KLAR_BLOCK_FRAMES * pitch + oldRemainder;
         const uint32_t n = uint32_t(std::ceil(x));
         newRemainder = float(x - std::floor(x));
         if (newRemainder >= 1.0f) newRemainder = std::nextafter(1.0f, 0.0f);
         if (oldRemainder > 0.0f) {
-            std::memcpy(decode, v.fLastSamples, sizeof(v.fLastSamples));
-            dest = decode + 2 * KLAR_CHANNELS;
+            first = 2;
             need = n - 1;
         } else if (v.blKeepFrame) {
             // The block before ended on a whole position: its last frame is our frame 0.
-            CopyFrame(decode, v.fLastSamples);
-            dest = decode + KLAR_CHANNELS;
+            first = 1;
             need = n;
         } else {
-            dest = decode;
+            first = 0;
             need = n + 1;
         }
     }
-    const size_t requested = size_t(dest - decode) / KLAR_CHANNELS + need;  // frames in the requested area
+    RestoreFrames(decode, v, int(first), channels);
+    const size_t requested = first + need;  // frames in the requested area
     v.fRemainder = newRemainder;
 
     KLAR_CODEC_DECODE decodeFunc = klarCoreCodecGetDecodeFunc(v.nCodecID);
     uint32_t flag = 0;
     uint32_t produced = 0;
     if (decodeFunc && KlarLoadAcquire(v.pBuffer)) {
-        KLAR_CODEC_RUNTIME_ATTR request = {dest, need};
+        KLAR_CODEC_RUNTIME_ATTR request = {decode + size_t(first) * channels, need, channels};
         produced = decodeFunc(v.pCodecParam, &request, &flag);
     }
     if (produced == 0) {
-        std::memset(decode, 0, sizeof(float) * KLAR_CHANNELS * kDecodeFrames);
+        std::memset(decode, 0, sizeof(float) * channels * requested);
     } else {
         v.nPlaySamples += produced;
         v.nPlayFrames += 1;
         if (newRemainder > 0.0f) {
-            std::memcpy(v.fLastSamples, decode + (requested - 2) * KLAR_CHANNELS, sizeof(v.fLastSamples));
+            KeepFrames(v, decode + (requested - 2) * channels, 2, channels);
             v.blKeepFrame = false;
         } else if (!copy) {
-            CopyFrame(v.fLastSamples, decode + (requested - 1) * KLAR_CHANNELS);
+            KeepFrames(v, decode + (requested - 1) * channels, 1, channels);
             v.blKeepFrame = true;
         } else {
             v.blKeepFrame = false;
@@ -329,10 +431,8 @@ void MixVoice(KLAR_VOICE_PARAM& v) {
     }
     KlarStore(v.nGetStatus, KlarLoadAcquire(v.nSetStatus));
 
-    // Only the voice's own channels are resampled, scaled and mixed; at step
-    // 1.0 the decoded frames are read in place.
     const float send = KlarLoad(v.BusParam.fFxVol);
-    float* fx = nullptr;
+    int fxSet = -1;
     if (send > 0.0f) {
         const int b = KlarLoad(v.BusParam.nFxBusNo);
         // Buffer 0 is effect bus 0's, whose chain is heard; other effect buses
@@ -344,11 +444,11 @@ void MixVoice(KLAR_VOICE_PARAM& v) {
             chosen = 1;
         if (chosen >= 0) {
             if (b != -1) s_main.fxBusOwner[chosen] = b;
-            fx = s_main.fxBus[chosen];
+            fxSet = chosen;
         }
     }
     KLAR_INTERNALFX_VOLUME_PARAM vol = {v.nNumChannels, KlarLoad(v.BusParam.fVol), v.fSpeakerVol, v.fLastVol};
-    MixChannels(decode, !copy, pitch, oldRemainder, s_main.work[s_main.cursor], vol, send, s_main.bus, fx);
+    MixChannels(decode, channels, !copy, pos, vol, send, fxSet);
     s_main.cursor ^= 1;
 }
 
@@ -435,17 +535,20 @@ bool klarCoreMainInit(KLAR_SYSTEM_PARAM* system) {
     s_main.decode = AllocFloats(size_t(kDecodeFrames) * KLAR_CHANNELS);
     s_main.work[0] = AllocFloats(kBlockFloats);
     s_main.work[1] = AllocFloats(kBlockFloats);
-    s_main.output = AllocFloats(kBlockFloats);
     s_main.bus = AllocFloats(kBlockFloats);
     s_main.fxBus[0] = AllocFloats(kBlockFloats);
     s_main.fxBus[1] = AllocFloats(kBlockFloats);
-    return s_main.decode && s_main.work[0] && s_main.work[1] && s_main.output && s_main.bus &&
-           s_main.fxBus[0] && s_main.fxBus[1];
+    s_main.rows = AllocFloats(size_t(kRowSets) * KLAR_CHANNELS * kRow);
+    s_main.source = AllocFloats(size_t(KLAR_CHANNELS) * kRow);
+    s_main.gains = AllocFloats(size_t(KLAR_CHANNELS) * kRow);
+    s_main.positions = AllocFloats(size_t(kBatch) * kRow);
+    return s_main.decode && s_main.work[0] && s_main.work[1] && s_main.bus && s_main.fxBus[0] &&
+           s_main.fxBus[1] && s_main.rows && s_main.source && s_main.gains && s_main.positions;
 }
 
 void klarCoreMainQuit() {
-    float** all[] = {&s_main.decode, &s_main.work[0],  &s_main.work[1], &s_main.output,
-                     &s_main.bus,    &s_main.fxBus[0], &s_main.fxBus[1]};
+    float** all[] = {&s_main.decode,   &s_main.work[0], &s_main.work[1], &s_main.bus,   &s_main.fxBus[0],
+                     &s_main.fxBus[1], &s_main.rows,    &s_main.source,  &s_main.gains, &s_main.positions};
     for (float** p : all) {
         if (*p) klarCoreHeapFree(*p);
         *p = nullptr;
@@ -456,28 +559,48 @@ void klarCoreMainQuit() {
 void klarCoreMainProc() {
     KLAR_SYSTEM_PARAM* sys = s_main.system;
     if (!sys) return;
-    std::memset(s_main.output, 0, sizeof(float) * kBlockFloats);
-    std::memset(s_main.bus, 0, sizeof(float) * kBlockFloats);
-    std::memset(s_main.fxBus[0], 0, sizeof(float) * kBlockFloats);
-    std::memset(s_main.fxBus[1], 0, sizeof(float) * kBlockFloats);
+    s_main.touched = 0;
     s_main.fxBusOwner[0] = s_main.fxBusOwner[1] = -1;
 
-    for (int i = 0; i < sys->nNumVoices; ++i) {
-        KLAR_VOICE_PARAM& v = sys->pVoiceParam[i];
-        if (!KlarLoad(v.blAcquired)) continue;
-        if (KlarLoadAcquire(v.nSetStatus) == 0 && KlarLoad(v.nGetStatus) == 0) continue;
-        MixVoice(v);
+    // Voices in number order, a batch at a time: the batch's source positions
+    // first, side by side, then each voice of it in turn.
+    for (int i = 0; i < sys->nNumVoices;) {
+        KLAR_VOICE_PARAM* batch[kBatch];
+        float step[kBatch] = {}, start[kBatch] = {};
+        int n = 0;
+        for (; i < sys->nNumVoices && n < kBatch; ++i) {
+            KLAR_VOICE_PARAM& v = sys->pVoiceParam[i];
+            if (!KlarLoad(v.blAcquired)) continue;
+            if (KlarLoadAcquire(v.nSetStatus) == 0 && KlarLoad(v.nGetStatus) == 0) continue;
+            step[n] = KlarLoad(v.fPitch);
+            start[n] = v.fRemainder;
+            batch[n++] = &v;
+        }
+        if (n == 0) break;
+        if (n > 4)
+            RunPositions<2>(step, start);
+        else
+            RunPositions<1>(step, start);
+        for (int j = 0; j < n; ++j) MixVoice(*batch[j], step[j], s_main.positions + size_t(j) * kRow);
     }
+    Interleave(0, s_main.bus);
 
-    // Effect bus 0 carries the sends that are heard (the reverb in the running system).
+    // Effect bus 0 carries the sends that are heard (the reverb in the running
+    // system). Without an effect its gain is 0, which adds only signed zeros.
     const KLAR_BUS_PARAM& fx0 = sys->pFxBusParam[0];
-    VolumeConstant(s_main.work[s_main.cursor], s_main.fxBus[0], AnyFx(fx0) ? KlarLoad(fx0.fVol) : 0.0f);
-    RunChain(fx0);
-    klarCoreFxMix(s_main.bus, s_main.work[s_main.cursor], KLAR_BLOCK_FRAMES, nullptr);
+    if (AnyFx(fx0)) {
+        Interleave(1, s_main.fxBus[0]);
+        VolumeConstant(s_main.work[s_main.cursor], s_main.fxBus[0], KlarLoad(fx0.fVol));
+        RunChain(fx0);
+        klarCoreFxMix(s_main.bus, s_main.work[s_main.cursor], KLAR_BLOCK_FRAMES, nullptr);
+    }
 
     const KLAR_BUS_PARAM& master = sys->pBusParam[0];
     VolumeConstant(s_main.work[s_main.cursor], s_main.bus, KlarLoad(master.fVol));
     RunChain(master);
-    klarCoreFxMix(s_main.output, s_main.work[s_main.cursor], KLAR_BLOCK_FRAMES, nullptr);
-    std::memcpy(sys->pfBuffer, s_main.output, sizeof(float) * kBlockFloats);
+    // "MIX " into the zeroed output: 0 + x turns a -0 into +0.
+    const float* out = s_main.work[s_main.cursor];
+    const __m128 zero = _mm_setzero_ps();
+    for (size_t k = 0; k < kBlockFloats; k += 4)
+        _mm_storeu_ps(sys->pfBuffer + k, _mm_add_ps(zero, _mm_loadu_ps(out + k)));
 }

@@ -112,6 +112,11 @@ struct KLAR_CODEC_INITIAL_ATTR {
 struct KLAR_CODEC_RUNTIME_ATTR {
     float* pDecodeBuffer;
     uint32_t nNeedSamples;
+    // Floats per decoded frame. 0: frames of the mixing buffers' 8 slots (a
+    // mono sound of "VAG " or "IS14" fills all 8); otherwise frames of this
+    // many floats, the sound's channels only, as the mixing block asks for
+    // them (it passes the voice's channel count).
+    uint32_t nFrameFloats = 0;
 };
 
 typedef int32_t (*KLAR_CODEC_INIT)(void* area, const void* header, uint32_t headerSize, const void* body,
