@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <iostream>
+#include <thread>
 
 #include "common/CSVObjectManager.h"
 #include "common/CommandRunner.h"
@@ -44,10 +45,24 @@
 #include "system/SignalService.h"
 #include "system/SignalSystemR5.h"
 #include "system/SystemR5.h"
+#include "system/SystemR5Setting.h"
 #include "testmode/TestMode.h"
 
 namespace nsSystemSetup {
 namespace {
+
+// A thread that is joined at the latest when the set-up ends, on every path.
+class clJoinedThread {
+public:
+    explicit clJoinedThread(std::thread t) : m_thread(std::move(t)) {}
+    ~clJoinedThread() { join(); }
+    void join() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
 
 std::vector<std::string> l_steps;
 
@@ -118,6 +133,14 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
         std::cout << e.what() << std::endl;
     }
 
+    // The JVS link's connection is a fixed run of reset and request ticks
+    // (about 1.9 s with a board): it runs beside the window and GL set-up and
+    // is joined where the link's step stands, so every later step sees the
+    // finished link. It reads only its own setting, loaded here first.
+    nsSystemR5Setting::Get();
+    const bool jamma = cfg->USE_JAMMA_DEVICE;
+    clJoinedThread jvsInit{std::thread([jamma] { clSystemR5::init(jamma, false); })};
+
     // The window: a failure (or a GL error right after it) ends the program.
     Step("window");
     if (!InitSystem(fullScreen, verticalSync)) {
@@ -175,7 +198,7 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
 
     // The JVS link and its 60 Hz callback on the service thread.
     Step("clSystemR5");
-    clSystemR5::init(cfg->USE_JAMMA_DEVICE, false);
+    jvsInit.join();
     if (!clSignalSystemR5::sm_instance) {
         Step("clSignalSystemR5");
         clSignalSystemR5* jvs = new clSignalSystemR5;
