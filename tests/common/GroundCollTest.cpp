@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/GroundColl.h"
@@ -56,13 +57,17 @@ TEST_F(GroundCollTest, PointQueriesOnFlatGrid) {
         bool found;
         unsigned long attr;
     } cases[] = {
-        {-15, -12, true, 10},                          // first triangle of the cell
-        {-12, -15, true, 11},                          // second
-        {-15, -15, true, 10},                          // on the shared diagonal: the first in the list wins
-        {19.9f, 19.9f, true, 10}, {-25, 0, true, 10},  // half a cell before the low edge: column 0 (no
-                                                       // triangle rect holds it? see below)
-        {-35, 0, false, 0},                            // one and a half cells before: off the grid
-        {45, 0, false, 0},        {NAN, 0, false, 0}, {INFINITY, 0, false, 0}, {0, -1e30f, false, 0},
+        {-15, -12, true, 10},  // first triangle of the cell
+        {-12, -15, true, 11},  // second
+        {-15, -15, true, 10},  // on the shared diagonal: the first in the list wins
+        {19.9f, 19.9f, true, 10},
+        {-25, 0, true, 10},  // half a cell before the low edge: column 0 (no
+                             // triangle rect holds it? see below)
+        {-35, 0, false, 0},  // one and a half cells before: off the grid
+        {45, 0, false, 0},
+        {NAN, 0, false, 0},
+        {INFINITY, 0, false, 0},
+        {0, -1e30f, false, 0},
     };
     for (const auto& c : cases) {
         const stVector3 p = {c.x, 50.0f, c.z};
@@ -199,6 +204,145 @@ TEST_F(GroundCollTest, ChkPoint2FirstRectangleDecides) {
 TEST_F(GroundCollTest, WallHighKeepsLastValue) {
     EXPECT_EQ(clGroundColl::setWallHigh(3.0f), 0.0f);
     EXPECT_EQ(clGroundColl::setWallHigh(0.0f), 3.0f);
+}
+
+}  // namespace
+
+#include "common/PlaneHitManager.h"
+
+namespace {
+
+class GroundCollObjectTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        clGroundColl::setGround(nullptr, nullptr);
+        delete clPlaneHitManager::getInstance();
+    }
+    void use(const std::string& bytes) {
+        m_file = std::make_unique<stLoaded>(bytes);
+        clGroundColl::setGround(m_file->map(), nullptr);
+        ASSERT_NE(clGroundColl::headlist[0], nullptr);
+    }
+    std::unique_ptr<stLoaded> m_file;
+};
+
+TEST_F(GroundCollObjectTest, WallEdgeCrossing) {
+    use(nsMkdata::GroundFixtureWallEdge());
+    struct {
+        const char* name;
+        float x0, z0, x1, z1;
+        bool crosses;
+    } cases[] = {
+        {"through the wall edge", 4, 10, 8, 10, true},
+        {"ending on it", 4, 10, 5, 10, true},
+        {"along it", 5, 2, 5, 18, false},
+        {"short of it", 3, 10, 4.5f, 10, false},
+        {"standing still", 4, 10, 4, 10, false},
+    };
+    for (const auto& c : cases) {
+        clGroundColl o(c.x0, 0, c.z0);
+        EXPECT_TRUE(o.getFlag()) << c.name;
+        o.setPosition(c.x1, 3, c.z1);
+        EXPECT_EQ(o.chkWall(), c.crosses) << c.name;
+        if (c.crosses) {
+            EXPECT_FLOAT_EQ(o.getWallHitPos()->x, 5.0f) << c.name;
+            EXPECT_FLOAT_EQ(o.getWallHitPos()->z, 10.0f) << c.name;
+            EXPECT_FLOAT_EQ(o.getWallNormal()->x, 1.0f) << c.name;
+            EXPECT_FLOAT_EQ(o.getWallNormal()->z, 0.0f) << c.name;
+        }
+    }
+}
+
+TEST_F(GroundCollObjectTest, StopSlideReflect) {
+    use(nsMkdata::GroundFixtureWallEdge());
+    clGroundColl o(4, 0, 10);
+    EXPECT_TRUE(o.setPosition(8, 7, 10));
+    EXPECT_FLOAT_EQ(o.getPosY(), 0.0f);  // snapped onto the ground
+    EXPECT_EQ(o.getGrdAtrb(), 3u);
+    ASSERT_TRUE(o.chkWall());
+    EXPECT_TRUE(o.stop());
+    EXPECT_FLOAT_EQ(o.getPosX(), 3.0f);  // 2 units back from the wall
+    EXPECT_FLOAT_EQ(o.getPosZ(), 10.0f);
+    EXPECT_FLOAT_EQ(o.getRetVec()->x, -5.0f);
+
+    // slide: one unit along the wall toward the previous position's side
+    // (here neither side: minus), then stop again from the last hit.
+    clGroundColl s(4, 0, 10);
+    s.setPosition(8, 0, 10);
+    ASSERT_TRUE(s.chkWall());
+    s.slide();
+    // After the first stop (3, 10); along the wall to (3, 9); the second stop
+    // backs 2 units from the hit (3, 10) toward (4, 10) - (3, 9).
+    EXPECT_NEAR(s.getPosX(), 3.0f + std::sqrt(2.0f), 1e-5);
+    EXPECT_NEAR(s.getPosZ(), 10.0f + std::sqrt(2.0f), 1e-5);
+
+    struct {
+        float x0, z0, x1, z1;
+        float dx, dz;
+    } mirrors[] = {
+        {4, 10, 8, 10, -1, 0},  // straight into the wall: reversed
+        {4, 10, 8, 14, -1, 1},  // at 45 degrees: the x part turns
+    };
+    for (const auto& m : mirrors) {
+        clGroundColl r(m.x0, 0, m.z0);
+        r.setPosition(m.x1, 0, m.z1);
+        ASSERT_TRUE(r.chkWall());
+        stVector3 dir;
+        EXPECT_TRUE(r.reflect(&dir));
+        const float len = std::sqrt(m.dx * m.dx + m.dz * m.dz);
+        EXPECT_NEAR(dir.x, m.dx / len, 1e-5);
+        EXPECT_NEAR(dir.z, m.dz / len, 1e-5);
+        EXPECT_NEAR(r.getReflectPower(), std::hypot(m.x1 - m.x0, m.z1 - m.z0), 1e-4);
+    }
+    // stop without movement
+    clGroundColl still(4, 0, 10);
+    still.setPosition(4, 0, 10);
+    EXPECT_FALSE(still.stop());
+    EXPECT_EQ(still.getWallHitPos()->x, 0.0f);
+}
+
+TEST_F(GroundCollObjectTest, WallLinesInExaminationOrder) {
+    use(nsMkdata::GroundFixtureWallLines());
+    clGroundColl o(4, 0, 10);
+    o.setPosition(16, 0, 10);
+    ASSERT_TRUE(o.chkWall());
+    EXPECT_FLOAT_EQ(o.getWallHitPos()->x, 12.0f);  // listed first, though x = 8 is nearer
+    EXPECT_FLOAT_EQ(o.getWallNormal()->x, -1.0f);
+
+    // chk2Point without a plane list: a wall only counts when the far end is off the ground.
+    stVector3 from = {4, 0, 10}, onGround = {16, 0, 10}, off = {45, 0, 10}, hit, n;
+    EXPECT_FALSE(clGroundColl::chk2Point(0, &from, &onGround, &hit, &n));
+    ASSERT_TRUE(clGroundColl::chk2Point(0, &from, &off, &hit, &n));
+    EXPECT_FLOAT_EQ(hit.x, 10.0f);
+    EXPECT_FLOAT_EQ(hit.y, 0.0f);
+    EXPECT_FLOAT_EQ(n.x, -1.0f);
+}
+
+TEST_F(GroundCollObjectTest, CreateWallAndPlaneHits) {
+    EXPECT_EQ(clGroundColl::createWall(), -1);  // no manager
+    clPlaneHitManager::create({nullptr, 0}, 0);
+    EXPECT_EQ(clGroundColl::createWall(), 0);  // no ground layer
+    use(nsMkdata::GroundFixtureFlatGrid());
+    EXPECT_EQ(clGroundColl::createWall(), 0);
+    use(nsMkdata::GroundFixtureBit31());
+    EXPECT_EQ(clGroundColl::createWall(), 6);  // three triangles, two cells each
+    // chk2Point asks the planes first, 2 units back, at the ground's height.
+    stVector3 from = {10, 0, 4.2f}, to = {10, 0, 0.5f}, hit, n;
+    ASSERT_TRUE(clGroundColl::chk2Point(0, &from, &to, &hit, &n));
+    EXPECT_FLOAT_EQ(hit.y, 0.0f);
+    EXPECT_GT(hit.z, 2.0f);
+}
+
+TEST_F(GroundCollObjectTest, WithoutGroundLayer) {
+    clGroundColl o(1, 2, 3);
+    EXPECT_FALSE(o.getFlag());
+    EXPECT_FALSE(o.setPosition(4, 5, 6));
+    EXPECT_FLOAT_EQ(o.getPosY(), 5.0f);
+    EXPECT_EQ(o.getGrdPlane(), nullptr);
+    EXPECT_EQ(o.getGrdAtrb(), 0u);
+    EXPECT_FALSE(o.chkWall());
+    stVector3 a = {0, 0, 0}, b = {9, 0, 9}, hit, n;
+    EXPECT_FALSE(clGroundColl::chk2Point(0, &a, &b, &hit, &n));
 }
 
 }  // namespace
