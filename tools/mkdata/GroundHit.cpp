@@ -268,3 +268,165 @@ std::vector<std::pair<std::string, std::string>> GroundFixtureDamaged() {
 }
 
 }  // namespace nsMkdata
+
+#include <algorithm>
+
+#include "mkdata/CityLayout.h"
+
+namespace nsMkdata {
+
+void OrientGroundTri(stGroundTri& t) {
+    const float cx = (t.p[0].x + t.p[1].x + t.p[2].x) / 3.0f, cz = (t.p[0].z + t.p[1].z + t.p[2].z) / 3.0f;
+    const stGroundCollPlane p = MakeGroundPlane(t);
+    if (clGroundColl::insidePlane(p, cx, cz)) return;
+    std::swap(t.p[1], t.p[2]);
+    const uint32_t m = t.wallMask;
+    t.wallMask = (m & ~7u) | ((m >> 2) & 1u) | (m & 2u) | ((m & 1u) << 2);
+}
+
+namespace {
+
+constexpr float kCityCell = 500.0f;  // 50 m
+
+stGroundGrid GridAround(const std::vector<stGroundTri>& tris) {
+    float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f;
+    for (const stGroundTri& t : tris)
+        for (const stVector3& v : t.p) {
+            minX = std::min(minX, v.x);
+            maxX = std::max(maxX, v.x);
+            minZ = std::min(minZ, v.z);
+            maxZ = std::max(maxZ, v.z);
+        }
+    stGroundGrid g;
+    g.cellWidth = g.cellDepth = kCityCell;
+    g.xOffset = kCityCell - minX;  // one empty cell before the low edges
+    g.zOffset = kCityCell - minZ;
+    g.columns = static_cast<int32_t>((maxX - minX) / kCityCell) + 3;
+    g.rows = static_cast<int32_t>((maxZ - minZ) / kCityCell) + 3;
+    return g;
+}
+
+// Attributes of the strips, left to right: pavement, kerb, road, kerb, pavement.
+const uint32_t kStripAttr[5] = {2, 1, 0, 1, 2};
+
+std::vector<stGroundTri> CityTris(const stCityLayout& L) {
+    std::vector<stGroundTri> tris;
+    const size_t n = L.stations.size();
+    for (size_t i = 0; i < n; ++i) {
+        const stCityStation& s = L.stations[i];
+        const stCityStation& u = L.stations[(i + 1) % n];  // the road is closed
+        for (int k = 0; k < 5; ++k) {
+            stGroundTri a, b;
+            a.p[0] = s.pt[k];
+            a.p[1] = s.pt[k + 1];
+            a.p[2] = u.pt[k + 1];
+            b.p[0] = s.pt[k];
+            b.p[1] = u.pt[k + 1];
+            b.p[2] = u.pt[k];
+            a.attribute = b.attribute = kStripAttr[k];
+            if (k == 4) a.wallMask = 1u << 1;  // s.pt[5] -> u.pt[5]: the right guard rail
+            if (k == 0) b.wallMask = 1u << 2;  // u.pt[0] -> s.pt[0]: the left guard rail
+            OrientGroundTri(a);
+            OrientGroundTri(b);
+            tris.push_back(a);
+            tris.push_back(b);
+        }
+    }
+    return tris;
+}
+
+std::vector<stGroundWallLine> CityWalls(const stCityLayout& L) {
+    std::vector<stGroundWallLine> walls;
+    const size_t n = L.stations.size();
+    for (size_t i = 0; i < n; ++i) {
+        const stCityStation& s = L.stations[i];
+        const stCityStation& u = L.stations[(i + 1) % n];
+        for (int k : {0, 5}) walls.push_back({s.pt[k].x, s.pt[k].z, u.pt[k].x, u.pt[k].z});
+    }
+    return walls;
+}
+
+float Cross(const stVector2& o, const stVector2& a, const stVector2& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Convex hull of the points (x, z), counter-clockwise.
+std::vector<stVector2> Hull(std::vector<stVector2> p) {
+    std::sort(p.begin(), p.end(),
+              [](const stVector2& a, const stVector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<stVector2> h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && Cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k > 0 ? k - 1 : 0);
+    return h;
+}
+
+// The shade a block casts on the ground at its foot: the hull of its
+// footprint and its roof projected away from the sun.
+std::vector<stGroundTri> CityShade(const stCityLayout& L) {
+    std::vector<stGroundTri> tris;
+    const float k = 1.0f / std::max(L.sun.y, 0.05f);
+    for (const stCityBlock& b : L.blocks) {
+        std::vector<stVector2> pts;
+        for (const stVector2& c : b.corner) {
+            pts.push_back(c);
+            pts.push_back({c.x - L.sun.x * k * b.height, c.y - L.sun.z * k * b.height});
+        }
+        const std::vector<stVector2> h = Hull(pts);
+        for (size_t i = 1; i + 1 < h.size(); ++i) {
+            stGroundTri t;
+            t.p[0] = {h[0].x, b.ground, h[0].y};
+            t.p[1] = {h[i].x, b.ground, h[i].y};
+            t.p[2] = {h[i + 1].x, b.ground, h[i + 1].y};
+            t.attribute = 1;
+            OrientGroundTri(t);
+            tris.push_back(t);
+        }
+    }
+    return tris;
+}
+
+}  // namespace
+
+std::string CityGroundFile(int course) {
+    const stCityLayout& L = CityLayout(course);
+    const std::vector<stGroundTri> tris = CityTris(L);
+    return BuildGroundFile(GridAround(tris), tris, CityWalls(L));
+}
+
+std::string CityShadowFile(int course) {
+    const stCityLayout& L = CityLayout(course);
+    // The same grid as the ground, so both layers cover the same area.
+    const stGroundGrid g = GridAround(CityTris(L));
+    return BuildGroundFile(g, CityShade(L), {});
+}
+
+namespace {
+
+bool WriteGroundFiles(const std::string& root, std::string& error) {
+    static const char* const kGround[5] = {nullptr, "grd_chi_HIT.bin", "grd_lon_HIT.bin", "grd_san_HIT.bin",
+                                           "grd_ny_HIT.bin"};
+    static const char* const kShadow[4] = {nullptr, "grd_chi_drop_shadow.bin", "grd_lon_drop_shadow.bin",
+                                           "grd_san_drop_shadow.bin"};
+    for (int c = 1; c <= 4; ++c)
+        if (!WriteDataFile(root, std::string("data/hit/") + kGround[c], CityGroundFile(c), error))
+            return false;
+    for (int c = 1; c <= 3; ++c)
+        if (!WriteDataFile(root, std::string("data/hit/") + kShadow[c], CityShadowFile(c), error))
+            return false;
+    // The attract demo runs London under the same sun.
+    return WriteDataFile(root, "data/hit/grd_lon_dropshadow_at.bin", CityShadowFile(2), error);
+}
+
+MKDATA_WRITER("hit/ground", WriteGroundFiles);
+
+}  // namespace
+
+}  // namespace nsMkdata

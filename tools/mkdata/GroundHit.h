@@ -46,3 +46,15 @@ std::string GroundFixtureBit31();      // three bit-31 triangles, each in two ce
 std::vector<std::pair<std::string, std::string>> GroundFixtureDamaged();
 
 }  // namespace nsMkdata
+
+namespace nsMkdata {
+
+// Swaps P1 and P2 when needed so that the grid's inside test passes the
+// triangle's interior; the wall-edge mask follows its edges.
+void OrientGroundTri(stGroundTri& t);
+
+// The ground and drop-shadow files of a city, from its layout.
+std::string CityGroundFile(int course);
+std::string CityShadowFile(int course);
+
+}  // namespace nsMkdata
