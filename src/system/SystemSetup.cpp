@@ -1,4 +1,3 @@
-#include "system/CameraDeviceManager.h"
 #include "system/SystemSetup.h"
 
 #include <stdlib.h>
@@ -28,9 +27,11 @@
 #include "graphics/RenderState.h"
 #include "network/Net.h"
 #include "system/AppSystem.h"
+#include "system/CameraDeviceManager.h"
 #include "system/Coin.h"
 #include "system/CoinErrorProc.h"
 #include "system/Console.h"
+#include "system/CreateHitData.h"
 #include "system/DrawError.h"
 #include "system/Graphics.h"
 #include "system/InitSystem.h"
@@ -48,6 +49,7 @@ namespace nsSystemSetup {
 namespace {
 
 std::vector<std::string> l_steps;
+stGameSteps l_gameSteps;
 
 void Step(const char* name) { l_steps.emplace_back(name); }
 
@@ -69,6 +71,9 @@ constexpr int ROOT_COMMAND_MS = 10000;
 }  // namespace
 
 const std::vector<std::string>& StepLog() { return l_steps; }
+
+void SetGameSteps(const stGameSteps& steps) { l_gameSteps = steps; }
+const stGameSteps& GameSteps() { return l_gameSteps; }
 
 emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     l_steps.clear();
@@ -134,6 +139,18 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     Step("clSignalService");
     clSignalService::create();
 
+    // The ground-collision files: without any one of them no race can run.
+    Step("clCreateHitData");
+    if (!clCreateHitData::getInstance()) {
+        clCreateHitData* hit = new clCreateHitData;
+        std::string failed;
+        if (!hit->load(failed)) {
+            std::cerr << "ground collision: cannot use " << failed << std::endl;
+            delete hit;
+            return SETUP_GROUND_FAILED;
+        }
+    }
+
     // The game clock is UTC; the system clock follows the hardware clock. The
     // command's outcome does not matter: without it the clock runs as it is.
     Step("clock");
@@ -164,11 +181,14 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     }
     sleep(1);
 
-    CreateSingleton<clCameraDeviceManager>("clCameraDeviceManager");  // comes up step by step in the frame loop
+    CreateSingleton<clCameraDeviceManager>(
+        "clCameraDeviceManager");  // comes up step by step in the frame loop
     Step("clDrawError");
     clDrawError::create();
     Step("clCoinErrorProc");
     clCoinErrorProc::create();
+    Step("clLineManager::Initialize");
+    if (l_gameSteps.initializeLines) l_gameSteps.initializeLines();
 
     // Input devices: the joypad and keyboard only on a development key-pad
     // board; the ten-key pad always; the cabinet only with a healthy JVS link.
@@ -205,6 +225,7 @@ void TearDownStage() {
     }
     l_steps.emplace_back("~clConsole");
     clConsole::Quit();
+    DestroySingleton<clCreateHitData>("clCreateHitData");
     DestroySingleton<clSignalService>("clSignalService");  // stops the callbacks before what they touch
     DestroySingleton<clInputDevice>("clInputDevice");
     DestroySingleton<clGraphics>("clGraphics");

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "common/ImageTable.h"
+#include "game/LineManager.h"
 #include "system/AppSystem.h"
 #include "system/ProgramEntry.h"
 #include "system/SeqFlowMain.h"
@@ -27,6 +28,11 @@ int main(int argc, char** argv) {
     nsProgramEntry::CreateSaveDirectories(std::cout);
     // Missing "-nitro_nos" pictures are read under their plain names.
     ExchangeImageFileNames();
+
+    // The game's own start-up steps: the system library may not call them.
+    nsSystemSetup::stGameSteps steps;
+    steps.initializeLines = &clLineManager::Initialize;
+    nsSystemSetup::SetGameSteps(steps);
 
     if (nsSystemSetup::SetupStage(opt.fullScreen, opt.vsync) != nsSystemSetup::SETUP_OK) return 1;
 

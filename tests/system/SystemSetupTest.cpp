@@ -16,6 +16,7 @@
 #include "support/TestSupport.h"
 #include "system/AppSystem.h"
 #include "system/CoinErrorProc.h"
+#include "system/CreateHitData.h"
 #include "system/DrawError.h"
 #include "system/Graphics.h"
 #include "system/InputDevice.h"
@@ -54,6 +55,7 @@ const std::vector<std::string> SETUP_ORDER = {
     "clGraphics",
     "clInputDevice",
     "clSignalService",
+    "clCreateHitData",
     "clock",
     "clTestMode",
     "clConsole",
@@ -62,6 +64,7 @@ const std::vector<std::string> SETUP_ORDER = {
     "clCameraDeviceManager",
     "clDrawError",
     "clCoinErrorProc",
+    "clLineManager::Initialize",
     "input devices",
     "clCoin",
 };
@@ -72,6 +75,7 @@ const std::vector<std::string> TEARDOWN_ORDER = {
     "~clCameraDeviceManager",
     "~clSignalSystemR5",
     "~clConsole",
+    "~clCreateHitData",
     "~clSignalService",
     "~clInputDevice",
     "~clGraphics",
@@ -116,8 +120,18 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     nsTest::clScopedCwd cwd(dir.path());
     clCommandRunner::getInstance().takeRecords();
 
+    static int s_lineReads;
+    s_lineReads = 0;
+    nsSystemSetup::stGameSteps steps;
+    steps.initializeLines = [] { ++s_lineReads; };
+    nsSystemSetup::SetGameSteps(steps);
     ASSERT_EQ(nsSystemSetup::SetupStage(false, true), nsSystemSetup::SETUP_OK);
+    nsSystemSetup::SetGameSteps({});
     EXPECT_EQ(nsSystemSetup::StepLog(), SETUP_ORDER);
+    EXPECT_EQ(s_lineReads, 1);
+    ASSERT_NE(clCreateHitData::getInstance(), nullptr);
+    EXPECT_NE(grd_chi_HIT, nullptr);
+    EXPECT_NE(grd_lon_dropshadow_at, nullptr);
     ASSERT_NE(clAppSystem::getInstance(), nullptr);
     ASSERT_NE(clConfig::getInstance(), nullptr);
     EXPECT_NE(clNet::getInstance(), nullptr);
@@ -152,6 +166,8 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     EXPECT_EQ(nsSystemSetup::StepLog(), both);
     EXPECT_EQ(clSignalSystemR5::sm_instance, nullptr);
     EXPECT_EQ(clSignalService::getInstance(), nullptr);
+    EXPECT_EQ(clCreateHitData::getInstance(), nullptr);
+    EXPECT_EQ(grd_chi_HIT, nullptr);
     EXPECT_EQ(clGraphics::getInstance(), nullptr);
     EXPECT_EQ(clInputDevice::getInstance(), nullptr);
     EXPECT_EQ(clShaderManager::getInstance(), nullptr);
