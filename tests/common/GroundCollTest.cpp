@@ -346,3 +346,27 @@ TEST_F(GroundCollObjectTest, WithoutGroundLayer) {
 }
 
 }  // namespace
+
+#include <boost/filesystem.hpp>
+
+#include "common/GroundCollExercise.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// The fuzz target's seeds: the fixtures are taken, the damaged ones refused.
+TEST(GroundCollSeeds, ReplayTheFuzzCorpus) {
+    namespace fs = boost::filesystem;
+    int taken = 0, refused = 0;
+    for (const fs::directory_entry& e :
+         fs::directory_iterator(nsTest::SourceDir() + "/tests/fuzz/corpus/GroundColl")) {
+        const std::string bytes = nsTest::ReadFile(e.path().string());
+        const bool ok = nsTestGround::Exercise(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_EQ(ok, e.path().filename().string().rfind("damaged", 0) != 0) << e.path();
+        ++(ok ? taken : refused);
+    }
+    EXPECT_GE(taken, 6);
+    EXPECT_GE(refused, 3);
+}
+
+}  // namespace

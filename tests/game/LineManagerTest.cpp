@@ -226,3 +226,27 @@ TEST(LineManagerGenerated, CountsOfTheFourCourses) {
 }
 
 }  // namespace
+
+#include <boost/filesystem.hpp>
+
+#include "game/LineFileExercise.h"
+
+namespace {
+
+TEST(LineFileSeeds, ReplayTheFuzzCorpus) {
+    namespace fs = boost::filesystem;
+    nsTest::clTempDir dir;
+    nsTest::clScopedCwd cwd(dir.path());
+    int seeds = 0;
+    for (const fs::directory_entry& e :
+         fs::directory_iterator(nsTest::SourceDir() + "/tests/fuzz/corpus/LineFile")) {
+        const std::string bytes = nsTest::ReadFile(e.path().string());
+        const uint32_t n =
+            nsTestLine::Exercise(".", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_EQ(n == 0, e.path().filename() == "cut") << e.path();
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 3);
+}
+
+}  // namespace
