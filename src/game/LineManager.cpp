@@ -1,5 +1,6 @@
 #include "game/LineManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -211,7 +212,9 @@ int clLineManager::SearchPoint(const clVector3f& pos, int start, int back, int f
     if (static_cast<long>(back) + forward <= 0) return start;
     const int s0 = (start >= 0 && start < n) ? start : 0;
     const int s = Wrap(static_cast<long>(s0) - back, n);
-    return nearest(pos, s, back + forward, start);
+    // Past n points the walk only revisits: the first nearest stays the answer.
+    const long count = std::min(static_cast<long>(back) + forward, static_cast<long>(n));
+    return nearest(pos, s, static_cast<int>(count), start);
 }
 
 int clLineManager::SearchPointAll(const clVector3f& pos) const {

@@ -133,7 +133,7 @@ TEST_P(LineManagerTest, ShortLinesNeverGiveANegativeIndex) {
             line.SetPos(0, At(p, i));
             line.Update();
             EXPECT_EQ(line.GetPointData(0)->pointIndex, i % n) << n;
-            for (int back : {0, 1, n, n + 1})
+            for (int back : {0, 1, n, n + 1, 0x7FFFFFF0})
                 for (int start : {-1, 0, n - 1, n}) {
                     const int got = line.SearchPoint(At(p, i), start, back, 3);
                     EXPECT_GE(got, 0) << n;
