@@ -12,6 +12,7 @@
 #include "system/Application.h"
 #include "system/Fiber.h"
 #include "system/MenuInput.h"
+#include "system/SystemSetup.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ void SeqFlowMain() {
     if (const clConfig* cfg = clConfig::getInstance())
         if (clAppSystem* sys = clAppSystem::getInstance()) sys->setFrameRate(cfg->FRAME_RATE);
     app->SetUseSyncSystems(true);
+    // The boot warms the caches once, as the boot sequence will.
+    if (void (*preload)() = nsSystemSetup::GameSteps().bootPreload) preload();
     while (app->RunSequence<clSeqIdleThread>() != SEQ_QUIT) {
     }
     nsSeqFlow::StopNet();

@@ -20,6 +20,7 @@ enum emSetupResult {
 // installs them before SetupStage; a step without one is logged and skipped.
 struct stGameSteps {
     void (*initializeLines)() = nullptr;  // reads the course-line files
+    void (*bootPreload)() = nullptr;      // warms the caches once, from the game flow
 };
 void SetGameSteps(const stGameSteps& steps);
 const stGameSteps& GameSteps();
