@@ -97,6 +97,9 @@ TEST_F(PreloadRunTest, OneSlotPerNameAndEachTableOnce) {
     for (int id : SPRITE_FILES)
         ++want[clQVTEXCTRL::keyOf(clImageResourceManager::getInstance()->getFileName(id))];
     EXPECT_EQ(Slots(), want);
+    int used = 0;
+    for (int i = 0; i < clQVTEXCTRL::SLOT_COUNT; ++i) used += qv_control_texture[i].refCount > 0;
+    EXPECT_EQ(used, static_cast<int>(want.size()));  // one slot per name
     EXPECT_EQ(want[clQVTEXCTRL::keyOf(clImageResourceManager::getInstance()->getFileName(400))], 2);
     for (const std::string& c : CSV_FILES) EXPECT_TRUE(m_csv->IsLoad(c.c_str())) << c;
     EXPECT_EQ(s_firstDrawBase, 0);  // no model named a texture
