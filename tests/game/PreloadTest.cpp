@@ -130,4 +130,27 @@ TEST_F(PreloadRunTest, ModelTexturesShareSlotsByName) {
     EXPECT_GE(clModel::getRefCount("data/model/car/sub_grb/normal.bin"), 1);
 }
 
+// On the generated tree every listed model and motion is cached, and the last
+// flagged model's texture starts the first-frame pass.
+TEST_F(PreloadRunTest, GeneratedTreeIsWarmed) {
+    std::string error;
+    ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
+    // One writer per file: a placeholder only where no other writer wrote.
+    std::set<std::string> listed(TEXTURE_FILES.begin(), TEXTURE_FILES.end());
+    listed.insert(CSV_FILES.begin(), CSV_FILES.end());
+    listed.insert(MOTION_FILES.begin(), MOTION_FILES.end());
+    for (const stModelFile& m : MODEL_FILES) listed.insert(m.path);
+    for (int id : SPRITE_FILES) listed.insert(ImageFileList[id].fileName);
+    for (const std::string& again : nsMkdata::RewrittenPaths()) EXPECT_EQ(listed.count(again), 0u) << again;
+    clPreload::Wakeup();
+    for (const stModelFile& m : MODEL_FILES) EXPECT_GE(clModel::getRefCount(m.path.c_str()), 1) << m.path;
+    for (const std::string& m : MOTION_FILES) EXPECT_GE(clMotion::getRefCount(m.c_str()), 1) << m;
+    for (const std::string& c : CSV_FILES) EXPECT_TRUE(m_csv->IsLoad(c.c_str())) << c;
+    EXPECT_EQ(s_firstDrawBase, clQVTEXCTRL::findTexture("Valorn_col.dds"));
+    EXPECT_GT(s_firstDrawBase, 0);
+    int used = 0;
+    for (int i = 0; i < clQVTEXCTRL::SLOT_COUNT; ++i) used += qv_control_texture[i].refCount > 0;
+    EXPECT_EQ(static_cast<size_t>(used), Slots().size());
+}
+
 }  // namespace
