@@ -53,8 +53,8 @@ void BM_HeightDifferenceFrame(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(found);
     }
-    state.counters["queries/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * c.probes.size()), benchmark::Counter::kIsRate);
+    state.counters["queries/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * c.probes.size()), benchmark::Counter::kIsRate);
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
     clGroundColl::setGround(nullptr, nullptr);
 }
@@ -71,8 +71,8 @@ void BM_ChkPointFrame(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(found);
     }
-    state.counters["queries/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * c.probes.size()), benchmark::Counter::kIsRate);
+    state.counters["queries/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * c.probes.size()), benchmark::Counter::kIsRate);
     clGroundColl::setGround(nullptr, nullptr);
 }
 

@@ -1,11 +1,11 @@
 // Course-line tracking: one frame's Update for eleven windowed entries (goal:
 // 1 % of the 16.7 ms frame) and ResearchAll on a 5000-point line.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "game/LineManager.h"
 #include "mkdata/CourseLine.h"
