@@ -13,6 +13,7 @@
 #include "system/Fiber.h"
 #include "system/GameHooks.h"
 #include "system/MenuInput.h"
+#include "system/SystemSetup.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ void SeqFlowMain() {
     app->SetUseSyncSystems(true);
     // The boot sequence's load of the player database, until that sequence exists.
     if (nsGameHooks::pBootLoadGhostManager) nsGameHooks::pBootLoadGhostManager();
+    // The boot warms the caches once, as the boot sequence will.
+    if (void (*preload)() = nsSystemSetup::GameSteps().bootPreload) preload();
     while (app->RunSequence<clSeqIdleThread>() != SEQ_QUIT) {
     }
     nsSeqFlow::StopNet();

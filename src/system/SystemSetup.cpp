@@ -33,6 +33,7 @@
 #include "system/Coin.h"
 #include "system/CoinErrorProc.h"
 #include "system/Console.h"
+#include "system/CreateHitData.h"
 #include "system/DrawError.h"
 #include "system/GameHooks.h"
 #include "system/Graphics.h"
@@ -65,6 +66,7 @@ private:
 };
 
 std::vector<std::string> l_steps;
+stGameSteps l_gameSteps;
 
 // Each step's line gives the time it ended and how long it took.
 std::string l_current;
@@ -102,6 +104,9 @@ constexpr int ROOT_COMMAND_MS = 10000;
 }  // namespace
 
 const std::vector<std::string>& StepLog() { return l_steps; }
+
+void SetGameSteps(const stGameSteps& steps) { l_gameSteps = steps; }
+const stGameSteps& GameSteps() { return l_gameSteps; }
 
 emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     l_steps.clear();
@@ -180,6 +185,18 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     Step("clGhostManager");
     if (nsGameHooks::pCreateGhostManager) nsGameHooks::pCreateGhostManager();
 
+    // The ground-collision files: without any one of them no race can run.
+    Step("clCreateHitData");
+    if (!clCreateHitData::getInstance()) {
+        clCreateHitData* hit = new clCreateHitData;
+        std::string failed;
+        if (!hit->load(failed)) {
+            std::cerr << "ground collision: cannot use " << failed << std::endl;
+            delete hit;
+            return SETUP_GROUND_FAILED;
+        }
+    }
+
     // The game clock is UTC; the system clock follows the hardware clock. The
     // command's outcome does not matter: without it the clock runs as it is.
     Step("clock");
@@ -219,6 +236,8 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     clDrawError::create();
     Step("clCoinErrorProc");
     clCoinErrorProc::create();
+    Step("clLineManager::Initialize");
+    if (l_gameSteps.initializeLines) l_gameSteps.initializeLines();
 
     // Input devices: the joypad and keyboard only on a development key-pad
     // board; the ten-key pad always; the cabinet only with a healthy JVS link.
@@ -256,6 +275,7 @@ void TearDownStage() {
     }
     l_steps.emplace_back("~clConsole");
     clConsole::Quit();
+    DestroySingleton<clCreateHitData>("clCreateHitData");
     l_steps.emplace_back("~clGhostManager");
     if (nsGameHooks::pDestroyGhostManager) nsGameHooks::pDestroyGhostManager();
     DestroySingleton<clSignalService>("clSignalService");  // stops the callbacks before what they touch

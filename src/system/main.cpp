@@ -7,6 +7,9 @@
 
 #include "common/ImageTable.h"
 #include "game/ghost/GhostManagerHooks.h"
+#include "game/LineManager.h"
+#include "game/Preload.h"
+#include "race_draw/TestCarDisp.h"
 #include "system/AppSystem.h"
 #include "system/ProgramEntry.h"
 #include "system/SeqFlowMain.h"
@@ -29,6 +32,13 @@ int main(int argc, char** argv) {
     nsProgramEntry::CreateSaveDirectories(std::cout);
     // Missing "-nitro_nos" pictures are read under their plain names.
     ExchangeImageFileNames();
+
+    // The game's own start-up steps: the system library may not call them.
+    nsSystemSetup::stGameSteps steps;
+    steps.initializeLines = &clLineManager::Initialize;
+    steps.bootPreload = &clPreload::Wakeup;
+    clPreload::setFirstDrawBaseHook(&clTestCarDisp::SetFirstDrawBase);
+    nsSystemSetup::SetGameSteps(steps);
 
     if (nsSystemSetup::SetupStage(opt.fullScreen, opt.vsync) != nsSystemSetup::SETUP_OK) return 1;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "roadprobe/RoadProbe.h"
@@ -31,3 +32,105 @@ TEST(RoadProbe, ProgramTakesCourseNumbersAndRejectsBadArguments) {
     EXPECT_EQ(nsTest::Run({exe, "Mars", "0"}).status, 1);
     EXPECT_EQ(nsTest::Run({exe}).status, 2);
 }
+
+#include <cmath>
+
+#include "common/GroundColl.h"
+#include "mkdata/CityLayout.h"
+#include "mkdata/GroundHit.h"
+#include "mkdata/Mkdata.h"
+
+namespace {
+
+// The generated ground of every city follows the road frame the engine
+// drives, and reaches across the kerbs and pavements on both sides.
+TEST(RoadProbeGround, GeneratedGroundFollowsTheRoad) {
+    nsTest::clTempDir dir;
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("hit/ground", dir.path(), error)) << error;
+    nsTest::clScopedCwd cwd(dir.path());
+    for (int course = 1; course <= 4; ++course) {
+        nsRoadProbe::clRoadWalker w(course);
+        float worst = 0;
+        int missing = 0, samples = 0;
+        // Between the cross-sections the writer used, not on them.
+        for (float odo = 3700; odo < w.length(); odo += 23300) {
+            // The kerbs, 0.3 m wide, are checked on a cross-section: between
+            // two the road's own width may change by more than that.
+            const float station = std::floor(odo / 10000) * 10000;
+            // The frame follows only a few sections a step: walk it there.
+            for (float o = station - 20000; o < station; o += 2000) w.at(std::fmax(o, 0.0f), 0);
+            const nsRoadProbe::stRoadSample k = w.at(station, 0);
+            for (const auto& kerb :
+                 {std::make_pair(k.leftPX - 150, 1ul), std::make_pair(k.rightPX + 150, 1ul)}) {
+                const nsRoadProbe::stRoadSample s = w.at(station, kerb.first);
+                nsRoadProbe::stGroundProbe g;
+                ASSERT_TRUE(nsRoadProbe::GroundUnder(course, s.x, s.y, s.z, g));
+                ++samples;
+                if (!g.found || g.attribute != kerb.second) ++missing;
+            }
+            const nsRoadProbe::stRoadSample c = w.at(odo, 0);
+            struct {
+                float px;
+                unsigned long attribute;
+            } across[] = {{0, 0}, {c.leftPX - 2500, 2}, {c.rightPX + 2500, 2}};
+            for (const auto& a : across) {
+                const nsRoadProbe::stRoadSample s = w.at(odo, a.px);
+                nsRoadProbe::stGroundProbe g;
+                ASSERT_TRUE(nsRoadProbe::GroundUnder(course, s.x, s.y, s.z, g));
+                ++samples;
+                if (!g.found || g.attribute != a.attribute) {
+                    ++missing;
+                    continue;
+                }
+                worst = std::fmax(worst, std::fabs(g.height - s.y * 0.01f));
+            }
+        }
+        EXPECT_EQ(missing, 0) << "course " << course << " of " << samples;
+        EXPECT_LT(worst, 0.5f) << "course " << course;  // 5 cm
+        std::ostringstream out;
+        ASSERT_TRUE(nsRoadProbe::Probe(std::to_string(course), 50000, 0, out));
+        EXPECT_NE(out.str().find("ground "), std::string::npos);
+        EXPECT_EQ(out.str().find("ground none"), std::string::npos) << out.str();
+    }
+}
+
+// Each block's shade lies beside it on the side away from the sun.
+TEST(RoadProbeGround, ShadowLayersLieAwayFromTheSun) {
+    for (int course = 1; course <= 3; ++course) {
+        const nsMkdata::stCityLayout& L = nsMkdata::CityLayout(course);
+        ASSERT_FALSE(L.blocks.empty()) << course;
+        std::string bytes = nsMkdata::CityShadowFile(course);
+        std::vector<uint32_t> words(bytes.size() / 4 + 1);
+        std::memcpy(words.data(), bytes.data(), bytes.size());
+        stGroundCollHeader* h = clGroundColl::mapping(words.data(), bytes.size());
+        ASSERT_NE(h, nullptr);
+        clGroundColl::setGround(nullptr, h);
+        const float k = 1.0f / L.sun.y;
+        int shaded = 0, lit = 0;
+        for (const nsMkdata::stCityBlock& b : L.blocks) {
+            // The middle of the block's face to the road, moved a little
+            // away from and toward the sun.
+            const float mx = 0.5f * (b.corner[0].x + b.corner[1].x),
+                        mz = 0.5f * (b.corner[0].y + b.corner[1].y);
+            const float d = 0.5f * b.height * k;
+            const stVector3 away = {mx - L.sun.x * d, b.ground, mz - L.sun.z * d};
+            float y = 0;
+            if (clGroundColl::chkPointHeightDifference(1, &away, 2, &y, nullptr, nullptr, nullptr)) ++shaded;
+            const stVector3 toward = {mx + L.sun.x * 2 * d + 1000, b.ground, mz + L.sun.z * 2 * d + 1000};
+            if (!clGroundColl::chkPointHeightDifference(1, &toward, 2, &y, nullptr, nullptr, nullptr)) ++lit;
+        }
+        EXPECT_EQ(shaded, static_cast<int>(L.blocks.size())) << course;
+        EXPECT_GT(lit, 0) << course;
+        clGroundColl::setGround(nullptr, nullptr);
+    }
+    // New York has no shadow file.
+    nsTest::clTempDir dir;
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("hit/ground", dir.path(), error)) << error;
+    EXPECT_TRUE(nsTest::ReadFile(dir.file("data/hit/grd_ny_HIT.bin")).size() > 44);
+    EXPECT_EQ(nsTest::ReadFile(dir.file("data/hit/grd_lon_dropshadow_at.bin")),
+              nsTest::ReadFile(dir.file("data/hit/grd_lon_drop_shadow.bin")));
+}
+
+}  // namespace

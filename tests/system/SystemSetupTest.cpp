@@ -18,6 +18,7 @@
 #include "support/TestSupport.h"
 #include "system/AppSystem.h"
 #include "system/CoinErrorProc.h"
+#include "system/CreateHitData.h"
 #include "system/DrawError.h"
 #include "system/Graphics.h"
 #include "system/InputDevice.h"
@@ -57,6 +58,7 @@ const std::vector<std::string> SETUP_ORDER = {
     "clInputDevice",
     "clSignalService",
     "clGhostManager",
+    "clCreateHitData",
     "clock",
     "clTestMode",
     "clConsole",
@@ -65,6 +67,7 @@ const std::vector<std::string> SETUP_ORDER = {
     "clCameraDeviceManager",
     "clDrawError",
     "clCoinErrorProc",
+    "clLineManager::Initialize",
     "input devices",
     "clCoin",
 };
@@ -75,6 +78,7 @@ const std::vector<std::string> TEARDOWN_ORDER = {
     "~clCameraDeviceManager",
     "~clSignalSystemR5",
     "~clConsole",
+    "~clCreateHitData",
     "~clGhostManager",
     "~clSignalService",
     "~clInputDevice",
@@ -121,9 +125,15 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     clCommandRunner::getInstance().takeRecords();
     nsGhostManagerHooks::Install();  // as the program's main does
 
+    static int s_lineReads;
+    s_lineReads = 0;
+    nsSystemSetup::stGameSteps steps;
+    steps.initializeLines = [] { ++s_lineReads; };
+    nsSystemSetup::SetGameSteps(steps);
     testing::internal::CaptureStderr();
     const nsSystemSetup::emSetupResult result = nsSystemSetup::SetupStage(false, true);
     const std::string log = testing::internal::GetCapturedStderr();
+    nsSystemSetup::SetGameSteps({});
     ASSERT_EQ(result, nsSystemSetup::SETUP_OK) << log;
     EXPECT_EQ(nsSystemSetup::StepLog(), SETUP_ORDER);
     // Each step is logged once, in order, with the time it took.
@@ -134,6 +144,10 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
         EXPECT_NE(log.rfind("[setup", line), std::string::npos) << step;
         at = line + 1;
     }
+    EXPECT_EQ(s_lineReads, 1);
+    ASSERT_NE(clCreateHitData::getInstance(), nullptr);
+    EXPECT_NE(grd_chi_HIT, nullptr);
+    EXPECT_NE(grd_lon_dropshadow_at, nullptr);
     ASSERT_NE(clAppSystem::getInstance(), nullptr);
     ASSERT_NE(clConfig::getInstance(), nullptr);
     EXPECT_NE(clNet::getInstance(), nullptr);
@@ -170,6 +184,8 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     EXPECT_EQ(clSignalSystemR5::sm_instance, nullptr);
     EXPECT_EQ(clSignalService::getInstance(), nullptr);
     EXPECT_EQ(clGhostManager::getInstance(), nullptr);
+    EXPECT_EQ(clCreateHitData::getInstance(), nullptr);
+    EXPECT_EQ(grd_chi_HIT, nullptr);
     EXPECT_EQ(clGraphics::getInstance(), nullptr);
     EXPECT_EQ(clInputDevice::getInstance(), nullptr);
     EXPECT_EQ(clShaderManager::getInstance(), nullptr);

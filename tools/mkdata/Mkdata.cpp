@@ -3,6 +3,7 @@
 #include <boost/filesystem.hpp>
 #include <fstream>
 #include <map>
+#include <set>
 
 namespace nsMkdata {
 namespace {
@@ -10,7 +11,12 @@ std::map<std::string, tdWriter>& Registry() {
     static std::map<std::string, tdWriter> s_registry;
     return s_registry;
 }
+std::set<std::string> l_written;
+std::vector<std::string> l_rewritten;
 }  // namespace
+
+bool WasWritten(const std::string& rel) { return l_written.count(rel) != 0; }
+const std::vector<std::string>& RewrittenPaths() { return l_rewritten; }
 
 stWriterRegistrar::stWriterRegistrar(const char* name, tdWriter writer) { Registry()[name] = writer; }
 
@@ -30,6 +36,8 @@ bool Write(const std::string& name, const std::string& root, std::string& error)
 }
 
 bool WriteAll(const std::string& root, std::string& error) {
+    l_written.clear();
+    l_rewritten.clear();
     for (const auto& kv : Registry()) {
         if (!kv.second(root, error)) {
             error = kv.first + ": " + error;
@@ -42,6 +50,7 @@ bool WriteAll(const std::string& root, std::string& error) {
 bool WriteDataFile(const std::string& root, const std::string& rel, const std::string& bytes,
                    std::string& error) {
     namespace fs = boost::filesystem;
+    if (!l_written.insert(rel).second) l_rewritten.push_back(rel);
     const fs::path p = fs::path(root) / rel;
     boost::system::error_code ec;
     fs::create_directories(p.parent_path(), ec);

@@ -20,6 +20,11 @@ std::vector<std::string> WriterNames();
 bool Write(const std::string& name, const std::string& root, std::string& error);
 bool WriteAll(const std::string& root, std::string& error);
 
+// Paths (relative to the root) written since WriteAll began, and those
+// written more than once; the placeholder step skips every written path.
+bool WasWritten(const std::string& rel);
+const std::vector<std::string>& RewrittenPaths();
+
 // Creates the parent directories of root/rel and writes the bytes.
 bool WriteDataFile(const std::string& root, const std::string& rel, const std::string& bytes,
                    std::string& error);

@@ -3,7 +3,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
+#include "common/GroundColl.h"
 #include "engine/area/ekStageData.h"
 #include "engine/ekCSlit.h"
 
@@ -20,7 +25,50 @@ std::string Fmt(const char* format, ...) {
     return buf;
 }
 
+// The city's ground-collision file as the game reads it, from the working
+// directory; null when it is missing or refused.
+const stGroundCollHeader* GroundFile(int course, std::string& path) {
+    static const char* const kFiles[5] = {nullptr, "data/hit/grd_chi_HIT.bin", "data/hit/grd_lon_HIT.bin",
+                                          "data/hit/grd_san_HIT.bin", "data/hit/grd_ny_HIT.bin"};
+    static std::vector<uint32_t> s_words[5];
+    static const stGroundCollHeader* s_head[5];
+    static bool s_read[5];
+    path = kFiles[course];
+    if (!s_read[course]) {
+        s_read[course] = true;
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        s_words[course].assign(bytes.size() / 4 + 1, 0);
+        if (!bytes.empty()) std::memcpy(s_words[course].data(), bytes.data(), bytes.size());
+        if (!bytes.empty()) s_head[course] = clGroundColl::mapping(s_words[course].data(), bytes.size());
+    }
+    return s_head[course];
+}
+
 }  // namespace
+
+bool GroundUnder(int course, float x, float y, float z, stGroundProbe& out) {
+    std::string path;
+    stGroundCollHeader* h = const_cast<stGroundCollHeader*>(GroundFile(course, path));
+    if (!h) return false;
+    stGroundCollHeader* keep[2] = {clGroundColl::headlist[0], clGroundColl::headlist[1]};
+    clGroundColl::setGround(h, nullptr);
+    // Engine millimetres to game units; probe a little above the road.
+    const stVector3 p = {x * 0.01f, y * 0.01f + 1.0f, z * 0.01f};
+    stVector3 n = {0, 0, 0};
+    unsigned long attr = 0;
+    float gy = 0;
+    bool nearest = false;
+    out.found = clGroundColl::chkPointHeightDifference(0, &p, 0.0f, &gy, &n, &attr, &nearest);
+    clGroundColl::setGround(keep[0], keep[1]);
+    out.height = gy;
+    out.nx = n.x;
+    out.ny = n.y;
+    out.nz = n.z;
+    out.attribute = attr;
+    out.nearest = nearest;
+    return true;
+}
 
 bool Probe(const std::string& city, float odo, float px, std::ostream& out) {
     ek::Init_AllArea();
@@ -57,6 +105,16 @@ bool Probe(const std::string& city, float odo, float px, std::ostream& out) {
                f.fRate);
     out << Fmt("world %.1f %.1f %.1f\n", w.x, w.y, w.z);
     out << Fmt("height %.1f\n", f.fY);
+    stGroundProbe g;
+    std::string groundPath;
+    GroundFile(id, groundPath);
+    if (!GroundUnder(id, w.x, w.y, w.z, g))
+        out << Fmt("ground none (%s missing or refused)\n", groundPath.c_str());
+    else if (!g.found)
+        out << Fmt("ground none under the point (road %.2f)\n", f.fY * 0.01f);
+    else
+        out << Fmt("ground %.2f normal %.4f %.4f %.4f attribute %lu%s (road %.2f)\n", g.height, g.nx, g.ny,
+                   g.nz, g.attribute, g.nearest ? " nearest" : "", f.fY * 0.01f);
     out << Fmt("edges SX %.1f %.1f PX %.1f %.1f\n", f.fLeftSX, f.fRightSX, f.fLeftPX, f.fRightPX);
     out << Fmt("heading %d (%.2f deg)\n", f.aHeading.nAng, f.aHeading.nAng * geo::CAngle::ANG2DEG);
     out << Fmt("tangent %.5f %.5f\n", f.vTangent.y, f.vTangent.x);
@@ -82,6 +140,38 @@ bool Probe(const std::string& city, float odo, float px, std::ostream& out) {
     out << Fmt("oncoming %d %.3f other seed row %d\n", oc.nOrigin, oc.fValue, a.GetOtherSeedCur(az));
     out << Fmt("edge line left %.1f %.1f %.1f right %.1f %.1f %.1f\n", el.x, el.y, el.z, er.x, er.y, er.z);
     return true;
+}
+
+}  // namespace nsRoadProbe
+
+namespace nsRoadProbe {
+
+struct clRoadWalker::stPimpl {
+    ek::SAreaData* area = nullptr;
+    ek::CAreaProcessorLoop proc;
+    ek::CSlit f;
+};
+
+clRoadWalker::clRoadWalker(int course) : m_pimpl(new stPimpl) {
+    ek::Init_AllArea();
+    m_pimpl->area = ek::pAreaAry[course];
+    m_pimpl->proc.Init(ek::StageAry[course].pAreaAry);
+    m_pimpl->f.Init(&m_pimpl->proc);
+    ek::SFirstPoint fp;
+    fp.pArea = m_pimpl->area;
+    fp.fAZ = 0;
+    m_pimpl->f.SetFirst(fp);
+}
+
+clRoadWalker::~clRoadWalker() { delete m_pimpl; }
+
+float clRoadWalker::length() const { return m_pimpl->area->fLength; }
+
+stRoadSample clRoadWalker::at(float odo, float px) {
+    ek::CSlit& f = m_pimpl->f;
+    f.Consist(odo, px);
+    const geo::CVector3 w = f.GetWorld();
+    return {w.x, w.y, w.z, f.fLeftPX, f.fRightPX, f.fY};
 }
 
 }  // namespace nsRoadProbe

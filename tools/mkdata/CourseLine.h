@@ -1,0 +1,16 @@
+// Writer of the course-line files: a u32 count, a flag byte, then x, y, z
+// per point. Used by mkdata and by the tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/Vector.h"
+
+namespace nsMkdata {
+
+int CourseLinePointCount(int course);                 // 360, 200, 360, 212
+std::vector<stVector3> CourseLinePoints(int course);  // along the road centre, game units
+std::string CourseLineFile(const std::vector<stVector3>& points, bool flag);
+
+}  // namespace nsMkdata
