@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <map>
+#include <mutex>
 
 #include "common/CSVObject.h"
 #include "common/FileSystem.h"
@@ -149,27 +151,110 @@ bool SyncDirOf(const std::string& path) {
     return (io.close(fd) == 0) && ok;
 }
 
-// Replaces one copy in place with the framed bytes and makes it durable with
-// one data sync: room is reserved first (a full disk fails before a byte of
-// the copy changes), the bytes go over the old ones, the size is cut to fit
-// and the file must read back as written. A copy whose file was empty (just
-// made) also gets its directory entry synced. The caller never passes the
-// only intact copy while the other one is not yet rewritten.
-bool WriteCopy(const std::string& path, const std::string& bytes) {
-    FileSystem::clDiskIO& io = FileSystem::DiskIO();
-    const int fd = io.open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0777);
-    if (fd < 0) return false;
+// Replaces one copy in place with the framed bytes: room is reserved first (a
+// full disk fails before a byte of the copy changes), the bytes go over the
+// old ones, the size is cut to fit and the file must read back as written.
+// Nothing is synced here.
+bool OverwriteCopy(FileSystem::clDiskIO& io, int fd, const std::string& bytes) {
     const off_t size = static_cast<off_t>(bytes.size());
     struct stat st;
     bool ok = io.fstat(fd, &st) == 0;
-    const bool fresh = ok && st.st_size == 0;
     ok = ok && (st.st_size >= size || io.reserve(fd, size) == 0);
     ok = ok && PWriteAll(io, fd, bytes);
     ok = ok && (st.st_size <= size || io.ftruncate(fd, size) == 0);
-    ok = ok && ReadsBack(io, fd, bytes);
-    ok = ok && io.fdatasync(fd) == 0;
+    return ok && ReadsBack(io, fd, bytes);
+}
+
+// Opens a copy for rewriting; fresh tells whether its file was empty (just
+// made), so its directory entry needs a sync too.
+int OpenCopy(FileSystem::clDiskIO& io, const std::string& path, bool* fresh) {
+    const int fd = io.open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0777);
+    struct stat st;
+    *fresh = fd >= 0 && (io.fstat(fd, &st) != 0 || st.st_size == 0);
+    return fd;
+}
+
+// Rewrites one copy and makes it durable with one data sync. The caller never
+// passes the only intact copy while the other one is not yet rewritten.
+bool WriteCopy(const std::string& path, const std::string& bytes) {
+    FileSystem::clDiskIO& io = FileSystem::DiskIO();
+    bool fresh = false;
+    const int fd = OpenCopy(io, path, &fresh);
+    if (fd < 0) return false;
+    bool ok = OverwriteCopy(io, fd, bytes) && io.fdatasync(fd) == 0;
     ok = (io.close(fd) == 0) && ok;
     return ok && (!fresh || SyncDirOf(path));
+}
+
+// Syncs what a copy holds now, so that its frame as read tells what the disk
+// has; false when it cannot be synced (the copy then counts as damaged).
+bool SyncExisting(const std::string& path) {
+    FileSystem::clDiskIO& io = FileSystem::DiskIO();
+    const int fd = io.open(path, O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0) return errno == ENOENT;
+    const bool ok = io.fdatasync(fd) == 0;
+    return (io.close(fd) == 0) && ok;
+}
+
+// What this process knows of a file's copy 1 between its saves. Copy 1 is
+// known when this process wrote it last: it then holds record, durably unless
+// pending (written after the save reported success, not yet synced), and fd
+// stays open on it. A copy left in doubt by a failure is named in suspect.
+struct stCopyState {
+    int fd = -1;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string record;
+    bool pending = false;
+    int suspect = -1;
+};
+
+struct stCopyStates {
+    std::mutex mutex;
+    std::map<std::string, stCopyState> files;
+    // A process that ends normally leaves both copies on the disk.
+    ~stCopyStates() {
+        for (auto& f : files) {
+            if (f.second.fd < 0) continue;
+            if (f.second.pending) FileSystem::DiskIO().finishSync(f.second.fd);
+            FileSystem::DiskIO().close(f.second.fd);
+        }
+    }
+};
+
+stCopyStates& CopyStates() {
+    static stCopyStates states;
+    return states;
+}
+
+// Gives up what is known of copy 1; makes it durable first when sync is set.
+void Forget(stCopyState& state, bool sync) {
+    FileSystem::clDiskIO& io = FileSystem::DiskIO();
+    if (state.fd >= 0) {
+        if (state.pending && sync) {
+            io.finishSync(state.fd);
+        } else if (state.pending) {
+            io.dropSync(state.fd);
+        }
+        io.close(state.fd);
+    }
+    state = stCopyState{};
+}
+
+// True when copy 1 is still the file this process wrote, holds the record it
+// wrote and, if that was pending, is now synced.
+bool CopyOneHolds(stCopyState& state, const std::string& path) {
+    FileSystem::clDiskIO& io = FileSystem::DiskIO();
+    if (state.fd < 0) return false;
+    struct stat now, known;
+    if (::stat(path.c_str(), &now) != 0 || io.fstat(state.fd, &known) != 0) return false;
+    if (now.st_dev != known.st_dev || now.st_ino != known.st_ino || known.st_dev != state.dev ||
+        known.st_ino != state.ino)
+        return false;
+    if (!ReadsBack(io, state.fd, state.record)) return false;
+    if (state.pending && io.finishSync(state.fd) != 0) return false;
+    state.pending = false;
+    return true;
 }
 
 // Opens copy 0, else copy 1, for writing without changing it (a missing copy
@@ -323,23 +408,110 @@ bool clFileSaveSystem::finalOutput(const std::stringstream& buffer, bool /*flag*
     if (m_pimpl->copy < 0) m_pimpl->copy = ProbeCopies(name);
     if (m_pimpl->copy < 0) return false;
     const std::string bytes = Framed(buffer.str());
+    const std::string path0 = CopyPath(0, name), path1 = CopyPath(1, name);
+    FileSystem::clDiskIO& io = FileSystem::DiskIO();
 
-    // Two copies rewritten in place, one after the other, each synced before
-    // the next is touched. The first is never the copy that alone holds the
-    // record a reader gets now: copy 0 goes first only when it is damaged or
-    // missing or copy 1 holds the same record, else copy 1 (damaged, missing,
-    // or stale after a save that could not reach it) goes first. So at every
+    stCopyStates& states = CopyStates();
+    std::lock_guard<std::mutex> lock(states.mutex);
+    stCopyState& state = states.files[name];
+
+    if (CopyOneHolds(state, path1)) {
+        // Copy 1 holds the last record this process wrote, on the disk: copy 0
+        // is rewritten and synced, and the save holds. Copy 1 follows without
+        // a wait; it is synced before copy 0 is touched again (the next save,
+        // or when the process or the save thread ends).
+        if (!WriteCopy(path0, bytes)) return false;  // copy 1 stays known
+        if (OverwriteCopy(io, state.fd, bytes)) {
+            io.startSync(state.fd);
+            state.record = bytes;
+            state.pending = true;
+        } else {
+            Forget(state, false);
+            state.suspect = 1;
+        }
+        return true;
+    }
+
+    // Nothing known, or copy 1 is not as this process left it: two copies
+    // rewritten in place, one after the other, each synced before the next is
+    // touched. A copy left in doubt by a failure goes first; else both copies
+    // are synced as they are, so that their frames tell what the disk holds,
+    // and copy 0 goes first only when it is damaged or missing. So at every
     // instant one copy holds a whole record, the last one saved or the new
     // one. A first copy that fails stops the save with the other untouched.
-    std::string data0, data1;
-    const bool intact0 = l_readFile(CopyPath(0, name), data0);
-    const bool intact1 = intact0 && l_readFile(CopyPath(1, name), data1);
-    const int first = (!intact0 || (intact1 && data0 == data1)) ? 0 : 1;
-    if (!WriteCopy(CopyPath(first, name), bytes)) return false;
+    int first = state.suspect;
+    Forget(state, false);
+    if (first < 0) {
+        std::string data;
+        const bool intact0 = SyncExisting(path0) && l_readFile(path0, data);
+        first = intact0 ? 1 : 0;
+        // Copy 1 alone may hold the record while copy 0 is rewritten.
+        if (first == 0) SyncExisting(path1);
+    }
+    if (!WriteCopy(CopyPath(first, name), bytes)) {
+        state.suspect = first;
+        return false;
+    }
     const bool second = WriteCopy(CopyPath(1 - first, name), bytes);
+    const bool oneKnown = first == 1 || second;
+    if (oneKnown) {
+        // Copy 1 holds the new record on the disk: the next save may go fast.
+        const int fd = io.open(path1, O_RDWR | O_CLOEXEC, 0);
+        struct stat st;
+        if (fd >= 0 && io.fstat(fd, &st) == 0) {
+            state.fd = fd;
+            state.dev = st.st_dev;
+            state.ino = st.st_ino;
+            state.record = bytes;
+        } else if (fd >= 0) {
+            io.close(fd);
+        }
+    } else {
+        state.suspect = 1;
+    }
     // Copy 0 is read first: the save holds once copy 0 is on the disk.
     return first == 0 || second;
 }
+
+bool clFileSaveSystem::syncPending() {
+    stCopyStates& states = CopyStates();
+    std::lock_guard<std::mutex> lock(states.mutex);
+    bool ok = true;
+    for (auto& f : states.files) {
+        stCopyState& state = f.second;
+        if (state.fd < 0 || !state.pending) continue;
+        if (FileSystem::DiskIO().finishSync(state.fd) == 0) {
+            state.pending = false;
+        } else {
+            Forget(state, false);
+            state.suspect = 1;
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void clFileSaveSystem::forgetCopies() {
+    stCopyStates& states = CopyStates();
+    std::lock_guard<std::mutex> lock(states.mutex);
+    for (auto& f : states.files) Forget(f.second, false);
+    states.files.clear();
+}
+
+namespace {
+
+// Another writer changes the copies of name: what this process knew of them
+// is given up, its pending copy synced first.
+void ForgetFile(const std::string& name) {
+    stCopyStates& states = CopyStates();
+    std::lock_guard<std::mutex> lock(states.mutex);
+    const auto it = states.files.find(name);
+    if (it == states.files.end()) return;
+    Forget(it->second, true);
+    states.files.erase(it);
+}
+
+}  // namespace
 
 bool clFileSaveSystem::finalInput(const std::stringstream& /*buffer*/, bool /*flag*/) { return true; }
 
@@ -458,6 +630,7 @@ bool clFileSaveSystem::writeCSV(const clCSVObject& csv) {
 
 bool clFileSaveSystem::remove(std::string name) {
     if (!isValidName(name)) return false;
+    ForgetFile(name);
     FileSystem::Remove(CopyPath(0, name));
     FileSystem::Remove(CopyPath(1, name));
     return true;
@@ -470,6 +643,7 @@ bool clFileSaveSystem::remove(const clFileSaveSystem& file) {
 
 bool clFileSaveSystem::remove(std::string name, int copy) {
     if (!isValidName(name) || (copy != 0 && copy != 1)) return false;
+    ForgetFile(name);
     return FileSystem::Remove(CopyPath(copy, name));
 }
 
@@ -514,6 +688,7 @@ bool clFileSaveSystem::copy(std::string* resultPath, std::string source, std::st
         return false;
     }
     const std::string bytes = addChecksum ? Framed(data) : data;
+    ForgetFile(target);
 
     const std::string ext = throughTemporary ? TmpExt : "";
     std::string written = CopyPath(0, target) + ext;
@@ -556,6 +731,7 @@ bool clFileSaveSystem::copyFromData(std::string sourcePath, std::string target) 
     if (!isValidName(target)) return false;
     std::string data;
     if (!ReadAll(sourcePath, data)) return false;
+    ForgetFile(target);
     std::string tmp = TmpPath(0, target);
     int fd = CreateFile(tmp, O_TRUNC);
     if (fd < 0) {
@@ -572,6 +748,7 @@ bool clFileSaveSystem::copyFromData(std::string sourcePath, std::string target) 
 
 bool clFileSaveSystem::marge(std::string name) {
     if (!isValidName(name)) return false;
+    ForgetFile(name);
     std::string data;
     const bool ok0 = l_readFile(CopyPath(0, name), data);
     const bool ok1 = l_readFile(CopyPath(1, name), data);

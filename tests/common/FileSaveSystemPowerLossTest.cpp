@@ -293,26 +293,47 @@ TEST_F(FileSaveSystemPowerLossTest, EveryCrashPointLeavesTheOldOrANewerWholeReco
     // Record sizes change between saves, so the files grow and shrink.
     const std::vector<std::string> records = {Payload(3712, 2), Payload(1500, 3), Payload(700, 4),
                                               Payload(2100, 5)};
-    // No failure, the second copy of the first save fails, the first copy of
-    // the second save fails.
-    const int failAts[] = {-1, 1, 2};
+    // What goes wrong on the way. Writes are numbered from 0: the first save
+    // (nothing known yet) writes one copy and then the other, each later save
+    // copy 0 and then copy 1, whose sync runs on and is finished at the next
+    // save (finished syncs numbered from 0). The process may end after the
+    // second save, normally (the pending copy is synced) or killed.
+    enum emEnd { GOES_ON, ENDS, KILLED };
+    struct stCourse {
+        const char* what;
+        int failWrite, failSync;
+        emEnd end;
+    };
+    const stCourse courses[] = {
+        {"no failure", -1, -1, GOES_ON},
+        {"the second copy of the first save fails", 1, -1, GOES_ON},
+        {"copy 0 of the second save fails", 2, -1, GOES_ON},
+        {"copy 1 of the second save fails", 3, -1, GOES_ON},
+        {"the deferred sync of the second save fails", -1, 0, GOES_ON},
+        {"the deferred sync of the third save fails", -1, 1, GOES_ON},
+        {"the process ends after the second save", -1, -1, ENDS},
+        {"the process is killed after the second save", -1, -1, KILLED},
+        {"killed after copy 0 of the second save failed", 2, -1, KILLED},
+    };
 
     std::mt19937 rng(21);
     long states = 0;
     for (const stStart& start : starts) {
-        for (const int failAt : failAts) {
-            const std::string label = std::string(start.what) + ", failing write " + std::to_string(failAt);
+        for (const stCourse& course : courses) {
+            const std::string label = std::string(start.what) + ", " + course.what;
             tdDisk initialDisk;
             for (int c = 0; c < 2; ++c) {
                 const auto& bytes = c == 0 ? start.copy0 : start.copy1;
                 if (bytes) initialDisk[kCopies[c]] = stFile{true, static_cast<off_t>(bytes->size()), *bytes};
             }
+            clFileSaveSystem::forgetCopies();  // a new process
             Materialise(initialDisk);
 
             std::vector<stDiskOp> log;
             {
                 nsTest::clDiskRecorder recorder;
-                recorder.failWrite(failAt);
+                recorder.failWrite(course.failWrite);
+                recorder.failFinishSync(course.failSync);
                 for (std::size_t i = 0; i < records.size(); ++i) {
                     clFileSaveSystem f;
                     bool ok = f.open(kName, "wb");
@@ -322,8 +343,11 @@ TEST_F(FileSaveSystemPowerLossTest, EveryCrashPointLeavesTheOldOrANewerWholeReco
                         ok = !f.isError();
                     }
                     recorder.mark(static_cast<int>(i), ok);
+                    if (i == 1 && course.end == ENDS) clFileSaveSystem::syncPending();
+                    if (i == 1 && course.end == KILLED) clFileSaveSystem::forgetCopies();
                 }
                 log = recorder.log();
+                clFileSaveSystem::forgetCopies();
             }
             int writes = 0;
             for (const stDiskOp& op : log) writes += op.kind == stDiskOp::WRITE;

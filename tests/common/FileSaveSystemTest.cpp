@@ -621,8 +621,9 @@ TEST_F(FileSaveSystemTest, FailedOrShortCallsNeverReportSuccessWrongly) {
     EXPECT_EQ(nsTest::ReadFile("save0/" + name), Framed(newData));
     EXPECT_EQ(nsTest::ReadFile("save1/" + name), Framed(newData));
 
-    // Bytes silently lost on the way: the copy written first does not read
-    // back as written, so the close fails before the other copy is touched.
+    // Bytes silently lost on the way: the copy written first (copy 1, as copy
+    // 0 is intact) does not read back as written, so the close fails before
+    // the other copy is touched.
     Restore(name, before);
     clFileSaveSystem lied(name, "wb");
     lied.write(newData.data(), 1, static_cast<unsigned>(newData.size()));
@@ -630,7 +631,7 @@ TEST_F(FileSaveSystemTest, FailedOrShortCallsNeverReportSuccessWrongly) {
     lied.close();
     nsSaveFault::Disarm();
     EXPECT_TRUE(lied.isError());
-    EXPECT_EQ(Snapshot(name).copy1, before.copy1);
+    EXPECT_EQ(Snapshot(name).copy0, before.copy0);
     EXPECT_EQ(Load(name), oldData);
     EXPECT_TRUE(TmpFiles().empty());
 }
