@@ -154,34 +154,30 @@ bool SyncDirOf(const std::string& path) {
 // Replaces one copy in place with the framed bytes: room is reserved first (a
 // full disk fails before a byte of the copy changes), the bytes go over the
 // old ones, the size is cut to fit and the file must read back as written.
-// Nothing is synced here.
-bool OverwriteCopy(FileSystem::clDiskIO& io, int fd, const std::string& bytes) {
+// Nothing is synced here; fresh tells whether the file was empty (just made).
+// Without verify the read-back is left to the next save, which reads the copy
+// back before it relies on it.
+bool OverwriteCopy(FileSystem::clDiskIO& io, int fd, const std::string& bytes, bool* fresh = nullptr,
+                   bool verify = true) {
     const off_t size = static_cast<off_t>(bytes.size());
     struct stat st;
     bool ok = io.fstat(fd, &st) == 0;
+    if (fresh) *fresh = !ok || st.st_size == 0;
     ok = ok && (st.st_size >= size || io.reserve(fd, size) == 0);
     ok = ok && PWriteAll(io, fd, bytes);
     ok = ok && (st.st_size <= size || io.ftruncate(fd, size) == 0);
-    return ok && ReadsBack(io, fd, bytes);
+    return ok && (!verify || ReadsBack(io, fd, bytes));
 }
 
-// Opens a copy for rewriting; fresh tells whether its file was empty (just
-// made), so its directory entry needs a sync too.
-int OpenCopy(FileSystem::clDiskIO& io, const std::string& path, bool* fresh) {
-    const int fd = io.open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0777);
-    struct stat st;
-    *fresh = fd >= 0 && (io.fstat(fd, &st) != 0 || st.st_size == 0);
-    return fd;
-}
-
-// Rewrites one copy and makes it durable with one data sync. The caller never
-// passes the only intact copy while the other one is not yet rewritten.
+// Rewrites one copy and makes it durable with one data sync (a copy just made
+// gets its directory entry synced too). The caller never passes the only
+// intact copy while the other one is not yet rewritten.
 bool WriteCopy(const std::string& path, const std::string& bytes) {
     FileSystem::clDiskIO& io = FileSystem::DiskIO();
-    bool fresh = false;
-    const int fd = OpenCopy(io, path, &fresh);
+    const int fd = io.open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0777);
     if (fd < 0) return false;
-    bool ok = OverwriteCopy(io, fd, bytes) && io.fdatasync(fd) == 0;
+    bool fresh = false;
+    bool ok = OverwriteCopy(io, fd, bytes, &fresh) && io.fdatasync(fd) == 0;
     ok = (io.close(fd) == 0) && ok;
     return ok && (!fresh || SyncDirOf(path));
 }
@@ -246,11 +242,8 @@ void Forget(stCopyState& state, bool sync) {
 bool CopyOneHolds(stCopyState& state, const std::string& path) {
     FileSystem::clDiskIO& io = FileSystem::DiskIO();
     if (state.fd < 0) return false;
-    struct stat now, known;
-    if (::stat(path.c_str(), &now) != 0 || io.fstat(state.fd, &known) != 0) return false;
-    if (now.st_dev != known.st_dev || now.st_ino != known.st_ino || known.st_dev != state.dev ||
-        known.st_ino != state.ino)
-        return false;
+    struct stat now;
+    if (::stat(path.c_str(), &now) != 0 || now.st_dev != state.dev || now.st_ino != state.ino) return false;
     if (!ReadsBack(io, state.fd, state.record)) return false;
     if (state.pending && io.finishSync(state.fd) != 0) return false;
     state.pending = false;
@@ -421,7 +414,7 @@ bool clFileSaveSystem::finalOutput(const std::stringstream& buffer, bool /*flag*
         // a wait; it is synced before copy 0 is touched again (the next save,
         // or when the process or the save thread ends).
         if (!WriteCopy(path0, bytes)) return false;  // copy 1 stays known
-        if (OverwriteCopy(io, state.fd, bytes)) {
+        if (OverwriteCopy(io, state.fd, bytes, nullptr, false)) {
             io.startSync(state.fd);
             state.record = bytes;
             state.pending = true;
@@ -785,19 +778,28 @@ bool clFileSaveSystem::writeWithRetry(const std::string& name, const void* data,
 }
 
 unsigned short clFileSaveSystem::GenerateCheckSum(const char* data, unsigned length) {
+    // Eight bytes a step: v[k][x] is what byte x does to the sum when k bytes
+    // follow it, so a step is eight lookups instead of eight dependent ones.
     static const struct stTable {
-        unsigned short v[256];
+        unsigned short v[8][256];
         stTable() {
             for (unsigned i = 0; i < 256; ++i) {
                 unsigned crc = i;
                 for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xA001u : crc >> 1;
-                v[i] = static_cast<unsigned short>(crc);
+                v[0][i] = static_cast<unsigned short>(crc);
             }
+            for (int k = 1; k < 8; ++k)
+                for (unsigned i = 0; i < 256; ++i)
+                    v[k][i] = static_cast<unsigned short>((v[k - 1][i] >> 8) ^ v[0][v[k - 1][i] & 0xffu]);
         }
     } table;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
     unsigned crc = 0;
-    for (unsigned i = 0; i < length; ++i)
-        crc = (crc >> 8) ^ table.v[(crc ^ static_cast<unsigned char>(data[i])) & 0xffu];
+    for (; length >= 8; length -= 8, p += 8) {
+        crc = table.v[7][p[0] ^ (crc & 0xffu)] ^ table.v[6][p[1] ^ (crc >> 8)] ^ table.v[5][p[2]] ^
+              table.v[4][p[3]] ^ table.v[3][p[4]] ^ table.v[2][p[5]] ^ table.v[1][p[6]] ^ table.v[0][p[7]];
+    }
+    for (; length > 0; --length, ++p) crc = (crc >> 8) ^ table.v[0][(crc ^ *p) & 0xffu];
     return static_cast<unsigned short>(crc);
 }
 
