@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -208,19 +209,18 @@ struct stCopyState {
 struct stCopyStates {
     std::mutex mutex;
     std::map<std::string, stCopyState> files;
-    // A process that ends normally leaves both copies on the disk.
-    ~stCopyStates() {
-        for (auto& f : files) {
-            if (f.second.fd < 0) continue;
-            if (f.second.pending) FileSystem::DiskIO().finishSync(f.second.fd);
-            FileSystem::DiskIO().close(f.second.fd);
-        }
-    }
 };
 
+// A process that ends normally leaves both copies on the disk.
+void SyncAtExit() { clFileSaveSystem::syncPending(); }
+
+// Never destroyed, so that a save made while the process ends still works.
 stCopyStates& CopyStates() {
-    static stCopyStates states;
-    return states;
+    static stCopyStates* const states = [] {
+        std::atexit(SyncAtExit);
+        return new stCopyStates;
+    }();
+    return *states;
 }
 
 // Gives up what is known of copy 1; makes it durable first when sync is set.

@@ -4,6 +4,7 @@
 // normal reader must then find a whole record that is the old one or a newer
 // one, never one older than the last save reported successful.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
@@ -14,6 +15,7 @@
 #include <set>
 
 #include "common/FileSaveSystem.h"
+#include "common/FileSaveSystemThread.h"
 #include "common/support/DiskRecorder.h"
 #include "support/TestSupport.h"
 
@@ -351,6 +353,23 @@ TEST_F(FileSaveSystemPowerLossTest, EveryCrashPointLeavesTheOldOrANewerWholeReco
             }
             int writes = 0;
             for (const stDiskOp& op : log) writes += op.kind == stDiskOp::WRITE;
+            if (course.failWrite < 0 && course.failSync < 0 && course.end == GOES_ON) {
+                // Once the first save is done, a save waits for one sync of its
+                // own: copy 0's. Copy 1's follows it without a sync.
+                int save = 0, syncs0 = 0;
+                bool copy1Synced = true;
+                for (const stDiskOp& op : log) {
+                    if (op.kind == stDiskOp::SYNC && op.path == kCopies[0]) ++syncs0;
+                    if (op.kind == stDiskOp::WRITE && op.path == kCopies[1]) copy1Synced = false;
+                    if (op.kind == stDiskOp::SYNC && op.path == kCopies[1]) copy1Synced = true;
+                    if (op.kind != stDiskOp::MARK) continue;
+                    if (save++ > 0) {
+                        EXPECT_EQ(syncs0, 1) << label << ", save " << op.save;
+                        EXPECT_FALSE(copy1Synced) << label << ", save " << op.save;
+                    }
+                    syncs0 = 0;
+                }
+            }
             ASSERT_GE(writes, 2 * static_cast<int>(records.size()) - 2) << label;
 
             clDiskModel model(initialDisk);
@@ -395,6 +414,87 @@ TEST_F(FileSaveSystemPowerLossTest, EveryCrashPointLeavesTheOldOrANewerWholeReco
     std::cout << "power-loss states tried: " << states << std::endl;
     RecordProperty("crash_states", static_cast<int>(states));
     EXPECT_GT(states, 1000);
+}
+
+// A copy still pending when saving stops is synced by the save thread as it
+// ends, and by syncPending; a file removed meanwhile has nothing left to sync.
+TEST_F(FileSaveSystemPowerLossTest, EndingTheSaveThreadSyncsThePendingCopy) {
+    clFileSaveSystem::forgetCopies();
+    nsTest::clDiskRecorder recorder;
+    auto lastSyncOfCopy1 = [&] {
+        int last = -1, lastWrite = -1;
+        for (std::size_t i = 0; i < recorder.log().size(); ++i) {
+            const stDiskOp& op = recorder.log()[i];
+            if (op.path != kCopies[1]) continue;
+            if (op.kind == stDiskOp::SYNC) last = static_cast<int>(i);
+            if (op.kind == stDiskOp::WRITE) lastWrite = static_cast<int>(i);
+        }
+        return last > lastWrite;
+    };
+    {
+        clFileSaveSystemThread worker;
+        for (int i = 0; i < 3; ++i) {
+            std::stringstream data;
+            data << Payload(900, i);
+            const int slot = worker.EntryWrite(kName.c_str(), std::ios::out | std::ios::binary, data);
+            ASSERT_GE(slot, 0);
+            for (int w = 0; w < 5000 && !worker.IsFinish(slot); ++w) ::usleep(1000);
+            ASSERT_TRUE(worker.IsFinish(slot));
+            EXPECT_FALSE(worker.IsError(slot));
+            worker.Erase(slot);
+        }
+        EXPECT_FALSE(lastSyncOfCopy1());
+    }
+    EXPECT_TRUE(lastSyncOfCopy1());
+    EXPECT_EQ(Load(), Payload(900, 2));
+
+    clFileSaveSystem f(kName, "wb");
+    f.write("x", 1, 1);
+    f.close();
+    ASSERT_FALSE(f.isError());
+    EXPECT_FALSE(lastSyncOfCopy1());
+    EXPECT_TRUE(clFileSaveSystem::syncPending());
+    EXPECT_TRUE(lastSyncOfCopy1());
+    clFileSaveSystem::forgetCopies();
+}
+
+// A process that ends through exit syncs the copy still pending.
+TEST_F(FileSaveSystemPowerLossTest, ExitSyncsThePendingCopy) {
+    int pipefd[2];
+    ASSERT_EQ(::pipe(pipefd), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipefd[0]);
+        // Tells the parent of each sync of copy 1 once the saves are done.
+        struct clTelling : nsTest::clDiskRecorder {
+            int out = -1;
+            int finishSync(int fd) override {
+                const int r = clDiskRecorder::finishSync(fd);
+                if (out >= 0 && r == 0 && !log().empty() && log().back().path == kCopies[1])
+                    (void)!::write(out, "S", 1);
+                return r;
+            }
+        };
+        clFileSaveSystem::forgetCopies();
+        auto* io = new clTelling;  // still in place when the process ends
+        for (int i = 0; i < 3; ++i) {
+            clFileSaveSystem f(kName, "wb");
+            f.write("record", 1, 6);
+            f.close();
+            if (f.isError()) _exit(2);
+        }
+        io->out = pipefd[1];
+        std::exit(0);
+    }
+    ::close(pipefd[1]);
+    char got[8] = {};
+    const ssize_t n = ::read(pipefd[0], got, sizeof got);
+    ::close(pipefd[0]);
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(got[0], 'S');
 }
 
 }  // namespace
