@@ -1,6 +1,7 @@
 #include "common/FileSaveSystem.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -214,12 +215,19 @@ struct stCopyStates {
 // A process that ends normally leaves both copies on the disk.
 void SyncAtExit() { clFileSaveSystem::syncPending(); }
 
-// Never destroyed, so that a save made while the process ends still works.
+stCopyStates& CopyStates();
+void LockStates() { CopyStates().mutex.lock(); }
+void UnlockStates() { CopyStates().mutex.unlock(); }
+
+// Never destroyed, so that a save made while the process ends still works. A
+// fork waits for a save in progress, so the child never finds the table taken.
 stCopyStates& CopyStates() {
     static stCopyStates* const states = [] {
         std::atexit(SyncAtExit);
         return new stCopyStates;
     }();
+    static const bool forkSafe = ::pthread_atfork(LockStates, UnlockStates, UnlockStates) == 0;
+    (void)forkSafe;
     return *states;
 }
 
