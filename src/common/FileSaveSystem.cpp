@@ -205,11 +205,17 @@ struct stCopyState {
     std::string record;
     bool pending = false;
     int suspect = -1;
+    unsigned long used = 0;  // when it was last saved
 };
+
+// At most this many copies are kept open; the one saved longest ago goes
+// first (synced), and its next save checks both copies again.
+constexpr std::size_t kKnownFiles = 32;
 
 struct stCopyStates {
     std::mutex mutex;
     std::map<std::string, stCopyState> files;
+    unsigned long clock = 0;
 };
 
 // A process that ends normally leaves both copies on the disk.
@@ -415,6 +421,7 @@ bool clFileSaveSystem::finalOutput(const std::stringstream& buffer, bool /*flag*
     stCopyStates& states = CopyStates();
     std::lock_guard<std::mutex> lock(states.mutex);
     stCopyState& state = states.files[name];
+    state.used = ++states.clock;
 
     if (CopyOneHolds(state, path1)) {
         // Copy 1 holds the last record this process wrote, on the disk: copy 0
@@ -460,6 +467,15 @@ bool clFileSaveSystem::finalOutput(const std::stringstream& buffer, bool /*flag*
         const int fd = io.open(path1, O_RDWR | O_CLOEXEC, 0);
         struct stat st;
         if (fd >= 0 && io.fstat(fd, &st) == 0) {
+            std::size_t open = 0;
+            stCopyState* oldest = nullptr;
+            for (auto& f : states.files) {
+                if (f.second.fd < 0) continue;
+                ++open;
+                if (!oldest || f.second.used < oldest->used) oldest = &f.second;
+            }
+            if (open >= kKnownFiles && oldest) Forget(*oldest, true);
+            state.used = states.clock;
             state.fd = fd;
             state.dev = st.st_dev;
             state.ino = st.st_ino;

@@ -458,6 +458,36 @@ TEST_F(FileSaveSystemPowerLossTest, EndingTheSaveThreadSyncsThePendingCopy) {
     clFileSaveSystem::forgetCopies();
 }
 
+// Copies are kept open for the next save of their file, but only so many: the
+// file saved longest ago is synced and let go.
+TEST_F(FileSaveSystemPowerLossTest, OnlySoManyCopiesAreKeptOpen) {
+    clFileSaveSystem::forgetCopies();
+    auto openFiles = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    const auto before = openFiles();
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            const std::string name = "testmode/f" + std::to_string(i) + ".bin";
+            const std::string data = Payload(100, i + round);
+            clFileSaveSystem f(name, "wb");
+            f.write(data.data(), 1, static_cast<unsigned>(data.size()));
+            f.close();
+            ASSERT_FALSE(f.isError()) << name;
+        }
+    }
+    EXPECT_LE(openFiles() - before, 32);
+    for (int i = 0; i < 40; ++i) {
+        clFileSaveSystem f("testmode/f" + std::to_string(i) + ".bin", "rb");
+        std::string data(100, '\0');
+        EXPECT_EQ(f.read(&data[0], 1, 100), 100u);
+        EXPECT_EQ(data, Payload(100, i + 1));
+    }
+    EXPECT_TRUE(clFileSaveSystem::syncPending());
+    clFileSaveSystem::forgetCopies();
+    EXPECT_EQ(openFiles(), before);
+}
+
 // A process that ends through exit syncs the copy still pending.
 TEST_F(FileSaveSystemPowerLossTest, ExitSyncsThePendingCopy) {
     int pipefd[2];
