@@ -128,9 +128,15 @@ bool PWriteAll(FileSystem::clDiskIO& io, int fd, const std::string& bytes) {
 
 // The file must hold exactly the bytes: a medium that drops bytes silently is
 // caught here, before the copy counts as written.
-bool ReadsBack(FileSystem::clDiskIO& io, int fd, const std::string& bytes) {
+// known: the file's status when the caller has just taken it.
+bool ReadsBack(FileSystem::clDiskIO& io, int fd, const std::string& bytes, const struct stat* known = nullptr) {
     struct stat st;
-    if (io.fstat(fd, &st) != 0 || static_cast<std::size_t>(st.st_size) != bytes.size()) return false;
+    if (known) {
+        st = *known;
+    } else if (io.fstat(fd, &st) != 0) {
+        return false;
+    }
+    if (static_cast<std::size_t>(st.st_size) != bytes.size()) return false;
     std::string back(bytes.size(), '\0');
     std::size_t done = 0;
     while (done < back.size()) {
@@ -159,11 +165,13 @@ bool SyncDirOf(const std::string& path) {
 // Nothing is synced here; fresh tells whether the file was empty (just made).
 // Without verify the read-back is left to the next save, which reads the copy
 // back before it relies on it.
+// A caller that knows the file's size passes it as knownSize.
 bool OverwriteCopy(FileSystem::clDiskIO& io, int fd, const std::string& bytes, bool* fresh = nullptr,
-                   bool verify = true) {
+                   bool verify = true, off_t knownSize = -1) {
     const off_t size = static_cast<off_t>(bytes.size());
     struct stat st;
-    bool ok = io.fstat(fd, &st) == 0;
+    st.st_size = knownSize;
+    bool ok = knownSize >= 0 || io.fstat(fd, &st) == 0;
     if (fresh) *fresh = !ok || st.st_size == 0;
     ok = ok && (st.st_size >= size || io.reserve(fd, size) == 0);
     ok = ok && PWriteAll(io, fd, bytes);
@@ -258,7 +266,7 @@ bool CopyOneHolds(stCopyState& state, const std::string& path) {
     if (state.fd < 0) return false;
     struct stat now;
     if (::stat(path.c_str(), &now) != 0 || now.st_dev != state.dev || now.st_ino != state.ino) return false;
-    if (!ReadsBack(io, state.fd, state.record)) return false;
+    if (!ReadsBack(io, state.fd, state.record, &now)) return false;
     if (state.pending && io.finishSync(state.fd) != 0) return false;
     state.pending = false;
     return true;
@@ -429,7 +437,8 @@ bool clFileSaveSystem::finalOutput(const std::stringstream& buffer, bool /*flag*
         // a wait; it is synced before copy 0 is touched again (the next save,
         // or when the process or the save thread ends).
         if (!WriteCopy(path0, bytes)) return false;  // copy 1 stays known
-        if (OverwriteCopy(io, state.fd, bytes, nullptr, false)) {
+        const off_t size1 = static_cast<off_t>(state.record.size());
+        if (OverwriteCopy(io, state.fd, bytes, nullptr, false, size1)) {
             io.startSync(state.fd);
             state.record = bytes;
             state.pending = true;

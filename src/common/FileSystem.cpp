@@ -1,6 +1,7 @@
 #include "common/FileSystem.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <linux/aio_abi.h>
 #include <linux/falloc.h>
 #include <sys/syscall.h>
@@ -152,20 +153,12 @@ namespace {
 struct stAsyncSyncs {
     std::mutex mutex;
     aio_context_t ctx = 0;
-    pid_t pid = 0;
     bool usable = true;
     std::map<int, std::optional<long>> begun;  // fd -> result once reaped
 
     bool ready() {
-        // A child of fork does not share the context.
-        if (ctx != 0 && pid == ::getpid()) return true;
-        if (pid != ::getpid()) {
-            ctx = 0;
-            begun.clear();
-            usable = true;
-        }
+        if (ctx != 0) return true;
         if (!usable) return false;
-        pid = ::getpid();
         if (::syscall(SYS_io_setup, 64, &ctx) != 0) {
             ctx = 0;
             usable = false;
@@ -194,9 +187,23 @@ struct stAsyncSyncs {
     }
 };
 
+stAsyncSyncs& AsyncSyncs();
+
+// A child of fork does not share the context: it starts without one, and its
+// copies of the syncs begun are gone (finishing one syncs now).
+void ForgetAsyncSyncs() {
+    stAsyncSyncs& a = AsyncSyncs();
+    a.ctx = 0;
+    a.usable = true;
+    a.begun.clear();
+}
+
 // Never destroyed: the save files finish their syncs as the process ends.
 stAsyncSyncs& AsyncSyncs() {
-    static stAsyncSyncs* const syncs = new stAsyncSyncs;
+    static stAsyncSyncs* const syncs = [] {
+        ::pthread_atfork(nullptr, nullptr, ForgetAsyncSyncs);
+        return new stAsyncSyncs;
+    }();
     return *syncs;
 }
 
