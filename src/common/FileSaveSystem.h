@@ -10,7 +10,8 @@
 // 0 is rewritten and synced, and the save reports success: one data sync on
 // the way. Copy 1 then gets the new record without a wait and is synced
 // before copy 0 is touched again (at the next save of that file, in
-// syncPending, or as the process ends). Otherwise (the first save of a file in
+// syncPending, or as the process ends; copy 1 stays open for it, for at most
+// 32 files at a time). Otherwise (the first save of a file in
 // a process, or after a failure or a change by another writer) both copies
 // are first synced as they are and then rewritten one after the other, each
 // synced before the next is touched: a copy left in doubt by a failure goes
