@@ -153,6 +153,11 @@ void BM_PlayerRecordSaveBesideSqliteWal(benchmark::State& state) {
         f.write(data.data(), 1, static_cast<unsigned>(data.size()));
         f.close();
         const auto t1 = tdClock::now();
+        // Copy 1's sync runs on after the save reported success; it is waited
+        // for here, outside both timings, so that it neither slows the commit
+        // beside it nor hides in it. BM_PlayerRecordSave pays it back to back.
+        clFileSaveSystem::syncPending();
+        const auto t1b = tdClock::now();
         sqlite3_bind_blob(put, 1, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
         const bool committed = sqlite3_step(put) == SQLITE_DONE;
         sqlite3_reset(put);
@@ -162,7 +167,7 @@ void BM_PlayerRecordSaveBesideSqliteWal(benchmark::State& state) {
             break;
         }
         ours.push_back(us(t0, t1));
-        theirs.push_back(us(t1, t2));
+        theirs.push_back(us(t1b, t2));
     }
     sqlite3_finalize(put);
     sqlite3_close(db);

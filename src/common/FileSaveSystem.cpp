@@ -1,14 +1,18 @@
 #include "common/FileSaveSystem.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
+#include <mutex>
 
 #include "common/CSVObject.h"
 #include "common/FileSystem.h"
@@ -124,9 +128,15 @@ bool PWriteAll(FileSystem::clDiskIO& io, int fd, const std::string& bytes) {
 
 // The file must hold exactly the bytes: a medium that drops bytes silently is
 // caught here, before the copy counts as written.
-bool ReadsBack(FileSystem::clDiskIO& io, int fd, const std::string& bytes) {
+// known: the file's status when the caller has just taken it.
+bool ReadsBack(FileSystem::clDiskIO& io, int fd, const std::string& bytes, const struct stat* known = nullptr) {
     struct stat st;
-    if (io.fstat(fd, &st) != 0 || static_cast<std::size_t>(st.st_size) != bytes.size()) return false;
+    if (known) {
+        st = *known;
+    } else if (io.fstat(fd, &st) != 0) {
+        return false;
+    }
+    if (static_cast<std::size_t>(st.st_size) != bytes.size()) return false;
     std::string back(bytes.size(), '\0');
     std::size_t done = 0;
     while (done < back.size()) {
@@ -149,27 +159,117 @@ bool SyncDirOf(const std::string& path) {
     return (io.close(fd) == 0) && ok;
 }
 
-// Replaces one copy in place with the framed bytes and makes it durable with
-// one data sync: room is reserved first (a full disk fails before a byte of
-// the copy changes), the bytes go over the old ones, the size is cut to fit
-// and the file must read back as written. A copy whose file was empty (just
-// made) also gets its directory entry synced. The caller never passes the
-// only intact copy while the other one is not yet rewritten.
+// Replaces one copy in place with the framed bytes: room is reserved first (a
+// full disk fails before a byte of the copy changes), the bytes go over the
+// old ones, the size is cut to fit and the file must read back as written.
+// Nothing is synced here; fresh tells whether the file was empty (just made).
+// Without verify the read-back is left to the next save, which reads the copy
+// back before it relies on it.
+// A caller that knows the file's size passes it as knownSize.
+bool OverwriteCopy(FileSystem::clDiskIO& io, int fd, const std::string& bytes, bool* fresh = nullptr,
+                   bool verify = true, off_t knownSize = -1) {
+    const off_t size = static_cast<off_t>(bytes.size());
+    struct stat st;
+    st.st_size = knownSize;
+    bool ok = knownSize >= 0 || io.fstat(fd, &st) == 0;
+    if (fresh) *fresh = !ok || st.st_size == 0;
+    ok = ok && (st.st_size >= size || io.reserve(fd, size) == 0);
+    ok = ok && PWriteAll(io, fd, bytes);
+    ok = ok && (st.st_size <= size || io.ftruncate(fd, size) == 0);
+    return ok && (!verify || ReadsBack(io, fd, bytes));
+}
+
+// Rewrites one copy and makes it durable with one data sync (a copy just made
+// gets its directory entry synced too). The caller never passes the only
+// intact copy while the other one is not yet rewritten.
 bool WriteCopy(const std::string& path, const std::string& bytes) {
     FileSystem::clDiskIO& io = FileSystem::DiskIO();
     const int fd = io.open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0777);
     if (fd < 0) return false;
-    const off_t size = static_cast<off_t>(bytes.size());
-    struct stat st;
-    bool ok = io.fstat(fd, &st) == 0;
-    const bool fresh = ok && st.st_size == 0;
-    ok = ok && (st.st_size >= size || io.reserve(fd, size) == 0);
-    ok = ok && PWriteAll(io, fd, bytes);
-    ok = ok && (st.st_size <= size || io.ftruncate(fd, size) == 0);
-    ok = ok && ReadsBack(io, fd, bytes);
-    ok = ok && io.fdatasync(fd) == 0;
+    bool fresh = false;
+    bool ok = OverwriteCopy(io, fd, bytes, &fresh) && io.fdatasync(fd) == 0;
     ok = (io.close(fd) == 0) && ok;
     return ok && (!fresh || SyncDirOf(path));
+}
+
+// Syncs what a copy holds now, so that its frame as read tells what the disk
+// has; false when it cannot be synced (the copy then counts as damaged).
+bool SyncExisting(const std::string& path) {
+    FileSystem::clDiskIO& io = FileSystem::DiskIO();
+    const int fd = io.open(path, O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0) return errno == ENOENT;
+    const bool ok = io.fdatasync(fd) == 0;
+    return (io.close(fd) == 0) && ok;
+}
+
+// What this process knows of a file's copy 1 between its saves. Copy 1 is
+// known when this process wrote it last: it then holds record, durably unless
+// pending (written after the save reported success, not yet synced), and fd
+// stays open on it. A copy left in doubt by a failure is named in suspect.
+struct stCopyState {
+    int fd = -1;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string record;
+    bool pending = false;
+    int suspect = -1;
+    unsigned long used = 0;  // when it was last saved
+};
+
+// At most this many copies are kept open; the one saved longest ago goes
+// first (synced), and its next save checks both copies again.
+constexpr std::size_t kKnownFiles = 32;
+
+struct stCopyStates {
+    std::mutex mutex;
+    std::map<std::string, stCopyState> files;
+    unsigned long clock = 0;
+};
+
+// A process that ends normally leaves both copies on the disk.
+void SyncAtExit() { clFileSaveSystem::syncPending(); }
+
+stCopyStates& CopyStates();
+void LockStates() { CopyStates().mutex.lock(); }
+void UnlockStates() { CopyStates().mutex.unlock(); }
+
+// Never destroyed, so that a save made while the process ends still works. A
+// fork waits for a save in progress, so the child never finds the table taken.
+stCopyStates& CopyStates() {
+    static stCopyStates* const states = [] {
+        std::atexit(SyncAtExit);
+        return new stCopyStates;
+    }();
+    static const bool forkSafe = ::pthread_atfork(LockStates, UnlockStates, UnlockStates) == 0;
+    (void)forkSafe;
+    return *states;
+}
+
+// Gives up what is known of copy 1; makes it durable first when sync is set.
+void Forget(stCopyState& state, bool sync) {
+    FileSystem::clDiskIO& io = FileSystem::DiskIO();
+    if (state.fd >= 0) {
+        if (state.pending && sync) {
+            io.finishSync(state.fd);
+        } else if (state.pending) {
+            io.dropSync(state.fd);
+        }
+        io.close(state.fd);
+    }
+    state = stCopyState{};
+}
+
+// True when copy 1 is still the file this process wrote, holds the record it
+// wrote and, if that was pending, is now synced.
+bool CopyOneHolds(stCopyState& state, const std::string& path) {
+    FileSystem::clDiskIO& io = FileSystem::DiskIO();
+    if (state.fd < 0) return false;
+    struct stat now;
+    if (::stat(path.c_str(), &now) != 0 || now.st_dev != state.dev || now.st_ino != state.ino) return false;
+    if (!ReadsBack(io, state.fd, state.record, &now)) return false;
+    if (state.pending && io.finishSync(state.fd) != 0) return false;
+    state.pending = false;
+    return true;
 }
 
 // Opens copy 0, else copy 1, for writing without changing it (a missing copy
@@ -323,23 +423,121 @@ bool clFileSaveSystem::finalOutput(const std::stringstream& buffer, bool /*flag*
     if (m_pimpl->copy < 0) m_pimpl->copy = ProbeCopies(name);
     if (m_pimpl->copy < 0) return false;
     const std::string bytes = Framed(buffer.str());
+    const std::string path0 = CopyPath(0, name), path1 = CopyPath(1, name);
+    FileSystem::clDiskIO& io = FileSystem::DiskIO();
 
-    // Two copies rewritten in place, one after the other, each synced before
-    // the next is touched. The first is never the copy that alone holds the
-    // record a reader gets now: copy 0 goes first only when it is damaged or
-    // missing or copy 1 holds the same record, else copy 1 (damaged, missing,
-    // or stale after a save that could not reach it) goes first. So at every
+    stCopyStates& states = CopyStates();
+    std::lock_guard<std::mutex> lock(states.mutex);
+    stCopyState& state = states.files[name];
+    state.used = ++states.clock;
+
+    if (CopyOneHolds(state, path1)) {
+        // Copy 1 holds the last record this process wrote, on the disk: copy 0
+        // is rewritten and synced, and the save holds. Copy 1 follows without
+        // a wait; it is synced before copy 0 is touched again (the next save,
+        // or when the process or the save thread ends).
+        if (!WriteCopy(path0, bytes)) return false;  // copy 1 stays known
+        const off_t size1 = static_cast<off_t>(state.record.size());
+        if (OverwriteCopy(io, state.fd, bytes, nullptr, false, size1)) {
+            io.startSync(state.fd);
+            state.record = bytes;
+            state.pending = true;
+        } else {
+            Forget(state, false);
+            state.suspect = 1;
+        }
+        return true;
+    }
+
+    // Nothing known, or copy 1 is not as this process left it: two copies
+    // rewritten in place, one after the other, each synced before the next is
+    // touched. A copy left in doubt by a failure goes first; else both copies
+    // are synced as they are, so that their frames tell what the disk holds,
+    // and copy 0 goes first only when it is damaged or missing. So at every
     // instant one copy holds a whole record, the last one saved or the new
     // one. A first copy that fails stops the save with the other untouched.
-    std::string data0, data1;
-    const bool intact0 = l_readFile(CopyPath(0, name), data0);
-    const bool intact1 = intact0 && l_readFile(CopyPath(1, name), data1);
-    const int first = (!intact0 || (intact1 && data0 == data1)) ? 0 : 1;
-    if (!WriteCopy(CopyPath(first, name), bytes)) return false;
+    int first = state.suspect;
+    Forget(state, false);
+    if (first < 0) {
+        std::string data;
+        const bool intact0 = SyncExisting(path0) && l_readFile(path0, data);
+        first = intact0 ? 1 : 0;
+        // Copy 1 alone may hold the record while copy 0 is rewritten.
+        if (first == 0) SyncExisting(path1);
+    }
+    if (!WriteCopy(CopyPath(first, name), bytes)) {
+        state.suspect = first;
+        return false;
+    }
     const bool second = WriteCopy(CopyPath(1 - first, name), bytes);
+    const bool oneKnown = first == 1 || second;
+    if (oneKnown) {
+        // Copy 1 holds the new record on the disk: the next save may go fast.
+        const int fd = io.open(path1, O_RDWR | O_CLOEXEC, 0);
+        struct stat st;
+        if (fd >= 0 && io.fstat(fd, &st) == 0) {
+            std::size_t open = 0;
+            stCopyState* oldest = nullptr;
+            for (auto& f : states.files) {
+                if (f.second.fd < 0) continue;
+                ++open;
+                if (!oldest || f.second.used < oldest->used) oldest = &f.second;
+            }
+            if (open >= kKnownFiles && oldest) Forget(*oldest, true);
+            state.used = states.clock;
+            state.fd = fd;
+            state.dev = st.st_dev;
+            state.ino = st.st_ino;
+            state.record = bytes;
+        } else if (fd >= 0) {
+            io.close(fd);
+        }
+    } else {
+        state.suspect = 1;
+    }
     // Copy 0 is read first: the save holds once copy 0 is on the disk.
     return first == 0 || second;
 }
+
+bool clFileSaveSystem::syncPending() {
+    stCopyStates& states = CopyStates();
+    std::lock_guard<std::mutex> lock(states.mutex);
+    bool ok = true;
+    for (auto& f : states.files) {
+        stCopyState& state = f.second;
+        if (state.fd < 0 || !state.pending) continue;
+        if (FileSystem::DiskIO().finishSync(state.fd) == 0) {
+            state.pending = false;
+        } else {
+            Forget(state, false);
+            state.suspect = 1;
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void clFileSaveSystem::forgetCopies() {
+    stCopyStates& states = CopyStates();
+    std::lock_guard<std::mutex> lock(states.mutex);
+    for (auto& f : states.files) Forget(f.second, false);
+    states.files.clear();
+}
+
+namespace {
+
+// Another writer changes the copies of name: what this process knew of them
+// is given up, its pending copy synced first.
+void ForgetFile(const std::string& name) {
+    stCopyStates& states = CopyStates();
+    std::lock_guard<std::mutex> lock(states.mutex);
+    const auto it = states.files.find(name);
+    if (it == states.files.end()) return;
+    Forget(it->second, true);
+    states.files.erase(it);
+}
+
+}  // namespace
 
 bool clFileSaveSystem::finalInput(const std::stringstream& /*buffer*/, bool /*flag*/) { return true; }
 
@@ -458,6 +656,7 @@ bool clFileSaveSystem::writeCSV(const clCSVObject& csv) {
 
 bool clFileSaveSystem::remove(std::string name) {
     if (!isValidName(name)) return false;
+    ForgetFile(name);
     FileSystem::Remove(CopyPath(0, name));
     FileSystem::Remove(CopyPath(1, name));
     return true;
@@ -470,6 +669,7 @@ bool clFileSaveSystem::remove(const clFileSaveSystem& file) {
 
 bool clFileSaveSystem::remove(std::string name, int copy) {
     if (!isValidName(name) || (copy != 0 && copy != 1)) return false;
+    ForgetFile(name);
     return FileSystem::Remove(CopyPath(copy, name));
 }
 
@@ -514,6 +714,7 @@ bool clFileSaveSystem::copy(std::string* resultPath, std::string source, std::st
         return false;
     }
     const std::string bytes = addChecksum ? Framed(data) : data;
+    ForgetFile(target);
 
     const std::string ext = throughTemporary ? TmpExt : "";
     std::string written = CopyPath(0, target) + ext;
@@ -556,6 +757,7 @@ bool clFileSaveSystem::copyFromData(std::string sourcePath, std::string target) 
     if (!isValidName(target)) return false;
     std::string data;
     if (!ReadAll(sourcePath, data)) return false;
+    ForgetFile(target);
     std::string tmp = TmpPath(0, target);
     int fd = CreateFile(tmp, O_TRUNC);
     if (fd < 0) {
@@ -572,6 +774,7 @@ bool clFileSaveSystem::copyFromData(std::string sourcePath, std::string target) 
 
 bool clFileSaveSystem::marge(std::string name) {
     if (!isValidName(name)) return false;
+    ForgetFile(name);
     std::string data;
     const bool ok0 = l_readFile(CopyPath(0, name), data);
     const bool ok1 = l_readFile(CopyPath(1, name), data);
@@ -608,19 +811,28 @@ bool clFileSaveSystem::writeWithRetry(const std::string& name, const void* data,
 }
 
 unsigned short clFileSaveSystem::GenerateCheckSum(const char* data, unsigned length) {
+    // Eight bytes a step: v[k][x] is what byte x does to the sum when k bytes
+    // follow it, so a step is eight lookups instead of eight dependent ones.
     static const struct stTable {
-        unsigned short v[256];
+        unsigned short v[8][256];
         stTable() {
             for (unsigned i = 0; i < 256; ++i) {
                 unsigned crc = i;
                 for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xA001u : crc >> 1;
-                v[i] = static_cast<unsigned short>(crc);
+                v[0][i] = static_cast<unsigned short>(crc);
             }
+            for (int k = 1; k < 8; ++k)
+                for (unsigned i = 0; i < 256; ++i)
+                    v[k][i] = static_cast<unsigned short>((v[k - 1][i] >> 8) ^ v[0][v[k - 1][i] & 0xffu]);
         }
     } table;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
     unsigned crc = 0;
-    for (unsigned i = 0; i < length; ++i)
-        crc = (crc >> 8) ^ table.v[(crc ^ static_cast<unsigned char>(data[i])) & 0xffu];
+    for (; length >= 8; length -= 8, p += 8) {
+        crc = table.v[7][p[0] ^ (crc & 0xffu)] ^ table.v[6][p[1] ^ (crc >> 8)] ^ table.v[5][p[2]] ^
+              table.v[4][p[3]] ^ table.v[3][p[4]] ^ table.v[2][p[5]] ^ table.v[1][p[6]] ^ table.v[0][p[7]];
+    }
+    for (; length > 0; --length, ++p) crc = (crc >> 8) ^ table.v[0][(crc ^ *p) & 0xffu];
     return static_cast<unsigned short>(crc);
 }
 

@@ -4,16 +4,25 @@
 // intact copy, closing a file opened for output stores the buffer in both
 // directories.
 //
-// A save rewrites the two copies in place, one after the other, with one data
-// sync each and no temporary file or rename. The copy written first is never
-// the one that alone holds the record a reader gets now (a damaged, missing or
-// stale copy goes first; copy 0 when both hold the same record), and the
-// second is touched only once the first is on the disk, so at every instant one copy holds a whole record,
-// old or new, and the CRC frame tells which copy is whole. A save reports success once copy 0 (the copy read
-// first) holds the new record on the disk; a first copy that cannot be written ends the save with the other
-// copy untouched. A full disk is found before a byte of a copy changes (the room is reserved first). Opening
-// for output checks that a copy can be written by opening it without changing it; a missing copy is made
-// empty there, which reads as missing.
+// A save rewrites the two copies in place with no temporary file or rename.
+// While this process knows copy 1 (it wrote it last and the file is still
+// that file, with those bytes), copy 1 is synced if it is still pending, copy
+// 0 is rewritten and synced, and the save reports success: one data sync on
+// the way. Copy 1 then gets the new record without a wait and is synced
+// before copy 0 is touched again (at the next save of that file, in
+// syncPending, or as the process ends; copy 1 stays open for it, for at most
+// 32 files at a time). Otherwise (the first save of a file in
+// a process, or after a failure or a change by another writer) both copies
+// are first synced as they are and then rewritten one after the other, each
+// synced before the next is touched: a copy left in doubt by a failure goes
+// first, else copy 0 only when it is damaged or missing. So at every instant
+// one copy holds a whole record, old or new, on the disk, and the CRC frame
+// tells which copy is whole. A save reports success once copy 0 (the copy read
+// first) holds the new record on the disk; a first copy that cannot be written
+// ends the save with the other copy untouched. A full disk is found before a
+// byte of a copy changes (the room is reserved first). Opening for output
+// checks that a copy can be written by opening it without changing it; a
+// missing copy is made empty there, which reads as missing.
 //
 // Names are relative to the save directories. A name that is empty, starts
 // with '/', has a "." or ".." component or is longer than 255 characters is
@@ -93,6 +102,14 @@ public:
     // prints one line naming the file on standard error and gives false. The
     // copies are never removed: one of them may be the last good one.
     static bool writeWithRetry(const std::string& name, const void* data, unsigned size);
+
+    // Makes every copy 1 still pending after its save durable; false when a
+    // sync failed (that copy is rewritten first at the next save). The save
+    // thread calls it as it ends, and so does the end of the process.
+    static bool syncPending();
+    // Forgets what this process knows of the copies, without syncing, as a
+    // process that was killed: the next save of each file checks both copies.
+    static void forgetCopies();
 
     // CRC-16/ARC of the data ("123456789" gives 0xBB3D).
     static unsigned short GenerateCheckSum(const char* data, unsigned length);

@@ -117,7 +117,10 @@ clFileSaveSystemThread::~clFileSaveSystemThread() {
     }
     if (m_pimpl->thread.joinable()) m_pimpl->thread.join();
     // The slots go with the private part, last first; a slot's file still open
-    // for output stores its pending write as it is destroyed.
+    // for output stores its pending write as it is destroyed. Then the copies
+    // written after their saves reported success are made durable.
+    m_pimpl.reset();
+    clFileSaveSystem::syncPending();
 }
 
 int clFileSaveSystemThread::EntryRead(const char* name, std::ios::openmode mode) {

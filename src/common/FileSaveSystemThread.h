@@ -1,4 +1,4 @@
-// clFileSaveSystemThread: the save worker. A write costs three disk syncs and a
+// clFileSaveSystemThread: the save worker. A write costs one or two disk syncs and a
 // read may scan two copies, so screens and link handlers queue them here
 // instead: 20 request slots, served one per pass, lowest slot first. A caller
 // queues, polls IsFinish, takes the result and frees the slot with Erase.

@@ -1,13 +1,20 @@
 #include "common/FileSystem.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <linux/aio_abi.h>
 #include <linux/falloc.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
 #include <boost/regex.hpp>
 #include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <iostream>
 
 namespace fs = boost::filesystem;
@@ -138,6 +145,104 @@ int clDiskIO::reserve(int fd, off_t size) {
 }
 int clDiskIO::fdatasync(int fd) { return ::fdatasync(fd); }
 int clDiskIO::fsync(int fd) { return ::fsync(fd); }
+
+namespace {
+
+// The kernel's asynchronous data syncs, one context per process; results are
+// kept by descriptor until they are asked for.
+struct stAsyncSyncs {
+    std::mutex mutex;
+    aio_context_t ctx = 0;
+    bool usable = true;
+    std::map<int, std::optional<long>> begun;  // fd -> result once reaped
+
+    bool ready() {
+        if (ctx != 0) return true;
+        if (!usable) return false;
+        if (::syscall(SYS_io_setup, 64, &ctx) != 0) {
+            ctx = 0;
+            usable = false;
+        }
+        return usable;
+    }
+    // Waits for the sync begun on fd; its result (0 or -errno).
+    long reap(int fd) {
+        auto it = begun.find(fd);
+        while (!it->second) {
+            io_event ev[8];
+            const long n = ::syscall(SYS_io_getevents, ctx, 1L, 8L, ev, nullptr);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                it->second = -EIO;
+                break;
+            }
+            for (long i = 0; i < n; ++i) {
+                const auto done = begun.find(static_cast<int>(ev[i].data));
+                if (done != begun.end()) done->second = static_cast<long>(ev[i].res);
+            }
+        }
+        const long res = *it->second;
+        begun.erase(it);
+        return res;
+    }
+};
+
+stAsyncSyncs& AsyncSyncs();
+
+// A child of fork does not share the context: it starts without one, and its
+// copies of the syncs begun are gone (finishing one syncs now).
+void ForgetAsyncSyncs() {
+    stAsyncSyncs& a = AsyncSyncs();
+    a.ctx = 0;
+    a.usable = true;
+    a.begun.clear();
+}
+
+// Never destroyed: the save files finish their syncs as the process ends.
+stAsyncSyncs& AsyncSyncs() {
+    static stAsyncSyncs* const syncs = [] {
+        ::pthread_atfork(nullptr, nullptr, ForgetAsyncSyncs);
+        return new stAsyncSyncs;
+    }();
+    return *syncs;
+}
+
+}  // namespace
+
+int clDiskIO::startSync(int fd) {
+    stAsyncSyncs& a = AsyncSyncs();
+    std::lock_guard<std::mutex> lock(a.mutex);
+    if (!a.ready() || a.begun.count(fd)) return -1;
+    iocb cb;
+    std::memset(&cb, 0, sizeof cb);
+    cb.aio_fildes = static_cast<__u32>(fd);
+    cb.aio_lio_opcode = IOCB_CMD_FDSYNC;
+    cb.aio_data = static_cast<__u64>(fd);
+    iocb* list[1] = {&cb};
+    if (::syscall(SYS_io_submit, a.ctx, 1L, list) != 1) return -1;
+    a.begun[fd] = std::nullopt;
+    return 0;
+}
+
+int clDiskIO::finishSync(int fd) {
+    stAsyncSyncs& a = AsyncSyncs();
+    {
+        std::lock_guard<std::mutex> lock(a.mutex);
+        if (a.ready() && a.begun.count(fd)) {
+            const long res = a.reap(fd);
+            if (res == 0) return 0;
+            errno = static_cast<int>(-res);
+            return -1;
+        }
+    }
+    return fdatasync(fd);
+}
+
+void clDiskIO::dropSync(int fd) {
+    stAsyncSyncs& a = AsyncSyncs();
+    std::lock_guard<std::mutex> lock(a.mutex);
+    if (a.ready() && a.begun.count(fd)) a.reap(fd);
+}
 int clDiskIO::rename(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str());
 }

@@ -54,6 +54,14 @@ public:
     virtual int reserve(int fd, off_t size);
     virtual int fdatasync(int fd);
     virtual int fsync(int fd);
+    // A data sync that runs on without the caller: startSync begins it (0 when
+    // begun), finishSync waits for it and gives its result as fdatasync does
+    // (without one begun it syncs now), dropSync waits for it and forgets the
+    // result. A descriptor with a sync begun is finished or dropped before it
+    // is closed.
+    virtual int startSync(int fd);
+    virtual int finishSync(int fd);
+    virtual void dropSync(int fd);
     virtual int rename(const std::string& from, const std::string& to);
     virtual int unlink(const std::string& path);
 };

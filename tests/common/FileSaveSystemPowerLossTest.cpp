@@ -4,6 +4,7 @@
 // normal reader must then find a whole record that is the old one or a newer
 // one, never one older than the last save reported successful.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
@@ -14,6 +15,7 @@
 #include <set>
 
 #include "common/FileSaveSystem.h"
+#include "common/FileSaveSystemThread.h"
 #include "common/support/DiskRecorder.h"
 #include "support/TestSupport.h"
 
@@ -293,26 +295,47 @@ TEST_F(FileSaveSystemPowerLossTest, EveryCrashPointLeavesTheOldOrANewerWholeReco
     // Record sizes change between saves, so the files grow and shrink.
     const std::vector<std::string> records = {Payload(3712, 2), Payload(1500, 3), Payload(700, 4),
                                               Payload(2100, 5)};
-    // No failure, the second copy of the first save fails, the first copy of
-    // the second save fails.
-    const int failAts[] = {-1, 1, 2};
+    // What goes wrong on the way. Writes are numbered from 0: the first save
+    // (nothing known yet) writes one copy and then the other, each later save
+    // copy 0 and then copy 1, whose sync runs on and is finished at the next
+    // save (finished syncs numbered from 0). The process may end after the
+    // second save, normally (the pending copy is synced) or killed.
+    enum emEnd { GOES_ON, ENDS, KILLED };
+    struct stCourse {
+        const char* what;
+        int failWrite, failSync;
+        emEnd end;
+    };
+    const stCourse courses[] = {
+        {"no failure", -1, -1, GOES_ON},
+        {"the second copy of the first save fails", 1, -1, GOES_ON},
+        {"copy 0 of the second save fails", 2, -1, GOES_ON},
+        {"copy 1 of the second save fails", 3, -1, GOES_ON},
+        {"the deferred sync of the second save fails", -1, 0, GOES_ON},
+        {"the deferred sync of the third save fails", -1, 1, GOES_ON},
+        {"the process ends after the second save", -1, -1, ENDS},
+        {"the process is killed after the second save", -1, -1, KILLED},
+        {"killed after copy 0 of the second save failed", 2, -1, KILLED},
+    };
 
     std::mt19937 rng(21);
     long states = 0;
     for (const stStart& start : starts) {
-        for (const int failAt : failAts) {
-            const std::string label = std::string(start.what) + ", failing write " + std::to_string(failAt);
+        for (const stCourse& course : courses) {
+            const std::string label = std::string(start.what) + ", " + course.what;
             tdDisk initialDisk;
             for (int c = 0; c < 2; ++c) {
                 const auto& bytes = c == 0 ? start.copy0 : start.copy1;
                 if (bytes) initialDisk[kCopies[c]] = stFile{true, static_cast<off_t>(bytes->size()), *bytes};
             }
+            clFileSaveSystem::forgetCopies();  // a new process
             Materialise(initialDisk);
 
             std::vector<stDiskOp> log;
             {
                 nsTest::clDiskRecorder recorder;
-                recorder.failWrite(failAt);
+                recorder.failWrite(course.failWrite);
+                recorder.failFinishSync(course.failSync);
                 for (std::size_t i = 0; i < records.size(); ++i) {
                     clFileSaveSystem f;
                     bool ok = f.open(kName, "wb");
@@ -322,11 +345,31 @@ TEST_F(FileSaveSystemPowerLossTest, EveryCrashPointLeavesTheOldOrANewerWholeReco
                         ok = !f.isError();
                     }
                     recorder.mark(static_cast<int>(i), ok);
+                    if (i == 1 && course.end == ENDS) clFileSaveSystem::syncPending();
+                    if (i == 1 && course.end == KILLED) clFileSaveSystem::forgetCopies();
                 }
                 log = recorder.log();
+                clFileSaveSystem::forgetCopies();
             }
             int writes = 0;
             for (const stDiskOp& op : log) writes += op.kind == stDiskOp::WRITE;
+            if (course.failWrite < 0 && course.failSync < 0 && course.end == GOES_ON) {
+                // Once the first save is done, a save waits for one sync of its
+                // own: copy 0's. Copy 1's follows it without a sync.
+                int save = 0, syncs0 = 0;
+                bool copy1Synced = true;
+                for (const stDiskOp& op : log) {
+                    if (op.kind == stDiskOp::SYNC && op.path == kCopies[0]) ++syncs0;
+                    if (op.kind == stDiskOp::WRITE && op.path == kCopies[1]) copy1Synced = false;
+                    if (op.kind == stDiskOp::SYNC && op.path == kCopies[1]) copy1Synced = true;
+                    if (op.kind != stDiskOp::MARK) continue;
+                    if (save++ > 0) {
+                        EXPECT_EQ(syncs0, 1) << label << ", save " << op.save;
+                        EXPECT_FALSE(copy1Synced) << label << ", save " << op.save;
+                    }
+                    syncs0 = 0;
+                }
+            }
             ASSERT_GE(writes, 2 * static_cast<int>(records.size()) - 2) << label;
 
             clDiskModel model(initialDisk);
@@ -371,6 +414,117 @@ TEST_F(FileSaveSystemPowerLossTest, EveryCrashPointLeavesTheOldOrANewerWholeReco
     std::cout << "power-loss states tried: " << states << std::endl;
     RecordProperty("crash_states", static_cast<int>(states));
     EXPECT_GT(states, 1000);
+}
+
+// A copy still pending when saving stops is synced by the save thread as it
+// ends, and by syncPending; a file removed meanwhile has nothing left to sync.
+TEST_F(FileSaveSystemPowerLossTest, EndingTheSaveThreadSyncsThePendingCopy) {
+    clFileSaveSystem::forgetCopies();
+    nsTest::clDiskRecorder recorder;
+    auto lastSyncOfCopy1 = [&] {
+        int last = -1, lastWrite = -1;
+        for (std::size_t i = 0; i < recorder.log().size(); ++i) {
+            const stDiskOp& op = recorder.log()[i];
+            if (op.path != kCopies[1]) continue;
+            if (op.kind == stDiskOp::SYNC) last = static_cast<int>(i);
+            if (op.kind == stDiskOp::WRITE) lastWrite = static_cast<int>(i);
+        }
+        return last > lastWrite;
+    };
+    {
+        clFileSaveSystemThread worker;
+        for (int i = 0; i < 3; ++i) {
+            std::stringstream data;
+            data << Payload(900, i);
+            const int slot = worker.EntryWrite(kName.c_str(), std::ios::out | std::ios::binary, data);
+            ASSERT_GE(slot, 0);
+            for (int w = 0; w < 5000 && !worker.IsFinish(slot); ++w) ::usleep(1000);
+            ASSERT_TRUE(worker.IsFinish(slot));
+            EXPECT_FALSE(worker.IsError(slot));
+            worker.Erase(slot);
+        }
+        EXPECT_FALSE(lastSyncOfCopy1());
+    }
+    EXPECT_TRUE(lastSyncOfCopy1());
+    EXPECT_EQ(Load(), Payload(900, 2));
+
+    clFileSaveSystem f(kName, "wb");
+    f.write("x", 1, 1);
+    f.close();
+    ASSERT_FALSE(f.isError());
+    EXPECT_FALSE(lastSyncOfCopy1());
+    EXPECT_TRUE(clFileSaveSystem::syncPending());
+    EXPECT_TRUE(lastSyncOfCopy1());
+    clFileSaveSystem::forgetCopies();
+}
+
+// Copies are kept open for the next save of their file, but only so many: the
+// file saved longest ago is synced and let go.
+TEST_F(FileSaveSystemPowerLossTest, OnlySoManyCopiesAreKeptOpen) {
+    clFileSaveSystem::forgetCopies();
+    auto openFiles = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    const auto before = openFiles();
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            const std::string name = "testmode/f" + std::to_string(i) + ".bin";
+            const std::string data = Payload(100, i + round);
+            clFileSaveSystem f(name, "wb");
+            f.write(data.data(), 1, static_cast<unsigned>(data.size()));
+            f.close();
+            ASSERT_FALSE(f.isError()) << name;
+        }
+    }
+    EXPECT_LE(openFiles() - before, 32);
+    for (int i = 0; i < 40; ++i) {
+        clFileSaveSystem f("testmode/f" + std::to_string(i) + ".bin", "rb");
+        std::string data(100, '\0');
+        EXPECT_EQ(f.read(&data[0], 1, 100), 100u);
+        EXPECT_EQ(data, Payload(100, i + 1));
+    }
+    EXPECT_TRUE(clFileSaveSystem::syncPending());
+    clFileSaveSystem::forgetCopies();
+    EXPECT_EQ(openFiles(), before);
+}
+
+// A process that ends through exit syncs the copy still pending.
+TEST_F(FileSaveSystemPowerLossTest, ExitSyncsThePendingCopy) {
+    int pipefd[2];
+    ASSERT_EQ(::pipe(pipefd), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipefd[0]);
+        // Tells the parent of each sync of copy 1 once the saves are done.
+        struct clTelling : nsTest::clDiskRecorder {
+            int out = -1;
+            int finishSync(int fd) override {
+                const int r = clDiskRecorder::finishSync(fd);
+                if (out >= 0 && r == 0 && !log().empty() && log().back().path == kCopies[1])
+                    (void)!::write(out, "S", 1);
+                return r;
+            }
+        };
+        clFileSaveSystem::forgetCopies();
+        auto* io = new clTelling;  // still in place when the process ends
+        for (int i = 0; i < 3; ++i) {
+            clFileSaveSystem f(kName, "wb");
+            f.write("record", 1, 6);
+            f.close();
+            if (f.isError()) _exit(2);
+        }
+        io->out = pipefd[1];
+        std::exit(0);
+    }
+    ::close(pipefd[1]);
+    char got[8] = {};
+    const ssize_t n = ::read(pipefd[0], got, sizeof got);
+    ::close(pipefd[0]);
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(got[0], 'S');
 }
 
 }  // namespace

@@ -84,6 +84,21 @@ TEST(FileSaveSystemCrcTest, Crc16Arc) {
     EXPECT_EQ(clFileSaveSystem::GenerateCheckSum("123456789", 9), 0xBB3D);
     EXPECT_EQ(clFileSaveSystem::GenerateCheckSum("", 0), 0);
     EXPECT_EQ(clFileSaveSystem::GenerateCheckSum("A", 1), 0x30C0);
+    // Every length and alignment against the sum taken bit by bit: the sum
+    // runs eight bytes a step with a tail.
+    std::string data(70, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 151 + 7);
+    for (std::size_t start = 0; start < 8; ++start) {
+        for (std::size_t n = 0; start + n <= data.size(); ++n) {
+            unsigned crc = 0;
+            for (std::size_t i = start; i < start + n; ++i) {
+                crc ^= static_cast<unsigned char>(data[i]);
+                for (int b = 0; b < 8; ++b) crc = (crc & 1) ? (crc >> 1) ^ 0xA001u : crc >> 1;
+            }
+            ASSERT_EQ(clFileSaveSystem::GenerateCheckSum(data.data() + start, static_cast<unsigned>(n)), crc)
+                << "from " << start << ", " << n << " bytes";
+        }
+    }
 }
 
 TEST_F(FileSaveSystemTest, WriteStoresTwoIdenticalFramedCopies) {
@@ -621,8 +636,9 @@ TEST_F(FileSaveSystemTest, FailedOrShortCallsNeverReportSuccessWrongly) {
     EXPECT_EQ(nsTest::ReadFile("save0/" + name), Framed(newData));
     EXPECT_EQ(nsTest::ReadFile("save1/" + name), Framed(newData));
 
-    // Bytes silently lost on the way: the copy written first does not read
-    // back as written, so the close fails before the other copy is touched.
+    // Bytes silently lost on the way: the copy written first (copy 1, as copy
+    // 0 is intact) does not read back as written, so the close fails before
+    // the other copy is touched.
     Restore(name, before);
     clFileSaveSystem lied(name, "wb");
     lied.write(newData.data(), 1, static_cast<unsigned>(newData.size()));
@@ -630,7 +646,7 @@ TEST_F(FileSaveSystemTest, FailedOrShortCallsNeverReportSuccessWrongly) {
     lied.close();
     nsSaveFault::Disarm();
     EXPECT_TRUE(lied.isError());
-    EXPECT_EQ(Snapshot(name).copy1, before.copy1);
+    EXPECT_EQ(Snapshot(name).copy0, before.copy0);
     EXPECT_EQ(Load(name), oldData);
     EXPECT_TRUE(TmpFiles().empty());
 }

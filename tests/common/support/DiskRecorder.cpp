@@ -84,6 +84,18 @@ int clDiskRecorder::fsync(int fd) {
     return r;
 }
 
+int clDiskRecorder::finishSync(int fd) {
+    if (m_finishes++ == m_failSyncAt) {
+        clDiskIO::dropSync(fd);
+        errno = EIO;
+        return -1;
+    }
+    // A sync not begun runs through fdatasync above and is logged there.
+    const int r = clDiskIO::finishSync(fd);
+    if (r == 0) sync(fd);
+    return r;
+}
+
 int clDiskRecorder::rename(const std::string& from, const std::string& to) {
     const int r = clDiskIO::rename(from, to);
     if (r == 0) m_log.push_back(MakeOp(stDiskOp::RENAME, from, to));

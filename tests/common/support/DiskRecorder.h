@@ -32,6 +32,9 @@ public:
 
     // The pwrite numbered failAt (from 0) fails with EIO without writing.
     void failWrite(int failAt) { m_failAt = failAt; }
+    // The sync finished numbered failAt (from 0) of those begun to run on
+    // fails with EIO; what it was to make durable stays unsynced.
+    void failFinishSync(int failAt) { m_failSyncAt = failAt; }
     // Marks the end of a save and what it reported.
     void mark(int save, bool ok);
     const std::vector<stDiskOp>& log() const { return m_log; }
@@ -42,6 +45,7 @@ public:
     int ftruncate(int fd, off_t size) override;
     int fdatasync(int fd) override;
     int fsync(int fd) override;
+    int finishSync(int fd) override;
     int rename(const std::string& from, const std::string& to) override;
     int unlink(const std::string& path) override;
 
@@ -55,6 +59,8 @@ private:
     std::vector<stDiskOp> m_log;
     int m_writes = 0;
     int m_failAt = -1;
+    int m_finishes = 0;
+    int m_failSyncAt = -1;
 };
 
 }  // namespace nsTest
