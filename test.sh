@@ -5,7 +5,8 @@
 #   ./test.sh [ctest arguments]                 the normal build (build/)
 #   ./test.sh --sanitize [ctest arguments]      ASan+LSan+UBSan (build-address/),
 #                                               then each fuzz target for
-#                                               RG_FUZZ_RUNS inputs (default 100000)
+#                                               RG_FUZZ_RUNS inputs (default 100000) or
+#                                               RG_FUZZ_SECONDS (default 45), whichever first
 #   ./test.sh --sanitize=thread [ctest args]    ThreadSanitizer (build-thread/)
 #
 # With CI=true a test service that does not start, or any skipped test, fails
@@ -88,6 +89,8 @@ rm -f "$log"
 # (new inputs go to a scratch folder, crashes to $RG_BUILD_DIR/fuzz-crashes).
 if [ "$sanitize" = address ] && [ $# -eq 0 ]; then
     runs=${RG_FUZZ_RUNS:-100000}
+    # A slow target (the sound bank one plays every tone) stops at its time.
+    seconds=${RG_FUZZ_SECONDS:-45}
     crashes="$PWD/$RG_BUILD_DIR/fuzz-crashes"
     mkdir -p "$crashes"
     shopt -s nullglob
@@ -96,8 +99,8 @@ if [ "$sanitize" = address ] && [ $# -eq 0 ]; then
         dirs=()
         [ -d "tests/fuzz/corpus/$name" ] && dirs=("$PWD/tests/fuzz/corpus/$name")
         scratch=$(mktemp -d)
-        args=(-runs="$runs" -seed=1 -max_len=65536 -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$crashes/$name-")
-        echo "fuzz $name: $runs runs"
+        args=(-runs="$runs" -max_total_time="$seconds" -seed=1 -max_len=65536 -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$crashes/$name-")
+        echo "fuzz $name: $runs runs or $seconds s"
         if ! "$target" "${args[@]}" "$scratch" "${dirs[@]}" >"$scratch.log" 2>&1; then
             echo "fuzz $name failed:" >&2
             tail -40 "$scratch.log" >&2
