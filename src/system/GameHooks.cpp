@@ -7,5 +7,7 @@ void (*pDestroyGhostManager)() = nullptr;
 bool (*pHasGhostManager)() = nullptr;
 bool (*pDumpGhostManager)(const char* path) = nullptr;
 void (*pBootLoadGhostManager)() = nullptr;
+void (*pInitializeLines)() = nullptr;
+void (*pBootPreload)() = nullptr;
 
 }  // namespace nsGameHooks

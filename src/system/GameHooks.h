@@ -1,7 +1,8 @@
 // Hooks through which the start-up code, the frame loop and the stand-in game
-// flow reach the player database of the game library, which builds on this
-// library and so cannot be called from it. The program installs them at the
-// start of main; while a hook is null its step does nothing.
+// flow reach the game library (the player database, the course lines, the
+// boot preload), which builds on this library and so cannot be called from
+// it. The program installs them at the start of main; while a hook is null
+// its step does nothing.
 #pragma once
 
 namespace nsGameHooks {
@@ -12,5 +13,9 @@ extern bool (*pHasGhostManager)();
 extern bool (*pDumpGhostManager)(const char* path);
 // The boot load of the database: its load and the clean-up of orphan files.
 extern void (*pBootLoadGhostManager)();
+// Reads the course-line files (a set-up step).
+extern void (*pInitializeLines)();
+// Warms the caches once, from the game flow.
+extern void (*pBootPreload)();
 
 }  // namespace nsGameHooks

@@ -13,7 +13,6 @@
 #include "system/Fiber.h"
 #include "system/GameHooks.h"
 #include "system/MenuInput.h"
-#include "system/SystemSetup.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ void SeqFlowMain() {
     // The boot sequence's load of the player database, until that sequence exists.
     if (nsGameHooks::pBootLoadGhostManager) nsGameHooks::pBootLoadGhostManager();
     // The boot warms the caches once, as the boot sequence will.
-    if (void (*preload)() = nsSystemSetup::GameSteps().bootPreload) preload();
+    if (nsGameHooks::pBootPreload) nsGameHooks::pBootPreload();
     while (app->RunSequence<clSeqIdleThread>() != SEQ_QUIT) {
     }
     nsSeqFlow::StopNet();

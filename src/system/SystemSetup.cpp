@@ -66,7 +66,6 @@ private:
 };
 
 std::vector<std::string> l_steps;
-stGameSteps l_gameSteps;
 
 // Each step's line gives the time it ended and how long it took.
 std::string l_current;
@@ -104,9 +103,6 @@ constexpr int ROOT_COMMAND_MS = 10000;
 }  // namespace
 
 const std::vector<std::string>& StepLog() { return l_steps; }
-
-void SetGameSteps(const stGameSteps& steps) { l_gameSteps = steps; }
-const stGameSteps& GameSteps() { return l_gameSteps; }
 
 emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     l_steps.clear();
@@ -237,7 +233,7 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     Step("clCoinErrorProc");
     clCoinErrorProc::create();
     Step("clLineManager::Initialize");
-    if (l_gameSteps.initializeLines) l_gameSteps.initializeLines();
+    if (nsGameHooks::pInitializeLines) nsGameHooks::pInitializeLines();
 
     // Input devices: the joypad and keyboard only on a development key-pad
     // board; the ten-key pad always; the cabinet only with a healthy JVS link.

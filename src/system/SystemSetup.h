@@ -16,15 +16,6 @@ enum emSetupResult {
     SETUP_GROUND_FAILED = 2,  // a ground-collision file is missing or damaged; also status 1
 };
 
-// Start-up steps of the libraries above this one (the game's). The program
-// installs them before SetupStage; a step without one is logged and skipped.
-struct stGameSteps {
-    void (*initializeLines)() = nullptr;  // reads the course-line files
-    void (*bootPreload)() = nullptr;      // warms the caches once, from the game flow
-};
-void SetGameSteps(const stGameSteps& steps);
-const stGameSteps& GameSteps();
-
 emSetupResult SetupStage(bool fullScreen, bool verticalSync);
 void TearDownStage();
 

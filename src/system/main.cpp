@@ -6,11 +6,12 @@
 #include <iostream>
 
 #include "common/ImageTable.h"
-#include "game/ghost/GhostManagerHooks.h"
 #include "game/LineManager.h"
 #include "game/Preload.h"
+#include "game/ghost/GhostManagerHooks.h"
 #include "race_draw/TestCarDisp.h"
 #include "system/AppSystem.h"
+#include "system/GameHooks.h"
 #include "system/ProgramEntry.h"
 #include "system/SeqFlowMain.h"
 #include "system/SystemSetup.h"
@@ -34,11 +35,9 @@ int main(int argc, char** argv) {
     ExchangeImageFileNames();
 
     // The game's own start-up steps: the system library may not call them.
-    nsSystemSetup::stGameSteps steps;
-    steps.initializeLines = &clLineManager::Initialize;
-    steps.bootPreload = &clPreload::Wakeup;
+    nsGameHooks::pInitializeLines = &clLineManager::Initialize;
+    nsGameHooks::pBootPreload = &clPreload::Wakeup;
     clPreload::setFirstDrawBaseHook(&clTestCarDisp::SetFirstDrawBase);
-    nsSystemSetup::SetGameSteps(steps);
 
     if (nsSystemSetup::SetupStage(opt.fullScreen, opt.vsync) != nsSystemSetup::SETUP_OK) return 1;
 

@@ -20,6 +20,7 @@
 #include "system/CoinErrorProc.h"
 #include "system/CreateHitData.h"
 #include "system/DrawError.h"
+#include "system/GameHooks.h"
 #include "system/Graphics.h"
 #include "system/InputDevice.h"
 #include "system/PerformanceMonitor.h"
@@ -127,13 +128,11 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
 
     static int s_lineReads;
     s_lineReads = 0;
-    nsSystemSetup::stGameSteps steps;
-    steps.initializeLines = [] { ++s_lineReads; };
-    nsSystemSetup::SetGameSteps(steps);
+    nsGameHooks::pInitializeLines = [] { ++s_lineReads; };
     testing::internal::CaptureStderr();
     const nsSystemSetup::emSetupResult result = nsSystemSetup::SetupStage(false, true);
     const std::string log = testing::internal::GetCapturedStderr();
-    nsSystemSetup::SetGameSteps({});
+    nsGameHooks::pInitializeLines = nullptr;
     ASSERT_EQ(result, nsSystemSetup::SETUP_OK) << log;
     EXPECT_EQ(nsSystemSetup::StepLog(), SETUP_ORDER);
     // Each step is logged once, in order, with the time it took.
