@@ -27,6 +27,8 @@
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "network/Net.h"
+#include "audio/clAudio.h"
+#include "audio/clAudioEnvSound.h"
 #include "system/AppSystem.h"
 #include "system/CameraDeviceManager.h"
 #include "system/Coin.h"
@@ -116,6 +118,11 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     } catch (const std::exception& e) {
         std::cout << e.what() << std::endl;
     }
+
+    // The sound layer: starts the library, the core's mixing thread and the
+    // output plug-in (a missing plug-in or device ends the program).
+    CreateSingleton<nsAudio::clAudio>("nsAudio::clAudio");
+    CreateSingleton<nsAudio::clAudioEnvSound>("nsAudio::clAudioEnvSound");
 
     // The window: a failure (or a GL error right after it) ends the program.
     Step("window");
@@ -247,6 +254,8 @@ void TearDownStage() {
     DestroySingleton<clGzipASync>("clGzipASync");
     DestroySingleton<clCoinErrorProc>("clCoinErrorProc");
     DestroySingleton<clDrawError>("clDrawError");
+    DestroySingleton<nsAudio::clAudioEnvSound>("nsAudio::clAudioEnvSound");
+    DestroySingleton<nsAudio::clAudio>("nsAudio::clAudio");
     DestroySingleton<clNet>("clNet");
     DestroySingleton<clTestMode>("clTestMode");
     DestroySingleton<clMatrixStack>("clMatrixStack");

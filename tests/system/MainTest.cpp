@@ -8,6 +8,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "support/GameSound.h"
 #include "mkdata/Mkdata.h"
 #include "support/TestSupport.h"
 #include "system/PrivateXServer.h"
@@ -68,6 +69,9 @@ TEST(MainTest, RunsFramesAndEndsWithStatusZeroOnTheExitKey) {
     nsTest::clTempDir dir;
     std::string error;
     ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    nsTest::clGameSound sound;
+    const std::string why = sound.setUp(dir.path());
+    if (!why.empty()) GTEST_SKIP() << why;
     const std::string bin = nsTest::BinDir() + "/src/system/racegame";
     const std::string out = dir.file("out.txt");
 
