@@ -107,6 +107,13 @@ void SNDOtherSetPos(emOtherType s, float x, float y, float z) {
     if (SNDControl()) clAudioManage::setOtherPosition(int(s), x, y, z);
 }
 
+void SNDEnvReverbSwitch(bool on) {
+    if (clAudioControl* c = SNDControl()) {
+        c->EngineReverbOn(0, on);
+        c->LoopReverbOn(on);
+    }
+}
+
 void SNDStreamStop() {}
 bool SNDStreamIsPlaying() { return false; }
 

@@ -77,6 +77,8 @@ void SNDEngineAccelOff(int slot);
 void SNDEngineShiftUp(int slot);
 void SNDEngineShiftDown(int slot);
 void SNDEngineSetPos(int slot, float x, float y, float z);
+// The reverb switch of engine slot 0 and then of the loops.
+void SNDEnvReverbSwitch(bool on);
 
 // ---- car loops ----
 void SNDLoopInitialize(int a, int b, int c);

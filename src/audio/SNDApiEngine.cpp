@@ -7,21 +7,37 @@
 
 namespace nsAudio {
 
-// ---- engine: slot values are kept; the engine model is not built yet ----
-void SNDEngineInitialize(int, int, int) {}
-void SNDEnginePlay(int) {}
-void SNDEngineStop(int) {}
-void SNDEngineRelease(int) {}
+// ---- engine slots ----
+void SNDEngineInitialize(int slot, int car, int) {
+    if (clAudioControl* c = SNDControl()) c->EngSndLoad(slot, getEngineType(car));
+}
+void SNDEnginePlay(int slot) {
+    if (clAudioControl* c = SNDControl()) c->EngSndStart(slot);
+}
+void SNDEngineStop(int slot) {
+    if (clAudioControl* c = SNDControl()) c->EngSndStop(slot);
+}
+void SNDEngineRelease(int slot) {
+    if (clAudioControl* c = SNDControl()) c->EngSndEnd(slot);
+}
 void SNDEngineSetRpm(int slot, int rpm) {
     if (SNDControl()) clAudioManage::setEngineRpm(slot, rpm);
 }
 void SNDEngineSetVolPer(int slot, float v) {
     if (SNDControl()) clAudioManage::setEngineVolPer(slot, v);
 }
-void SNDEngineAccelOn(int) {}
-void SNDEngineAccelOff(int) {}
-void SNDEngineShiftUp(int) {}
-void SNDEngineShiftDown(int) {}
+void SNDEngineAccelOn(int slot) {
+    if (clAudioControl* c = SNDControl()) c->EngAccelOn(slot);
+}
+void SNDEngineAccelOff(int slot) {
+    if (clAudioControl* c = SNDControl()) c->EngAccelOff(slot);
+}
+void SNDEngineShiftUp(int slot) {
+    if (clAudioControl* c = SNDControl()) c->EngShiftUp(slot);
+}
+void SNDEngineShiftDown(int slot) {
+    if (clAudioControl* c = SNDControl()) c->EngShiftDown(slot);
+}
 
 // ---- car loops ----
 void SNDLoopInitialize(int, int, int) {

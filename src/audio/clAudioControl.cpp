@@ -21,9 +21,14 @@ clAudioControl::clAudioControl() {
     for (auto& w : clAudioDataManage::ms_workLoop) w = {0, 0, 0};
     for (auto& w : clAudioDataManage::ms_workOther) w = {0, 0, 0};
     for (auto& w : clAudioDataManage::ms_workOneshot) w = {0};
+    for (auto& p : clAudioDataManage::ms_workPlayer) {
+        p = engine_player{};
+        for (auto& t : p.toneNo) t = -1;
+    }
 }
 
 clAudioControl::~clAudioControl() {
+    for (int s = 0; s < ENGINE_SLOT_NUM; ++s) EngSndStop(s);
     m_oneshotBank.FreeBank();
     m_loopBank.FreeBank();
     m_loopRevBank.FreeBank();
@@ -166,6 +171,7 @@ void clAudioControl::ListenerCtrl() {
 }
 void clAudioControl::update() {
     ListenerCtrl();
+    for (int s = 0; s < ENGINE_SLOT_NUM; ++s) EngSndCtrl(s, ms_Engine[s].nValue);
     for (int i = 0; i < LOOP_NUM; ++i) {
         stAudioWork& w = clAudioDataManage::ms_workLoop[i];
         if (Playing(w.nReqID)) Push(w, ms_Loop[i]);

@@ -32,6 +32,22 @@ public:
     void OtherSndStop(int slot) { OtherSndEnd(slot); }
     bool OtherSndStatus(int slot) const;
 
+    // Engine slots 0..7 (one bank pair shared by all slots).
+    void EngSndLoad(int slot, int type);
+    void EngSndStart(int slot);
+    void EngSndCtrl(int slot, int rpm);
+    void EngSndStop(int slot);
+    void EngSndEnd(int slot);
+    void EngAccelOn(int slot);
+    void EngAccelOff(int slot);
+    void EngShiftUp(int slot);
+    void EngShiftDown(int slot);
+    void EngineReverbOn(int slot, bool on);
+    int getEngineFreq(int i) const;
+    int getMufflerFreq(int i) const;
+    int getEngineVol(int i) const;
+    int getMufflerVol(int i) const;
+
     void update();
     void ListenerCtrl();
     bool IsReverb() const { return m_bReverb; }
@@ -48,6 +64,9 @@ private:
     VOS_SOUND2_3D_LISTENER m_sListener = {};
     clAudioBank m_engineBank, m_engineRevBank, m_oneshotBank, m_loopBank, m_loopRevBank, m_otherBank;
     bool m_bReverb = false;
+    // The engine's own reverb flag: the engine and loop switches are separate calls.
+    bool m_bEngineReverb = false;
+    int m_nEngineCache[16] = {};
 };
 
 }  // namespace nsAudio

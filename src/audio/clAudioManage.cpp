@@ -11,6 +11,7 @@ stAudioSlot clAudioManage::ms_Other[OTHER_SLOT_NUM];
 stAudioWork clAudioDataManage::ms_workLoop[LOOP_NUM];
 stAudioWork clAudioDataManage::ms_workOther[OTHER_SLOT_NUM];
 stAudioOneshotWork clAudioDataManage::ms_workOneshot[ONESHOT_TABLE_NUM];
+engine_player clAudioDataManage::ms_workPlayer[ENGINE_SLOT_NUM];
 
 const stSeTable loop_se_table[LOOP_NUM] = {
     {0x100001, 22050, "air11.wav", 1.0f, 0},

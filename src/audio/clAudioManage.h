@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "audio/clAudioEngine.h"
 #include "sound/VoSound2Types.h"
 
 namespace nsAudio {
@@ -99,10 +100,12 @@ public:
         return n >= 0 && n < ONESHOT_TABLE_NUM ? &oneshot_se_table[n] : nullptr;
     }
     static const stSeTable* GetOtherWaveDescPtr(int) { return &other_se_table[0]; }
+    static engine_player* GetPlayerDescPtr(int n) { return n >= 0 && n < ENGINE_SLOT_NUM ? &ms_workPlayer[n] : nullptr; }
 
     static stAudioWork ms_workLoop[LOOP_NUM];
     static stAudioWork ms_workOther[OTHER_SLOT_NUM];
     static stAudioOneshotWork ms_workOneshot[ONESHOT_TABLE_NUM];
+    static engine_player ms_workPlayer[ENGINE_SLOT_NUM];
 };
 
 }  // namespace nsAudio

@@ -140,6 +140,38 @@ TEST_F(AudioLayer, LoopsFollowTheirVolumeAndTheReverbSwitchRestartsExactlyThePla
     EXPECT_FALSE(SNDLoopIsPlaying(CAR_SOUND_AIR));
 }
 
+TEST_F(AudioLayer, EngineLayersFollowTheSpeedAndRelease) {
+    clAudio audio;
+    ASSERT_TRUE(clAudio::IsReady());
+    clAudioControl& c = *clAudio::audioControl;
+    SNDListenerSetOri(0, 0, -1, 0, 1, 0);
+    Frames(audio, 1);
+    SNDEngineInitialize(0, 1, 0);  // car 1: engine type 1
+    SNDEnginePlay(0);
+    const engine_player& p = clAudioDataManage::ms_workPlayer[0];
+    for (voUINT32 id : p.reqID) EXPECT_NE(id, 0u);
+    SNDEngineSetRpm(0, 3496);  // layer 0's pivot: its base rate
+    Frames(audio, 2);
+    EXPECT_EQ(c.getEngineFreq(0), 22050);
+    EXPECT_EQ(c.getEngineVol(0), 5000);
+    SNDEngineSetRpm(0, 3496 + 3205);  // one octave up
+    Frames(audio, 2);
+    EXPECT_NEAR(c.getEngineFreq(0), 44100, 30);
+    // The accelerator raises the muffler level; a shift up drops it to 0.
+    SNDEngineAccelOn(0);
+    Frames(audio, 5);
+    EXPECT_EQ(p.mufflerLevel, 5000);
+    SNDEngineShiftUp(0);
+    EXPECT_EQ(p.mufflerLevel, 0);
+    Frames(audio, 13);
+    EXPECT_EQ(p.mufflerLevel, 5000);
+    SNDEngineSetRpm(0, 20000);
+    EXPECT_EQ(clAudioManage::getEngineRpm(0), 9000);
+    SNDEngineRelease(0);
+    for (voUINT32 id : p.reqID) EXPECT_EQ(id, 0u);
+    Frames(audio, 30);
+}
+
 TEST(AudioPitch, RatesToCents) {
     const struct {
         int base, offset, cents;

@@ -228,6 +228,71 @@ std::string TotalVolumeCsv() {
 }
 
 namespace {
+// The layers' pivot speeds (the sound layer's engine and muffler tables).
+const int kPivot[6][8] = {
+    {5967, 3778, 4613, 5308, 2725, 3755, 4758, 6123}, {3496, 4528, 5363, 6058, 3475, 4505, 5508, 6873},
+    {4051, 2564, 3666, 4490, 6914, 4445, 5166, 5915}, {5536, 3335, 4155, 4955, 6921, 4452, 5173, 5922},
+    {3929, 2442, 3544, 4368, 7974, 5626, 6379, 7027}, {7216, 4893, 5734, 6296, 7245, 4697, 5989, 6062},
+};
+// V10, V8, V6, straight six, four, rotary (two rotors fire like a four).
+const int kCylinders[6] = {10, 8, 6, 6, 4, 4};
+}  // namespace
+
+double EngineLayerFrequency(int type, int layer) {
+    if (type < 0 || type > 5 || layer < 0 || layer > 7) return 0;
+    // Four-stroke firing rate, rounded to an even number of Hz so a half
+    // second loop closes exactly; the muffler layers an octave lower.
+    double f = kPivot[type][layer] / 60.0 * kCylinders[type] / 2.0;
+    if (layer >= 4) f /= 2;
+    return 2.0 * std::round(f / 2.0);
+}
+
+std::vector<stToneDesc> GameEngineTones(int type, bool reverb) {
+    std::vector<stToneDesc> out;
+    const size_t frames = kRate / 2;
+    for (int k = 0; k < 8; ++k) {
+        const double f = EngineLayerFrequency(type, k);
+        clNoise nz(uint32_t(1000 + 8 * type + k));
+        std::vector<double> v(frames);
+        double lp = 0;
+        const int harmonics = k < 4 ? 6 + type : 3;
+        for (size_t i = 0; i < frames; ++i) {
+            const double t = double(i) / kRate;
+            double x = 0;
+            // Each type its own timbre: the weight of the upper harmonics.
+            for (int h = 1; h <= harmonics; ++h)
+                x += std::sin(kTwoPi * f * h * t) / std::pow(double(h), 0.7 + 0.15 * type);
+            lp += 0.05 * (nz.next() - lp);
+            v[i] = x + (k < 4 ? 0.5 : 2.5) * lp;
+        }
+        if (reverb) {
+            std::vector<double> w(v);
+            const size_t d1 = size_t(0.12 * kRate), d2 = size_t(0.24 * kRate);
+            for (size_t i = 0; i < frames; ++i)
+                w[i] += 0.5 * v[(i + frames - d1) % frames] + 0.25 * v[(i + frames - d2) % frames];
+            v = w;
+        }
+        stToneDesc t = Mono(v, 5);
+        t.loop = true;
+        t.type3D = 1;
+        out.push_back(t);
+    }
+    return out;
+}
+
+namespace {
+bool WriteEngineBanks(const std::string& root, std::string& error) {
+    for (int t = 0; t < 6; ++t) {
+        char name[64];
+        std::snprintf(name, sizeof name, "data/sound/jp/sample/ENGINE_%02d.vbk", t);
+        if (!WriteDataFile(root, name, SoundBankBytes(20 + t, GameEngineTones(t, false)), error)) return false;
+        std::snprintf(name, sizeof name, "data/sound/jp/sample/ENGINE_%02d_REV.vbk", t);
+        if (!WriteDataFile(root, name, SoundBankBytes(30 + t, GameEngineTones(t, true)), error)) return false;
+    }
+    return true;
+}
+MKDATA_WRITER("sound/engine_banks", WriteEngineBanks);
+
 bool WriteGameSoundBanks(const std::string& root, std::string& error) {
     const std::string dir = "data/sound/jp/sample/";
     std::vector<stToneDesc> other(1);

@@ -25,5 +25,10 @@ double LoopFrequency(int n);
 std::vector<stToneDesc> GameOneshotTones();
 std::vector<stToneDesc> GameLoopTones(bool reverb);
 std::string TotalVolumeCsv();
+// Engine type t's eight layers (0-3 engine, 4-7 muffler) on bus 5: harmonic
+// series of the firing frequency at each layer's pivot speed; the muffler
+// layers lower and noisier. The firing frequency of layer k (Hz at its base rate):
+double EngineLayerFrequency(int type, int layer);
+std::vector<stToneDesc> GameEngineTones(int type, bool reverb);
 
 }  // namespace nsMkdata
