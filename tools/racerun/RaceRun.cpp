@@ -129,6 +129,7 @@ stResult Run(const stOptions& o) {
                 break;
         }
         ek::CSeq::Exec(in);
+        if (o.afterExec) o.afterExec();
         ek::SInfoCarCamera cam{}, mirror{};
         ek::CSeq::GetInfoCarCamera(&cam);
         ek::CSeq::GetInfoMirrorCamera(&mirror);

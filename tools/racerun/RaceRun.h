@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct stOptions {
     std::string record;                // the player's run is written here when set
     std::vector<std::string> targets;  // recorded runs raced on grids 1..7, in order
     bool bandOff = false;
+    std::function<void()> afterExec;  // called once per frame after CSeq::Exec (the sound step)
 };
 
 struct stResult {
