@@ -20,9 +20,13 @@ fi
 # The board simulator serves until its standard input closes: keep it open
 # through a coprocess pipe and stop the simulator when the game ends.
 coproc JVSSIM { exec "$BUILD/tools/jvssim/jvssim" --link "$WORK_DIR/jvs-tty"; }
-trap 'kill "$JVSSIM_PID" 2>/dev/null || true' EXIT
+source tools/scripts/sound.sh
+trap 'kill "$JVSSIM_PID" 2>/dev/null || true; rg_sound_teardown' EXIT
 read -r -t 10 _ <&"${JVSSIM[0]}" || echo "run.sh: the board simulator did not start" >&2
 sed -i "s|^JVS_DEVICE_PATH,[^,]*,|JVS_DEVICE_PATH,$WORK_DIR/jvs-tty,|" "$WORK_DIR/data/csv/config.csv"
+
+# The game's sound device (one line says which), undone when the game ends.
+rg_sound_setup "$WORK_DIR" || true
 
 cd "$WORK_DIR"
 "$BUILD/src/system/racegame" "$@"

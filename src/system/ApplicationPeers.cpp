@@ -1,5 +1,9 @@
 #include "system/ApplicationPeers.h"
 
+#include "audio/SNDApi.h"
+#include "audio/clAudio.h"
+#include "audio/clAudioEnvSound.h"
+
 #include "common/DateTime.h"
 #include "system/CameraDeviceManager.h"
 #include "common/Fader.h"
@@ -163,6 +167,18 @@ namespace {
 // The coin unit's own getInstance creates it; here only an existing one counts.
 clCoin* Coin() { return teSingleton<clCoin>::getInstance(); }
 }  // namespace
+
+void clApplicationPeers::audioUpdate() {
+    if (nsAudio::clAudio* a = nsAudio::clAudio::getInstance()) a->update();
+}
+void clApplicationPeers::envSoundUpdate() {
+    if (nsAudio::clAudioEnvSound* e = nsAudio::clAudioEnvSound::getInstance()) e->Update();
+}
+void clApplicationPeers::streamStop() { nsAudio::SNDStreamStop(); }
+void clApplicationPeers::oneshotPlay(int id) { nsAudio::SNDOneshotPlay(nsAudio::emOneshotType(id)); }
+void clApplicationPeers::oneshotStop(int id) { nsAudio::SNDOneshotStop(nsAudio::emOneshotType(id)); }
+void clApplicationPeers::setAttractVolume(int volume, bool attract) { nsAudio::SNDSetAttractVolume(volume, attract); }
+bool clApplicationPeers::isPlayCoinZeroVolume() const { return nsAudio::SNDIsPlayCoinZeroVolume(); }
 
 bool clApplicationPeers::hasCoin() const { return Coin() != nullptr; }
 

@@ -54,17 +54,14 @@ public:
     virtual void addService(int n);
     virtual bool isCoinTestOrBootMode() const;
 
-    // --- sound layer ---
-    virtual void audioUpdate() {}
-    virtual void envSoundUpdate() {}
-    virtual void streamStop() {}
-    virtual void oneshotPlay(int id) { (void)id; }
-    virtual void oneshotStop(int id) { (void)id; }
-    virtual void setAttractVolume(int volume, bool attract) {
-        (void)volume;
-        (void)attract;
-    }
-    virtual bool isPlayCoinZeroVolume() const { return false; }
+    // --- sound layer (the default is the game's sound layer, silent until it starts) ---
+    virtual void audioUpdate();
+    virtual void envSoundUpdate();
+    virtual void streamStop();
+    virtual void oneshotPlay(int id);
+    virtual void oneshotStop(int id);
+    virtual void setAttractVolume(int volume, bool attract);
+    virtual bool isPlayCoinZeroVolume() const;
 
     // --- operator store (the default reads the store when it exists) ---
     virtual bool isSteeringPower() const;

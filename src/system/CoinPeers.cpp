@@ -1,5 +1,7 @@
 #include "system/CoinPeers.h"
 
+#include "audio/SNDApi.h"
+
 #include "game/Game.h"
 #include "testmode/TestMode.h"
 
@@ -7,6 +9,9 @@ namespace {
 clCoinPeers l_default;
 clCoinPeers* l_peers = &l_default;
 }  // namespace
+
+void clCoinPeers::SNDOneshotPlay(int id) { nsAudio::SNDOneshotPlay(nsAudio::emOneshotType(id)); }
+bool clCoinPeers::SNDIsPlayCoinZeroVolume() { return nsAudio::SNDIsPlayCoinZeroVolume(); }
 
 int clCoinPeers::GetSceneNumber() {
     const clGame* game = clGame::getInstance();

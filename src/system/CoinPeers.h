@@ -10,8 +10,9 @@ public:
     virtual ~clCoinPeers() = default;
 
     // nsAudio.
-    virtual void SNDOneshotPlay(int /*id*/) {}
-    virtual bool SNDIsPlayCoinZeroVolume() { return false; }
+    // The game's sound layer (silent until it starts).
+    virtual void SNDOneshotPlay(int id);
+    virtual bool SNDIsPlayCoinZeroVolume();
     // clApplication: a coin was heard during the attract scenes.
     virtual void SetCoinInAttract() {}
     // clGame: the current scene number, 0 without a game object.

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <thread>
 
+#include "audio/clAudio.h"
+#include "audio/clAudioEnvSound.h"
 #include "common/CSVObjectManager.h"
 #include "common/CommandRunner.h"
 #include "common/Config.h"
@@ -133,6 +135,11 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     } catch (const std::exception& e) {
         std::cout << e.what() << std::endl;
     }
+
+    // The sound layer: starts the library, the core's mixing thread and the
+    // output plug-in (a missing plug-in or device ends the program).
+    CreateSingleton<nsAudio::clAudio>("nsAudio::clAudio");
+    CreateSingleton<nsAudio::clAudioEnvSound>("nsAudio::clAudioEnvSound");
 
     // The JVS link's connection is a fixed run of reset and request ticks
     // (about 1.9 s with a board): it runs beside the window and GL set-up and
@@ -291,6 +298,8 @@ void TearDownStage() {
     DestroySingleton<clGzipASync>("clGzipASync");
     DestroySingleton<clCoinErrorProc>("clCoinErrorProc");
     DestroySingleton<clDrawError>("clDrawError");
+    DestroySingleton<nsAudio::clAudioEnvSound>("nsAudio::clAudioEnvSound");
+    DestroySingleton<nsAudio::clAudio>("nsAudio::clAudio");
     DestroySingleton<clNet>("clNet");
     DestroySingleton<clTestMode>("clTestMode");
     DestroySingleton<clMatrixStack>("clMatrixStack");

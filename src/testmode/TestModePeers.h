@@ -8,13 +8,13 @@ class clTestModePeers {
 public:
     virtual ~clTestModePeers() = default;
 
-    // nsAudio: volume steps 0..15.
-    virtual void SNDSetBgmVolume(int) {}
-    virtual void SNDSetSeVolume(int) {}
-    virtual void SNDSetEngineVolume(int) {}
-    virtual void SNDSetVoiceVolume(int) {}
-    virtual void SNDSetMasterVolume(int, bool) {}
-    virtual void SNDSetAttractVolume(int, bool) {}
+    // nsAudio: volume steps 0..15 (the default calls the game's sound layer).
+    virtual void SNDSetBgmVolume(int level);
+    virtual void SNDSetSeVolume(int level);
+    virtual void SNDSetEngineVolume(int level);
+    virtual void SNDSetVoiceVolume(int level);
+    virtual void SNDSetMasterVolume(int index, bool apply);
+    virtual void SNDSetAttractVolume(int index, bool apply);
 
     // clCoin::getInstance(): cost 0 is the game, 1 the continue.
     virtual void setCost(int, int) {}

@@ -4,6 +4,7 @@
 
 #include "mkdata/GroundHit.h"
 #include "mkdata/Mkdata.h"
+#include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/CreateHitData.h"
 
@@ -61,6 +62,9 @@ TEST_F(CreateHitDataTest, RacegameEndsOnAMissingGroundFile) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start-up opens the window first";
     std::string error;
     ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
+    nsTest::clGameSound sound;  // the sound layer starts before the ground files
+    const std::string why = sound.setUp(m_dir.path());
+    if (!why.empty()) GTEST_SKIP() << why;
     for (const char* file : {"data/hit/grd_ny_HIT.bin", "data/hit/grd_chi_drop_shadow.bin"}) {
         const std::string keep = nsTest::ReadFile(m_dir.file(file));
         if (file[9] == 'n')

@@ -12,6 +12,7 @@
 #include "game/ghost/GhostData.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/PlayerDbTree.h"
+#include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/PrivateXServer.h"
 #include "system/ProgramEntry.h"
@@ -72,6 +73,9 @@ TEST(MainTest, RunsFramesAndEndsWithStatusZeroOnTheExitKey) {
     nsTest::clTempDir dir;
     std::string error;
     ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    nsTest::clGameSound sound;
+    const std::string why = sound.setUp(dir.path());
+    if (!why.empty()) GTEST_SKIP() << why;
     const std::string bin = nsTest::BinDir() + "/src/system/racegame";
     const std::string out = dir.file("out.txt");
     // A stored player and an orphan photo: the boot load keeps the one and

@@ -1,3 +1,5 @@
+#include "audio/clAudio.h"
+#include "support/GameSound.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,6 +41,8 @@ const std::vector<std::string> SETUP_ORDER = {
     "clConfig",
     "render target overrides",
     "clNet",
+    "nsAudio::clAudio",
+    "nsAudio::clAudioEnvSound",
     "window",
     "texture controller",
     "model and motion pools",
@@ -97,6 +101,8 @@ const std::vector<std::string> TEARDOWN_ORDER = {
     "~clGzipASync",
     "~clCoinErrorProc",
     "~clDrawError",
+    "~nsAudio::clAudioEnvSound",
+    "~nsAudio::clAudio",
     "~clNet",
     "~clTestMode",
     "~clMatrixStack",
@@ -122,6 +128,9 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     nsTest::clTempDir dir;
     std::string error;
     ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    nsTest::clGameSound sound;
+    const std::string why = sound.setUp(dir.path());
+    if (!why.empty()) GTEST_SKIP() << why;
     nsTest::clScopedCwd cwd(dir.path());
     clCommandRunner::getInstance().takeRecords();
     nsGhostManagerHooks::Install();  // as the program's main does
@@ -164,6 +173,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     EXPECT_NE(clGraphics::getInstance(), nullptr);
     EXPECT_NE(clDrawError::getInstance(), nullptr);
     EXPECT_NE(clCoinErrorProc::getInstance(), nullptr);
+    EXPECT_TRUE(nsAudio::clAudio::IsReady());  // the library and the mixing thread run
     ASSERT_NE(clSignalSystemR5::sm_instance, nullptr);
     EXPECT_GE(clSignalSystemR5::sm_instance->getPimpl()->key, 0);  // the JVS callback is registered
     ASSERT_NE(clInputDevice::getInstance(), nullptr);
@@ -192,6 +202,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     EXPECT_EQ(clNet::getInstance(), nullptr);
     EXPECT_EQ(clTestMode::getInstance(), nullptr);
     EXPECT_EQ(clDrawError::getInstance(), nullptr);
+    EXPECT_EQ(nsAudio::clAudio::getInstance(), nullptr);
     EXPECT_EQ(clLocale::getInstance(), nullptr);
     EXPECT_EQ(clConfig::getInstance(), nullptr);
     EXPECT_EQ(clAppSystem::getInstance(), nullptr);

@@ -234,6 +234,7 @@ stResult Run(const stOptions& o) {
             ++res.linkWaitFrames;
             waiting = true;
         }
+        if (o.afterExec) o.afterExec();
         if (recording) ek::CSpeedKeyer::Sampling(car.Slit, std::fabs(car.fSpeed));
         for (int k = 0; k < 3; ++k)
             if (const ek::CLxRival* l = ek::CSeq::GetLxRival(k))

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,9 @@ struct stOptions {
     std::string link;
     int pcb = 0;
     int cabinets = 1;
-    int lag = 0;       // lock-step: frame k waits for the partners' frame k - 1 - lag
-    int waitMs = 500;  // longest wait for a partner's frame (below the hub's idle time)
+    int lag = 0;                      // lock-step: frame k waits for the partners' frame k - 1 - lag
+    int waitMs = 500;                 // longest wait for a partner's frame (below the hub's idle time)
+    std::function<void()> afterExec;  // called once per frame after CSeq::Exec (the sound step)
 };
 
 struct stResult {

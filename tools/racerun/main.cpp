@@ -3,18 +3,29 @@
 //         [--dump] [--speed-table FILE]
 //         [--rivals N] [--link HOST:PORT --pcb P --cabinets MASK [--lag N]] [--frames N]
 // --link races a battle through tools/racehub; MASK has a bit per cabinet taking part.
+// --sound DIR [--seconds N] runs in the data tree DIR with sound, in real time.
 // --pace drives at the course's own speed table instead of a fixed cruise.
 // --dump prints the race set-up before the race; --speed-table appends a
 // speed table recorded from the player car's road frame to FILE.
 // Runs a solo race headless and prints its state once per second.
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 
+#include "audio/SNDApi.h"
+#include "audio/clAudio.h"
+#include "common/CSVObjectManager.h"
 #include "racerun/RaceRun.h"
 
 int main(int argc, char** argv) {
+    std::string soundDir;
+    int seconds = 0;
     nsRaceRun::stOptions o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -76,12 +87,17 @@ int main(int argc, char** argv) {
             o.dump = true;
         } else if (a == "--speed-table" && i + 1 < argc) {
             o.speedTable = argv[++i];
+        } else if (a == "--sound" && i + 1 < argc) {
+            soundDir = argv[++i];
+        } else if (a == "--seconds" && i + 1 < argc) {
+            seconds = std::atoi(argv[++i]);
         } else if (a == "-h" || a == "--help") {
             std::printf(
                 "usage: racerun [1..4|Chicago|London|SanFrancisco|NewYork] [--input auto|full|idle] [--pace] "
                 "[--mt] [--debug] [--kmh N] [--mode single|timeattack] [--record FILE] [--target FILE]... "
                 "[--band-off] [--dump] [--speed-table FILE] [--rivals N] "
-                "[--link HOST:PORT --pcb P --cabinets MASK [--lag N]] [--frames N]\n");
+                "[--link HOST:PORT --pcb P --cabinets MASK [--lag N]] [--frames N] [--sound DIR [--seconds "
+                "N]]\n");
             return 0;
         } else if (int c = nsRaceRun::ParseCourse(a)) {
             o.course = c;
@@ -101,7 +117,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "racerun: at most seven targets and rivals together\n");
         return 2;
     }
+    // With sound: the race runs in a generated data tree (with pcmdrv.dll), in
+    // real time, and the engine's own calls drive the sound layer.
+    std::unique_ptr<clCSVObjectManager> csv;
+    std::unique_ptr<nsAudio::clAudio> audio;
+    auto next = std::chrono::steady_clock::now();
+    if (!soundDir.empty()) {
+        if (chdir(soundDir.c_str()) != 0) {
+            std::fprintf(stderr, "racerun: cannot enter %s\n", soundDir.c_str());
+            return 2;
+        }
+        if (seconds > 0) o.maxFrames = 60 * seconds;
+        csv.reset(new clCSVObjectManager(64));
+        audio.reset(new nsAudio::clAudio());
+        audio->loadVolumeCSVData();
+        nsAudio::SNDSetAttractVolume(15, true);
+        // One step before the race: the library's listener takes the game's.
+        audio->update();
+        o.afterExec = [&] {
+            audio->update();
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        };
+    }
     const nsRaceRun::stResult r = nsRaceRun::Run(o);
+    audio.reset();
     std::fputs(r.trace.c_str(), stdout);
     if (!r.speedTableOk)
         std::fprintf(stderr, "racerun: cannot write the speed table %s\n", o.speedTable.c_str());

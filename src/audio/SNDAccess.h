@@ -1,0 +1,11 @@
+// The layer's objects as the SND functions reach them: null before start-up,
+// after tear-down and after a failed start-up, so every call does nothing.
+#pragma once
+
+#include "audio/clAudio.h"
+#include "audio/clAudioControl.h"
+
+namespace nsAudio {
+inline clAudio* SNDAudio() { return clAudio::IsReady() ? clAudio::getInstance() : nullptr; }
+inline clAudioControl* SNDControl() { return clAudio::IsReady() ? clAudio::audioControl : nullptr; }
+}  // namespace nsAudio

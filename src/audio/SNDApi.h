@@ -1,0 +1,146 @@
+// The game's sound functions, one forward each to nsAudio::clAudio. Before the
+// layer exists, after it is gone and after a failed start-up every call does
+// nothing and answers 0 or false, so programs and tests may link the layer
+// without starting sound. Main thread or the running sequence fiber only.
+#pragma once
+
+namespace nsAudio {
+
+enum emRoadType { ROAD_CONCRETE = 0, ROAD_LEAVES = 1, ROAD_IRON = 2, ROAD_SNOW = 3, ROAD_TYPE_NUM = 4 };
+enum emNitroType { NITRO_1 = 0, NITRO_2 = 1, NITRO_WORKING = 2, NITRO_4 = 3, NITRO_FIRE = 4, NITRO_TYPE_NUM = 5 };
+// One-shot ids 0..266 (the tone numbers of SE_ONESHOT.vbk).
+enum emOneshotType : int {
+    ONESHOT_CREDIT_QUIET = 0,
+    ONESHOT_CREDIT = 1,
+    ONESHOT_SELECT = 2,
+    ONESHOT_DECISION = 3,
+    ONESHOT_CANCEL_PIN = 12,
+    ONESHOT_SERVICE = 29,
+    ONESHOT_SERVICE_QUIET = 30,
+    ONESHOT_SOUND_TEST = 31,
+    ONESHOT_SOUND_TEST_L = 32,
+    ONESHOT_SOUND_TEST_R = 33,
+    ONESHOT_LAST = 266,
+    ONESHOT_NUM = 267
+};
+enum emCarSoundType {
+    CAR_SOUND_AIR = 0,
+    CAR_SOUND_TURBIN,
+    CAR_SOUND_ROTER,
+    CAR_SOUND_BRAKE,
+    CAR_SOUND_SLIP,
+    CAR_SOUND_WHEEL_SPIN,
+    CAR_SOUND_RUB_CAR,
+    CAR_SOUND_SPARK,
+    CAR_SOUND_WALL,
+    CAR_SOUND_NITRO1,
+    CAR_SOUND_NITRO2,
+    CAR_SOUND_NITRO3,
+    CAR_SOUND_NITRO4,
+    CAR_SOUND_NITRO5,
+    CAR_SOUND_ROAD_CONCRETE,
+    CAR_SOUND_ROAD_LEAF,
+    CAR_SOUND_ROAD_IRON,
+    CAR_SOUND_ROAD_SNOW,
+    CAR_SOUND_NUM
+};
+enum emOtherType { OTHER_0 = 0, OTHER_1, OTHER_2, OTHER_3, OTHER_4, OTHER_5, OTHER_6, OTHER_7, OTHER_NUM };
+enum emVolumeType { VOLUME_TYPE_MASTER = 0, VOLUME_TYPE_ATTRACT = 1 };
+
+// ---- volumes and output level ----
+void SNDSetBgmVolume(int level);
+void SNDSetSeVolume(int level);
+void SNDSetEngineVolume(int level);
+void SNDSetVoiceVolume(int level);
+void SNDSetMasterVolume(int index, bool apply);
+void SNDSetAttractVolume(int index, bool apply);
+void SNDSwitchVolumeType(emVolumeType type);
+void SNDLoadVolumeCSVData();
+bool SNDIsPlayCoinZeroVolume();
+void SNDStopAll();
+
+// ---- listener ----
+void SNDListenerSetPos(float x, float y, float z);
+void SNDListenerSetVel(float x, float y, float z);
+void SNDListenerSetOri(float fx, float fy, float fz, float ux, float uy, float uz);
+void SNDListenerResetParam();
+
+// ---- engine slots 0..7 ----
+void SNDEngineInitialize(int slot, int car, int arg);
+void SNDEnginePlay(int slot);
+void SNDEngineStop(int slot);
+void SNDEngineRelease(int slot);
+void SNDEngineSetRpm(int slot, int rpm);
+void SNDEngineSetVolPer(int slot, float vol);
+void SNDEngineAccelOn(int slot);
+void SNDEngineAccelOff(int slot);
+void SNDEngineShiftUp(int slot);
+void SNDEngineShiftDown(int slot);
+void SNDEngineSetPos(int slot, float x, float y, float z);
+// The reverb switch of engine slot 0 and then of the loops.
+void SNDEnvReverbSwitch(bool on);
+
+// ---- car loops ----
+void SNDLoopInitialize(int a, int b, int c);
+void SNDLoopRelease();
+void SNDLoopPlay(emCarSoundType type);
+void SNDLoopStop(emCarSoundType type);
+bool SNDLoopIsPlaying(emCarSoundType type);
+void SNDLoopSetFrequency(emCarSoundType type, int hz);
+void SNDLoopSetVolPer(emCarSoundType type, float vol);
+void SNDLoopSetPos(emCarSoundType type, float x, float y, float z);
+#define SND_LOOP_DECL(Name)       \
+    void SNDPlay##Name();         \
+    void SNDStop##Name();         \
+    void SNDVolume##Name(float v); \
+    void SNDFrequency##Name(int f);
+SND_LOOP_DECL(Air)
+SND_LOOP_DECL(Turbin)
+SND_LOOP_DECL(Roter)
+SND_LOOP_DECL(Brake)
+SND_LOOP_DECL(Slip)
+SND_LOOP_DECL(WheelSpin)
+SND_LOOP_DECL(RubCar)
+SND_LOOP_DECL(Spark)
+SND_LOOP_DECL(Wall)
+SND_LOOP_DECL(Nitro1)
+SND_LOOP_DECL(Nitro2)
+SND_LOOP_DECL(Nitro3)
+SND_LOOP_DECL(Nitro4)
+SND_LOOP_DECL(Nitro5)
+SND_LOOP_DECL(RoadConcrete)
+SND_LOOP_DECL(RoadLeaf)
+SND_LOOP_DECL(RoadIron)
+SND_LOOP_DECL(RoadSnow)
+#undef SND_LOOP_DECL
+void SNDPlayRoad(emRoadType type);
+void SNDStopRoad(emRoadType type);
+void SNDVolumeRoad(emRoadType type, float vol);
+void SNDFrequencyRoad(emRoadType type, int freq);
+void SNDPlayNitro(emNitroType type);
+void SNDStopNitro(emNitroType type);
+void SNDVolumeNitro(emNitroType type, float vol);
+void SNDFrequencyNitro(emNitroType type, int freq);
+
+// ---- one-shots 0..266; plays return the request id (0 when nothing started) ----
+int SNDOneshotPlay(emOneshotType id);
+int SNDOneshotPlay(emOneshotType id, float vol, int freq);
+void SNDOneshotStop(emOneshotType id);
+bool SNDOneshotIsPlaying(emOneshotType id);
+void SNDOneshotSetPos(emOneshotType id, float x, float y, float z);
+
+// ---- other slots 0..7 ----
+void SNDOtherInitialize();
+void SNDOtherRelease();
+void SNDOtherPlay(emOtherType slot);
+void SNDOtherStop(emOtherType slot);
+bool SNDOtherIsPlaying(emOtherType slot);
+void SNDOtherSetVolPer(emOtherType slot, float vol);
+void SNDOtherSetFrequency(emOtherType slot, int hz);
+void SNDOtherSetPos(emOtherType slot, float x, float y, float z);
+
+// ---- music stream (the stream layer is not built yet: these do nothing) ----
+void SNDStreamStop();
+bool SNDStreamIsPlaying();
+
+}  // namespace nsAudio

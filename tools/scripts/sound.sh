@@ -1,0 +1,99 @@
+# The sound output of ./run.sh: racegame opens the ALSA device "surround51"
+# (6 channels) and the control of the card "default", whose "Master" it sets
+# to full and whose capture it turns down. This gives it a device of its own
+# and undoes it when the game ends. Source it, then:
+#   rg_sound_setup WORK_DIR     prints one line naming the choice
+#   rg_sound_teardown           unloads what the set-up loaded
+# Commands run as argument vectors; nothing here reads the system's ALSA
+# configuration, so the desktop's own volume and input stay as they are.
+
+RG_SOUND_MODULE=""
+RG_SOUND_PULSE_PID=""
+RG_SOUND_PULSE_DIR=""
+
+# A 5.1 sink of the game's own on the server's default output, folded down by
+# the server's channel maps (ALSA's 5.1 order).
+_rg_sound_remap() {
+    local work=$1 map=front-left,front-right,rear-left,rear-right,front-center,lfe
+    RG_SOUND_MODULE=$(pactl load-module module-remap-sink sink_name=racegame channels=6 \
+        "channel_map=$map" "master_channel_map=$map" remix=yes) || return 1
+    cat >"$work/asound-racegame.conf" <<CONF
+pcm.surround51 { type pulse device "racegame" }
+ctl.default { type pulse sink "racegame" source "racegame.monitor" }
+CONF
+    export ALSA_CONFIG_PATH="$work/asound-racegame.conf"
+}
+
+rg_sound_setup() {
+    local work=$1
+    # 1. The user's own configuration.
+    if [ -n "${ALSA_CONFIG_PATH:-}" ]; then
+        echo "sound: the ALSA configuration $ALSA_CONFIG_PATH (ALSA_CONFIG_PATH)"
+        return 0
+    fi
+    # 2. A sound server in the user's session: never a second one beside it.
+    if command -v pactl >/dev/null && pactl info >/dev/null 2>&1; then
+        if _rg_sound_remap "$work"; then
+            echo "sound: the sound server's default output, through a 5.1 sink \"racegame\""
+            return 0
+        fi
+    fi
+    # 3. A playback card without a server: fold the 5.1 onto its two channels.
+    local card
+    card=$(aplay -l 2>/dev/null | sed -n 's/^card \([0-9]\+\):.*/\1/p' | head -1)
+    if [ -n "$card" ]; then
+        cat >"$work/asound-racegame.conf" <<CONF
+pcm.surround51 {
+    type plug
+    slave { pcm "hw:$card" channels 2 rate 48000 }
+    ttable.0.0 1
+    ttable.1.1 1
+    ttable.2.0 0.7
+    ttable.3.1 0.7
+    ttable.4.0 0.7
+    ttable.4.1 0.7
+}
+ctl.default { type hw card $card }
+CONF
+        export ALSA_CONFIG_PATH="$work/asound-racegame.conf"
+        echo "sound: card $card (hw:$card) folded to stereo; the game sets its Master as on the cabinet"
+        return 0
+    fi
+    # 4. Neither: a private server with a null sink (the build machines' case).
+    if command -v pulseaudio >/dev/null; then
+        RG_SOUND_PULSE_DIR=$(mktemp -d)
+        XDG_RUNTIME_DIR="$RG_SOUND_PULSE_DIR" pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
+            -L module-null-sink -L "module-native-protocol-unix socket=$RG_SOUND_PULSE_DIR/native" \
+            >"$RG_SOUND_PULSE_DIR/log" 2>&1 &
+        RG_SOUND_PULSE_PID=$!
+        local i
+        for i in $(seq 1 100); do
+            [ -S "$RG_SOUND_PULSE_DIR/native" ] && break
+            sleep 0.05
+        done
+        export PULSE_SERVER="unix:$RG_SOUND_PULSE_DIR/native"
+        if [ -S "$RG_SOUND_PULSE_DIR/native" ] && _rg_sound_remap "$work"; then
+            echo "sound: no sound server or card here: a private null sink (the game is silent on this machine)"
+            return 0
+        fi
+    fi
+    echo "sound: no sound output could be set up (the game will end at its sound start)" >&2
+    return 1
+}
+
+rg_sound_teardown() {
+    if [ -n "$RG_SOUND_MODULE" ]; then
+        pactl unload-module "$RG_SOUND_MODULE" >/dev/null 2>&1 || true
+        RG_SOUND_MODULE=""
+    fi
+    if [ -n "$RG_SOUND_PULSE_PID" ]; then
+        kill "$RG_SOUND_PULSE_PID" 2>/dev/null || true
+        wait "$RG_SOUND_PULSE_PID" 2>/dev/null || true
+        RG_SOUND_PULSE_PID=""
+    fi
+    if [ -n "$RG_SOUND_PULSE_DIR" ]; then
+        rm -rf "$RG_SOUND_PULSE_DIR"
+        RG_SOUND_PULSE_DIR=""
+    fi
+    return 0
+}
