@@ -66,7 +66,7 @@ void VolumeConstant(float* out, const float* in, float gain) {
 // buffer.
 void RunChain(const KLAR_BUS_PARAM& bus) {
     for (int k = 0; k < KLAR_FX_SLOTS; ++k) {
-        const uint32_t id = KlarLoad(bus.nFxID[k]);
+        const uint32_t id = KlarLoadAcquire(bus.nFxID[k]);  // pairs with the slot's release: its state is set up
         if (!id) continue;
         KLAR_FX_FUNC fx = klarCoreFxGetFunc(id);
         if (!fx) continue;
