@@ -34,7 +34,7 @@ class clGhostManager : public teSingleton<clGhostManager> {
 public:
     static constexpr size_t PIN_PLAYER_MAX = 1000;
     static constexpr size_t NON_PIN_PLAYER_MAX = 200;
-    enum eCompare { COMPARE_TRAIL = 0, COMPARE_PHOTO = 1 };
+    enum eCompare : int { COMPARE_TRAIL = 0, COMPARE_PHOTO = 1 };  // fixed type: a caller's other value is defined
 
     clGhostManager();
     ~clGhostManager();
