@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "mkdata/GroundHit.h"
+#include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
 #include "support/TestSupport.h"
 #include "system/CreateHitData.h"
@@ -60,7 +61,7 @@ TEST_F(CreateHitDataTest, NamesTheFirstMissingOrDamagedFile) {
 TEST_F(CreateHitDataTest, RacegameEndsOnAMissingGroundFile) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start-up opens the window first";
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
+    ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
     for (const char* file : {"data/hit/grd_ny_HIT.bin", "data/hit/grd_chi_drop_shadow.bin"}) {
         const std::string keep = nsTest::ReadFile(m_dir.file(file));
         if (file[9] == 'n')
