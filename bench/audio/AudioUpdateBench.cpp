@@ -3,17 +3,17 @@
 // loops and ten one-shots playing (the core stepped by hand, no device).
 // "frame_percent" is the share of a 16.7 ms frame.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "audio/SNDApi.h"
 #include "audio/clAudioControl.h"
+#include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/Sound3DConfig.h"
 #include "mkdata/SoundBank.h"
@@ -28,7 +28,7 @@ void RaceFrame(benchmark::State& state) {
     char tmpl[] = "/tmp/audiobenchXXXXXX";
     const char* dir = mkdtemp(tmpl);
     std::string error;
-    if (!dir || !nsMkdata::WriteAll(dir, error) || chdir(dir) != 0) {
+    if (!dir || !nsMkdata::WriteAll(dir, error, {nsMkdata::kDefaultTrailWriter}) || chdir(dir) != 0) {
         state.SkipWithError("cannot write the data tree");
         return;
     }

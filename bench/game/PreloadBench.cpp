@@ -17,6 +17,7 @@
 #include "draw/QVTexture.h"
 #include "game/Preload.h"
 #include "graphics/RenderState.h"
+#include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
 #include "system/AppSystem.h"
 
@@ -46,7 +47,7 @@ void BM_Wakeup(benchmark::State& state) {
     char templ[] = "/tmp/preloadbenchXXXXXX";
     const std::string dir = mkdtemp(templ);
     std::string error;
-    if (!nsMkdata::WriteAll(dir, error) || chdir(dir.c_str()) != 0) {
+    if (!nsMkdata::WriteAll(dir, error, {nsMkdata::kDefaultTrailWriter}) || chdir(dir.c_str()) != 0) {
         state.SkipWithError("no data tree");
         return;
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
@@ -16,12 +17,12 @@ namespace {
 TEST(RaceRunSound, TheRaceEngineIsHeard) {
     nsTest::clTempDir dir;
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
     nsTest::clGameSound sound;
     const std::string why = sound.setUp(dir.path());
     if (!why.empty()) GTEST_SKIP() << why;
-    const nsTest::stRunResult r = nsTest::Run(
-        {nsTest::BinDir() + "/tools/racerun/racerun", "--sound", dir.path(), "--seconds", "3", "--input", "full"});
+    const nsTest::stRunResult r = nsTest::Run({nsTest::BinDir() + "/tools/racerun/racerun", "--sound",
+                                               dir.path(), "--seconds", "3", "--input", "full"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out.find("[clAudio]"), std::string::npos) << r.out;  // every bank loaded
     const std::string raw = sound.capture();

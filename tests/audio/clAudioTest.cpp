@@ -13,6 +13,7 @@
 #include "audio/clAudio.h"
 #include "audio/clAudioControl.h"
 #include "common/CSVObjectManager.h"
+#include "mkdata/DefaultTrail.h"
 #include "mkdata/GameSoundBanks.h"
 #include "mkdata/Mkdata.h"
 #include "sound/VoSound2.h"
@@ -47,7 +48,7 @@ class AudioLayer : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
+        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
         const std::string why = m_sound.setUp(m_dir.path());
         if (!why.empty()) GTEST_SKIP() << why;
         m_cwd.reset(new nsTest::clScopedCwd(m_dir.path()));
@@ -175,7 +176,8 @@ TEST_F(AudioLayer, EngineLayersFollowTheSpeedAndRelease) {
 TEST(AudioPitch, RatesToCents) {
     const struct {
         int base, offset, cents;
-    } cases[] = {{22050, 0, 0}, {22050, 22050, 1200}, {22050, 200000, 3634}, {22050, -22050, -9600}, {0, 100, -9600}};
+    } cases[] = {
+        {22050, 0, 0}, {22050, 22050, 1200}, {22050, 200000, 3634}, {22050, -22050, -9600}, {0, 100, -9600}};
     for (const auto& c : cases) EXPECT_EQ(clAudioControl::PitchCents(c.base, c.offset), c.cents) << c.offset;
 }
 
@@ -196,7 +198,7 @@ TEST(AudioNoLayer, EveryCallIsHarmlessBeforeAndAfterAFailedStart) {
     for (const auto& c : cases) {
         nsTest::clTempDir dir;
         std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+        ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
         ASSERT_EQ(std::remove(dir.file(c.remove).c_str()), 0);
         nsTest::clGameSound sound;  // the device may be there or not: the start fails before it
         sound.setUp(dir.path());

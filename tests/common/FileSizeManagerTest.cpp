@@ -4,6 +4,7 @@
 #include <boost/filesystem.hpp>
 
 #include "common/FileSizeManager.h"
+#include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
 #include "support/TestSupport.h"
 
@@ -82,7 +83,7 @@ TEST(FileSizeManagerTest, TheSampleTreeScansWithoutAnErrorLine) {
     nsTest::clTempDir dir;
     nsTest::clScopedCwd cwd(dir.path());
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(".", error)) << error;
+    ASSERT_TRUE(nsMkdata::WriteAll(".", error, {nsMkdata::kDefaultTrailWriter})) << error;
     testing::internal::CaptureStderr();
     clFileSizeManager table;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

@@ -14,6 +14,7 @@
 #include "game/Preload.h"
 #include "graphics/GLTestContext.h"
 #include "graphics/RenderState.h"
+#include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/ModelContainer.h"
 #include "support/TestSupport.h"
@@ -134,7 +135,7 @@ TEST_F(PreloadRunTest, ModelTexturesShareSlotsByName) {
 // flagged model's texture starts the first-frame pass.
 TEST_F(PreloadRunTest, GeneratedTreeIsWarmed) {
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
+    ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
     // One writer per file: a placeholder only where no other writer wrote.
     std::set<std::string> listed(TEXTURE_FILES.begin(), TEXTURE_FILES.end());
     listed.insert(CSV_FILES.begin(), CSV_FILES.end());

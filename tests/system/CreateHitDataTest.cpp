@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "mkdata/DefaultTrail.h"
 #include "mkdata/GroundHit.h"
 #include "mkdata/Mkdata.h"
 #include "support/GameSound.h"
@@ -61,7 +62,7 @@ TEST_F(CreateHitDataTest, NamesTheFirstMissingOrDamagedFile) {
 TEST_F(CreateHitDataTest, RacegameEndsOnAMissingGroundFile) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start-up opens the window first";
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
+    ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
     nsTest::clGameSound sound;  // the sound layer starts before the ground files
     const std::string why = sound.setUp(m_dir.path());
     if (!why.empty()) GTEST_SKIP() << why;

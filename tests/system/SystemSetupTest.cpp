@@ -1,9 +1,8 @@
-#include "audio/clAudio.h"
-#include "support/GameSound.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "audio/clAudio.h"
 #include "common/CommandRunner.h"
 #include "common/Config.h"
 #include "common/FileSaveSystemThread.h"
@@ -15,8 +14,10 @@
 #include "graphics/FrameBufferObjectManager.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
+#include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
 #include "network/Net.h"
+#include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/AppSystem.h"
 #include "system/CoinErrorProc.h"
@@ -127,7 +128,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: the set-up stage opens the window";
     nsTest::clTempDir dir;
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
     nsTest::clGameSound sound;
     const std::string why = sound.setUp(dir.path());
     if (!why.empty()) GTEST_SKIP() << why;

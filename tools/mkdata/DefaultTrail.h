@@ -7,6 +7,9 @@
 
 namespace nsMkdata {
 
+// The writer's name, for WriteAll's skip list: the 79 races take seconds.
+constexpr const char* kDefaultTrailWriter = "ghost/default_trail";
+
 // Game-data names (data/ghost/default_trail/...), sorted, each once.
 std::vector<std::string> DefaultTrailFiles();
 

@@ -1,5 +1,6 @@
 #include "mkdata/Mkdata.h"
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <fstream>
 #include <map>
@@ -35,10 +36,13 @@ bool Write(const std::string& name, const std::string& root, std::string& error)
     return it->second(root, error);
 }
 
-bool WriteAll(const std::string& root, std::string& error) {
+bool WriteAll(const std::string& root, std::string& error) { return WriteAll(root, error, {}); }
+
+bool WriteAll(const std::string& root, std::string& error, const std::vector<std::string>& skip) {
     l_written.clear();
     l_rewritten.clear();
     for (const auto& kv : Registry()) {
+        if (std::find(skip.begin(), skip.end(), kv.first) != skip.end()) continue;
         if (!kv.second(root, error)) {
             error = kv.first + ": " + error;
             return false;

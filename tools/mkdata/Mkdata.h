@@ -19,6 +19,8 @@ struct stWriterRegistrar {
 std::vector<std::string> WriterNames();
 bool Write(const std::string& name, const std::string& root, std::string& error);
 bool WriteAll(const std::string& root, std::string& error);
+// As WriteAll, without the writers named in skip (for tests that need no slow writer's files).
+bool WriteAll(const std::string& root, std::string& error, const std::vector<std::string>& skip);
 
 // Paths (relative to the root) written since WriteAll began, and those
 // written more than once; the placeholder step skips every written path.
