@@ -6,8 +6,9 @@
 
 namespace nsAudio {
 
-enum emRoadType { ROAD_CONCRETE = 0, ROAD_LEAVES = 1, ROAD_IRON = 2, ROAD_SNOW = 3, ROAD_TYPE_NUM = 4 };
-enum emNitroType { NITRO_1 = 0, NITRO_2 = 1, NITRO_WORKING = 2, NITRO_4 = 3, NITRO_FIRE = 4, NITRO_TYPE_NUM = 5 };
+// Fixed underlying types: a caller's out-of-range value is refused, never undefined.
+enum emRoadType : int { ROAD_CONCRETE = 0, ROAD_LEAVES = 1, ROAD_IRON = 2, ROAD_SNOW = 3, ROAD_TYPE_NUM = 4 };
+enum emNitroType : int { NITRO_1 = 0, NITRO_2 = 1, NITRO_WORKING = 2, NITRO_4 = 3, NITRO_FIRE = 4, NITRO_TYPE_NUM = 5 };
 // One-shot ids 0..266 (the tone numbers of SE_ONESHOT.vbk).
 enum emOneshotType : int {
     ONESHOT_CREDIT_QUIET = 0,
@@ -23,7 +24,7 @@ enum emOneshotType : int {
     ONESHOT_LAST = 266,
     ONESHOT_NUM = 267
 };
-enum emCarSoundType {
+enum emCarSoundType : int {
     CAR_SOUND_AIR = 0,
     CAR_SOUND_TURBIN,
     CAR_SOUND_ROTER,
@@ -44,8 +45,8 @@ enum emCarSoundType {
     CAR_SOUND_ROAD_SNOW,
     CAR_SOUND_NUM
 };
-enum emOtherType { OTHER_0 = 0, OTHER_1, OTHER_2, OTHER_3, OTHER_4, OTHER_5, OTHER_6, OTHER_7, OTHER_NUM };
-enum emVolumeType { VOLUME_TYPE_MASTER = 0, VOLUME_TYPE_ATTRACT = 1 };
+enum emOtherType : int { OTHER_0 = 0, OTHER_1, OTHER_2, OTHER_3, OTHER_4, OTHER_5, OTHER_6, OTHER_7, OTHER_NUM };
+enum emVolumeType : int { VOLUME_TYPE_MASTER = 0, VOLUME_TYPE_ATTRACT = 1 };
 
 // ---- volumes and output level ----
 void SNDSetBgmVolume(int level);
