@@ -76,13 +76,8 @@ done
 # try).
 log=$(mktemp)
 status=0
-# An open fault, not a timing miss: in the clang sanitizer builds the credit
-# chime reaches the capture silent (the gcc build hears it); until it is found
-# that one test runs in the normal build only.
-exclude=()
-[ -n "$sanitize" ] && exclude=(-E '^AudioLayer\.CreditChimeIsHeardAndTheQuietVariantFollowsTheEffectsLevel$')
-"${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$(nproc)" --output-on-failure --timeout 600 -LE device-timing "${exclude[@]}" "$@" 2>&1 | tee "$log" || status=1
-"${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" --output-on-failure --timeout 600 -L device-timing --repeat until-pass:3 "${exclude[@]}" "$@" 2>&1 | tee -a "$log" || status=1
+"${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$(nproc)" --output-on-failure --timeout 600 -LE device-timing "$@" 2>&1 | tee "$log" || status=1
+"${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" --output-on-failure --timeout 600 -L device-timing --repeat until-pass:3 "$@" 2>&1 | tee -a "$log" || status=1
 if $ci && grep -q -e '\*\*\*Skipped' -e '\*\*\*Not Run' "$log"; then
     echo "skipped tests (CI runs every test):" >&2
     grep -e '\*\*\*Skipped' -e '\*\*\*Not Run' "$log" >&2

@@ -80,7 +80,12 @@ TEST_F(AudioLayer, CreditChimeIsHeardAndTheQuietVariantFollowsTheEffectsLevel) {
         Frames(audio, 10);
         EXPECT_NE(SNDOneshotPlay(ONESHOT_CREDIT), 0);
         EXPECT_TRUE(SNDOneshotIsPlaying(ONESHOT_CREDIT));
+        // The volume changes below must not reach the chime: wait until its
+        // voice has played out (the mixing runs behind the frames in slower
+        // builds), for at most 5 s.
         Frames(audio, 50);
+        for (int i = 0; i < 250 && SNDOneshotIsPlaying(ONESHOT_CREDIT); ++i) Frames(audio, 1);
+        EXPECT_FALSE(SNDOneshotIsPlaying(ONESHOT_CREDIT));
         // With the effects level at 0 the coin takes the quiet variant on bus 10.
         SNDSetSeVolume(0);
         EXPECT_TRUE(SNDIsPlayCoinZeroVolume());
