@@ -64,19 +64,28 @@ TEST(PlayerDbToolTest, AddsListsPrunesCleansAndDumps) {
         EXPECT_EQ(Db(dir, bad).status, 2) << bad[0];
 }
 
-// Every record file in either copy loads whole from one of them.
-void ExpectEveryRecordWhole(const nsTest::clTempDir& dir) {
+// Every record file in either copy loads whole from one of them, except at
+// most one record the kill cut while it was first written: that add never
+// finished, so it is one no earlier round saw. Returns the names loaded.
+std::set<std::string> ExpectEveryRecordWhole(const nsTest::clTempDir& dir, const std::set<std::string>& before) {
     nsTest::clScopedCwd cwd(dir.path());
     std::set<std::string> names;
     for (const std::string& p : clFileSaveSystem::getFileLists("ghost/player/pinplayer/", "gst$"))
         names.insert(p.substr(p.find("ghost/")));
     clGhostManager db;
     db.loadPlayerData();
-    EXPECT_EQ(db.getPinPlayerSize(), names.size());
+    std::set<std::string> loaded;
     for (const auto& e : db.pinTable()) {
         EXPECT_EQ(e.second.m_header.m_version, 1);
         EXPECT_EQ(e.second.m_custom[7].m_dress.color(), 1);  // the record's last part is there
+        loaded.insert("ghost/player/pinplayer/" + e.first.getFileName() + ".gst");
     }
+    std::vector<std::string> unread;
+    for (const std::string& n : names)
+        if (!loaded.count(n)) unread.push_back(n);
+    EXPECT_LE(unread.size(), 1u);
+    for (const std::string& n : unread) EXPECT_EQ(before.count(n), 0u) << n << " was whole before the kill";
+    return loaded;
 }
 
 TEST(PlayerDbToolTest, KilledWhileAddingAndPruningLeavesEveryRecordWhole) {
@@ -90,6 +99,7 @@ TEST(PlayerDbToolTest, KilledWhileAddingAndPruningLeavesEveryRecordWhole) {
         old.addDay(-1, false, 1);
         nsPlayerDbTree::WriteFullTree(old, false, 1000, 0, 0);
     }
+    std::set<std::string> whole = ExpectEveryRecordWhole(dir, {});
     for (int round = 0; round < 3; ++round) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -105,7 +115,7 @@ TEST(PlayerDbToolTest, KilledWhileAddingAndPruningLeavesEveryRecordWhole) {
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        ExpectEveryRecordWhole(dir);
+        whole = ExpectEveryRecordWhole(dir, whole);
         const auto list = Db(dir, {"list"});
         EXPECT_EQ(list.status, 0);
         nsTest::clScopedCwd cwd(dir.path());
