@@ -37,8 +37,13 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", sim.devicePath().c_str());
     std::fflush(stdout);
-    signal(SIGINT, OnSignal);
-    signal(SIGTERM, OnSignal);
+    // Without SA_RESTART a read of stdin blocked in getline returns, so a
+    // signal ends the program also while nothing is typed.
+    struct sigaction sa = {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
     std::string line;
     while (!g_quit && std::getline(std::cin, line)) {
         std::istringstream in(line);

@@ -38,8 +38,13 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", sim.devicePath().c_str());
     std::fflush(stdout);
-    signal(SIGINT, OnSignal);
-    signal(SIGTERM, OnSignal);
+    // Without SA_RESTART a read of stdin blocked in getline returns, so a
+    // signal ends the program also while nothing is typed.
+    struct sigaction sa = {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
 
     std::string line;
     while (!g_quit && std::getline(std::cin, line)) {
@@ -83,7 +88,15 @@ int main(int argc, char** argv) {
         }
     }
     // Without stdin (started in the background) keep serving until a signal.
-    while (!g_quit && std::cin.eof()) pause();
+    // The signals stay blocked between the test and the wait, so one that
+    // arrives in between is not lost.
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGINT);
+    sigaddset(&block, SIGTERM);
+    sigprocmask(SIG_BLOCK, &block, &old);
+    while (!g_quit && std::cin.eof()) sigsuspend(&old);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
     sim.stop();
     if (!link.empty()) unlink(link.c_str());
     return 0;
