@@ -9,7 +9,7 @@
 #include "common/Log.h"
 #include "game/Game.h"
 #include "game/ghost/GhostManager.h"
-#include "network/Net.h"
+#include "game/GameLink.h"
 #include "testmode/TestMode.h"
 
 namespace {
@@ -21,7 +21,7 @@ constexpr double kSyncBoundSeconds = 24.0 * 3600.0;
 
 bool IsSyncScene(int scene) { return (scene >= 1 && scene <= 14) || scene == 30 || scene == 32 || scene == 33; }
 
-bool ReportsFound(const clNet& net, int id) { return net.CheckFound(id) && net.isFound(id); }
+bool ReportsFound(const clGameLink& net, int id) { return net.CheckFound(id) && net.isFound(id); }
 
 int InRange(int v, int lo, int hi, int local) { return (v < lo || v > hi) ? local : v; }
 
@@ -35,7 +35,7 @@ void clGame::UpdateClockSync() {
     static int s_year = 0, s_month = 0, s_day = 0, s_hour = 0, s_minute = 0, s_second = 0;
 
     if (m_pcbId < 0) return;
-    clNet* net = clNet::getInstance();
+    clGameLink* net = clGameLink::get();
     if (IsSyncScene(m_scene)) {
         if (m_scene != save_scene) {
             sync_jude_flag = true;
@@ -94,7 +94,7 @@ void clGame::SetNewPinCode(const char* pin) {
     if (!pin) return;
     for (int i = 0; i < 12; ++i) m_newPin[i] = int8_t(pin[i]);
     if (++m_newPinCounter >= 99) m_newPinCounter = 1;
-    if (clNet* net = clNet::getInstance()) net->setNewPinCode(m_newPinCounter, pin);
+    if (clGameLink* net = clGameLink::get()) net->setNewPinCode(m_newPinCounter, pin);
 }
 
 void clGame::ClearNewPinCode() {
@@ -102,7 +102,7 @@ void clGame::ClearNewPinCode() {
 }
 
 void clGame::UpdateNewPinCode() {
-    clNet* net = clNet::getInstance();
+    clGameLink* net = clGameLink::get();
     if (m_pcbId < 0 || !net) return;
     for (int i = 0; i < 4; ++i) {
         if (i == m_pcbId || !ReportsFound(*net, i)) continue;
@@ -125,7 +125,7 @@ void clGame::UpdateNewPinCode() {
 }
 
 bool clGame::CheckPinCodeUse(char* pin) {
-    clNet* net = clNet::getInstance();
+    clGameLink* net = clGameLink::get();
     if (!pin || !net) return false;
     for (int i = 0; i < 4; ++i) {
         if (i == m_pcbId || !net->CheckFound(i)) continue;
