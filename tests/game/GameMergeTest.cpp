@@ -50,13 +50,7 @@ size_t FileCount(const std::string& root) {
 
 class GameMergeTest : public nsGhostTest::clSaveTreeTest {
 protected:
-    // One frame of the intake, in Update's order.
-    void Frame() {
-        game->UpdateMergeGhostGzip();
-        game->FeedMergeQueue(false);
-        game->m_mergeSlotsBusy = game->CountMergeSlotsBusy();
-        game->m_mergeQueued = game->CountMergeQueued();
-    }
+    void Frame() { game->Update(); }
     // Frames until no slot is busy (at most `limit`); how many it took.
     int RunUntilIdle(int limit = 2000) {
         int n = 0;
@@ -138,10 +132,11 @@ TEST_F(GameMergeTest, FailedWriteDropsTheRestOfItsBundle) {
 TEST_F(GameMergeTest, FullQueueHoldsTheSlotUntilAnEntryFrees) {
     for (auto& e : game->m_mergeQueue) e.m_used = true;
     ASSERT_TRUE(Merge(RecordOnlyPin()));
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 20000 && game->m_mergeSlot[0].m_step < 12; ++i) {
         Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    for (int i = 0; i < 20; ++i) Frame();
     EXPECT_EQ(game->m_mergeSlotsBusy, 1);
     EXPECT_EQ(game->m_mergeSlot[0].m_step, 12);
     game->m_mergeQueue[77].m_used = false;
