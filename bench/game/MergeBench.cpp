@@ -33,7 +33,8 @@ public:
         std::ostringstream sink;
         nsProgramEntry::CreateSaveDirectories(sink);
         for (int i = 0; i < 160; ++i) {
-            const stGhostPinPlayerData r = nsPlayerDbTree::MakePin(1000 + i, 1, clDateTime(), 100000000000LL + i);
+            const stGhostPinPlayerData r =
+                nsPlayerDbTree::MakePin(1000 + i, 1, clDateTime(), 100000000000LL + i);
             nsPlayerDbTree::WritePin(r);
             files.push_back(nsGhostData::GetGhostFileName(r.GetId(), 0));
         }
@@ -98,7 +99,8 @@ BENCHMARK(BM_SetMerge2MiB)->Unit(benchmark::kMicrosecond);
 
 void BM_MergeBundleCheck2MiB(benchmark::State& state) {
     std::vector<char> bundle = BigBundle();
-    for (auto _ : state) benchmark::DoNotOptimize(nsMergeBundle::Check(true, bundle.data(), int(bundle.size())));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nsMergeBundle::Check(true, bundle.data(), int(bundle.size())));
 }
 BENCHMARK(BM_MergeBundleCheck2MiB)->Unit(benchmark::kMicrosecond);
 

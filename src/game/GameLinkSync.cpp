@@ -8,8 +8,8 @@
 #include "common/Locale.h"
 #include "common/Log.h"
 #include "game/Game.h"
-#include "game/ghost/GhostManager.h"
 #include "game/GameLink.h"
+#include "game/ghost/GhostManager.h"
 #include "testmode/TestMode.h"
 
 namespace {
@@ -19,7 +19,9 @@ namespace {
 // age a whole database past its pruning limits in one step.
 constexpr double kSyncBoundSeconds = 24.0 * 3600.0;
 
-bool IsSyncScene(int scene) { return (scene >= 1 && scene <= 14) || scene == 30 || scene == 32 || scene == 33; }
+bool IsSyncScene(int scene) {
+    return (scene >= 1 && scene <= 14) || scene == 30 || scene == 32 || scene == 33;
+}
 
 bool ReportsFound(const clGameLink& net, int id) { return net.CheckFound(id) && net.isFound(id); }
 
@@ -50,7 +52,8 @@ void clGame::UpdateClockSync() {
                 for (int j = 0; j < 4; ++j) {
                     if (ReportsFound(*net, j) && j < m_syncPcbMin) m_syncPcbMin = int8_t(j);
                     const int r = m_syncPcbMin;
-                    if (r == m_pcbId || !ReportsFound(*net, j) || !IsSyncScene(net->getJoinState(j)) || r >= 4)
+                    if (r == m_pcbId || !ReportsFound(*net, j) || !IsSyncScene(net->getJoinState(j)) ||
+                        r >= 4)
                         continue;
                     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
                     if (net->getJoinDate(r, &y, &mo, &d, &h, &mi, &s) && y != 0) {
@@ -81,7 +84,8 @@ void clGame::UpdateClockSync() {
         if (store) store->SetPowerOnTimes();
         if (clLocale* locale = clLocale::getInstance()) locale->setDateTime(wanted, 0);
     } else {
-        nsLog::Error("link", "clock of cabinet %d not taken: %04d-%02d-%02d %02d:%02d:%02d is more than 24 h away",
+        nsLog::Error("link",
+                     "clock of cabinet %d not taken: %04d-%02d-%02d %02d:%02d:%02d is more than 24 h away",
                      m_syncPcbMin + 1, s_year, s_month, s_day, s_hour, s_minute, s_second);
     }
     sync_one_flag = false;

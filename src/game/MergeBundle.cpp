@@ -10,7 +10,8 @@ namespace nsMergeBundle {
 
 int32_t ReadI32(const char* bundle, int offset) {
     const auto* p = reinterpret_cast<const uint8_t*>(bundle + offset);
-    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                                uint32_t(p[3]) << 24);
 }
 
 namespace {

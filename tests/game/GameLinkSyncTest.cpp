@@ -66,7 +66,9 @@ public:
         std::memcpy(out12, cab[id].newPin, 12);
         return id != own;
     }
-    void setCheckNewPinCode(int id, int counter, int result) override { answers.push_back({id, counter, result}); }
+    void setCheckNewPinCode(int id, int counter, int result) override {
+        answers.push_back({id, counter, result});
+    }
     void getJoinPinCode(int id, char* out12) const override { std::memcpy(out12, cab[id].joinPin, 12); }
 };
 
@@ -104,7 +106,9 @@ protected:
         std::memcpy(link.cab[id].date, v, sizeof v);
     }
     // The game clock, whatever an earlier adoption left in the offsets.
-    void SetGameClock(const stDate& d) { locale.setDateTime(clDateTime(d.y, d.mo, d.d, d.h, d.mi, d.s, 0, 0), 0); }
+    void SetGameClock(const stDate& d) {
+        locale.setDateTime(clDateTime(d.y, d.mo, d.d, d.h, d.mi, d.s, 0, 0), 0);
+    }
     void ChangeScene() { game->m_scene = enGameScene(game->m_scene == 3 ? 4 : 3); }
 
     clFakeLink link;
@@ -193,7 +197,8 @@ TEST_F(GameLinkSyncTest, MonthEndsLandExactly) {
         Publish(c.sent);
         ChangeScene();
         game->UpdateClockSync();
-        EXPECT_EQ(Text(clDateTime()), Text(c.expected)) << Text(c.local) << " taking " << c.sent.mo << "/" << c.sent.d;
+        EXPECT_EQ(Text(clDateTime()), Text(c.expected))
+            << Text(c.local) << " taking " << c.sent.mo << "/" << c.sent.d;
     }
 }
 
@@ -202,9 +207,8 @@ TEST_F(GameLinkSyncTest, ADateMoreThanADayAwayIsNotTaken) {
         stDate sent;
         bool taken;
     } cases[] = {
-        {{2026, 6, 2, 12, 0, 0}, true},   {{2026, 5, 31, 12, 0, 0}, true},
-        {{2026, 6, 2, 12, 0, 1}, false},  {{2026, 5, 31, 11, 59, 59}, false},
-        {{2099, 6, 1, 12, 0, 0}, false},
+        {{2026, 6, 2, 12, 0, 0}, true},     {{2026, 5, 31, 12, 0, 0}, true}, {{2026, 6, 2, 12, 0, 1}, false},
+        {{2026, 5, 31, 11, 59, 59}, false}, {{2099, 6, 1, 12, 0, 0}, false},
     };
     game->m_mergeIdleScreen = true;
     for (const auto& c : cases) {

@@ -42,7 +42,8 @@ std::vector<std::pair<std::string, std::string>> Parts(const std::vector<char>& 
 
 size_t FileCount(const std::string& root) {
     size_t n = 0;
-    for (fs::recursive_directory_iterator it(root), end; it != end; ++it) n += fs::is_regular_file(it->status());
+    for (fs::recursive_directory_iterator it(root), end; it != end; ++it)
+        n += fs::is_regular_file(it->status());
     return n;
 }
 

@@ -47,22 +47,26 @@ struct stBadBundle {
 inline std::vector<stBadBundle> BadBundles() {
     using namespace nsMergeBundle;
     std::vector<stBadBundle> out;
-    auto add = [&](const char* what, bool pin, std::vector<char> b, std::function<void(std::vector<char>&)> edit,
-                   int size = -1) {
+    auto add = [&](const char* what, bool pin, std::vector<char> b,
+                   std::function<void(std::vector<char>&)> edit, int size = -1) {
         edit(b);
         out.push_back({what, pin, std::move(b), size});
     };
     const std::vector<char> pin = FullPin(), guest = Guest();
     const int ppl = int(pin.size());
-    add("shorter than the header", true, pin, [](std::vector<char>&) {}, HEADER_SIZE - 1);
+    add(
+        "shorter than the header", true, pin, [](std::vector<char>&) {}, HEADER_SIZE - 1);
     add("no marker", true, pin, [](std::vector<char>& b) { b[2] = 0; });
     add("PIN flag with a course byte", true, guest, [](std::vector<char>&) {});
     add("guest flag with the PIN byte", false, pin, [](std::vector<char>&) {});
     add("course index 4", false, guest, [](std::vector<char>& b) { b[OFS_COURSE] = 4; });
-    add("header length not 1576", true, pin, [](std::vector<char>& b) { PutI32(b, OFS_HEADER, HEADER_SIZE - 4); });
-    add("total below the header", true, pin, [](std::vector<char>& b) { PutI32(b, OFS_TOTAL, HEADER_SIZE - 1); });
+    add("header length not 1576", true, pin,
+        [](std::vector<char>& b) { PutI32(b, OFS_HEADER, HEADER_SIZE - 4); });
+    add("total below the header", true, pin,
+        [](std::vector<char>& b) { PutI32(b, OFS_TOTAL, HEADER_SIZE - 1); });
     add("total above the bytes", true, pin, [ppl](std::vector<char>& b) { PutI32(b, OFS_TOTAL, ppl + 1); });
-    add("bytes handed over short of the total", true, pin, [](std::vector<char>&) {}, ppl - 1);
+    add(
+        "bytes handed over short of the total", true, pin, [](std::vector<char>&) {}, ppl - 1);
     add("negative part", true, pin, [](std::vector<char>& b) { PutI32(b, OFS_SIZES + 4 * 3, -512); });
     add("oversized part", true, pin, [](std::vector<char>& b) { PutI32(b, OFS_SIZES + 4 * 5, 513); });
     add("part sizes wrapping around", true, pin, [](std::vector<char>& b) {
@@ -70,7 +74,8 @@ inline std::vector<stBadBundle> BadBundles() {
         PutI32(b, OFS_SIZES + 4 * 5, 0x7FFFFFFF);
     });
     add("empty part 0", true, pin, [](std::vector<char>& b) { PutI32(b, OFS_SIZES, 0); });
-    add("part 0 shorter than a record's id", true, pin, [](std::vector<char>& b) { PutI32(b, OFS_SIZES, 15); });
+    add("part 0 shorter than a record's id", true, pin,
+        [](std::vector<char>& b) { PutI32(b, OFS_SIZES, 15); });
     add("part 3 in a guest bundle", false, guest, [](std::vector<char>& b) {
         PutI32(b, OFS_SIZES + 4 * 3, 1);
         SetName(b, 3, "ghost/trail/x.bin");
@@ -82,12 +87,15 @@ inline std::vector<stBadBundle> BadBundles() {
     add("another player's record name", true, pin, [](std::vector<char>& b) {
         SetName(b, 0, nsGhostData::GetGhostFileName(clGhostId(clGhostId::PPL, 8, 1), 0));
     });
-    add("a name under testmode/", true, pin, [](std::vector<char>& b) { SetName(b, 3, "testmode/coin.bin"); });
+    add("a name under testmode/", true, pin,
+        [](std::vector<char>& b) { SetName(b, 3, "testmode/coin.bin"); });
     add("a run of another course", false, guest, [](std::vector<char>& b) {
         SetName(b, 2, nsGhostData::GetTrailFileName(clGhostId(clGhostId::NPL, 8, 1), 3));
     });
-    add("a guest record in a PIN bundle", true, guest, [](std::vector<char>& b) { b[OFS_COURSE] = char(0xFF); });
-    add("a PIN record in a guest bundle", false, RecordOnlyPin(), [](std::vector<char>& b) { b[OFS_COURSE] = 1; });
+    add("a guest record in a PIN bundle", true, guest,
+        [](std::vector<char>& b) { b[OFS_COURSE] = char(0xFF); });
+    add("a PIN record in a guest bundle", false, RecordOnlyPin(),
+        [](std::vector<char>& b) { b[OFS_COURSE] = 1; });
     return out;
 }
 

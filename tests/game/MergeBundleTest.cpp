@@ -46,8 +46,10 @@ TEST(MergeBundleTest, ExpectedNamesAreThePlayerFileNames) {
         char out[nsMergeBundle::NAME_SIZE];
         for (int course = 0; course < 4; ++course) {
             const int c = pin ? 0 : course + 1;
-            EXPECT_EQ(nsMergeBundle::ExpectedName(raw, pin, course, 0, out), nsGhostData::GetGhostFileName(id, c));
-            EXPECT_EQ(nsMergeBundle::ExpectedName(raw, pin, course, 1, out), nsGhostData::GetPhotoFileName(id, c));
+            EXPECT_EQ(nsMergeBundle::ExpectedName(raw, pin, course, 0, out),
+                      nsGhostData::GetGhostFileName(id, c));
+            EXPECT_EQ(nsMergeBundle::ExpectedName(raw, pin, course, 1, out),
+                      nsGhostData::GetPhotoFileName(id, c));
             if (pin)
                 EXPECT_EQ(nsMergeBundle::ExpectedName(raw, pin, 0, 2 + course, out),
                           nsGhostData::GetTrailFileName(id, course + 1));

@@ -48,18 +48,21 @@ std::vector<char> Pin(const stGhostPinPlayerData& r, bool photo, int runs, unsig
     const clGhostId& id = r.GetId();
     std::vector<stPart> parts(6);
     parts[0] = {nsGhostData::GetGhostFileName(id, 0), RecordBytes(r)};
-    if (photo) parts[1] = {nsGhostData::GetPhotoFileName(id, 0), Filled(nsPlayerDbTree::PHOTO_SIZE, id.m_number)};
+    if (photo)
+        parts[1] = {nsGhostData::GetPhotoFileName(id, 0), Filled(nsPlayerDbTree::PHOTO_SIZE, id.m_number)};
     for (int c = 1; c <= 4; ++c)
-        if (runs >> (c - 1) & 1) parts[1 + c] = {nsGhostData::GetTrailFileName(id, c), Filled(runBytes, id.m_number + c)};
+        if (runs >> (c - 1) & 1)
+            parts[1 + c] = {nsGhostData::GetTrailFileName(id, c), Filled(runBytes, id.m_number + c)};
     return Assemble(nsMergeBundle::PIN_COURSE, parts);
 }
 
 std::vector<char> NonPin(const stGhostNonPinPlayerData& r, int course, unsigned runBytes) {
     const clGhostId& id = r.GetId();
-    return Assemble(uint8_t(course - 1),
-                    {{nsGhostData::GetGhostFileName(id, course), RecordBytes(r)},
-                     {nsGhostData::GetPhotoFileName(id, course), Filled(nsPlayerDbTree::PHOTO_SIZE, id.m_number)},
-                     {nsGhostData::GetTrailFileName(id, course), Filled(runBytes, id.m_number + course)}});
+    return Assemble(
+        uint8_t(course - 1),
+        {{nsGhostData::GetGhostFileName(id, course), RecordBytes(r)},
+         {nsGhostData::GetPhotoFileName(id, course), Filled(nsPlayerDbTree::PHOTO_SIZE, id.m_number)},
+         {nsGhostData::GetTrailFileName(id, course), Filled(runBytes, id.m_number + course)}});
 }
 
 }  // namespace nsMergeBundleWriter
