@@ -4,6 +4,17 @@
 
 #include <cstdint>
 
+#include "game/GameEnum.h"
+
+// Part ids; value = index into the name table, 1..last on a car.
+enum enCarPartsBodyColorId : int { CAR_PARTS_BODY_COLOR_NONE = 0, CAR_PARTS_BODY_COLOR_MAX = 8 };
+enum enCarPartsVinylId : int { CAR_PARTS_VINYL_NONE = 0, CAR_PARTS_VINYL_MAX = 17 };
+enum enCarPartsAeroId : int { CAR_PARTS_AERO_NONE = 0, CAR_PARTS_AERO_NOT_USE, CAR_PARTS_AERO_SET };
+enum enCarPartsFinId : int { CAR_PARTS_FIN_NONE = 0, CAR_PARTS_FIN_NOT_USE, CAR_PARTS_FIN_SET };
+enum enCarPartsWingId : int { CAR_PARTS_WING_NONE = 0, CAR_PARTS_WING_MAX = 3 };
+enum enCarPartsBonnetId : int { CAR_PARTS_BONNET_NONE = 0, CAR_PARTS_BONNET_MAX = 5 };
+enum enCarPartsWheelId : int { CAR_PARTS_WHEEL_NONE = 0, CAR_PARTS_WHEEL_MAX = 13 };
+
 struct stCarParts {
     int32_t m_bodyColor = 1;
     int32_t m_vinyl = 1;
@@ -49,6 +60,14 @@ inline const char* const kWheel[] = {"None",
                                      "X401 - Triple Chrome Plated",
                                      "X401 - Deep Black"};
 }  // namespace detail
+// Exact, case-sensitive match in table order; null or no match gives 0.
+enCarPartsAeroId GetAeroId(const char* text);
+enCarPartsFinId GetFinId(const char* text);
+enCarPartsWingId GetWingId(const char* text);
+enCarPartsBonnetId GetBonnetId(const char* text);
+enCarPartsBodyColorId GetBodyColorId(const char* text);
+enCarPartsVinylId GetVinylId(const char* text);
+enCarPartsWheelId GetWheelId(const char* text);
 inline const char* GetBodyColorIdName(int v) { return detail::Name(detail::kBodyColor, v); }
 inline const char* GetAeroIdName(int v) { return detail::Name(detail::kAero, v); }
 inline const char* GetFinIdName(int v) { return detail::Name(detail::kFin, v); }
@@ -57,3 +76,34 @@ inline const char* GetBonnetIdName(int v) { return detail::Name(detail::kBonnet,
 inline const char* GetVinylIdName(int v) { return detail::Name(detail::kVinyl, v); }
 inline const char* GetWheelIdName(int v) { return detail::Name(detail::kWheel, v); }
 }  // namespace CarParts
+
+// What a displayed car is built from. Setters keep a value only inside its
+// range, so a bad id from a record or a linked cabinet leaves the default.
+class clCarConstructParam {
+public:
+    clCarConstructParam() = default;
+    clCarConstructParam(bool screen, enGameCarId car, enCarPartsBodyColorId colour, enCarPartsVinylId vinyl,
+                        enCarPartsAeroId aero, enCarPartsFinId fin, enCarPartsWingId wing,
+                        enCarPartsBonnetId bonnet, enCarPartsWheelId wheel, bool nitro);
+    ~clCarConstructParam() = default;
+
+    void SetScreenEnv(bool screen) { m_screen = screen; }
+    void SetNitro(bool nitro) { m_nitro = nitro; }
+    void SetCarId(enGameCarId car);
+    void SetColorId(enCarPartsBodyColorId colour);
+    void SetVinylId(enCarPartsVinylId vinyl);
+    void SetAeroId(enCarPartsAeroId aero);
+    void SetFinId(enCarPartsFinId fin);
+    void SetWingId(enCarPartsWingId wing);
+    void SetBonnetId(enCarPartsBonnetId bonnet);
+    void SetWheelId(enCarPartsWheelId wheel);
+    void SetStageId(enGameCourseId stage);
+    void SetParts(const stCarParts& parts);
+    stCarParts GetParts() const;
+
+    bool m_screen = false;
+    enGameCarId m_car = enGameCarId(7);
+    int32_t m_parts[7] = {1, 1, 1, 1, 1, 1, 1};  // in the order of stCarParts
+    enGameCourseId m_stage = GAME_COURSE_NONE;
+    bool m_nitro = false;
+};
