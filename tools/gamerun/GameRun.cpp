@@ -166,6 +166,14 @@ stResult Run(const stOptions& o) {
         }
     }
     res.finalState = state;
+    const int ownEntry = game->m_pcbId >= 0 && game->m_pcbId <= 3 ? game->m_pcbId : 0;
+    for (int i = 0; i < clRaceCarParam::kEntryNum; ++i) {
+        ek::SInfoCarDisp d;
+        ek::SInfoCarEffect e;
+        const bool shown = i == ownEntry ? ek::CSeq::GetInfoMyCarDisp(&d, &e) : ek::CSeq::GetInfoRivalCarDisp(i, &d, &e);
+        if (shown) res.engineEntries |= 1 << i;
+        if (game->m_carParam.m_dispValid[i]) res.copiedEntries |= 1 << i;
+    }
     game->m_raceFinished = true;
     if (!res.goal && game->UpdateResult()) res.place = game->m_playResult.nPlace;
     game->m_raceActive = false;

@@ -28,6 +28,9 @@ struct stResult {
     int place = -1;      // 0 = first
     int targets = 0;     // target entries the engine reported present
     int placeChanges = 0;  // seconds at which some place differed from the second before
+    // At the last frame, bit per entry: the engine has a display record for
+    // it, and the game state's copy of it is valid.
+    int engineEntries = 0, copiedEntries = 0;
     std::string trace;   // one line per second, then the end line
 };
 
