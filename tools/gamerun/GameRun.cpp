@@ -157,13 +157,13 @@ stResult Run(const stOptions& o) {
             if (changed) ++res.placeChanges;
             if (present > res.targets) res.targets = present;
         }
-        if (Final(state) || state == ek::EPlayState_GoalWait) {
-            if (game->UpdateResult()) {
-                res.goal = state == ek::EPlayState_Goal || state == ek::EPlayState_GoalWait;
-                res.place = game->m_playResult.nPlace;
-            }
-            if (Final(state)) break;
+        // At the goal the place is fixed once the cars around the player are.
+        if (state == ek::EPlayState_Goal && game->UpdateResult()) {
+            res.goal = true;
+            res.place = game->m_playResult.nPlace;
+            break;
         }
+        if (Final(state) && state != ek::EPlayState_Goal) break;
     }
     res.finalState = state;
     const int ownEntry = game->m_pcbId >= 0 && game->m_pcbId <= 3 ? game->m_pcbId : 0;
@@ -179,8 +179,11 @@ stResult Run(const stOptions& o) {
     game->m_raceActive = false;
     game->CSeqEnd();
     res.end = game->m_endStatus;
-    std::snprintf(buf, sizeof buf, "end %s after %d frames place=%d\n", StateName(state), res.frames,
-                  res.place + 1);
+    if (res.place >= 0)
+        std::snprintf(buf, sizeof buf, "end %s after %d frames place=%d\n", StateName(state), res.frames,
+                      res.place + 1);
+    else
+        std::snprintf(buf, sizeof buf, "end %s after %d frames\n", StateName(state), res.frames);
     res.trace += buf;
     return res;
 }
