@@ -23,6 +23,8 @@ TEST(RacePacketTest, WithoutALinkTheGameBuffersServeAndNothingIsSent) {
     EXPECT_EQ(GetSelfPcbId(), 0);  // no game object either
     {
         clGame game;
+        // The game object lends the engine the five while it exists.
+        EXPECT_EQ(ek::CLinx::GetPort(), &GetLinkPort());
         const struct {
             int pcbId, expect;
         } cases[] = {{-1, 0}, {0, 0}, {2, 2}, {3, 3}, {7, 3}};
@@ -31,6 +33,7 @@ TEST(RacePacketTest, WithoutALinkTheGameBuffersServeAndNothingIsSent) {
             EXPECT_EQ(GetSelfPcbId(), c.expect) << c.pcbId;
         }
     }
+    EXPECT_EQ(ek::CLinx::GetPort(), nullptr);
     uint8_t* send = static_cast<uint8_t*>(GetSendPacket());
     ASSERT_NE(send, nullptr);
     void* slots[4];
