@@ -117,7 +117,7 @@ public:
             std::istringstream in(nsTest::ReadFile(DataRoot() + "/" + s.GetTrailPath()));
             std::ostringstream packed;
             ASSERT_TRUE(Gzip(in, packed));
-            const std::string name = "ghost/trail/slot" + std::to_string(k) + ".bin";
+            const std::string name = "ghost/trail/slot" + std::to_string(k) + "_" + std::to_string(s_runs) + ".bin";
             clFileSaveSystem f(name, "wb", true);
             ASSERT_TRUE(f.isOpen());
             const std::string bytes = packed.str();
