@@ -6,7 +6,9 @@
 
 #include "common/CSVObject.h"
 #include "common/Random.h"
+#include "engine/ekCLinx.h"
 #include "engine/ekCMapRunner.h"
+#include "game/car_interface/RacePacket.h"
 #include "network/Net.h"
 #include "system/GameHooks.h"
 #include "system/InputDevice.h"
@@ -77,6 +79,7 @@ clGame::clGame() {
     nsGameHooks::pGameClearAll = &HookClearAll;
     nsGameHooks::pGameUpdateNewPinCode = &HookUpdateNewPinCode;
     ek::CMapRunner::pReadInput = &ReadMapRunnerInput;
+    ek::CLinx::SetPort(&nsRacePacket::GetLinkPort());
 }
 
 clGame::~clGame() {
@@ -85,6 +88,7 @@ clGame::~clGame() {
     nsGameHooks::pGameClearAll = nullptr;
     nsGameHooks::pGameUpdateNewPinCode = nullptr;
     if (ek::CMapRunner::pReadInput == &ReadMapRunnerInput) ek::CMapRunner::pReadInput = nullptr;
+    if (ek::CLinx::GetPort() == &nsRacePacket::GetLinkPort()) ek::CLinx::SetPort(nullptr);
     // The merge slots' savers store a write still queued as they are destroyed.
 }
 

@@ -246,9 +246,13 @@ public:
     bool getExtract(int id, uint8_t* dst, int offset, int length) const;
 
     uint8_t* getSendRacePacket();
-    void sendRacePacket();
+    // False when the UDP session does not run or the datagram did not go out.
+    bool sendRacePacket();
     void receiveRacePacket();
+    // The frame's copy of cabinet id's last packet (1024 bytes); the engine
+    // clears it at race start and end, hence the writable form.
     const uint8_t* getReceiveRacePacket(int id) const;
+    uint8_t* getReceiveRacePacket(int id);
 
     // The own record as it is sent (for the screens that show it).
     const clProtocolGameData& getOwnGameData() const;

@@ -467,11 +467,11 @@ bool clNet::getExtract(int id, uint8_t* dst, int offset, int length) const {
 }
 
 uint8_t* clNet::getSendRacePacket() { return m_pimpl->race.payload().area; }
-void clNet::sendRacePacket() {
+bool clNet::sendRacePacket() {
     clLanSession& udp = getUdp();
-    if (!udp.isRun()) return;
+    if (!udp.isRun()) return false;
     clMutexLock lock(getMutex());
-    udp.write(m_pimpl->race.frame());
+    return udp.write(m_pimpl->race.frame());
 }
 void clNet::receiveRacePacket() {
     clMutexLock lock(getMutex());
@@ -481,3 +481,4 @@ void clNet::receiveRacePacket() {
 const uint8_t* clNet::getReceiveRacePacket(int id) const {
     return m_pimpl->raceSnapshot + 1024 * ClampId(id);
 }
+uint8_t* clNet::getReceiveRacePacket(int id) { return m_pimpl->raceSnapshot + 1024 * ClampId(id); }

@@ -95,6 +95,34 @@ TEST(GzipTest, DamagedInputFailsAndWritesNothing) {
     }
 }
 
+TEST(GzipTest, BoundedFormStopsPastItsLimitAndWritesNothing) {
+    const std::string data = Sample(100000);
+    const std::string gz = Compress(data);
+    struct Case {
+        std::string packed;
+        std::size_t limit;
+        bool ok;
+        std::string plain;  // what an accepted stream gives
+    };
+    const Case cases[] = {
+        {gz, data.size(), true, data},
+        {gz, data.size() + 1, true, data},
+        {gz, data.size() - 1, false, ""},
+        {gz, 0, false, ""},
+        {Compress(""), 0, true, ""},
+        // A small stream that claims a large result: 16 MiB of zeros against 4 MiB.
+        {Compress(std::string(16u << 20, '\0')), 4u << 20, false, ""},
+        {gz.substr(0, gz.size() / 2), data.size(), false, ""},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.packed);
+        std::ostringstream out;
+        out << "keep";
+        EXPECT_EQ(Ungzip(in, out, c.limit), c.ok) << c.limit << " of " << c.packed.size();
+        EXPECT_EQ(out.str(), "keep" + c.plain) << c.limit;
+    }
+}
+
 TEST(GzipTest, BackgroundWorkerRunsOneJobAtATime) {
     clGzipASync worker;
     EXPECT_EQ(clGzipASync::getInstance(), &worker);
