@@ -47,7 +47,8 @@ int Count(const std::string& s, const std::string& what) {
 // Runs the hub and one racerun per listed cabinet; every run is bounded.
 std::vector<nsTest::stRunResult> Battle(const std::vector<int>& pcbs, int mask,
                                         std::vector<std::string> hubArgs,
-                                        const std::vector<std::string>& runArgs, int frames = 60 * 200) {
+                                        const std::vector<std::string>& runArgs, int frames = 60 * 200,
+                                        const std::string& program = "/tools/racerun/racerun") {
     const std::string bin = nsTest::BinDir();
     const int port = FreeUdpPort();
     std::vector<std::string> hub = {bin + "/tools/racehub/racehub", "--port", std::to_string(port),
@@ -57,18 +58,12 @@ std::vector<nsTest::stRunResult> Battle(const std::vector<int>& pcbs, int mask,
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::vector<std::future<nsTest::stRunResult>> runs;
     for (int p : pcbs) {
-        std::vector<std::string> a = {bin + "/tools/racerun/racerun",
-                                      "1",
-                                      "--link",
-                                      "127.0.0.1:" + std::to_string(port),
-                                      "--pcb",
-                                      std::to_string(p),
-                                      "--cabinets",
-                                      std::to_string(mask),
-                                      "--frames",
-                                      std::to_string(frames),
-                                      "--kmh",
-                                      std::to_string(260 - 5 * p)};
+        std::vector<std::string> a = {bin + program, "1",
+                                      "--link",      "127.0.0.1:" + std::to_string(port),
+                                      "--pcb",       std::to_string(p),
+                                      "--cabinets",  std::to_string(mask),
+                                      "--frames",    std::to_string(frames),
+                                      "--kmh",       std::to_string(260 - 5 * p)};
         a.insert(a.end(), runArgs.begin(), runArgs.end());
         runs.push_back(std::async(std::launch::async, [a] { return nsTest::Run(a); }));
     }
@@ -125,6 +120,21 @@ TEST(ekBattle, TwoThreeAndFourCabinetsAgreeOnTheGoalList) {
     ExpectCommonFinish(Battle({0, 1}, 0x3, {}, {}), 2);
     ExpectCommonFinish(Battle({0, 1, 2}, 0x7, {}, {}), 3);
     ExpectCommonFinish(Battle({0, 1, 2, 3}, 0xF, {}, {}), 4);
+}
+
+// The fork course set: every cabinet near the centre of the road, so the
+// leader's side takes the right branch of the early fork; the fork 245 m
+// before the goal goes by the seed's low bit (even: left) on every cabinet.
+TEST(ekBattle, OnTheForkEveryCabinetTakesTheSameBranches) {
+    const std::vector<std::pair<std::vector<int>, int>> fields = {
+        {{0, 1}, 0x3}, {{0, 1, 2}, 0x7}, {{0, 1, 2, 3}, 0xF}};
+    for (const auto& f : fields) {
+        const int n = static_cast<int>(f.first.size());
+        SCOPED_TRACE(n);
+        const auto r = Battle(f.first, f.second, {}, {}, 60 * 200, "/tests/engine/racerun_fork");
+        ExpectCommonFinish(r, n);
+        for (const auto& x : r) EXPECT_EQ(Line(x.out, "path"), "path 1 4 5 6") << x.out;
+    }
 }
 
 TEST(ekBattle, APartnerThatNeverAnswersKeepsTheRaceWaiting) {

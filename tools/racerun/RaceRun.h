@@ -61,6 +61,7 @@ struct stResult {
     bool linkedFinite = true;  // every linked car's record finite when shown
     std::string goalList;      // the combined goal list at the end
     float delay[3] = {};       // the link table's delay estimates at the end
+    std::string areaPath;      // the player car's areas in the order driven ("1 4 5"); ends a battle's trace
 };
 
 // Parses "single" or "timeattack"; 0 when unknown.
