@@ -7,8 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <future>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -134,6 +136,48 @@ TEST(ekBattle, OnTheForkEveryCabinetTakesTheSameBranches) {
         const auto r = Battle(f.first, f.second, {}, {}, 60 * 200, "/tests/engine/racerun_fork");
         ExpectCommonFinish(r, n);
         for (const auto& x : r) EXPECT_EQ(Line(x.out, "path"), "path 1 4 5 6") << x.out;
+    }
+}
+
+// Odometers by grid on a per-second line: "odo=" for the own car, and each
+// " Xg=place/odo" entry (R own rival, L linked car, M linked target).
+std::map<std::string, float> Odos(const std::string& line) {
+    std::map<std::string, float> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) {
+        const size_t eq = w.find('='), slash = w.find('/');
+        if (w.size() > 1 && std::isupper(static_cast<unsigned char>(w[0])) && std::isdigit(w[1]) &&
+            eq != std::string::npos && slash != std::string::npos)
+            out[w.substr(0, eq)] = std::stof(w.substr(slash + 1));
+    }
+    return out;
+}
+
+// Three cabinets, two of them with two CPU rivals each: every cabinet shows the
+// partners' cars and targets where their own cabinets have them.
+TEST(ekBattle, LinkedCarsAndLinkedTargetsAppearWhereTheirCabinetsHaveThem) {
+    const auto r = Battle({0, 1, 2}, 0x7, {}, {"--rivals", "0,2,2"});
+    ExpectCommonFinish(r, 3);
+    for (const char* t : {"t= 20", "t= 60"}) {
+        SCOPED_TRACE(t);
+        // Where each car is on the cabinet that drives it, by grid.
+        std::map<std::string, float> truth;
+        for (int p = 0; p < 3; ++p) {
+            const std::string l = Line(r[p].out, t);
+            const size_t at = l.find("odo=");
+            ASSERT_NE(at, std::string::npos) << r[p].out;
+            truth[std::to_string(p)] = std::stof(l.substr(at + 4));
+            for (const auto& e : Odos(l))
+                if (e.first[0] == 'R') truth[e.first.substr(1)] = e.second;
+        }
+        EXPECT_EQ(Count(Line(r[0].out, t), " M"), 4) << r[0].out;
+        for (int p = 0; p < 3; ++p)
+            for (const auto& e : Odos(Line(r[p].out, t))) {
+                if (e.first[0] != 'L' && e.first[0] != 'M') continue;
+                ASSERT_EQ(truth.count(e.first.substr(1)), 1u) << e.first;
+                EXPECT_NEAR(e.second, truth[e.first.substr(1)], 1.0f) << "cabinet " << p << " " << e.first;
+            }
     }
 }
 

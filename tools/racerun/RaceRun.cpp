@@ -161,6 +161,12 @@ stResult Run(const stOptions& o) {
         cfg.Friend.nFriendNum = n - 1;
         for (int i = 0; i < 7; ++i)
             if (cfg.Target.nOwnerPcbAry[i] == 0) cfg.Target.nOwnerPcbAry[i] = o.pcb;
+        size_t e = o.targets.size();
+        for (int p = 0; p < 4 && p < static_cast<int>(o.cabinetRivals.size()); ++p)
+            for (int k = 0; (o.cabinets >> p & 1) && k < o.cabinetRivals[p] && e < 7; ++k, ++e) {
+                cfg.Target.nOwnerPcbAry[e] = p;
+                cfg.Target.pTrailFileAry[e] = nullptr;
+            }
         if (!LinkOpen(o.link, o.pcb)) {
             res.trace = "link refused\n";
             return res;
