@@ -131,7 +131,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "racerun: --pcb must be one of the --cabinets\n");
         return 2;
     }
-    if (o.targets.size() + o.rivals > 7) {
+    int cabinetRivals = 0;
+    for (int n : o.cabinetRivals) cabinetRivals += n;
+    if (o.targets.size() + o.rivals + cabinetRivals > 7) {
         std::fprintf(stderr, "racerun: at most seven targets and rivals together\n");
         return 2;
     }
