@@ -8,9 +8,11 @@
 #include "common/CSVObject.h"
 #include "common/CSVObjectManager.h"
 #include "common/Matrix.h"
+#include "game/Game.h"
 #include "game/LineManager.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
+#include "race_draw/PointLightData.h"
 #include "system/LightControl.h"
 
 namespace {
@@ -194,11 +196,35 @@ int SaveCSVLightData(clCSVObject* csv, const clLight& light, const char* name, i
     return 1;
 }
 
+void stPointLightFade::Step(int id, const float* v) {
+    if (id == current) {
+        t = 1;
+        std::copy(v, v + VALUES, from);
+        std::copy(v, v + VALUES, value);
+    } else {
+        float f = t >= 1 ? 0 : t;
+        if (id != target) {
+            f *= 0.5f;
+            std::copy(value, value + VALUES, from);
+        }
+        f += 0.05f;
+        // Twenty steps of 0.05 reach 1 within the float's rounding.
+        if (f >= 0.9999f) {
+            current = id;
+            f = 1;
+        }
+        t = f;
+        for (int i = 0; i < VALUES; ++i) value[i] = f >= 1 ? v[i] : v[i] * f + from[i] * (1 - f);
+    }
+    target = id;
+}
+
 clCourseLight::clCourseLight() = default;
 
 clCourseLight::clCourseLight(int course) { Reset(course); }
 
 clCourseLight::~clCourseLight() {
+    m_pointLight.reset();
     clLightControl* c = Control();
     if (!c) return;
     if (clRenderState* rs = clRenderState::getInstance()) rs->SetLighting(false);
@@ -213,6 +239,7 @@ clCourseLight::~clCourseLight() {
 void clCourseLight::Reset(int course) {
     m_course = course < 0 ? 0 : (course > 4 ? 4 : course);
     clLightControl* ctl = Control();
+    if (m_course == 0) m_pointLight.reset();
     if (m_course != 0) {
         const clCSVObjectManager* cache = clCSVObjectManager::getInstance();
         const clCSVObject* csv = cache ? cache->LoadObject(CSV_FILES[m_course]) : nullptr;
@@ -251,6 +278,7 @@ void clCourseLight::Reset(int course) {
                     if (col[c] >= 0 && HasCell(*csv, col[c], y)) *sun[c] = CellFloat(*csv, col[c], y);
             }
         }
+        m_pointLight = clPointLightData::Build(m_course);
         const float len = std::sqrt(m_sun.x * m_sun.x + m_sun.y * m_sun.y + m_sun.z * m_sun.z);
         if (len != 0 && std::isfinite(len)) m_sun = {m_sun.x / len, m_sun.y / len, m_sun.z / len};
     }
@@ -309,6 +337,109 @@ void clCourseLight::SetupPlayerLight() const {
     // The third axis enters once more (d.z + 1), as the lights were tuned with it.
     for (int r = 0; r < 3; ++r) p[r] = a[0][r] * d.x + a[1][r] * d.y + a[2][r] * (d.z + 1);
     c->setup();
+}
+
+namespace {
+
+float Weight(float z) { return z <= 10000 ? 1.0f : 1.0f - std::min(1.0f, (z - 10000) / 360000); }
+
+float Ground2(const clVector3f& p, const stVector3& q) {
+    const float dx = q.x - p.x, dz = q.z - p.z;
+    return dx * dx + dz * dz;
+}
+
+void Values(float* v, const stVector3& pos, const float* diffuse, const float* ambient,
+            const float* specular) {
+    v[0] = pos.x, v[1] = pos.y, v[2] = pos.z;
+    std::copy(diffuse, diffuse + 4, v + 3);
+    std::copy(ambient, ambient + 4, v + 7);
+    std::copy(specular, specular + 4, v + 11);
+}
+
+}  // namespace
+
+bool clPointLightInRange(int start, int end, int point) {
+    const int lo = std::min(start, end), hi = std::max(start, end);
+    return (lo < 0 || lo <= point) && (hi < 0 || point <= hi);
+}
+
+void clCourseLight::Update() {
+    const clLineManager* line = clLineManager::getInstance();
+    clLightControl* ctl = Control();
+    if (!line || !m_pointLight || !ctl) return;
+    int entry = 0;
+    if (const clGame* game = clGame::getInstance())
+        if (game->m_pcbId >= 0 && game->m_pcbId <= 10) entry = game->m_pcbId;
+    const clLineManager::stPoint* rec = line->GetPointData(entry);
+    const int c = rec->pointIndex;
+    const clVector3f P = rec->pos;
+    const int saved = ctl->getCurrent();
+    ctl->setCurrent(SET_PLAYER);
+
+    float d1 = 1e14f, d2 = 1e14f;
+    int id1 = -1, id2 = -1;
+    const clPointLightData& data = *m_pointLight;
+    for (int g = 0; g < static_cast<int>(data.m_groups.size()); ++g) {
+        const clPointLightData::stAreaData& a = data.m_groups[static_cast<size_t>(g)];
+        if (c >= 0 && !clPointLightInRange(a.start, a.end, c)) continue;
+        for (int k = 0; k < static_cast<int>(a.positions.size()); ++k) {
+            const stVector3& q = a.positions[static_cast<size_t>(k)];
+            const float dx = q.x - P.x, dy = q.y - P.y, dz = q.z - P.z;
+            const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+            const int id = (g << 16) | k;
+            if (d < d1) {
+                d2 = d1, id2 = id1;
+                d1 = d, id1 = id;
+            } else if (d < d2) {
+                d2 = d, id2 = id;
+            }
+        }
+    }
+    if (id1 < 0) {
+        m_pointLightRate = 0;
+        SetLight(SET_PLAYER, 1, m_playerDefault1);
+    } else {
+        const float Z1 = Ground2(P, data.GetPos(id1));
+        const float Z2 = Ground2(P, data.GetPos(id2));  // the origin without a second lamp
+        const float w1 = Weight(Z1), w2 = Weight(Z2);
+        const float target = std::min(1.0f, w1 + w2);
+        if (target - m_pointLightRate > 0.05f)
+            m_pointLightRate += 0.05f;
+        else if (target - m_pointLightRate < -0.05f)
+            m_pointLightRate -= 0.05f;
+        else
+            m_pointLightRate = target;
+        float v[stPointLightFade::VALUES];
+        Values(v, data.GetPos(id1), data.GetDiffuse(id1), data.GetAmbient(id1), data.GetSpecular(id1));
+        m_fade[0].Step(id1, v);
+        const clLight& D = m_playerDefault1;
+        if (id2 >= 0)
+            Values(v, data.GetPos(id2), data.GetDiffuse(id2), data.GetAmbient(id2), data.GetSpecular(id2));
+        else
+            Values(v, stVector3{D.position[0], D.position[1], D.position[2]}, D.diffuse, D.ambient,
+                   D.specular);
+        m_fade[1].Step(id2, v);
+        float B[stPointLightFade::VALUES];
+        for (int i = 0; i < stPointLightFade::VALUES; ++i)
+            B[i] = w2 > 0 && Z1 + Z2 > 0
+                       ? m_fade[0].value[i] * Z2 / (Z1 + Z2) + m_fade[1].value[i] * Z1 / (Z1 + Z2)
+                       : m_fade[0].value[i];
+        clLight L = GetLight(SET_PLAYER, 1);
+        float dir[3] = {B[0] - P.x, B[1] - P.y, B[2] - P.z};
+        const float len = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
+        const float r = m_pointLightRate;
+        for (int i = 0; i < 3; ++i) {
+            if (len > 0) dir[i] /= len;
+            L.position[i] = dir[i] * r + D.position[i] * (1 - r);
+            // A lamp colour's alpha is its intensity.
+            L.diffuse[i] = B[3 + i] * B[6] * r + D.diffuse[i] * (1 - r);
+            L.ambient[i] = B[7 + i] * B[10] * r + D.ambient[i] * (1 - r);
+            L.specular[i] = B[11 + i] * B[14] * r + D.specular[i] * (1 - r);
+        }
+        SetEnable(SET_PLAYER, 1, true);
+        SetLight(SET_PLAYER, 1, L);
+    }
+    if (saved >= 0 && saved <= 3) ctl->setCurrent(saved);
 }
 
 void clCourseLight::SetupMapLight() const { Setup(SET_MAP); }

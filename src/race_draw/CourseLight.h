@@ -11,9 +11,12 @@
 // affected values at what they held; no cell outside the sheet is read.
 #pragma once
 
+#include <memory>
+
 #include "common/Vector.h"
 
 class clCSVObject;
+class clPointLightData;
 
 // One GL light, copied by value. position with w = 0 is the direction
 // towards the light.
@@ -38,6 +41,25 @@ int LoadCSVLightData(clLight* light, const clCSVObject& csv, const char* name, i
 int SaveCSVLightData(clCSVObject* csv, const clLight& light, const char* name, int startLine, int endLine,
                      int column1, int column2, int column3);
 
+// The cross-fade of one street lamp's values (position 3, diffuse, ambient,
+// specular 4 each): a new lamp fades in over 20 calls, and a change of lamp
+// during a fade restarts from half the progress.
+struct stPointLightFade {
+    enum { VALUES = 15 };
+    int current = -1;  // lamp fully faded in
+    int target = -1;   // lamp of the last call
+    float t = 0;
+    float from[VALUES] = {};
+    float value[VALUES] = {};
+
+    void Step(int id, const float* v);
+};
+
+// Whether a lamp group's stretch of the course line holds the point: start
+// to end, or end to start when start is larger (never across the start line);
+// a negative bound leaves that side open.
+bool clPointLightInRange(int start, int end, int point);
+
 class clCourseLight {
 public:
     struct stObjectLightSetting {
@@ -52,9 +74,9 @@ public:
     clCourseLight& operator=(const clCourseLight&) = delete;
 
     void Reset(int course);
-    // The street point lights that follow the player are not built: the
-    // second player light stays the course's default.
-    void Update() {}
+    // Per frame: the second player light comes from the street lamps nearest
+    // to the local player, faded in and out by distance.
+    void Update();
 
     // Select set 0, 1 or 2 and load it into the render state; the set stays current.
     void SetupPlayerLight() const;
@@ -95,4 +117,6 @@ private:
     clVector3f m_player0Direction{0, 0, 0};  // view space, as read
     clLight m_playerDefault1;
     float m_pointLightRate = 0;
+    stPointLightFade m_fade[2];  // nearest and second-nearest lamp
+    std::unique_ptr<clPointLightData> m_pointLight;
 };

@@ -16,7 +16,10 @@
 #include "mkdata/CityLayout.h"
 #include "mkdata/CourseLights.h"
 #include "mkdata/Mkdata.h"
+#include "mkdata/ModelContainer.h"
+#include "mkdata/StreetLights.h"
 #include "race_draw/CourseLight.h"
+#include "race_draw/PointLightData.h"
 #include "support/TestSupport.h"
 #include "system/LightControl.h"
 
@@ -177,6 +180,100 @@ TEST_F(CourseLight, SaveWritesThePlayerAndMapLightsBack) {
     ExpectRgb(again.GetMapLight(0).position, 0, 0, -1, "map direction");
     ExpectRgb(again.GetPlayerLight(0).diffuse, 0, 0, 0.5f, "player diffuse");
     ExpectRgb(again.GetPlayerLight(0).position, 0.75f, 0, 1, "player direction");
+}
+
+TEST(PointLight, GroupRanges) {
+    const struct {
+        int start, end, point;
+        bool in;
+    } cases[] = {
+        {108, 113, 108, true}, {108, 113, 113, true}, {108, 113, 114, false}, {108, 113, 107, false},
+        {208, 1, 1, true},     {208, 1, 208, true},   {208, 1, 0, false},     {208, 1, 209, false},
+        {0, 0, 0, true},       {0, 0, 1, false},      {-1, 5, 0, true},       {5, -1, 6, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clPointLightInRange(c.start, c.end, c.point), c.in)
+            << c.start << ".." << c.end << " at " << c.point;
+}
+
+TEST(PointLight, AFadeTakesTwentyCallsAndAChangeOfLampRestartsFromHalf) {
+    stPointLightFade f;
+    float a[stPointLightFade::VALUES], b[stPointLightFade::VALUES];
+    for (int i = 0; i < stPointLightFade::VALUES; ++i) a[i] = 1, b[i] = 3;
+    for (int k = 1; k < 20; ++k) f.Step(7, a);
+    EXPECT_EQ(f.current, -1);
+    EXPECT_NEAR(f.value[0], 0.95f, 1e-4f);
+    f.Step(7, a);
+    EXPECT_EQ(f.current, 7);
+    EXPECT_EQ(f.value[0], 1.0f);
+    for (int k = 0; k < 10; ++k) f.Step(9, b);  // halfway to lamp 9
+    EXPECT_NEAR(f.t, 0.5f, 1e-4f);
+    f.Step(11, a);  // another lamp: half the progress, from where it stood
+    EXPECT_NEAR(f.t, 0.3f, 1e-4f);
+    EXPECT_NEAR(f.value[0], 1 * 0.3f + 2 * 0.7f, 1e-4f);
+}
+
+// The street lamps of a small Chicago light model: one lamp of group A
+// (points 108..113), two of group D (137..178).
+TEST_F(CourseLight, StreetLampsLightThePlayersCar) {
+    nsMkdata::stModelDesc d;
+    d.nodes.resize(6);
+    d.nodes[0].name = "root";
+    d.nodes[0].children = {1, 3};
+    d.nodes[1].name = "chikaA_R07G04B00";
+    d.nodes[1].children = {2};
+    d.nodes[3].name = "chikaD_R10G05B00";
+    d.nodes[3].children = {4, 5};
+    d.nodes[1].named = d.nodes[3].named = true;
+    auto at = [&](int i, float x, float y, float z) {
+        d.nodes[i].name = "lamp" + std::to_string(i);
+        d.nodes[i].transform.translation[0] = x;
+        d.nodes[i].transform.translation[1] = y;
+        d.nodes[i].transform.translation[2] = z;
+    };
+    at(2, 1000, 60, 1000);
+    at(4, 5300, 0, 5000);
+    at(5, 5700, 0, 5000);
+    d.roots = {0};
+    Write("data/model/stage/chicago_other/light_RGB.bin", nsMkdata::WriteModelContainer(d));
+    Write(kLight, nsMkdata::CourseLightCsv(1));
+    clLineManager line(GAME_COURSE_CHICAGO);
+    clCourseLight light(1);
+    auto step = [&](int point, float x, float z, int frames) {
+        line.m_entry[0].pointIndex = point;
+        line.m_entry[0].pos = clVector3f(x, 0, z);
+        for (int i = 0; i < frames; ++i) light.Update();
+    };
+    // On the lamp's ground position, the origin far away: the rate climbs 0.05 a frame.
+    step(110, 1000, 1000, 1);
+    EXPECT_NEAR(light.GetPointLightRate(), 0.05f, 1e-5f);
+    step(110, 1000, 1000, 19);
+    EXPECT_NEAR(light.GetPointLightRate(), 1.0f, 1e-5f);
+    const clLight lit = light.GetPlayerLight(1);
+    ExpectRgb(lit.diffuse, 0.35f, 0.2f, 0, "the group's colour");
+    ExpectRgb(lit.position, 0, 1, 0, "from the lamp above");
+    EXPECT_EQ(control.getSet(0).enable[1], 1);
+    // Nearest lamp 300 units away, the second 700: the rate settles at 0.778.
+    step(150, 5000, 5000, 30);
+    EXPECT_NEAR(light.GetPointLightRate(), 1 - 80000.0f / 360000.0f, 1e-4f);
+    // Out of every group's stretch: no lamp at once, the default light back.
+    step(300, 5000, 5000, 1);
+    EXPECT_EQ(light.GetPointLightRate(), 0.0f);
+    const clLight back = light.GetPlayerLight(1);
+    const clLight& def = light.GetPlayerDefault1Light();
+    ExpectRgb(back.diffuse, def.diffuse[0], def.diffuse[1], def.diffuse[2], "default light 1");
+    ExpectRgb(back.position, def.position[0], def.position[1], def.position[2], "default light 1");
+}
+
+TEST_F(CourseLight, TheGeneratedLampModelsHoldEveryGroup) {
+    for (int course : {1, 4}) {
+        Write(clPointLightData::CourseRow(course).model,
+              nsMkdata::WriteModelContainer(nsMkdata::StreetLightModel(course)));
+        const std::unique_ptr<clPointLightData> data = clPointLightData::Build(course);
+        ASSERT_EQ(data->m_groupCount, clPointLightData::CourseRow(course).count) << course;
+        for (const auto& g : data->m_groups) EXPECT_FALSE(g.positions.empty()) << course;
+    }
+    EXPECT_EQ(clPointLightData::Build(2)->m_groupCount, 0);
 }
 
 TEST(CourseLightGL, EachColourReachesGLByRole) {
