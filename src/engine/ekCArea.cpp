@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/area/ekStageData.h"
 #include "engine/ekDebug.h"
 
 namespace ek {
@@ -284,11 +285,10 @@ SBankInfo SAreaData::GetBankInfo(float az, float lateral) const {
     return GetBankInfo(k, t, lateral);
 }
 
+// Every area the linked course set names, whichever set that is.
 void Init_AllArea() {
-    Area_Chicago.InitAux();
-    Area_London.InitAux();
-    Area_SanFrancisco.InitAux();
-    Area_NewYork.InitAux();
+    for (SAreaData* a : pAreaAry)
+        if (a) a->InitAux();
 }
 
 }  // namespace ek

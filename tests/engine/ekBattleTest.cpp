@@ -7,8 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <future>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -47,7 +49,8 @@ int Count(const std::string& s, const std::string& what) {
 // Runs the hub and one racerun per listed cabinet; every run is bounded.
 std::vector<nsTest::stRunResult> Battle(const std::vector<int>& pcbs, int mask,
                                         std::vector<std::string> hubArgs,
-                                        const std::vector<std::string>& runArgs, int frames = 60 * 200) {
+                                        const std::vector<std::string>& runArgs, int frames = 60 * 200,
+                                        const std::string& program = "/tools/racerun/racerun") {
     const std::string bin = nsTest::BinDir();
     const int port = FreeUdpPort();
     std::vector<std::string> hub = {bin + "/tools/racehub/racehub", "--port", std::to_string(port),
@@ -57,18 +60,12 @@ std::vector<nsTest::stRunResult> Battle(const std::vector<int>& pcbs, int mask,
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::vector<std::future<nsTest::stRunResult>> runs;
     for (int p : pcbs) {
-        std::vector<std::string> a = {bin + "/tools/racerun/racerun",
-                                      "1",
-                                      "--link",
-                                      "127.0.0.1:" + std::to_string(port),
-                                      "--pcb",
-                                      std::to_string(p),
-                                      "--cabinets",
-                                      std::to_string(mask),
-                                      "--frames",
-                                      std::to_string(frames),
-                                      "--kmh",
-                                      std::to_string(260 - 5 * p)};
+        std::vector<std::string> a = {bin + program, "1",
+                                      "--link",      "127.0.0.1:" + std::to_string(port),
+                                      "--pcb",       std::to_string(p),
+                                      "--cabinets",  std::to_string(mask),
+                                      "--frames",    std::to_string(frames),
+                                      "--kmh",       std::to_string(260 - 5 * p)};
         a.insert(a.end(), runArgs.begin(), runArgs.end());
         runs.push_back(std::async(std::launch::async, [a] { return nsTest::Run(a); }));
     }
@@ -125,6 +122,63 @@ TEST(ekBattle, TwoThreeAndFourCabinetsAgreeOnTheGoalList) {
     ExpectCommonFinish(Battle({0, 1}, 0x3, {}, {}), 2);
     ExpectCommonFinish(Battle({0, 1, 2}, 0x7, {}, {}), 3);
     ExpectCommonFinish(Battle({0, 1, 2, 3}, 0xF, {}, {}), 4);
+}
+
+// The fork course set: every cabinet near the centre of the road, so the
+// leader's side takes the right branch of the early fork; the fork 245 m
+// before the goal goes by the seed's low bit (even: left) on every cabinet.
+TEST(ekBattle, OnTheForkEveryCabinetTakesTheSameBranches) {
+    const std::vector<std::pair<std::vector<int>, int>> fields = {
+        {{0, 1}, 0x3}, {{0, 1, 2}, 0x7}, {{0, 1, 2, 3}, 0xF}};
+    for (const auto& f : fields) {
+        const int n = static_cast<int>(f.first.size());
+        SCOPED_TRACE(n);
+        const auto r = Battle(f.first, f.second, {}, {}, 60 * 200, "/tests/engine/racerun_fork");
+        ExpectCommonFinish(r, n);
+        for (const auto& x : r) EXPECT_EQ(Line(x.out, "path"), "path 1 4 5 6") << x.out;
+    }
+}
+
+// Odometers by grid on a per-second line: "odo=" for the own car, and each
+// " Xg=place/odo" entry (R own rival, L linked car, M linked target).
+std::map<std::string, float> Odos(const std::string& line) {
+    std::map<std::string, float> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) {
+        const size_t eq = w.find('='), slash = w.find('/');
+        if (w.size() > 1 && std::isupper(static_cast<unsigned char>(w[0])) && std::isdigit(w[1]) &&
+            eq != std::string::npos && slash != std::string::npos)
+            out[w.substr(0, eq)] = std::stof(w.substr(slash + 1));
+    }
+    return out;
+}
+
+// Three cabinets, two of them with two CPU rivals each: every cabinet shows the
+// partners' cars and targets where their own cabinets have them.
+TEST(ekBattle, LinkedCarsAndLinkedTargetsAppearWhereTheirCabinetsHaveThem) {
+    const auto r = Battle({0, 1, 2}, 0x7, {}, {"--rivals", "0,2,2"});
+    ExpectCommonFinish(r, 3);
+    for (const char* t : {"t= 20", "t= 60"}) {
+        SCOPED_TRACE(t);
+        // Where each car is on the cabinet that drives it, by grid.
+        std::map<std::string, float> truth;
+        for (int p = 0; p < 3; ++p) {
+            const std::string l = Line(r[p].out, t);
+            const size_t at = l.find("odo=");
+            ASSERT_NE(at, std::string::npos) << r[p].out;
+            truth[std::to_string(p)] = std::stof(l.substr(at + 4));
+            for (const auto& e : Odos(l))
+                if (e.first[0] == 'R') truth[e.first.substr(1)] = e.second;
+        }
+        EXPECT_EQ(Count(Line(r[0].out, t), " M"), 4) << r[0].out;
+        for (int p = 0; p < 3; ++p)
+            for (const auto& e : Odos(Line(r[p].out, t))) {
+                if (e.first[0] != 'L' && e.first[0] != 'M') continue;
+                ASSERT_EQ(truth.count(e.first.substr(1)), 1u) << e.first;
+                EXPECT_NEAR(e.second, truth[e.first.substr(1)], 1.0f) << "cabinet " << p << " " << e.first;
+            }
+    }
 }
 
 TEST(ekBattle, APartnerThatNeverAnswersKeepsTheRaceWaiting) {

@@ -161,6 +161,12 @@ stResult Run(const stOptions& o) {
         cfg.Friend.nFriendNum = n - 1;
         for (int i = 0; i < 7; ++i)
             if (cfg.Target.nOwnerPcbAry[i] == 0) cfg.Target.nOwnerPcbAry[i] = o.pcb;
+        size_t e = o.targets.size();
+        for (int p = 0; p < 4 && p < static_cast<int>(o.cabinetRivals.size()); ++p)
+            for (int k = 0; (o.cabinets >> p & 1) && k < o.cabinetRivals[p] && e < 7; ++k, ++e) {
+                cfg.Target.nOwnerPcbAry[e] = p;
+                cfg.Target.pTrailFileAry[e] = nullptr;
+            }
         if (!LinkOpen(o.link, o.pcb)) {
             res.trace = "link refused\n";
             return res;
@@ -199,6 +205,7 @@ stResult Run(const stOptions& o) {
     if (recording) res.speedTableOk = ek::CSpeedKeyer::FileOpen(o.speedTable.c_str());
     int state = 0;
     int waitMs = o.waitMs;
+    int lastArea = -1;
     for (int frame = 1; frame <= o.maxFrames; ++frame) {
         const ek::CMachine& car = *ek::CSeq::GetMachine();
         in = clGameInput();
@@ -250,6 +257,10 @@ stResult Run(const stOptions& o) {
         ek::CSeq::GetInfoMirrorCamera(&mirror);
         res.camerasFinite = res.camerasFinite && Finite(cam) && Finite(mirror);
         if (car.Hit.Course.bHit) ++res.wallFrames;
+        if (car.Slit.Info.pArea && car.Slit.Info.pArea->eAreaId != lastArea) {
+            lastArea = car.Slit.Info.pArea->eAreaId;
+            res.areaPath += (res.areaPath.empty() ? "" : " ") + std::to_string(lastArea);
+        }
         ek::SPlayState ps;
         ek::CSeq::GetPlayState(&ps);
         state = ps.eState;
@@ -322,6 +333,7 @@ stResult Run(const stOptions& o) {
         std::snprintf(line, sizeof line, " waiting=%d linked=%d finite=%d\n", res.linkWaitFrames,
                       res.linkedSeen, res.linkedFinite ? 1 : 0);
         res.trace += line;
+        res.trace += "path " + res.areaPath + "\n";
     }
     const SSeqEndStatus end = ek::CSeq::End();
     if (battle) LinkClose();

@@ -26,6 +26,9 @@ struct stOptions {
     bool dump = false;       // the set-up dump, before the race, at the head of the trace
     std::string speedTable;  // speed-table file fed from the player car's road frame, or empty
     int rivals = 0;          // own target entries after the targets left without a run: CPU rivals
+    // A battle's common target list: this many CPU rivals per cabinet id, listed
+    // alike on every cabinet after the own targets (empty: the own rivals only).
+    std::vector<int> cabinetRivals;
     // A battle through the hub: its address, this cabinet's id and the cabinets taking part.
     std::string link;
     int pcb = 0;
@@ -61,6 +64,7 @@ struct stResult {
     bool linkedFinite = true;  // every linked car's record finite when shown
     std::string goalList;      // the combined goal list at the end
     float delay[3] = {};       // the link table's delay estimates at the end
+    std::string areaPath;      // the player car's areas in the order driven ("1 4 5"); ends a battle's trace
 };
 
 // Parses "single" or "timeattack"; 0 when unknown.

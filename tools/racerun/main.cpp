@@ -1,8 +1,10 @@
 // racerun [course] [--input auto|full|idle] [--pace] [--mt] [--debug] [--kmh N]
 //         [--mode single|timeattack] [--record FILE] [--target FILE]... [--band-off]
 //         [--dump] [--speed-table FILE]
-//         [--rivals N] [--link HOST:PORT --pcb P --cabinets MASK [--lag N]] [--frames N]
+//         [--rivals N|N0,N1,...] [--link HOST:PORT --pcb P --cabinets MASK [--lag N]] [--frames N]
 // --link races a battle through tools/racehub; MASK has a bit per cabinet taking part.
+// --rivals N0,N1,... gives a battle's cabinets 0, 1, ... that many CPU rivals each,
+// in one target list that every cabinet is given alike.
 // --sound DIR [--seconds N] runs in the data tree DIR with sound, in real time.
 // --pace drives at the course's own speed table instead of a fixed cruise.
 // --dump prints the race set-up before the race; --speed-table appends a
@@ -10,6 +12,7 @@
 // Runs a solo race headless and prints its state once per second.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -64,9 +67,24 @@ int main(int argc, char** argv) {
             }
             o.targets.push_back(argv[++i]);
         } else if (a == "--rivals" && i + 1 < argc) {
-            o.rivals = std::atoi(argv[++i]);
-            if (o.rivals < 0 || o.rivals > 7) {
-                std::fprintf(stderr, "racerun: --rivals takes 0..7\n");
+            const std::string v = argv[++i];
+            int sum = 0;
+            bool ok = true;
+            if (v.find(',') == std::string::npos) {
+                o.rivals = sum = std::atoi(v.c_str());
+            } else {
+                // Per cabinet id, for a battle: every cabinet is given the same list.
+                for (size_t at = 0; at <= v.size() && ok;) {
+                    const size_t end = std::min(v.find(',', at), v.size());
+                    const int n = std::atoi(v.substr(at, end - at).c_str());
+                    ok = n >= 0 && o.cabinetRivals.size() < 4;
+                    o.cabinetRivals.push_back(n);
+                    sum += n;
+                    at = end + 1;
+                }
+            }
+            if (!ok || sum < 0 || sum > 7) {
+                std::fprintf(stderr, "racerun: --rivals takes 0..7, or a count per cabinet (0..7 in all)\n");
                 return 2;
             }
         } else if (a == "--link" && i + 1 < argc) {
@@ -95,7 +113,7 @@ int main(int argc, char** argv) {
             std::printf(
                 "usage: racerun [1..4|Chicago|London|SanFrancisco|NewYork] [--input auto|full|idle] [--pace] "
                 "[--mt] [--debug] [--kmh N] [--mode single|timeattack] [--record FILE] [--target FILE]... "
-                "[--band-off] [--dump] [--speed-table FILE] [--rivals N] "
+                "[--band-off] [--dump] [--speed-table FILE] [--rivals N|N0,N1,...] "
                 "[--link HOST:PORT --pcb P --cabinets MASK [--lag N]] [--frames N] [--sound DIR [--seconds "
                 "N]]\n");
             return 0;
@@ -113,7 +131,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "racerun: --pcb must be one of the --cabinets\n");
         return 2;
     }
-    if (o.targets.size() + o.rivals > 7) {
+    int cabinetRivals = 0;
+    for (int n : o.cabinetRivals) cabinetRivals += n;
+    if (o.targets.size() + o.rivals + cabinetRivals > 7) {
         std::fprintf(stderr, "racerun: at most seven targets and rivals together\n");
         return 2;
     }
