@@ -135,7 +135,7 @@ voSINT32 ReadKlsf(const uint8_t* k, uint32_t avail, stVoSound2StreamFormat& f, u
                 f.nLoopLength = uint32_t(loopEnd - loopStart);
                 f.nDataLength = uint32_t(loopEnd);
             } else {
-                f.nDataLength = uint32_t(end < size ? end : size);
+                f.nDataLength = uint32_t(end < size ? end : size) / f.nBlockAlign * f.nBlockAlign;
             }
             f.nFormat = KlarFourCC("IS14");
             return VOD_SOUND2_OK;

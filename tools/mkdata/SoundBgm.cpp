@@ -121,12 +121,18 @@ bool BgmTones(std::vector<stToneDesc>& tones, std::string& error) {
 }
 
 bool WriteBgm(const std::string& root, std::string& error) {
-    std::vector<stToneDesc> tones;
-    if (!BgmTones(tones, error)) return false;
-    return WriteDataFile(root, "data/sound/jp/sample/BGM.vbk", SoundBankBytes(kBgmBankId, tones), error);
+    std::string bank;
+    return BgmBankBytes(bank, error) && WriteDataFile(root, "data/sound/jp/sample/BGM.vbk", bank, error);
 }
 
 }  // namespace
+
+bool BgmBankBytes(std::string& out, std::string& error) {
+    std::vector<stToneDesc> tones;
+    if (!BgmTones(tones, error)) return false;
+    out = SoundBankBytes(kBgmBankId, tones);
+    return true;
+}
 
 double BgmRootFrequency(int n) { return Piece(n).root; }
 
