@@ -760,6 +760,11 @@ void* CvoSound2Stream::Run(void*) {
     while (!IsStopReserved()) m_Cond.Wait();
     m_Mutex.Unlock();
     klarCoreReleaseVoice(voice);
+    // The ring is the next playback's: the core lets the voice go on its next
+    // block, and until then it may still read the ring. (Bounded, for a core
+    // whose blocks are stepped by hand.)
+    const voUINT32 uid = m_nUniqueID;
+    for (int i = 0; i < 200 && !klarCoreVoiceIsReleased(voice, uid); ++i) voSound2SleepMicroseconds(1000);
     Neutral();
     m_nStatus = STATUS_IDLE;
     return nullptr;

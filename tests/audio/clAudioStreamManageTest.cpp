@@ -73,6 +73,12 @@ protected:
         }
         return until();
     }
+    // A call that stops what plays waits for the reader and the core voice to
+    // let go, which takes the mixing thread's blocks.
+    static void WithMixing(const std::function<void()>& f) {
+        nsSoundFixture::clBlockPump pump;
+        f();
+    }
     static int Status() { return voSound2StreamGetStatus(0); }
     static float CompDb() {
         voFLOAT db = -1000;
@@ -91,7 +97,7 @@ TEST_F(StreamManage, PlayKeepsTheCurrentPieceOnlyWhenAsked) {
     m_mgr->play(3, SND_CTRL_KEEP);  // already current: nothing
     EXPECT_EQ(Status(), 3);
     EXPECT_GE(voSound2StreamGetPlaySamples(0), before);
-    m_mgr->play(3, SND_CTRL_NONE);  // restarts from the top
+    WithMixing([&] { m_mgr->play(3, SND_CTRL_NONE); });  // restarts from the top
     ASSERT_TRUE(Frames([] { return Status() == 3; }));
     EXPECT_LT(voSound2StreamGetPlaySamples(0), before);
     EXPECT_EQ(m_mgr->getCurrentTone(), 3);
@@ -113,7 +119,7 @@ TEST_F(StreamManage, APreparedPieceWaitsForItsGoOrStartsByItself) {
     m_mgr->go(0);
     EXPECT_TRUE(Frames([] { return Status() == 3; }));
 
-    m_mgr->ready(5, SND_READY_AUTO);  // no go at all
+    WithMixing([&] { m_mgr->ready(5, SND_READY_AUTO); });  // no go at all
     EXPECT_TRUE(Frames([] { return Status() == 3; }));
 }
 
@@ -125,7 +131,7 @@ TEST_F(StreamManage, AGoBeforeReadinessStartsOnceReadyWithoutItsFade) {
     EXPECT_FLOAT_EQ(CompDb(), 0.0f);
 
     // After readiness the same go fades in: the first blocks are below full level.
-    m_mgr->ready(5, SND_READY_WAIT);
+    WithMixing([&] { m_mgr->ready(5, SND_READY_WAIT); });
     ASSERT_TRUE(Frames([] { return Status() == 2; }));
     m_mgr->update();
     m_mgr->go(30);
