@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -382,6 +383,11 @@ TEST_F(StreamTest, FadeOutWhilePausedStopsAtOnce) {
     const std::string bank = MusicBank();
     ASSERT_EQ(voSound2StreamStartEx(0, bank.c_str(), 0, 1), VOD_SOUND2_OK);
     ASSERT_TRUE(Until([] { return voSound2StreamGetStatus(0) == 3; }));
+    // A fade of no time sets the library's dB of the volume at once.
+    EXPECT_EQ(voSound2StreamFade(0, 0.5f, 0), VOD_SOUND2_OK);
+    voFLOAT db = 0;
+    ASSERT_EQ(voSound2StreamGetVolDecibel(0, &db), VOD_SOUND2_OK);
+    EXPECT_FLOAT_EQ(db, voSound2VolumeToDecibels(0.5f));
     voSound2StreamSetPause(0, 1);
     EXPECT_EQ(voSound2StreamGetStatus(0), 4);
     EXPECT_EQ(voSound2StreamIsPaused(0), 1);
@@ -418,6 +424,17 @@ TEST_F(StreamTest, FailedStartsReturnToIdleWithTheirError) {
         EXPECT_EQ(voSound2StreamGetLastError(0), VOD_SOUND2_OK);  // the read clears it
         EXPECT_EQ(voSound2StreamGetPlaySamples(0), 0);
     }
+    // A file shorter than its header says: the read fails, the stream keeps
+    // its state until it is stopped.
+    stWav cut;
+    cut.dataBytes = 1000000;
+    const std::string shortWav = Write("short.wav", Wav(cut, std::string(4000, '\0')));
+    ASSERT_EQ(voSound2StreamStart(0, shortWav.c_str(), 0), VOD_SOUND2_OK);
+    ASSERT_TRUE(Until([] { return voSound2StreamGetLastError(0) == VOD_SOUND2_ERROR_STREAM_READ_FAILED; }));
+    EXPECT_EQ(voSound2StreamGetStatus(0), 1);
+    EXPECT_EQ(voSound2StreamStop(0), VOD_SOUND2_OK);
+    ASSERT_TRUE(Until([] { return voSound2StreamGetStatus(0) == 0; }));
+
     EXPECT_EQ(voSound2StreamStart(0, longName.c_str(), 0), VOD_SOUND2_ERROR_STREAM_FILENAME_LENGTH_OVER);
     EXPECT_EQ(voSound2StreamGetStatus(0), 0);
     EXPECT_EQ(voSound2StreamGetToneNum(0, bank.c_str(), 0), 2);
@@ -500,6 +517,28 @@ TEST(StreamInterface, NumbersCountsAndTheLastErrorRule) {
     EXPECT_EQ(voSound2StreamStart(0, "x.wav", 0), VOD_SOUND2_ERROR_STREAM_BUFFER_SIZE_ERROR);
     EXPECT_EQ(voSound2StreamQuit(), VOD_SOUND2_OK);
     EXPECT_EQ(_voSound2StreamGetStreamNum(), 0);
+}
+
+std::atomic<int> s_allocsLeft{0};
+void* Scarce(voUINT32 size) { return s_allocsLeft-- > 0 ? std::malloc(size) : nullptr; }
+void Release(void* p) { std::free(p); }
+
+TEST(StreamInterface, AFailedAllocationLeavesNoHalfBuiltStream) {
+    voSound2SetMemAllocFunc(&Scarce);
+    voSound2SetMemFreeFunc(&Release);
+    s_allocsLeft = 1;  // the first of two streams, not the second
+    EXPECT_EQ(voSound2StreamInit(2), VOD_SOUND2_NG);
+    EXPECT_EQ(_voSound2StreamGetStreamNum(), 0);
+    s_allocsLeft = 2;  // the stream and its read block, not the ring
+    ASSERT_EQ(voSound2StreamInit(1), VOD_SOUND2_OK);
+    voSound2StreamSetBuffer(0, 4096, 0, 0, 0, 2);
+    EXPECT_EQ(voSound2StreamAllocate(), VOD_SOUND2_NG);
+    EXPECT_EQ(voSound2StreamStart(0, "x.wav", 0), VOD_SOUND2_ERROR_STREAM_BUFFER_SIZE_ERROR);
+    s_allocsLeft = 3;
+    EXPECT_EQ(voSound2StreamAllocate(), VOD_SOUND2_OK);  // a later try may succeed
+    EXPECT_EQ(voSound2StreamQuit(), VOD_SOUND2_OK);
+    voSound2SetMemAllocFunc(nullptr);
+    voSound2SetMemFreeFunc(nullptr);
 }
 
 }  // namespace
