@@ -37,6 +37,8 @@ std::vector<int16_t> Synth(int n, uint32_t rate, uint32_t frames) {
     static const int kProgression[4] = {0, 7, 9, 5};
     static const int kScale[5] = {0, 2, 4, 7, 9};
     std::vector<int16_t> out(size_t(frames) * 2);
+    double kSemitone[12];
+    for (int k = 0; k < 12; ++k) kSemitone[k] = std::pow(2.0, k / 12.0);
     uint32_t noise = 0x1234567u + uint32_t(n) * 977u;
     double phaseBass = 0, phaseMel = 0, phaseChord[3] = {0, 0, 0};
     for (uint32_t i = 0; i < frames; ++i) {
@@ -45,19 +47,19 @@ std::vector<int16_t> Synth(int n, uint32_t rate, uint32_t frames) {
         const int bar = int(beats / kBeatsPerBar) % kBars;
         const double inBeat = beats - std::floor(beats);
         const int chord = kProgression[bar];
-        const double bassHz = p.root * std::pow(2.0, chord / 12.0);
+        const double bassHz = p.root * kSemitone[chord];
         phaseBass += 2 * M_PI * bassHz / rate;
         const double bass = 0.30 * (std::sin(phaseBass) + 0.3 * std::sin(2 * phaseBass)) * (0.6 + 0.4 * std::exp(-4 * inBeat));
         double chords = 0;
         static const int kTriad[3] = {12, 16, 19};
         for (int k = 0; k < 3; ++k) {
-            phaseChord[k] += 2 * M_PI * bassHz * std::pow(2.0, kTriad[k] / 12.0) / rate;
+            phaseChord[k] += 2 * M_PI * bassHz * kSemitone[kTriad[k] % 12] * (kTriad[k] >= 12 ? 2 : 1) / rate;
             chords += 0.06 * std::sin(phaseChord[k]);
         }
         // Eighth-note melody over the scale, a pattern of the piece's own.
         const int eighth = int(beats * 2);
         const int degree = kScale[(eighth * (n + 3) + eighth / 3) % 5];
-        const double melHz = bassHz * 4 * std::pow(2.0, degree / 12.0);
+        const double melHz = bassHz * 4 * kSemitone[degree];
         phaseMel += 2 * M_PI * melHz / rate;
         const double inEighth = beats * 2 - eighth;
         const double melody = 0.12 * (std::sin(phaseMel) + 0.25 * std::sin(3 * phaseMel)) * std::exp(-3 * inEighth);
