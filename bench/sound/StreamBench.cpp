@@ -5,7 +5,6 @@
 // ReaderWakeupsPerMinute: the reader's block reads during one minute of music
 // mixed as fast as the core can (counted through the library's file hook).
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <atomic>
@@ -98,7 +97,11 @@ void ReaderWakeupsPerMinute(benchmark::State& state) {
         m.Stop();
     }
 }
-BENCHMARK(ReaderWakeupsPerMinute)->Arg(0)->Arg(nsMkdata::kBgmIs14Tone)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReaderWakeupsPerMinute)
+    ->Arg(0)
+    ->Arg(nsMkdata::kBgmIs14Tone)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,8 +7,8 @@
 #include "sound/CvoSound2_3DSurround.h"
 #include "sound/VoSound2File.h"
 #include "sound/VoSound2Stream.h"
-#include "sound/voSnd2MemMgr.h"
 #include "sound/core/KlarCore.h"
+#include "sound/voSnd2MemMgr.h"
 
 std::atomic<int> CvoSound2Stream::ms_nPriority{83};
 
@@ -142,7 +142,8 @@ voSINT32 CvoSound2Stream::Start(const char* file, voUINT32 offset, voSINT32 tone
     m_nPrepareCursor = 0;
     m_nAddSize = 0;
     m_nReadFlag = READFLAG_NORMAL;
-    m_nChannels = m_nSamplesPerSec = m_nDataLength = m_nDataAddr = m_nLoopStart = m_nLoopLength = m_nFormat = 0;
+    m_nChannels = m_nSamplesPerSec = m_nDataLength = m_nDataAddr = m_nLoopStart = m_nLoopLength = m_nFormat =
+        0;
     m_nBlockAlign = m_nSamplesPerBlock = m_nTotalSamples = 0;
     m_nToneNum = 0;
     m_blToneNumCheck = false;
@@ -258,7 +259,8 @@ voSINT32 CvoSound2Stream::StopSync() {
     if (v >= 0) {
         // The core lets the voice go on its next block; without blocks
         // (no mixing thread) this does not wait for ever.
-        for (int i = 0; i < 2000 && !klarCoreVoiceIsReleased(v, m_nUniqueID); ++i) voSound2SleepMicroseconds(1000);
+        for (int i = 0; i < 2000 && !klarCoreVoiceIsReleased(v, m_nUniqueID); ++i)
+            voSound2SleepMicroseconds(1000);
     }
     return VOD_SOUND2_OK;
 }
@@ -443,7 +445,8 @@ void CvoSound2Stream::ApplyPan() {
     for (voUINT32 c = 0; c < ch; ++c) {
         float g[6];
         for (int s = 0; s < 6; ++s)
-            g[s] = m_bSpeakerVol ? m_fSpeakerVol[c][s].load() : m_fPanGain[s_nChannelMap[ch - 1][c]][s].load();
+            g[s] =
+                m_bSpeakerVol ? m_fSpeakerVol[c][s].load() : m_fPanGain[s_nChannelMap[ch - 1][c]][s].load();
         klarCoreVoiceSetSpeakerVolumeChannel(v, g, 6, voSINT32(c));
     }
 }
@@ -611,7 +614,8 @@ void* CvoSound2Stream::Run(void*) {
         if (got <= 0 || IsStopReserved()) return failRead(VOD_SOUND2_ERROR_STREAM_READ_FAILED);
         const uint8_t* h = m_pCachedHeaderBuffer;
         auto le32 = [h](uint32_t at) {
-            return uint32_t(h[at]) | uint32_t(h[at + 1]) << 8 | uint32_t(h[at + 2]) << 16 | uint32_t(h[at + 3]) << 24;
+            return uint32_t(h[at]) | uint32_t(h[at + 1]) << 8 | uint32_t(h[at + 2]) << 16 |
+                   uint32_t(h[at + 3]) << 24;
         };
         // A bank shorter than its fixed header holds no tone.
         const uint32_t toneNum = got >= 32 ? le32(12) : 0;
@@ -654,7 +658,8 @@ void* CvoSound2Stream::Run(void*) {
         // Whole blocks in every read and in the ring, as the codecs take them.
         const voUINT32 ba = f.nBlockAlign ? f.nBlockAlign : 1;
         const voUINT32 ring = m_nBufferSize / ba * ba;
-        if (r == VOD_SOUND2_OK && (m_nReadBufferSize / ba == 0 || ring == 0)) r = VOD_SOUND2_ERROR_STREAM_BUFFER_SIZE_ERROR;
+        if (r == VOD_SOUND2_OK && (m_nReadBufferSize / ba == 0 || ring == 0))
+            r = VOD_SOUND2_ERROR_STREAM_BUFFER_SIZE_ERROR;
         if (r == VOD_SOUND2_OK &&
             klarCoreVoiceSubmitStreamBuffer(voice, f.nFormat, f.header, f.nHeaderSize, m_pBuffer, ring) != 0)
             r = VOD_SOUND2_ERROR_STREAM_INVALID_FORMAT;
@@ -698,7 +703,8 @@ void* CvoSound2Stream::Run(void*) {
         }
         const voUINT32 spb = f.nSamplesPerBlock;
         m_nReadCursor = voUINT32(uint64_t(m_nOffsetSamples / spb) * f.nBlockAlign);
-        if (m_nReadCursor >= f.nDataLength) m_nReadCursor = 0;  // a start beyond the sound plays it from the top
+        if (m_nReadCursor >= f.nDataLength)
+            m_nReadCursor = 0;  // a start beyond the sound plays it from the top
         m_nPrepareCursor = m_nReadCursor;
     }
 
@@ -745,7 +751,9 @@ void* CvoSound2Stream::Run(void*) {
         m_Mutex.Unlock();
         if (IsStopReserved()) break;
         klarCoreVoiceAddStreamData(voice, m_pReadBuffer, size,
-                                   m_nReadFlag == READFLAG_END ? 2u : m_nReadFlag == READFLAG_LOOP ? 1u : 0u);
+                                   m_nReadFlag == READFLAG_END    ? 2u
+                                   : m_nReadFlag == READFLAG_LOOP ? 1u
+                                                                  : 0u);
         m_nPrepareCursor = m_nReadCursor;
         m_blReady = true;
         if (!m_blReadyWait) {

@@ -21,7 +21,14 @@ typedef void (*VOS_SOUND2_STREAM_CALLBACK)(voSINT32 nStreamNo, void* pArg);
 
 class CvoSound2Stream : public CvoSound2Thread {
 public:
-    enum { STATUS_IDLE = 0, STATUS_PREPARE = 1, STATUS_READY = 2, STATUS_PLAY = 3, STATUS_PAUSE = 4, STATUS_STOP = 5 };
+    enum {
+        STATUS_IDLE = 0,
+        STATUS_PREPARE = 1,
+        STATUS_READY = 2,
+        STATUS_PLAY = 3,
+        STATUS_PAUSE = 4,
+        STATUS_STOP = 5
+    };
     enum { READFLAG_NORMAL = 0, READFLAG_END = 1, READFLAG_LOOP = 2 };
 
     CvoSound2Stream();
@@ -61,7 +68,9 @@ public:
     voSINT32 GetBus() const { return m_nBusNo; }
     voSINT32 SetPan(voFLOAT degrees);
     voSINT32 SetPitch(voSINT32 cents);
-    voSINT32 SetSpeakerVolume(const voFLOAT* gains, voSINT32 count) { return SetSpeakerVolumeCh(gains, count, 0); }
+    voSINT32 SetSpeakerVolume(const voFLOAT* gains, voSINT32 count) {
+        return SetSpeakerVolumeCh(gains, count, 0);
+    }
     voSINT32 SetSpeakerVolumeCh(const voFLOAT* gains, voSINT32 count, voSINT32 ch);
     void SetLowPassFilter(voFLOAT v) { m_fLowPass = v; }
     void SetHighPassFilter(voFLOAT v) { m_fHighPass = v; }
@@ -120,14 +129,15 @@ private:
     bool m_blToneNumCheck = false;
 
     // Format; written by the reader before the voice plays, read by queries.
-    std::atomic<voUINT32> m_nChannels{0}, m_nSamplesPerSec{0}, m_nDataLength{0}, m_nDataAddr{0}, m_nLoopStart{0},
-        m_nLoopLength{0}, m_nFormat{0}, m_nBlockAlign{0}, m_nSamplesPerBlock{0}, m_nTotalSamples{0};
+    std::atomic<voUINT32> m_nChannels{0}, m_nSamplesPerSec{0}, m_nDataLength{0}, m_nDataAddr{0},
+        m_nLoopStart{0}, m_nLoopLength{0}, m_nFormat{0}, m_nBlockAlign{0}, m_nSamplesPerBlock{0},
+        m_nTotalSamples{0};
 
     std::atomic<voFLOAT> m_fVol{0}, m_fDataSheetVol{0}, m_fFxVol{-90}, m_fDataSheetFxVol{-90}, m_fSetVol{1},
         m_fDecibelForComp{-90};
     std::atomic<voSINT32> m_nBusNo{0}, m_nFxBusNo{0};
-    std::atomic<voFLOAT> m_fPan{0}, m_fDataSheetPan{0}, m_fDataSheetStereoWide{0}, m_fPitch{0}, m_fDataSheetPitch{0},
-        m_fCenter{0};
+    std::atomic<voFLOAT> m_fPan{0}, m_fDataSheetPan{0}, m_fDataSheetStereoWide{0}, m_fPitch{0},
+        m_fDataSheetPitch{0}, m_fCenter{0};
     std::atomic<voFLOAT> m_fSpeakerVol[6][6];
     std::atomic<voSINT32> m_nType3D{0};
     std::atomic<bool> m_bSpeakerVol{false}, m_blPanUpdate{false}, m_blPitchUpdate{false};

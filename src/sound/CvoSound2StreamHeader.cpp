@@ -65,7 +65,8 @@ voSINT32 ReadRiff(const uint8_t* b, stVoSound2StreamFormat& f) {
             f.nChannels = Le16(c + 10);
             f.nSamplesPerSec = Le32(c + 12);
             f.nBlockAlign = Le16(c + 20);
-            if (!Pcm16(tag, f.nChannels, Le16(c + 22), f.nBlockAlign)) return VOD_SOUND2_ERROR_STREAM_INVALID_FORMAT;
+            if (!Pcm16(tag, f.nChannels, Le16(c + 22), f.nBlockAlign))
+                return VOD_SOUND2_ERROR_STREAM_INVALID_FORMAT;
             f.nFormat = KlarFourCC("PCML");
             f.nSamplesPerBlock = 1;
             fmt = true;
@@ -111,7 +112,8 @@ voSINT32 ReadKlsf(const uint8_t* k, uint32_t avail, stVoSound2StreamFormat& f, u
             f.nTotalSamples = Be32(c + 16);
             f.nBlockAlign = Be16(c + 24);
             f.nSamplesPerBlock = Be16(c + 26);
-            if (f.nChannels == 0 || f.nChannels > kMaxChannels || f.nBlockAlign == 0 || f.nSamplesPerBlock == 0)
+            if (f.nChannels == 0 || f.nChannels > kMaxChannels || f.nBlockAlign == 0 ||
+                f.nSamplesPerBlock == 0)
                 return VOD_SOUND2_ERROR_STREAM_INVALID_FORMAT;
             sfmt = true;
         } else if (Is(c, "loop")) {
@@ -127,8 +129,8 @@ voSINT32 ReadKlsf(const uint8_t* k, uint32_t avail, stVoSound2StreamFormat& f, u
             *sdatPos = uint32_t(pos + 8);
             *sdatSize = size;
             // The codec plays whole blocks up to the sound's end and no further.
-            const uint64_t end = (uint64_t(f.nTotalSamples) + f.nSamplesPerBlock - 1) / f.nSamplesPerBlock *
-                                 f.nBlockAlign;
+            const uint64_t end =
+                (uint64_t(f.nTotalSamples) + f.nSamplesPerBlock - 1) / f.nSamplesPerBlock * f.nBlockAlign;
             if (loop) {
                 if (loopEnd > size || loopEnd <= loopStart) return VOD_SOUND2_ERROR_STREAM_INVALID_FORMAT;
                 f.nLoopStart = uint32_t(loopStart);
@@ -187,7 +189,8 @@ voSINT32 ReadAiff(const uint8_t* b, stVoSound2StreamFormat& f) {
             f.nChannels = Be16(c + 8);
             f.nBlockAlign = 2 * f.nChannels;
             f.nSamplesPerSec = Extended80(c + 16);
-            if (!Pcm16(1, f.nChannels, Be16(c + 14), f.nBlockAlign)) return VOD_SOUND2_ERROR_STREAM_INVALID_FORMAT;
+            if (!Pcm16(1, f.nChannels, Be16(c + 14), f.nBlockAlign))
+                return VOD_SOUND2_ERROR_STREAM_INVALID_FORMAT;
             f.nFormat = KlarFourCC("PCM ");
             f.nSamplesPerBlock = 1;
             comm = true;
@@ -242,7 +245,9 @@ voSINT32 ReadTone(const uint8_t* b, uint32_t bankHeaderSize, stVoSound2StreamFor
     if (Is(b, "is14")) {
         uint32_t sdatPos = 0, sdatSize = 0;
         const voSINT32 r = ReadKlsf(fmt, kBlock - kToneFormatPos, f, &sdatPos, &sdatSize);
-        if (r != VOD_SOUND2_OK) return r == VOD_SOUND2_ERROR_STREAM_UNSUPPORTED_FORMAT ? VOD_SOUND2_ERROR_STREAM_INVALID_FORMAT : r;
+        if (r != VOD_SOUND2_OK)
+            return r == VOD_SOUND2_ERROR_STREAM_UNSUPPORTED_FORMAT ? VOD_SOUND2_ERROR_STREAM_INVALID_FORMAT
+                                                                   : r;
         // The blocks lie at the tone's offset in the bank body.
         if (f.nDataLength > waveSize) return VOD_SOUND2_ERROR_STREAM_INVALID_FORMAT;
         f.nHeaderSize = kBlock - kToneFormatPos;
@@ -275,7 +280,8 @@ voSINT32 _voSound2StreamReadHeader(const uint8_t* b, uint32_t bankHeaderSize, st
     } else {
         return VOD_SOUND2_ERROR_STREAM_UNSUPPORTED_FORMAT;
     }
-    if (r == VOD_SOUND2_OK && (f.nFormat == 0 || f.nDataLength == 0)) r = VOD_SOUND2_ERROR_STREAM_INVALID_FORMAT;
+    if (r == VOD_SOUND2_OK && (f.nFormat == 0 || f.nDataLength == 0))
+        r = VOD_SOUND2_ERROR_STREAM_INVALID_FORMAT;
     if (r != VOD_SOUND2_OK) {
         const voSINT32 keep = r;
         f = stVoSound2StreamFormat();

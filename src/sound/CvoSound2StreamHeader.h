@@ -14,8 +14,8 @@ constexpr uint32_t VOD_SOUND2_STREAM_HEADER_SIZE = 1024;
 struct stVoSound2StreamFormat {
     uint32_t nFormat = 0;  // the core's codec id
     uint32_t nChannels = 0, nSamplesPerSec = 0;
-    uint32_t nDataAddr = 0;    // from the sound's (or bank's) offset in the file
-    uint32_t nDataLength = 0;  // bytes to stream; up to the loop end when looping
+    uint32_t nDataAddr = 0;                    // from the sound's (or bank's) offset in the file
+    uint32_t nDataLength = 0;                  // bytes to stream; up to the loop end when looping
     uint32_t nLoopStart = 0, nLoopLength = 0;  // bytes from the data start; length 0 = no loop
     uint32_t nBlockAlign = 0, nSamplesPerBlock = 0, nTotalSamples = 0;
     // A bank tone's own values; neutral for a whole file.
@@ -32,4 +32,5 @@ struct stVoSound2StreamFormat {
 // record's); bankHeaderSize is the bank's header size for a tone's data
 // offset. VOD_SOUND2_OK, VOD_SOUND2_ERROR_STREAM_UNSUPPORTED_FORMAT or
 // VOD_SOUND2_ERROR_STREAM_INVALID_FORMAT.
-voSINT32 _voSound2StreamReadHeader(const uint8_t* block, uint32_t bankHeaderSize, stVoSound2StreamFormat* out);
+voSINT32 _voSound2StreamReadHeader(const uint8_t* block, uint32_t bankHeaderSize,
+                                   stVoSound2StreamFormat* out);

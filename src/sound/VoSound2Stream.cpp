@@ -64,7 +64,8 @@ void _voSound2StreamRefreshLevels() {
     for (voSINT32 b = 0; b < VOD_SOUND2_BUS_ALL; ++b) {
         VOS_SOUND_BUS_RETURN r;
         const bool ok = _voSoundBusExec(b, &r) == 0;
-        const bool mute = b < VOD_SOUND2_BUS_NUM ? voSound2BusIsMute(b) : voSound2FxBusIsMute(b - VOD_SOUND2_BUS_NUM);
+        const bool mute =
+            b < VOD_SOUND2_BUS_NUM ? voSound2BusIsMute(b) : voSound2FxBusIsMute(b - VOD_SOUND2_BUS_NUM);
         s_Levels.fBus[b] = ok ? r.fVolume : c.fZeroLevel;
         s_Levels.bOn[b] = ok && master && !mute && r.fVolume > c.fZeroLevel;
     }
@@ -109,7 +110,8 @@ voSINT32 voSound2StreamInit(voSINT32 count) {
     return VOD_SOUND2_OK;
 }
 
-voSINT32 voSound2StreamSetBuffer(voSINT32 n, voUINT32 size1, voUINT32 size2, voSINT32, voSINT32, voUINT32 packets) {
+voSINT32 voSound2StreamSetBuffer(voSINT32 n, voUINT32 size1, voUINT32 size2, voSINT32, voSINT32,
+                                 voUINT32 packets) {
     return With(n, [&](CvoSound2Stream& s) { return s.SetBuffer(size1, size2, packets); });
 }
 
@@ -327,7 +329,8 @@ voSINT32 voSound2StreamGetLastError(voSINT32 n) {
         s_nLastError = 0;
         return s->GetLastError();
     }
-    const voSINT32 e = s_nStreamNum == 0 ? VOD_SOUND2_ERROR_NOT_INITIALIZED : VOD_SOUND2_ERROR_STREAM_INVALID_ID;
+    const voSINT32 e =
+        s_nStreamNum == 0 ? VOD_SOUND2_ERROR_NOT_INITIALIZED : VOD_SOUND2_ERROR_STREAM_INVALID_ID;
     if (e == s_nLastError) return VOD_SOUND2_OK;
     s_nLastError = e;
     return e;

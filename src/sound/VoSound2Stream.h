@@ -8,24 +8,27 @@
 #include "sound/VoSound2Types.h"
 
 voSINT32 voSound2StreamInit(voSINT32 nCount);
-voSINT32 voSound2StreamSetBuffer(voSINT32 Stream_No, voUINT32 Buffer_Size1, voUINT32 Buffer_Size2, voSINT32 nChannel,
-                                 voSINT32 nFileFormat, voUINT32 nPacketNum);
+voSINT32 voSound2StreamSetBuffer(voSINT32 Stream_No, voUINT32 Buffer_Size1, voUINT32 Buffer_Size2,
+                                 voSINT32 nChannel, voSINT32 nFileFormat, voUINT32 nPacketNum);
 voSINT32 voSound2StreamAllocate();
 voSINT32 voSound2StreamQuit();
 
 voSINT32 voSound2StreamStart(voSINT32 n, const char* file, voUINT32 offset);
 voSINT32 voSound2StreamStartEx(voSINT32 n, const char* file, voUINT32 offset, voSINT32 tone);
 voSINT32 voSound2StreamOffsetStart(voSINT32 n, const char* file, voUINT32 offset, voUINT32 samples);
-voSINT32 voSound2StreamOffsetStartEx(voSINT32 n, const char* file, voUINT32 offset, voSINT32 tone, voUINT32 samples);
+voSINT32 voSound2StreamOffsetStartEx(voSINT32 n, const char* file, voUINT32 offset, voSINT32 tone,
+                                     voUINT32 samples);
 voSINT32 voSound2StreamReady(voSINT32 n, const char* file, voUINT32 offset);
 voSINT32 voSound2StreamReadyEx(voSINT32 n, const char* file, voUINT32 offset, voSINT32 tone);
 voSINT32 voSound2StreamOffsetReady(voSINT32 n, const char* file, voUINT32 offset, voUINT32 samples);
-voSINT32 voSound2StreamOffsetReadyEx(voSINT32 n, const char* file, voUINT32 offset, voSINT32 tone, voUINT32 samples);
+voSINT32 voSound2StreamOffsetReadyEx(voSINT32 n, const char* file, voUINT32 offset, voSINT32 tone,
+                                     voUINT32 samples);
 voSINT32 voSound2StreamFadeStart(voSINT32 n, const char* file, voUINT32 offset, voSINT32 ms);
 voSINT32 voSound2StreamFadeStartEx(voSINT32 n, const char* file, voUINT32 offset, voSINT32 tone, voSINT32 ms);
-voSINT32 voSound2StreamFadeOffsetStart(voSINT32 n, const char* file, voUINT32 offset, voSINT32 ms, voUINT32 samples);
-voSINT32 voSound2StreamFadeOffsetStartEx(voSINT32 n, const char* file, voUINT32 offset, voSINT32 tone, voSINT32 ms,
-                                         voUINT32 samples);
+voSINT32 voSound2StreamFadeOffsetStart(voSINT32 n, const char* file, voUINT32 offset, voSINT32 ms,
+                                       voUINT32 samples);
+voSINT32 voSound2StreamFadeOffsetStartEx(voSINT32 n, const char* file, voUINT32 offset, voSINT32 tone,
+                                         voSINT32 ms, voUINT32 samples);
 voSINT32 voSound2StreamGo(voSINT32 n);
 voSINT32 voSound2StreamFadeGo(voSINT32 n, voSINT32 ms);
 

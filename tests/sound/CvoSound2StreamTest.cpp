@@ -2,7 +2,6 @@
 // stream's state machine with its real reader thread feeding a core voice
 // whose blocks the test steps (no device).
 #include <gtest/gtest.h>
-
 #include <sched.h>
 #include <unistd.h>
 
@@ -88,8 +87,8 @@ std::string Wav(const stWav& w, const std::string& body = "") {
     return s;
 }
 
-std::string Klsf(uint32_t spb, uint32_t ba, uint32_t total, bool loop, uint32_t ls, uint32_t le, uint32_t sdat,
-                 const char* form = "IS14", uint32_t channels = 1) {
+std::string Klsf(uint32_t spb, uint32_t ba, uint32_t total, bool loop, uint32_t ls, uint32_t le,
+                 uint32_t sdat, const char* form = "IS14", uint32_t channels = 1) {
     std::string s = "KLSF";
     Be32(s, 0);
     s += form;
@@ -215,15 +214,16 @@ TEST(StreamHeader, ReadsEachFormAndRefusesDamagedOnes) {
         // The loop is counted in whole blocks as the IS14 codec plays them:
         // from the block the start sample begins to the one holding the
         // sample before the end.
-        {"KLSF with a loop", Block(Klsf(640, 120, 64000, true, 640, 64000, 12000)), OK, KlarFourCC("IS14"), 64000,
-         120, 11880, 12000},
+        {"KLSF with a loop", Block(Klsf(640, 120, 64000, true, 640, 64000, 12000)), OK, KlarFourCC("IS14"),
+         64000, 120, 11880, 12000},
         {"KLSF loop from inside a block", Block(Klsf(640, 120, 64000, true, 700, 64000, 12000)), OK,
          KlarFourCC("IS14"), 64000, 240, 11760, 12000},
         {"KLSF not IS14", Block(Klsf(640, 120, 64000, false, 0, 0, 12000, "AT3P")), UNSUP, 0, 0, 0, 0, 0},
         {"KLSF zero samples per block", Block(Klsf(0, 120, 64000, false, 0, 0, 12000)), BAD, 0, 0, 0, 0, 0},
         {"KLSF reversed loop", Block(Klsf(640, 120, 64000, true, 6400, 640, 12000)), BAD, 0, 0, 0, 0, 0},
         {"KLSF loop beyond sdat", Block(Klsf(640, 120, 64000, true, 0, 64000, 6000)), BAD, 0, 0, 0, 0, 0},
-        {"KLSF nine channels", Block(Klsf(640, 540, 64000, false, 0, 0, 12000, "IS14", 9)), BAD, 0, 0, 0, 0, 0},
+        {"KLSF nine channels", Block(Klsf(640, 540, 64000, false, 0, 0, 12000, "IS14", 9)), BAD, 0, 0, 0, 0,
+         0},
         {"VAG file", Block(vagFile), OK, KlarFourCC("VAG "), 2800, 0, 0, 1600},
         {"VAG file without data", Block(vagEmpty), BAD, 0, 0, 0, 0, 0},
         {"bank tone of type vag", ToneBlock(vag), BAD, 0, 0, 0, 0, 0},
@@ -234,7 +234,8 @@ TEST(StreamHeader, ReadsEachFormAndRefusesDamagedOnes) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.block.size(), 1024u);
         stVoSound2StreamFormat f;
-        EXPECT_EQ(_voSound2StreamReadHeader(reinterpret_cast<const uint8_t*>(c.block.data()), 0, &f), c.result);
+        EXPECT_EQ(_voSound2StreamReadHeader(reinterpret_cast<const uint8_t*>(c.block.data()), 0, &f),
+                  c.result);
         if (c.result != OK) {
             EXPECT_EQ(f.nFormat, 0u);  // nothing to play
             continue;
@@ -417,7 +418,8 @@ TEST_F(StreamTest, FailedStartsReturnToIdleWithTheirError) {
     };
     for (const stCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(c.tone < 0 ? voSound2StreamStart(0, c.file.c_str(), 0) : voSound2StreamStartEx(0, c.file.c_str(), 0, c.tone),
+        ASSERT_EQ(c.tone < 0 ? voSound2StreamStart(0, c.file.c_str(), 0)
+                             : voSound2StreamStartEx(0, c.file.c_str(), 0, c.tone),
                   VOD_SOUND2_OK);
         ASSERT_TRUE(Until([] { return voSound2StreamGetStatus(0) == 0; }));
         EXPECT_EQ(voSound2StreamGetLastError(0), c.error);
@@ -484,7 +486,8 @@ TEST_F(StreamTest, TheReaderAsksForItsPriorityNamingItsOwnThread) {
     const auto r = daemon.Requests();
     ASSERT_EQ(r.size(), 1u);  // the thread's own request, none from the caller
     EXPECT_NE(r[0].target, getpid());
-    EXPECT_EQ(access(("/proc/self/task/" + std::to_string(r[0].target)).c_str(), F_OK), 0);  // a thread of ours
+    EXPECT_EQ(access(("/proc/self/task/" + std::to_string(r[0].target)).c_str(), F_OK),
+              0);  // a thread of ours
     EXPECT_EQ(r[0].value1, SCHED_RR);
     EXPECT_EQ(r[0].value2, 83);
     voSound2StreamStop(0);

@@ -2,6 +2,8 @@
 // Each is four bars of bass, chords, melody and drums in a key and tempo of
 // its own, looping on the bar boundary (piece 1 plays once). Pieces 0-14 are
 // 16-bit stereo PCM at 44.1 kHz; piece 15 is IS14 stereo at 48 kbit/s.
+#include "mkdata/SoundBgm.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,6 @@
 #include "is14enc/Is14Encoder.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/SoundBank.h"
-#include "mkdata/SoundBgm.h"
 
 namespace nsMkdata {
 
@@ -24,7 +25,8 @@ struct stPiece {
 
 stPiece Piece(int n) {
     // Keys walk round a fifth at a time; tempi between 80 and 120 give 8..12 s.
-    static const double kTempo[16] = {120, 96, 100, 110, 88, 104, 116, 92, 84, 108, 98, 112, 90, 102, 118, 94};
+    static const double kTempo[16] = {120, 96,  100, 110, 88, 104, 116, 92,
+                                      84,  108, 98,  112, 90, 102, 118, 94};
     const int semis = (n * 7) % 12;
     return {55.0 * std::pow(2.0, semis / 12.0), kTempo[n & 15]};
 }
@@ -49,7 +51,8 @@ std::vector<int16_t> Synth(int n, uint32_t rate, uint32_t frames) {
         const int chord = kProgression[bar];
         const double bassHz = p.root * kSemitone[chord];
         phaseBass += 2 * M_PI * bassHz / rate;
-        const double bass = 0.30 * (std::sin(phaseBass) + 0.3 * std::sin(2 * phaseBass)) * (0.6 + 0.4 * std::exp(-4 * inBeat));
+        const double bass = 0.30 * (std::sin(phaseBass) + 0.3 * std::sin(2 * phaseBass)) *
+                            (0.6 + 0.4 * std::exp(-4 * inBeat));
         double chords = 0;
         static const int kTriad[3] = {12, 16, 19};
         for (int k = 0; k < 3; ++k) {
@@ -62,7 +65,8 @@ std::vector<int16_t> Synth(int n, uint32_t rate, uint32_t frames) {
         const double melHz = bassHz * 4 * kSemitone[degree];
         phaseMel += 2 * M_PI * melHz / rate;
         const double inEighth = beats * 2 - eighth;
-        const double melody = 0.12 * (std::sin(phaseMel) + 0.25 * std::sin(3 * phaseMel)) * std::exp(-3 * inEighth);
+        const double melody =
+            0.12 * (std::sin(phaseMel) + 0.25 * std::sin(3 * phaseMel)) * std::exp(-3 * inEighth);
         // Kick on beats 1 and 3, hat on every eighth.
         const int beatNo = int(beats) % kBeatsPerBar;
         double drums = 0;
@@ -71,7 +75,8 @@ std::vector<int16_t> Synth(int n, uint32_t rate, uint32_t frames) {
             drums += 0.45 * std::sin(2 * M_PI * (50 + 80 * std::exp(-tb * 30)) * tb) * std::exp(-tb * 12);
         }
         noise = noise * 1664525u + 1013904223u;
-        const double hat = (double(noise >> 8) / double(1u << 24) - 0.5) * 0.10 * std::exp(-inEighth * beat * 2 * 60);
+        const double hat =
+            (double(noise >> 8) / double(1u << 24) - 0.5) * 0.10 * std::exp(-inEighth * beat * 2 * 60);
         drums += hat;
         // The melody leans left and the hat right, so the stereo image moves.
         const double l = bass + chords + drums + melody * 1.2 + hat * 0.2;
