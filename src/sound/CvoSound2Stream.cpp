@@ -153,6 +153,8 @@ voSINT32 CvoSound2Stream::Start(const char* file, voUINT32 offset, voSINT32 tone
     m_blPauseEnable = true;
     _voSound2StreamRefreshLevels();
     ComputePan();
+    // The last reader's id is gone with it: the new reader asks for itself.
+    InvalidateThreadId();
     SetThreadPriority(ms_nPriority);
     if (ResumeThread() != 0) {
         m_nStatus = STATUS_IDLE;
@@ -521,6 +523,7 @@ voSINT32 CvoSound2Stream::GetToneNum(const char* file, voUINT32 offset) {
     m_nToneNo = 0;
     m_nToneNum = 0;
     m_blToneNumCheck = true;
+    InvalidateThreadId();
     SetThreadPriority(ms_nPriority);
     if (ResumeThread() != 0) {
         m_nStatus = STATUS_IDLE;

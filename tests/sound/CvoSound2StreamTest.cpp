@@ -492,6 +492,19 @@ TEST_F(StreamTest, TheReaderAsksForItsPriorityNamingItsOwnThread) {
     EXPECT_EQ(r[0].value2, 83);
     voSound2StreamStop(0);
     EXPECT_TRUE(Until([] { return voSound2StreamGetStatus(0) == 0; }));
+    // The next playback's reader asks for itself; nothing names the last one.
+    _voSound2StreamSetThreadPriority(80);
+    ASSERT_EQ(voSound2StreamStartEx(0, bank.c_str(), 0, 1), VOD_SOUND2_OK);
+    ASSERT_TRUE(daemon.WaitForRequests(2, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto r2 = daemon.Requests();
+    ASSERT_EQ(r2.size(), 2u);
+    EXPECT_NE(r2[1].target, r[0].target);
+    EXPECT_NE(r2[1].target, getpid());
+    EXPECT_EQ(r2[1].value2, 80);
+    _voSound2StreamSetThreadPriority(83);
+    voSound2StreamStop(0);
+    EXPECT_TRUE(Until([] { return voSound2StreamGetStatus(0) == 0; }));
     sysprio_set_fifo_path(old);
     daemon.Stop();
 }
