@@ -4,8 +4,10 @@
 
 #include "audio/clAudio.h"
 #include "audio/clAudioControl.h"
+#include "audio/clAudioStreamManage.h"
 
 namespace nsAudio {
 inline clAudio* SNDAudio() { return clAudio::IsReady() ? clAudio::getInstance() : nullptr; }
 inline clAudioControl* SNDControl() { return clAudio::IsReady() ? clAudio::audioControl : nullptr; }
+inline clAudioStreamManage* SNDStream() { return clAudio::IsReady() ? clAudio::audioStream : nullptr; }
 }  // namespace nsAudio

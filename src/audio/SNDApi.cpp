@@ -114,7 +114,48 @@ void SNDEnvReverbSwitch(bool on) {
     }
 }
 
-void SNDStreamStop() {}
-bool SNDStreamIsPlaying() { return false; }
+void SNDStreamPlay(emBgmType bgm, emSndCtrlType ctrl) {
+    if (clAudioStreamManage* m = SNDStream()) m->play(int(bgm), ctrl);
+}
+void SNDStreamPlay(emBgmType bgm, int time, emSndCtrlType ctrl) {
+    if (clAudioStreamManage* m = SNDStream()) m->play(int(bgm), time, ctrl);
+}
+void SNDStreamReady(int tone, emSndReadyType type) {
+    if (clAudioStreamManage* m = SNDStream()) m->ready(tone, type);
+}
+void SNDStreamGo(int time) {
+    if (clAudioStreamManage* m = SNDStream()) m->go(time);
+}
+void SNDStreamFadeOut(int time) {
+    if (clAudioStreamManage* m = SNDStream()) m->fadeOut(time);
+}
+void SNDStreamFade(int time, float volume) {
+    if (clAudioStreamManage* m = SNDStream()) m->fadeIn(time, volume);
+}
+void SNDStreamPause() {
+    if (clAudioStreamManage* m = SNDStream()) m->pause();
+}
+void SNDStreamResume() {
+    if (clAudioStreamManage* m = SNDStream()) m->resume();
+}
+void SNDStreamStop() {
+    if (clAudioStreamManage* m = SNDStream()) m->stop();
+}
+bool SNDStreamIsPlaying() {
+    clAudioStreamManage* m = SNDStream();
+    return m && m->isPlaying(0);
+}
+bool SNDStreamIsReady() {
+    clAudioStreamManage* m = SNDStream();
+    return m && m->isReady();
+}
+bool SNDStreamIsReadyWait() {
+    clAudioStreamManage* m = SNDStream();
+    return m && m->isReadyWait();
+}
+bool SNDStreamIsIdle() {
+    clAudioStreamManage* m = SNDStream();
+    return m && m->isIdle();
+}
 
 }  // namespace nsAudio

@@ -47,6 +47,12 @@ enum emCarSoundType : int {
 };
 enum emOtherType : int { OTHER_0 = 0, OTHER_1, OTHER_2, OTHER_3, OTHER_4, OTHER_5, OTHER_6, OTHER_7, OTHER_NUM };
 enum emVolumeType : int { VOLUME_TYPE_MASTER = 0, VOLUME_TYPE_ATTRACT = 1 };
+// Music ids are the piece (tone) numbers of the music bank.
+enum emBgmType : int { BGM_FIRST = 0, BGM_LAST = 15 };
+// 1: a request for the piece already current does nothing.
+enum emSndCtrlType : int { SND_CTRL_NONE = 0, SND_CTRL_KEEP = 1 };
+// 1: a prepared piece starts by itself once ready; otherwise it waits for the go.
+enum emSndReadyType : int { SND_READY_WAIT = 0, SND_READY_AUTO = 1 };
 
 // ---- volumes and output level ----
 void SNDSetBgmVolume(int level);
@@ -140,8 +146,19 @@ void SNDOtherSetVolPer(emOtherType slot, float vol);
 void SNDOtherSetFrequency(emOtherType slot, int hz);
 void SNDOtherSetPos(emOtherType slot, float x, float y, float z);
 
-// ---- music stream (the stream layer is not built yet: these do nothing) ----
+// ---- music stream ----
+void SNDStreamPlay(emBgmType bgm, emSndCtrlType ctrl);
+void SNDStreamPlay(emBgmType bgm, int time, emSndCtrlType ctrl);
+void SNDStreamReady(int tone, emSndReadyType type);
+void SNDStreamGo(int time);
+void SNDStreamFadeOut(int time);
+void SNDStreamFade(int time, float volume);
+void SNDStreamPause();
+void SNDStreamResume();
 void SNDStreamStop();
 bool SNDStreamIsPlaying();
+bool SNDStreamIsReady();
+bool SNDStreamIsReadyWait();
+bool SNDStreamIsIdle();
 
 }  // namespace nsAudio

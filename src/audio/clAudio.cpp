@@ -5,17 +5,20 @@
 
 #include "audio/clAudioBank.h"
 #include "audio/clAudioControl.h"
+#include "audio/clAudioStreamManage.h"
 #include "common/CSVObject.h"
 #include "common/CSVObjectManager.h"
 #include "common/FrameRate.h"
 #include "sound/VoSound2.h"
 #include "sound/VoSound2Bus.h"
+#include "sound/VoSound2Stream.h"
 #include "sound/VoSound2_3D.h"
 #include "sound/core/KlarCore.h"
 
 namespace nsAudio {
 
 clAudioControl* clAudio::audioControl = nullptr;
+clAudioStreamManage* clAudio::audioStream = nullptr;
 
 namespace {
 const int kBgmDb[16] = {-90, -30, -26, -22, -18, -14, -12, -10, -8, -6, -4, -2, 0, 2, 4, 6};
@@ -55,12 +58,19 @@ clAudio::clAudio() {
         }
     }
     audioControl = new clAudioControl();
+    audioStream = new clAudioStreamManage();
     clAudioManage::initialize();
+    audioStream->initialize();
 }
 
 clAudio::~clAudio() {
     delete audioControl;
     audioControl = nullptr;
+    delete audioStream;
+    audioStream = nullptr;
+    // Both find the stream layer shut down already; their answers do not matter.
+    voSound2StreamStop(0);
+    voSound2StreamQuit();
     voSound2Quit();
 }
 
@@ -70,6 +80,7 @@ void clAudio::update() {
     const int rate = fr && fr->getFrameRate() > 0 ? fr->getFrameRate() : 60;
     voSound2Main(voUINT32(1000.0f / float(rate)));
     audioControl->update();
+    if (audioStream) audioStream->update();
 }
 
 void clAudio::setBgmVolume(int l) { voSound2BusSetVol(1, float(Level(kBgmDb, l))); }

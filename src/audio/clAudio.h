@@ -9,6 +9,8 @@
 #include "audio/SNDApi.h"
 #include "common/Singleton.h"
 
+class clAudioStreamManage;
+
 namespace nsAudio {
 
 class clAudioControl;
@@ -38,6 +40,7 @@ public:
     int getOutputDecibel(int i) const { return i >= 0 && i < 16 ? m_nOutputDb[i] : 0; }
 
     static clAudioControl* audioControl;
+    static clAudioStreamManage* audioStream;
 
 private:
     bool m_bSeZero = false;

@@ -132,7 +132,13 @@ voSINT32 voSound2FileClose_linux(voSINT32 fd) {
     return 0;
 }
 
-voSINT32 voSound2FileCancel_linux(voSINT32 fd) { return SlotOf(fd) ? 0 : VOD_SOUND2_FILE_ERROR_INVALID_FD; }
+// Called from another thread than the reader's: the slot is looked at under the lock.
+voSINT32 voSound2FileCancel_linux(voSINT32 fd) {
+    st_Mutex.Lock();
+    const bool open = SlotOf(fd) != nullptr;
+    st_Mutex.Unlock();
+    return open ? 0 : VOD_SOUND2_FILE_ERROR_INVALID_FD;
+}
 
 void voSound2SleepMicroseconds(voUINT32 usec) {
     timespec ts{time_t(usec / 1000000u), long(usec % 1000000u) * 1000L};

@@ -6,6 +6,7 @@
 #include "sound/CvoSound2System.h"
 #include "sound/VoSound2.h"
 #include "sound/VoSound2Reader.h"
+#include "sound/VoSound2Stream.h"
 #include "sound/VoSound2_3D.h"
 #include "sound/voSnd2.h"
 
@@ -250,6 +251,7 @@ voSINT32 voSound2KeySetParamOnID(voSINT32 b, voSINT32 t, const VOS_SOUND2_TONE_K
 voSINT32 voSound2Main(voUINT32 nTime) {
     if (!st_pTargetInstance || !st_pSystem) return VOD_SOUND2_ERROR_NOT_INITIALIZED;
     Sys().Main(nTime);
+    _voSound2StreamRefreshLevels();
     const voSINT32 n = Sys().CheckDelayLinkQue();
     for (voSINT32 i = 0; i < n; ++i) _voSound2KeyOnTarget(&Sys().m_sKeyParam[i]);
     st_pTargetInstance->VGMgr().Tick(nTime);

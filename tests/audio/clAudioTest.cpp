@@ -8,10 +8,12 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "audio/SNDApi.h"
 #include "audio/clAudio.h"
 #include "audio/clAudioControl.h"
+#include "is14enc/Is14Encoder.h"
 #include "common/CSVObjectManager.h"
 #include "mkdata/DefaultTrail.h"
 #include "mkdata/GameSoundBanks.h"
@@ -112,6 +114,78 @@ TEST_F(AudioLayer, CreditChimeIsHeardAndTheQuietVariantFollowsTheEffectsLevel) {
     EXPECT_GT(chime, 1e-5);
     // Both notes of the chime are there.
     EXPECT_GT(Energy(raw, 1318.5, best, 2 * win), 5 * Energy(raw, 1900, best, 2 * win));
+}
+
+// An IS14 one-shot (a 1 kHz sine at -12 dBFS, 32 kbit/s) keyed on through the
+// library comes out of the device as that sine: the capture's 1 kHz fit leaves
+// a residual at least 19 dB down (the codec's tonal goal of 20 dB less 1 dB for
+// the resampling to 48 kHz).
+TEST_F(AudioLayer, AnIs14OneShotIsHeardAsItsSource) {
+    std::vector<int16_t> pcm = nsMkdata::SineTone(1000, 32000, 64000, -12.0);
+    nsIs14Enc::stKlsfOptions o;
+    o.nBitrate = 32000;
+    nsIs14Enc::stKlsf klsf;
+    std::string error;
+    ASSERT_TRUE(nsIs14Enc::EncodeKlsf(pcm, 1, o, klsf, error)) << error;
+    ASSERT_EQ(klsf.nClamps, 0u);
+    nsMkdata::stToneDesc t;
+    t.format = 7;
+    t.rate = 32000;
+    t.outBus = 3;
+    t.is14Header = nsIs14Enc::BankHeader(klsf.sFile);
+    t.is14Blocks = klsf.sBlocks;
+    const std::string bank = nsMkdata::SoundBankBytes(60, {t});
+    {
+        clAudio audio;
+        ASSERT_TRUE(clAudio::IsReady());
+        audio.loadVolumeCSVData();
+        SNDSetAttractVolume(15, true);
+        SNDSetVoiceVolume(10);
+        voSINT32 h = -1;
+        ASSERT_EQ(voSound2BankRegister(bank.data(), bank.size(), &h), VOD_SOUND2_OK);
+        Frames(audio, 10);
+        voUINT32 id = 0;
+        ASSERT_EQ(voSound2KeyOnHandle(h, 0, &id), VOD_SOUND2_OK);
+        Frames(audio, 30);
+        for (int i = 0; i < 300 && voSound2VoiceIsPlaying(id); ++i) Frames(audio, 1);
+        voSound2BankFree(h);
+    }
+    const std::string raw = m_sound.capture();
+    const size_t frames = raw.size() / 24;
+    // The loudest half second at 1 kHz lies inside the two-second tone.
+    const size_t win = 24000;
+    size_t best = 0;
+    double peak = 0;
+    for (size_t at = 0; at + win <= frames; at += 2400) {
+        const double e = Energy(raw, 1000, at, win);
+        if (e > peak) peak = e, best = at;
+    }
+    ASSERT_GT(peak, 1e-6);
+    // Least-squares fit of a 1 kHz sine (and an offset) to L+R over the window.
+    std::vector<double> x(win);
+    for (size_t i = 0; i < win; ++i) {
+        int32_t l, r;
+        std::memcpy(&l, raw.data() + (best + i) * 24, 4);
+        std::memcpy(&r, raw.data() + (best + i) * 24 + 4, 4);
+        x[i] = (double(l) + double(r)) / 4294967296.0;
+    }
+    double sc = 0, ss = 0, cc = 0, xs = 0, xc = 0, mean = 0;
+    for (size_t i = 0; i < win; ++i) mean += x[i];
+    mean /= double(win);
+    for (size_t i = 0; i < win; ++i) {
+        const double a = 2 * M_PI * 1000.0 * double(i) / 48000.0, s = std::sin(a), c = std::cos(a);
+        ss += s * s, cc += c * c, sc += s * c, xs += (x[i] - mean) * s, xc += (x[i] - mean) * c;
+    }
+    const double det = ss * cc - sc * sc;
+    const double A = (xs * cc - xc * sc) / det, B = (xc * ss - xs * sc) / det;
+    double sig = 0, res = 0;
+    for (size_t i = 0; i < win; ++i) {
+        const double a = 2 * M_PI * 1000.0 * double(i) / 48000.0;
+        const double fit = A * std::sin(a) + B * std::cos(a);
+        sig += fit * fit;
+        res += (x[i] - mean - fit) * (x[i] - mean - fit);
+    }
+    EXPECT_GT(10 * std::log10(sig / std::max(res, 1e-30)), 19.0);
 }
 
 TEST_F(AudioLayer, LoopsFollowTheirVolumeAndTheReverbSwitchRestartsExactlyThePlayingOnes) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "is14enc/Is14Encoder.h"
 #include "mkdata/Mkdata.h"
 
 namespace nsMkdata {
@@ -88,17 +89,17 @@ std::vector<double> Whoosh(uint32_t seed, double len, bool rising) {
     return v;
 }
 // A voiced buzz with two formants and a pitch contour of its own (no speech exists).
-std::vector<double> Voice(int n) {
+std::vector<double> Voice(int n, double rate = kRate) {
     const double len = 0.35;
-    const size_t frames = size_t(len * kRate);
+    const size_t frames = size_t(len * rate);
     const double f0 = 110 + (n * 37) % 120, f1 = 500 + (n * 53) % 400, f2 = 1300 + (n * 97) % 900;
     std::vector<double> v(frames);
     double ph = 0;
     for (size_t i = 0; i < frames; ++i) {
         const double p = double(i) / double(frames);
         const double f = f0 * (1 + 0.15 * std::sin(M_PI * p * (1 + n % 3)));
-        ph += f / kRate;
-        const double t = double(i) / kRate;
+        ph += f / rate;
+        const double t = double(i) / rate;
         // Formants as resonant partials near f1 and f2 of the buzz's harmonics.
         double x = 0;
         for (int k = 1; k * f < 3500; ++k) {
@@ -118,6 +119,27 @@ stToneDesc Mono(const std::vector<double>& v, int bus, int format = 1) {
     t.samples = ToPcm(v);
     t.outBus = bus;
     t.prior = 500;
+    return t;
+}
+
+// A voice call as IS14 at 24 kbit/s (32 kHz), at a level at which no region
+// power clamps; the tone's base level makes up what the encoder took off.
+stToneDesc Is14Voice(int n, int bus) {
+    const std::vector<int16_t> pcm = ToPcm(Voice(n, 32000.0));
+    nsIs14Enc::stKlsfOptions o;
+    o.nBitrate = 24000;
+    nsIs14Enc::stKlsf klsf;
+    double gainDb = 0;
+    std::string error;
+    stToneDesc t;
+    t.format = 7;
+    t.rate = 32000;
+    t.outBus = bus;
+    t.prior = 500;
+    if (!nsIs14Enc::EncodeKlsfUnclamped(pcm, 1, o, klsf, gainDb, error)) return t;  // a silent tone, never in practice
+    t.vol = float(-gainDb);
+    t.is14Header = nsIs14Enc::BankHeader(klsf.sFile);
+    t.is14Blocks = klsf.sBlocks;
     return t;
 }
 
@@ -173,7 +195,7 @@ std::vector<stToneDesc> GameOneshotTones() {
             t = Mono(Hit(uint32_t(n), OneshotFreqOf(n), colour, n >= 94 && n <= 96 ? 0.6 : 0.3), bus);
             if (n >= 94 && n <= 96) t.type3D = 1;
         } else {
-            t = Mono(Voice(n), bus, 2);
+            t = Is14Voice(n, bus);
         }
         out.push_back(t);
     }

@@ -198,6 +198,9 @@ std::string SoundBankBytes(int32_t bankId, const std::vector<stToneDesc>& tones)
         } else if (t.format == 2) {
             wave = VagEncode(t.samples, t.loop);
             U32(fmt, t.rate);
+        } else if (t.format == 7) {
+            wave = t.is14Blocks;
+            fmt = t.is14Header;
         }
         if (!t.formatBlock.empty()) fmt = t.formatBlock;
         waves.push_back(wave);
@@ -222,7 +225,7 @@ std::string SoundBankBytes(int32_t bankId, const std::vector<stToneDesc>& tones)
             }
         }
         std::string r;
-        r += t.format == 1 ? std::string("wav\0", 4) : std::string("vag\0", 4);
+        r += t.format == 1 ? std::string("wav\0", 4) : t.format == 7 ? std::string("is14", 4) : std::string("vag\0", 4);
         S32(r, bankId);
         S32(r, int32_t(i));
         S32(r, t.format);

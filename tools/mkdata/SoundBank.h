@@ -55,7 +55,7 @@ constexpr int kGroupLimit2Ahead1 = 15;
 std::string SoundConfigBytes(const stSoundConfigDesc& desc);
 
 struct stToneDesc {
-    int32_t format = 1;  // 1 PCM (big-endian samples), 2 VAG, other codes get no wave
+    int32_t format = 1;  // 1 PCM (big-endian samples), 2 VAG, 7 IS14 (is14Header, is14Blocks), other codes get no wave
     uint32_t rate = 22050;
     uint16_t channels = 1;
     std::vector<int16_t> samples;  // interleaved
@@ -73,6 +73,7 @@ struct stToneDesc {
     float randVol = 0, randPan = 0, randSpDist = 0, adjustPitch = -1;
     int32_t user[4] = {0, 0, 0, 0};
     std::string formatBlock;  // replaces the written block when not empty (damaged fixtures)
+    std::string is14Header, is14Blocks;  // format 7: the 64-byte KLSF header and its frame blocks
 };
 
 std::string SoundBankBytes(int32_t bankId, const std::vector<stToneDesc>& tones);

@@ -193,7 +193,7 @@ uint32_t PcmDecode(void* area, KLAR_CODEC_RUNTIME_ATTR* request, uint32_t* flag)
 uint32_t PcmWritable(void* area) {
     const KLARC_CODEC_PCM_PARAM& p = *static_cast<KLARC_CODEC_PCM_PARAM*>(area);
     const uint32_t fb = FrameBytes(p);
-    return nsKlarRing::Writable(p, p.nCurrentEnd * fb, p.nLoopStart * fb);
+    return nsKlarRing::Writable(p, KlarLoad(p.nCurrentEnd) * fb, p.nLoopStart * fb);
 }
 
 uint32_t PcmAdd(void* area, const void* data, uint32_t size, uint32_t flag) {

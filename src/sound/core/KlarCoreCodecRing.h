@@ -32,19 +32,22 @@ void ReaderNextPass(T& r, uint32_t endBytes, uint32_t loopStartBytes) {
     KlarStoreRelease(r.nLoopCnt, r.nLoopCnt + 1);
 }
 
+// The writer's own positions are read whole: the mixing thread asks too (a
+// streamed voice wakes its reader when there is room).
 template <class T>
 uint32_t Writable(const T& r, uint32_t endBytes, uint32_t loopStartBytes) {
     if (!r.blStream || r.nBufferSize == 0 || KlarLoadAcquire(r.blFinished)) return 0;
     const uint32_t readLoop = KlarLoadAcquire(r.nLoopCnt);
     const int64_t readBytes = KlarLoadAcquire(r.nBytes);
-    const int64_t k = int64_t(r.nStreamLoopCnt) - readLoop;
+    const int64_t written = KlarLoad(r.nStreamBytes);
+    const int64_t k = int64_t(KlarLoad(r.nStreamLoopCnt)) - readLoop;
     int64_t room;
     if (k <= 0) {
-        room = readBytes + r.nBufferSize - r.nStreamBytes;
+        room = readBytes + r.nBufferSize - written;
     } else {
         const int64_t unread = (int64_t(endBytes) - readBytes) +
                                (k - 1) * (int64_t(endBytes) - loopStartBytes) +
-                               (int64_t(r.nStreamBytes) - loopStartBytes);
+                               (written - loopStartBytes);
         room = int64_t(r.nBufferSize) - unread;
     }
     if (room < 0) return 0;

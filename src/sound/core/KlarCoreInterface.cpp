@@ -172,7 +172,7 @@ bool klarCoreVoiceIsFinished(int32_t voice) {
 }
 bool klarCoreVoiceIsReleased(int32_t voice, uint32_t uniqueId) {
     const KLAR_VOICE_PARAM& v = Voice(voice);
-    return !KlarLoad(v.blAcquired) || KlarLoad(v.nUniqueID) != uniqueId;
+    return !KlarLoadAcquire(v.blAcquired) || KlarLoad(v.nUniqueID) != uniqueId;  // after the mixing thread's last use
 }
 uint32_t klarCoreVoiceGetUniqueID(int32_t voice) { return KlarLoad(Voice(voice).nUniqueID); }
 uint32_t klarCoreVoiceGetPlaySamples(int32_t voice) { return KlarLoad(Voice(voice).nPlaySamples); }
