@@ -23,6 +23,7 @@
 #include "system/CoinErrorProc.h"
 #include "system/Console.h"
 #include "system/DrawError.h"
+#include "system/GameHooks.h"
 #include "system/Graphics.h"
 #include "system/InputDevice.h"
 #include "system/KXJVDeviceLogger.h"
@@ -122,6 +123,7 @@ clApplication::clApplication() : m_delay_move(new stDelaySequenceMove) {
     clDrawKeepAlive::set(this);
     m_coin = clApplicationPeers::get().getCoin();
     m_str_logger.path = "save0/tmp/str_device_log_" + clDateTime().toString() + ".log";
+    if (nsGameHooks::pCreateGhost) nsGameHooks::pCreateGhost();
     m_sync_time = nsApplication::Now();
     if (ConfigFlag(&clConfig::USE_KXJV_DEVICE_LOG) && !clKXJVDeviceLogger::getInstance())
         new clKXJVDeviceLogger("save0/tmp/kxjv/");
@@ -130,6 +132,7 @@ clApplication::clApplication() : m_delay_move(new stDelaySequenceMove) {
 clApplication::~clApplication() {
     if (clDrawKeepAlive::get() == this) clDrawKeepAlive::set(nullptr);
     delete clKXJVDeviceLogger::getInstance();
+    if (nsGameHooks::pDestroyGhost) nsGameHooks::pDestroyGhost();
     // The fiber slots are reaped by the fiber manager's destructor.
 }
 

@@ -18,4 +18,9 @@ extern void (*pInitializeLines)();
 // Warms the caches once, from the game flow.
 extern void (*pBootPreload)();
 
+// The ghost chooser, which the application object creates after the game
+// object and deletes before it.
+extern void (*pCreateGhost)();
+extern void (*pDestroyGhost)();
+
 }  // namespace nsGameHooks
