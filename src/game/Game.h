@@ -89,6 +89,8 @@ public:
     void ClearPinPlayerData();
     bool LoadPixcamData(const char* file, int imageId);
     bool CheckUsePin(int entry);  // -1: the own entry
+    // Whether ghost slot 0..6 was chosen from a source of PIN players.
+    bool CheckGhostSlotPin(int slot) const;
 
     // Small services.
     static int GetRankStar(int position, bool timedOut);

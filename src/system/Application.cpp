@@ -123,6 +123,7 @@ clApplication::clApplication() : m_delay_move(new stDelaySequenceMove) {
     clDrawKeepAlive::set(this);
     m_coin = clApplicationPeers::get().getCoin();
     m_str_logger.path = "save0/tmp/str_device_log_" + clDateTime().toString() + ".log";
+    if (nsGameHooks::pCreateGame) nsGameHooks::pCreateGame();
     if (nsGameHooks::pCreateGhost) nsGameHooks::pCreateGhost();
     m_sync_time = nsApplication::Now();
     if (ConfigFlag(&clConfig::USE_KXJV_DEVICE_LOG) && !clKXJVDeviceLogger::getInstance())
@@ -133,6 +134,7 @@ clApplication::~clApplication() {
     if (clDrawKeepAlive::get() == this) clDrawKeepAlive::set(nullptr);
     delete clKXJVDeviceLogger::getInstance();
     if (nsGameHooks::pDestroyGhost) nsGameHooks::pDestroyGhost();
+    if (nsGameHooks::pDestroyGame) nsGameHooks::pDestroyGame();
     // The fiber slots are reaped by the fiber manager's destructor.
 }
 

@@ -7,6 +7,7 @@
 #include "common/DateTime.h"
 #include "system/CameraDeviceManager.h"
 #include "common/Fader.h"
+#include "game/Game.h"
 #include "network/Net.h"
 #include "system/Coin.h"
 #include "system/GameHooks.h"
@@ -25,6 +26,57 @@ clApplicationPeers::~clApplicationPeers() = default;
 
 clApplicationPeers& clApplicationPeers::get() { return l_installed ? *l_installed : l_default; }
 void clApplicationPeers::set(clApplicationPeers* peers) { l_installed = peers; }
+
+// The game object's fields are read through its header; its functions are
+// the game library's, which this library may not call, so they go through
+// the hooks the object installs.
+bool clApplicationPeers::hasGame() const { return clGame::getInstance() != nullptr; }
+int clApplicationPeers::getScene() const {
+    const clGame* g = clGame::getInstance();
+    return g ? g->m_scene : 0;
+}
+int clApplicationPeers::getMode() const {
+    const clGame* g = clGame::getInstance();
+    return g ? g->m_mode : 0;
+}
+int clApplicationPeers::getClearMode() const {
+    const clGame* g = clGame::getInstance();
+    return g ? g->m_requestedMode : m_clear_mode;
+}
+int clApplicationPeers::getLinkIndex() const {
+    const clGame* g = clGame::getInstance();
+    return g ? g->m_pcbId : 0;
+}
+bool clApplicationPeers::getMember(int j) const {
+    if (j < 0 || j >= 4) return false;
+    const clGame* g = clGame::getInstance();
+    return g ? g->m_battleMember[j] : m_member[j];
+}
+void clApplicationPeers::setMember(int j, bool on) {
+    if (j < 0 || j >= 4) return;
+    if (clGame* g = clGame::getInstance())
+        g->m_battleMember[j] = on;
+    else
+        m_member[j] = on;
+}
+void clApplicationPeers::clearBattleFlag() {
+    if (clGame* g = clGame::getInstance()) g->m_battlePcbBitsOld = 0;
+}
+void clApplicationPeers::gameUpdate() {
+    if (nsGameHooks::pGameUpdate) nsGameHooks::pGameUpdate();
+}
+void clApplicationPeers::gameDraw() {
+    if (nsGameHooks::pGameDraw) nsGameHooks::pGameDraw();
+}
+void clApplicationPeers::clearAll(int mode, int course) {
+    if (nsGameHooks::pGameClearAll)
+        nsGameHooks::pGameClearAll(mode, course);
+    else
+        m_clear_mode = mode;
+}
+void clApplicationPeers::updateNewPinCode() {
+    if (nsGameHooks::pGameUpdateNewPinCode) nsGameHooks::pGameUpdateNewPinCode();
+}
 
 bool clApplicationPeers::isIOBoardError() const { return clSystemR5::isError(); }
 

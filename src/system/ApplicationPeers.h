@@ -17,28 +17,23 @@ public:
     static clApplicationPeers& get();
     static void set(clApplicationPeers* peers);
 
-    // --- game object ---
-    virtual bool hasGame() const { return false; }
-    virtual int getScene() const { return 0; }
-    virtual int getMode() const { return 0; }
-    virtual int getClearMode() const { return m_clear_mode; }
+    // --- game object (the default answers from the game object when it exists) ---
+    virtual bool hasGame() const;
+    virtual int getScene() const;
+    virtual int getMode() const;
+    virtual int getClearMode() const;
     virtual void setClearMode(int mode) { m_clear_mode = mode; }
-    virtual int getLinkIndex() const { return 0; }
+    virtual int getLinkIndex() const;
     virtual bool isBattleEntryPermit() const { return false; }
-    virtual bool getMember(int j) const { return j >= 0 && j < 4 && m_member[j]; }
-    virtual void setMember(int j, bool on) {
-        if (j >= 0 && j < 4) m_member[j] = on;
-    }
+    virtual bool getMember(int j) const;
+    virtual void setMember(int j, bool on);
     virtual bool isAttractFlag() const { return false; }
     virtual void clearTitleCredit() {}
-    virtual void clearBattleFlag() {}
-    virtual void gameUpdate() {}
-    virtual void gameDraw() {}
-    virtual void clearAll(int mode, int course) {
-        (void)course;
-        m_clear_mode = mode;
-    }
-    virtual void updateNewPinCode() {}
+    virtual void clearBattleFlag();
+    virtual void gameUpdate();
+    virtual void gameDraw();
+    virtual void clearAll(int mode, int course);
+    virtual void updateNewPinCode();
 
     // --- coin counter (the default is the cabinet's coin unit when it exists) ---
     virtual bool hasCoin() const;

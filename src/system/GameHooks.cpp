@@ -9,6 +9,12 @@ bool (*pDumpGhostManager)(const char* path) = nullptr;
 void (*pBootLoadGhostManager)() = nullptr;
 void (*pInitializeLines)() = nullptr;
 void (*pBootPreload)() = nullptr;
+void (*pCreateGame)() = nullptr;
+void (*pDestroyGame)() = nullptr;
+void (*pGameUpdate)() = nullptr;
+void (*pGameDraw)() = nullptr;
+void (*pGameClearAll)(int mode, int course) = nullptr;
+void (*pGameUpdateNewPinCode)() = nullptr;
 void (*pCreateGhost)() = nullptr;
 void (*pDestroyGhost)() = nullptr;
 

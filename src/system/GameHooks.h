@@ -18,6 +18,14 @@ extern void (*pInitializeLines)();
 // Warms the caches once, from the game flow.
 extern void (*pBootPreload)();
 
+// The game object: created and deleted by the application object.
+extern void (*pCreateGame)();
+extern void (*pDestroyGame)();
+// Its per-frame steps; the game object installs these while it exists.
+extern void (*pGameUpdate)();
+extern void (*pGameDraw)();
+extern void (*pGameClearAll)(int mode, int course);
+extern void (*pGameUpdateNewPinCode)();
 // The ghost chooser, which the application object creates after the game
 // object and deletes before it.
 extern void (*pCreateGhost)();

@@ -7,6 +7,7 @@
 
 #include "common/ImageTable.h"
 #include "game/LineManager.h"
+#include "game/GameObjectHooks.h"
 #include "game/Preload.h"
 #include "game/ghost/GhostHooks.h"
 #include "game/ghost/GhostManagerHooks.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     // Denormal results become zero: the per-frame maths must never slow to a crawl.
     _MM_SET_FLUSH_ZERO_MODE(_MM_FLUSH_ZERO_ON);
     nsGhostManagerHooks::Install();
+    nsGameObjectHooks::Install();
     nsGhostHooks::Install();
     std::cout << "main" << std::endl;
     unsigned long self = static_cast<unsigned long>(pthread_self());

@@ -1,6 +1,6 @@
 // clTestModePeers: the store's calls into the sound layer, the coin unit and
-// the game state's PIN-play flag. Those singletons are not part of this build
-// yet: the default does nothing and reports no credits; the areas that bring
+// the game state's PIN-play flag. Where a neighbour is not part of this build
+// yet the default does nothing and reports no credits; the areas that bring
 // them replace the default with their calls, and tests install a recorder.
 #pragma once
 
@@ -23,8 +23,9 @@ public:
     virtual int getServiceOnly(int) { return 0; }
     virtual void clearTotal(int) {}
 
-    // clGame: the current play is made with a PIN.
-    virtual bool isPinPlay() { return false; }
+    // clGame: the current play is made with a PIN (the default reads the game
+    // object's flag; false without one).
+    virtual bool isPinPlay();
 
     static clTestModePeers& get();
     // Null restores the default.

@@ -23,7 +23,7 @@
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "mkdata/Mkdata.h"
-#include "support/game/GameStandin.h"
+#include "game/Game.h"
 #include "system/ApplicationTestSupport.h"
 #include "system/Graphics.h"
 #include "system/KXJVDeviceLogger.h"

@@ -9,7 +9,7 @@
 #include "engine/ekDebug.h"
 #include "game/Game.h"
 #include "support/TestSupport.h"
-#include "support/game/GameStandin.h"
+#include "game/Game.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/GameInput.h"
-#include "support/game/GameStandin.h"
+#include "game/Game.h"
 
 TEST(GameInput, ShifterWinsOverPaddlesInOneFrame) {
     clGameInput in;

@@ -4,7 +4,6 @@
 
 #include "engine/ekExtEnum.h"
 #include "game/Game.h"
-#include "support/game/GameStandin.h"
 
 TEST(GameName, LookupsByTextAreExactAndFirstMatch) {
     EXPECT_EQ(clGame::GetCarId("Mazda RX-7"), 7);
@@ -27,7 +26,12 @@ TEST(GameName, OutOfRangeNamesFollowEachTablesRule) {
     EXPECT_STREQ(game.GetModeName(enGameMode(7)), "Battle");
     EXPECT_STREQ(game.GetCourseName(enGameCourseId(-2)), "London");
     EXPECT_STREQ(game.GetCourseName(GAME_COURSE_NEW_YORK), "New York");
-    EXPECT_EQ(game.GetSceneName(enGameScene(20)), nullptr);
+    // Scenes without a name give the empty text, never null.
+    for (int scene = 16; scene <= 34; ++scene) EXPECT_STREQ(game.GetSceneName(enGameScene(scene)), "") << scene;
+    game.m_scene = enGameScene(20);
+    EXPECT_STREQ(game.GetSceneName(enGameScene(40)), "");
+    game.m_scene = enGameScene(-3);
+    EXPECT_STREQ(game.GetSceneName(enGameScene(99)), "");
     game.m_scene = enGameScene(9);
     EXPECT_STREQ(game.GetSceneName(enGameScene(40)), "Race Play");
     EXPECT_STREQ(game.GetSceneName(enGameScene(2)), "Select [MODE}");

@@ -12,7 +12,7 @@
 #include "common/CommandRunner.h"
 #include "mkdata/Mkdata.h"
 #include "support/TestSupport.h"
-#include "support/game/GameStandin.h"
+#include "game/Game.h"
 
 
 namespace nsNetTest {

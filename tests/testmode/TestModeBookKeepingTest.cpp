@@ -6,7 +6,7 @@
 
 #include "TestModeFixture.h"
 #include "game/CarParts.h"
-#include "support/game/GameStandin.h"
+#include "game/Game.h"
 
 using namespace nsTestModeTest;
 

@@ -4,7 +4,9 @@
 
 #include "game/ghost/GhostData.h"
 #include "game/ghost/GhostIdNet.h"
-#include "support/game/GameStandin.h"
+#include "game/Game.h"
+#include "support/TestSupport.h"
+#include "testmode/TestMode.h"
 
 namespace {
 
@@ -74,14 +76,14 @@ TEST(GhostDataTest, BuiltInRunNames) {
 
 TEST(GhostDataTest, TwoArgumentIdTakesTheCabinetOfTheGame) {
     EXPECT_EQ(T(T::PPL, 3), T(T::PPL, 3, 0));  // no game object
-    nsGameStandin::g_operatorCabinet = 3;
-    {
-        clGame game;
-        EXPECT_EQ(T(T::PPL, 3), T(T::PPL, 3, 2));
-        game.m_pcbId = -1;
-        EXPECT_EQ(T(T::PPL, 3).m_pcbid, 2147483647u);
-    }
-    nsGameStandin::g_operatorCabinet = 1;
+    nsTest::clTempDir dir;
+    nsTest::clScopedCwd cwd(dir.path());
+    clTestMode store;
+    store.m_pcbId = 3;
+    clGame game;
+    EXPECT_EQ(T(T::PPL, 3), T(T::PPL, 3, 2));
+    game.m_pcbId = -1;
+    EXPECT_EQ(T(T::PPL, 3).m_pcbid, 2147483647u);
 }
 
 TEST(GhostDataTest, TextFormsAndTypeNames) {
