@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/Config.h"
 #include "game/ghost/Ghost.h"
 #include "game/ghost/GhostChoiceSupport.h"
 
@@ -107,8 +108,14 @@ TEST_F(GhostExtractTest, RecordsThatCannotRaceAreNeverChosen) {
     guest.m_photo.m_active = 0;
     db.Save(guest, kCourse - 1);
     LastPlay(T(T::PPL, 3, 1), true);
+    Pin(5, 8);  // no photo file: refused only while the camera is in use
+    clConfig config;
+    config.USE_CAMERA_DEVICE = true;
     ghost.ExtractSingle();
     for (int k = 0; k < 7; ++k) EXPECT_EQ(ghost.GetExtract(k)->m_db, GHOST_DB_DEFAULT) << k;
+    config.USE_CAMERA_DEVICE = false;
+    ghost.ExtractSingle();
+    EXPECT_TRUE(ghost.SearchExtract(T(T::PPL, 5, 1)));
 }
 
 TEST_F(GhostExtractTest, CourseMatesNewestFirstAndRestingMatesLoseALife) {

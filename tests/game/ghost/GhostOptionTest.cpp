@@ -82,7 +82,13 @@ TEST_F(GhostOptionTest, AtMostOneDefaultPlayerPerLevelComesFromTheFill) {
 
 TEST_F(GhostOptionTest, ABattleFillsItsShareAroundBothHumans) {
     DefaultRuns();
-    const stGhostPinPlayerData a = Pin(1, 3), b = Pin(2, 4);
+    stGhostPinPlayerData& a = Pin(1, 3);
+    const stGhostPinPlayerData b = Pin(2, 4);
+    // A VIP at the first human's level: were the norms still set, the VIP pass would take it first.
+    const T vip = Pin(3, 3).GetId();
+    a.m_course_mate[kCourse - 1][0].m_id = vip;
+    a.m_course_mate[kCourse - 1][0].m_count = 1;
+    LastPlay(vip, true);
     game.m_battlePcbBits = 0x3;
     for (int i = 0; i < 2; ++i) {
         int8_t pin[12];
@@ -95,6 +101,8 @@ TEST_F(GhostOptionTest, ABattleFillsItsShareAroundBothHumans) {
     // Two humans at neighbouring levels: both norms are cleared before any pick.
     EXPECT_EQ(ghost.GetOptionNorm(), 0);
     EXPECT_EQ(ghost.GetExtractSize(), 6);
+    EXPECT_EQ(ghost.GetExtract(0)->m_skill, 8);
+    EXPECT_NE(ghost.GetExtract(0)->m_id, vip);
     for (int k = 0; k < 6; ++k) {
         EXPECT_NE(ghost.GetExtract(k)->m_id, a.GetId());
         EXPECT_NE(ghost.GetExtract(k)->m_id, b.GetId());
