@@ -42,6 +42,8 @@ TEST(PlayerDbChooseTest, PrintsTheSlotsOfTheRulesAndRepeatsThemForOneSeed) {
 
     const auto battle = Db(dir, {"choose", "2", "--humans", "2", "--place", "1", "--seed", "3"});
     ASSERT_EQ(battle.status, 0) << battle.err;
+    EXPECT_EQ(battle.out, Db(dir, {"choose", "2", "--humans", "2", "--place", "1", "--seed", "3"}).out);
+    EXPECT_NE(battle.out, Db(dir, {"choose", "2", "--humans", "2", "--place", "1", "--seed", "4"}).out);
     EXPECT_EQ(Skills(battle.out, &free).size(), 6u) << battle.out;
     EXPECT_EQ(free, 1);
 
