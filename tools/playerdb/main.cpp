@@ -5,6 +5,11 @@
 //   add-guest COURSE N         N new guest runs on course 1..4
 //   prune | clean | clear      the size limits, the orphan clean-up, the full clear
 //   dump FILE                  the workbook
+//   choose COURSE [--skill S] [--humans N --place P] [--priority] [--seed N]
+//                              the seven opponent slots the chooser fills: a
+//                              single race (with the first PIN player of skill
+//                              S on the course as this cabinet's player), or
+//                              this cabinet's share of a battle of N humans
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +19,8 @@
 #include <iostream>
 #include <string>
 
+#include "game/Game.h"
+#include "game/ghost/Ghost.h"
 #include "game/ghost/GhostData.h"
 #include "game/ghost/GhostManager.h"
 #include "mkdata/PlayerDbTree.h"
@@ -24,7 +31,7 @@ namespace {
 int Usage() {
     std::cerr
         << "usage: playerdb SAVEROOT list | add-pin N [--pin DIGITS] | add-guest COURSE N | prune | clean |"
-           " clear | dump FILE\n";
+           " clear | dump FILE | choose COURSE [--skill S] [--humans N --place P] [--priority] [--seed N]\n";
     return 2;
 }
 
@@ -104,6 +111,85 @@ int AddGuest(clGhostManager& db, int course, int count) {
     return 0;
 }
 
+void PrintSlots(clGhost& ghost) {
+    for (int k = 0; k < clGhost::EXTRACT_NUM; ++k) {
+        const stGhostExtract& e = *ghost.GetExtract(k);
+        std::cout << "slot " << k << ": ";
+        if (e.IsFree()) {
+            std::cout << "free\n";
+            continue;
+        }
+        std::cout << e.m_id.getFileName() << "  skill " << int(e.m_skill) << "  db " << int(e.m_db)
+                  << "  type " << int(e.m_type) << "  car " << e.m_car << "  owner " << int(e.m_pcb)
+                  << "  life " << int(uint8_t(e.m_life)) << "  photo " << e.GetPhotoPath() << "\n";
+    }
+}
+
+int Choose(clGhostManager& db, int argc, char** argv) {
+    int course = 0, skill = 0, humans = 0, place = 0;
+    unsigned seed = 1;
+    bool priority = false;
+    if (argc < 4 || !ParseCount(argv[3], 1, 4, &course)) return Usage();
+    for (int i = 4; i < argc; ++i) {
+        const std::string a = argv[i];
+        int v = 0;
+        if (a == "--priority") {
+            priority = true;
+        } else if (i + 1 < argc && a == "--skill" && ParseCount(argv[i + 1], 1, 8, &v)) {
+            skill = v;
+            ++i;
+        } else if (i + 1 < argc && a == "--humans" && ParseCount(argv[i + 1], 1, 4, &v)) {
+            humans = v;
+            ++i;
+        } else if (i + 1 < argc && a == "--place" && ParseCount(argv[i + 1], 0, 3, &v)) {
+            place = v;
+            ++i;
+        } else if (i + 1 < argc && a == "--seed" && ParseCount(argv[i + 1], 0, 2147483647, &v)) {
+            seed = unsigned(v);
+            ++i;
+        } else {
+            return Usage();
+        }
+    }
+    if (humans && place >= humans) {
+        std::cerr << "playerdb: the place is below the number of humans\n";
+        return 2;
+    }
+    clGame game;
+    clGhost ghost;
+    game.m_course = enGameCourseId(course);
+    game.m_pcbId = humans ? place : 0;
+    game.m_battlePcbBits = uint8_t(humans ? (1u << humans) - 1u : 0u);
+    if (skill) {
+        const std::vector<stGhostPinPlayerData> players =
+            db.getPinPlayerDataList(enGameCourseId(course), skill, 1, false);
+        if (players.empty()) {
+            std::cerr << "playerdb: no PIN player of skill " << skill << " on course " << course << "\n";
+            return 1;
+        }
+        game.m_pinLoaded = true;
+        game.m_pinData = players.front();
+        int8_t pin[12];
+        for (int d = 0; d < 12; ++d) pin[d] = int8_t(players.front().m_pin[d]);
+        clGame::SetStGamePlayerPinCode(&game.m_player[game.m_pcbId], pin);
+        std::cout << "player " << players.front().GetId().getFileName() << "  skill " << skill << "\n";
+    }
+    ghost.SetRandom(seed);
+    if (humans && priority) {
+        ghost.ExtractClear(-1);
+        ghost.ExtractSetPlayerPin();
+        ghost.ExtractExec(-1);
+    } else if (humans) {
+        ghost.OptionBattle();
+    } else if (priority) {
+        ghost.ExtractSingle();
+    } else {
+        ghost.OptionSingle();
+    }
+    PrintSlots(ghost);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,6 +244,7 @@ int main(int argc, char** argv) {
         db.clear();
         return 0;
     }
+    if (cmd == "choose") return Choose(db, argc, argv);
     if (argc == 4 && cmd == "dump") {
         if (!db.dump(argv[3])) {
             std::cerr << "playerdb: cannot write " << argv[3] << "\n";

@@ -9,6 +9,7 @@
 #include "common/ImageResourceManager.h"
 #include "common/PixcamImageResourceManager.h"
 #include "game/Game.h"
+#include "game/ghost/GhostChoice.h"
 #include "game/ghost/GhostData.h"
 #include "game/ghost/GhostIdNet.h"
 #include "game/ghost/GhostManager.h"
@@ -34,18 +35,6 @@ void ClearSlot(stGhostExtract& e) {
     std::memset(e.m_photo, 0, sizeof e.m_photo);
     std::memset(e.m_pin, -1, sizeof e.m_pin);
     e.m_star = 0;
-}
-
-int OwnCabinet() {
-    const clGame* game = clGame::getInstance();
-    return game ? game->m_pcbId : -1;
-}
-
-// The game state's photo frame of race entry k + 4.
-void SetEntryFrame(int k, int frame) {
-    clGame* game = clGame::getInstance();
-    if (!game) return;
-    game->m_photoFrame[k + 4] = frame < 0 ? 0 : (frame > 10 ? 10 : frame);
 }
 
 // Reads up to one photo from a plain game-data file; -1 when it does not open.
@@ -101,7 +90,7 @@ stGhostExtract* clGhost::GetExtract(int k) { return k >= 0 && k < EXTRACT_NUM ? 
 bool clGhost::SetExtract(int k, stGhostExtract* record) {
     if (k < 0 || k >= EXTRACT_NUM || !record) return false;
     std::memcpy(static_cast<void*>(&m_extract[k]), record, sizeof(stGhostExtract));
-    SetEntryFrame(k, m_extract[k].m_frame);
+    nsGhostChoice::SetEntryFrame(k, m_extract[k].m_frame);
     return true;
 }
 
@@ -184,7 +173,7 @@ void clGhost::SetNextDefaultFace(stGhostExtract& slot, int k) {
     const stGhostDefaultFace& face = set.m_rows[row];
     stGhostExtract::SetPath(slot.m_photo, face.m_path);
     slot.m_frame = face.m_frame;
-    if (k >= 0 && k < EXTRACT_NUM) SetEntryFrame(k, face.m_frame);
+    if (k >= 0 && k < EXTRACT_NUM) nsGhostChoice::SetEntryFrame(k, face.m_frame);
     m_facePoint = (row + 1) % set.m_count;
 }
 
@@ -198,7 +187,7 @@ bool clGhost::SetExtractDefaultFace(int k) {
 int clGhost::ExtractFaceLoad() {
     clImageResourceManager* images = clImageResourceManager::getInstance();
     if (!images) return 0;
-    const int own = OwnCabinet();
+    const int own = nsGhostChoice::Own();
     std::vector<unsigned char> buffer(static_cast<size_t>(PIXCAM_BUFFER_SIZE));
     int loaded = 0;
     for (int k = 0; k < EXTRACT_NUM; ++k) {

@@ -186,7 +186,97 @@ public:
     void Update() {}
     void ExtractDraw() {}
 
+    // The skill-balanced choice of the seven opponents. Every draw comes from
+    // the chooser's own generator, so a shared seed repeats the choice.
+    void OptionSingle();
+    void OptionBattle();
+    void InitOptionAll();
+    int LoadOptionNearest();
+    int LoadOptionPlayer();
+    int LoadOptionMate();
+    bool SetOptionSkill(int level);
+    int SetOptionSkillAndNorm();
+    int CheckOptionNorm();
+    int GetOptionNorm() const;
+    bool CheckOptionSkill() const;
+    int GetOptionLaxSkill() const;
+    bool GetOptionVipSkillBroadArea(char s);
+    bool GetOptionMateSkillBroadArea(char s);
+    bool GetOptionNearestSkillBroadArea(char s);
+    bool GetOptionVipSkillPinpoint(char s);
+    bool GetOptionMateSkillPinpoint(char s);
+    bool GetOptionNearestSkillPinpoint(char s);
+    bool GetOptionVipSkillDesregard();
+    bool GetOptionMateSkillDesregard();
+    bool GetOptionNearestSkillDesregard();
+    bool GetOptionPinPlayerDB(char s);
+    bool GetOptionNonPinDB(char s);
+    bool GetOptionDefaultDB(char s);
+    bool SetOption(stGhostPinPlayerData& data, enGhostDB db, enGhostType type);
+    bool SetOption(stGhostNonPinPlayerData& data, enGhostDB db, enGhostType type);
+    bool SetOption(stGhostDefaultPlayerData& data);
+    bool SetOptionVip(int i);
+    bool SetOptionMate(int i);
+    bool SetOptionNearest(int i);
+    int SearchMate(const clGhostId& id) const;
+    int SearchNearest(const clGhostId& id) const;
+    bool DellOptionMateAndNearest(const clGhostId& id);
+    void DrawOption() {}
+    void DrawPin() {}
+    void DrawPin(int) {}
+
+    // The usable-record test: photo permission (and a car 1..8), the photo
+    // file while the camera is in use, and the run file of the course.
+    static bool CheckUsable(const stGhostPinPlayerData& data, int course);
+    static bool CheckUsable(const stGhostNonPinPlayerData& data, int course);
+    static bool CheckUsable(const stGhostDefaultPlayerData& data, int course);
+
+    // The priority extraction: fixed sources, each taking what it can.
+    void ExtractSingle();
+    void ExtractExec(int n);
+    void ExtractSetPlayerPin();
+    int ExtractSinglePlayerDB_01(int n);
+    int ExtractCommonNearest();
+    int ExtractSingleNearest();
+    int ExtractCommonPlayerDB_02(int n);
+    int ExtractCommonNoPinDB(int n);
+    int ExtractCommonDefaultDB(int n);
+    int ExtractCommonCoercionDefaultDB(int n);
+    int ExtractCommonDebugDefaultDB();
+    int ExtractBattlePlayerDB_01(int) { return 0; }
+    bool SetExtract(stGhostPinPlayerData& data, char life, enGhostDB db);
+    bool SetExtract(stGhostNonPinPlayerData& data, char life, enGhostDB db);
+    bool SetExtract(stGhostDefaultPlayerData& data, char life);
+    bool CheckTrailFile(stGhostPinPlayerData& data);
+    bool CheckTrailFile(stGhostNonPinPlayerData& data);
+    bool CheckTrailFile(stGhostDefaultPlayerData& data);
+    int SetLifeExtract();
+    // This cabinet's share of a battle field by humans and place; 0 outside the table.
+    static int GetBattleShare(int humans, int place);
+
+    // Option tables, for the choice's own checks and the tests.
+    const stGhostPlayer& GetOptionPlayer(int i) const { return m_player[i]; }
+    const stGhostMates& GetOptionMates(int i) const { return m_mates[i]; }
+    const stGhostNearest& GetOptionNearest(int i) const { return m_nearest[i]; }
+    const stGhostSkill& GetOptionSkill(int level) const { return m_skill[level]; }
+
 private:
+    enum emPool { POOL_VIP, POOL_MATE, POOL_NEAREST };
+    enum emWindow { WINDOW_BROAD, WINDOW_PINPOINT, WINDOW_ANY };
+    bool PickPool(emPool pool, emWindow window, int s);
+    bool PoolMatch(emPool pool, int i, emWindow window, int s) const;
+    void Option(bool battle);
+    int FirstFree() const;
+    void NoteSkill(int level);
+    void ClearNorm();
+    void RemoveFromPools(const clGhostId& id);
+    bool InMates(const clGhostId& id) const;
+    bool InNearestPin(const clGhostId& id) const;
+    void FillSlot(stGhostExtract& e, const clGhostId& id, int skill, int car, const stGhostCustom& custom,
+                  enGhostDB db, enGhostType type);
+    template <class Rec>
+    int ExtractDatabase(int n, enGhostDB db);
+
     std::unique_ptr<clMTRandom> m_random;
     int m_facePoint = 0;
     stGhostExtract m_extract[EXTRACT_NUM];

@@ -34,7 +34,10 @@ class clGhostManager : public teSingleton<clGhostManager> {
 public:
     static constexpr size_t PIN_PLAYER_MAX = 1000;
     static constexpr size_t NON_PIN_PLAYER_MAX = 200;
-    enum eCompare : int { COMPARE_TRAIL = 0, COMPARE_PHOTO = 1 };  // fixed type: a caller's other value is defined
+    enum eCompare : int {
+        COMPARE_TRAIL = 0,
+        COMPARE_PHOTO = 1
+    };  // fixed type: a caller's other value is defined
 
     clGhostManager();
     ~clGhostManager();
@@ -107,6 +110,42 @@ public:
     void setDefaultLife(int life, const clGhostId& id, enGameCourseId course);
     int getDefaultLife(const clGhostId& id, enGameCourseId course) const;
     void loadDefaultData() {}
+
+    // Candidate lists of the ghost chooser: copies of whole records, owned by
+    // the caller. Registered and guest records come in store order (ascending
+    // id), defaults in table order. The random lists draw with the chooser's
+    // generator and return a pool no larger than the count whole, unshuffled.
+    std::vector<stGhostPinPlayerData> getPinPlayerDataList(enGameCourseId course, int skill, int max,
+                                                           bool sort) const;
+    // Skill -1 matches every guest record of the course.
+    std::vector<stGhostNonPinPlayerData> getNonPinPlayerDataList(enGameCourseId course, int skill, int max,
+                                                                 bool sort) const;
+    std::vector<stGhostPinPlayerData> getPinPlayerLeastPlayDataList(enGameCourseId course, int skill,
+                                                                    int count) const;
+    std::vector<stGhostNonPinPlayerData> getNonPinPlayerLeastPlayDataList(enGameCourseId course, int skill,
+                                                                          int count) const;
+    std::vector<stGhostDefaultPlayerData> getDefaultPlayerLeastPlayDataList(enGameCourseId course, int skill,
+                                                                            int count) const;
+    std::vector<stGhostPinPlayerData> getPinPlayerMatchSkillRandomDataList(enGameCourseId course, int skill,
+                                                                           int count) const;
+    std::vector<stGhostNonPinPlayerData> getNonPinPlayerMatchSkillRandomDataList(enGameCourseId course,
+                                                                                 int skill, int count) const;
+    std::vector<stGhostDefaultPlayerData> getDefaultPlayerMatchSkillRandomDataList(enGameCourseId course,
+                                                                                   int skill,
+                                                                                   int count) const;
+    std::vector<stGhostPinPlayerData> getPinPlayerNearSkillRandomDataList(enGameCourseId course, int skill,
+                                                                          int count) const;
+    std::vector<stGhostNonPinPlayerData> getNonPinPlayerNearSkillRandomDataList(enGameCourseId course,
+                                                                                int skill, int count) const;
+    std::vector<stGhostDefaultPlayerData> getDefaultPlayerNearSkillRandomDataList(enGameCourseId course,
+                                                                                  int skill, int count) const;
+    // Room after a failed write: the oldest registered player, or the oldest
+    // guest of each course; false when there was none.
+    bool removeOldOnePinPlayerData();
+    bool removeOldOneNonPinPlayerData();
+    void removeAllPhoto();
+    // Erases the first entry that contains text.
+    static void searchMatch(std::vector<std::string>& list, const std::string& text);
 
     // The whole database as a SpreadsheetML workbook; false when the file cannot be written.
     bool dump(const char* path) const;
