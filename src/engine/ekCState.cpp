@@ -126,14 +126,26 @@ void CState::SetGoalTimeList() {
     for (int g = 0; g < 8; ++g) {
         t[g] = FLT_MAX;
         if (g >= cars) continue;
-        float sum = pTimeKeeper->pGoalTime[g];
-        bool done = sum <= 1000000.0f;
+        // Summed in cabinet order, so that every cabinet adds the same floats in
+        // the same order and near ties rank alike everywhere.
+        float part[4] = {0, 0, 0, 0};
+        float extra = 0;
+        const float own = pTimeKeeper->pGoalTime[g];
+        bool done = own <= 1000000.0f;
+        if (CLinx::nSelfPcbId >= 0 && CLinx::nSelfPcbId < 4)
+            part[CLinx::nSelfPcbId] = own;
+        else
+            extra += own;
         for (int i = 0; i < CLinx::nLxNum && done; ++i) {
             const float o = CLinx::LxPcb[i].GetRecv().Recv.Finish.fGoalTime[g];
             done = o <= 1000000.0f;
-            sum += o;
+            const int pcb = CLinx::LxPcb[i].nPcbId;
+            if (pcb >= 0 && pcb < 4 && pcb != CLinx::nSelfPcbId)
+                part[pcb] = o;
+            else
+                extra += o;
         }
-        if (done) t[g] = sum;
+        if (done) t[g] = ((part[0] + part[1]) + part[2]) + part[3] + extra;
     }
     GoalTimeList.SetTimeAry(t);
     GoalTimeList.SetRank();
