@@ -124,6 +124,7 @@ clApplication::clApplication() : m_delay_move(new stDelaySequenceMove) {
     m_coin = clApplicationPeers::get().getCoin();
     m_str_logger.path = "save0/tmp/str_device_log_" + clDateTime().toString() + ".log";
     if (nsGameHooks::pCreateGame) nsGameHooks::pCreateGame();
+    if (nsGameHooks::pCreateGhost) nsGameHooks::pCreateGhost();
     m_sync_time = nsApplication::Now();
     if (ConfigFlag(&clConfig::USE_KXJV_DEVICE_LOG) && !clKXJVDeviceLogger::getInstance())
         new clKXJVDeviceLogger("save0/tmp/kxjv/");
@@ -132,6 +133,7 @@ clApplication::clApplication() : m_delay_move(new stDelaySequenceMove) {
 clApplication::~clApplication() {
     if (clDrawKeepAlive::get() == this) clDrawKeepAlive::set(nullptr);
     delete clKXJVDeviceLogger::getInstance();
+    if (nsGameHooks::pDestroyGhost) nsGameHooks::pDestroyGhost();
     if (nsGameHooks::pDestroyGame) nsGameHooks::pDestroyGame();
     // The fiber slots are reaped by the fiber manager's destructor.
 }

@@ -15,5 +15,7 @@ void (*pGameUpdate)() = nullptr;
 void (*pGameDraw)() = nullptr;
 void (*pGameClearAll)(int mode, int course) = nullptr;
 void (*pGameUpdateNewPinCode)() = nullptr;
+void (*pCreateGhost)() = nullptr;
+void (*pDestroyGhost)() = nullptr;
 
 }  // namespace nsGameHooks

@@ -26,5 +26,9 @@ extern void (*pGameUpdate)();
 extern void (*pGameDraw)();
 extern void (*pGameClearAll)(int mode, int course);
 extern void (*pGameUpdateNewPinCode)();
+// The ghost chooser, which the application object creates after the game
+// object and deletes before it.
+extern void (*pCreateGhost)();
+extern void (*pDestroyGhost)();
 
 }  // namespace nsGameHooks

@@ -6,9 +6,10 @@
 #include <iostream>
 
 #include "common/ImageTable.h"
-#include "game/LineManager.h"
 #include "game/GameObjectHooks.h"
+#include "game/LineManager.h"
 #include "game/Preload.h"
+#include "game/ghost/GhostHooks.h"
 #include "game/ghost/GhostManagerHooks.h"
 #include "race_draw/TestCarDisp.h"
 #include "system/AppSystem.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     _MM_SET_FLUSH_ZERO_MODE(_MM_FLUSH_ZERO_ON);
     nsGhostManagerHooks::Install();
     nsGameObjectHooks::Install();
+    nsGhostHooks::Install();
     std::cout << "main" << std::endl;
     unsigned long self = static_cast<unsigned long>(pthread_self());
     nsThreadConf::SetThreadAffinity(nsThreadConf::THREAD_MAIN, &self);
