@@ -7,6 +7,7 @@
 #include "common/PixcamImageResourceManager.h"
 #include "common/SpriteTestSupport.h"
 #include "game/Game.h"
+#include "game/ghost/Ghost.h"
 #include "game/ghost/GhostData.h"
 #include "game/ghost/GhostManager.h"
 #include "mkdata/PlayerDbTree.h"
@@ -137,4 +138,29 @@ TEST(GameCheckUsePin, OwnEntryOnEveryCabinetNumberAndHumansByTheirPin) {
     EXPECT_TRUE(game.CheckUsePin(-7));
     EXPECT_FALSE(game.CheckUsePin(11));
     EXPECT_FALSE(game.CheckUsePin(4));  // not a ghost entry
+}
+
+TEST(GameCheckUsePin, GhostSlotsBySource) {
+    clGame game;
+    game.m_player[6].m_kind = GAME_PLAYER_GHOST;
+    EXPECT_FALSE(game.CheckUsePin(6));  // no chooser
+    clGhost chooser;
+    const struct {
+        enGhostDB db;
+        bool pin;
+    } cases[] = {{GHOST_DB_PIN, true},
+                 {GHOST_DB_NEAREST_PIN, true},
+                 {GHOST_DB_NON_PIN, false},
+                 {GHOST_DB_NEAREST_NON_PIN, false},
+                 {GHOST_DB_DEFAULT, false}};
+    for (const auto& c : cases) {
+        stGhostExtract e;
+        e.m_pcb = 0;
+        e.m_car = 2;
+        e.m_db = c.db;
+        ASSERT_TRUE(chooser.SetExtract(2, &e));
+        EXPECT_EQ(game.CheckUsePin(6), c.pin) << c.db;
+    }
+    game.m_player[6].m_kind = GAME_PLAYER_NONE;  // not a ghost entry
+    EXPECT_FALSE(game.CheckUsePin(6));
 }
