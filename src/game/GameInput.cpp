@@ -4,8 +4,8 @@
 
 #include "engine/ekSeq.h"
 #include "game/Game.h"
-#include "system/Kickback.h"
 #include "system/InputDevice.h"
+#include "system/Kickback.h"
 
 namespace nsGameInput {
 

@@ -149,7 +149,9 @@ int clGame::GetAttractSound() {
     return m_attractSound;
 }
 
-void clGame::SetRaceSound(int course, int v) { m_raceSound[Clamp(course, 0, 3)] = v < 0 ? 1 : (v > 1 ? 0 : v); }
+void clGame::SetRaceSound(int course, int v) {
+    m_raceSound[Clamp(course, 0, 3)] = v < 0 ? 1 : (v > 1 ? 0 : v);
+}
 
 int clGame::GetRaceSound(int course) const { return m_raceSound[Clamp(course, 0, 3)]; }
 

@@ -23,7 +23,8 @@ protected:
         nsProgramEntry::CreateSaveDirectories(sink);
         std::string error;
         ASSERT_TRUE(nsMkdata::WriteDataFile(m_dir.path(), "data/other/pixcam_nodata.bin",
-                                            std::string(static_cast<size_t>(PIXCAM_BUFFER_SIZE), '\x11'), error));
+                                            std::string(static_cast<size_t>(PIXCAM_BUFFER_SIZE), '\x11'),
+                                            error));
         nsTest::clSpriteTest::SetUp();
     }
     std::vector<unsigned char> Photo(int id) {

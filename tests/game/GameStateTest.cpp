@@ -88,9 +88,7 @@ TEST_F(GameStateTest, ConstructionGivesTheDefaults) {
 }
 
 TEST_F(GameStateTest, ClearAllFollowsTheOperatorsCabinetNumber) {
-    const struct {
-        int cabinet, pcb;
-    } cases[] = {{1, 0}, {3, 2}, {4, 3}, {0, -1}};
+    const struct { int cabinet, pcb; } cases[] = {{1, 0}, {3, 2}, {4, 3}, {0, -1}};
     clGame game;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cabinet);
@@ -181,9 +179,7 @@ TEST_F(GameStateTest, SmallServices) {
     game.SetRaceSound(1, -1);
     EXPECT_EQ(game.GetRaceSound(1), 1);
 
-    const struct {
-        int in, stored;
-    } waits[] = {{2, 2}, {-1, 3}, {4, 0}};
+    const struct { int in, stored; } waits[] = {{2, 2}, {-1, 3}, {4, 0}};
     for (const auto& w : waits) {
         game.SetWaitChallengerCount(w.in);
         EXPECT_EQ(game.GetWaitChallengerCount(), w.stored) << w.in;
@@ -285,7 +281,8 @@ TEST_F(GameStateTest, PhotoFrameImagesAreTheFilesOfTheImageTable) {
     const int variant[8][8] = {{6, 1, 1, 6, 2, 3, 4, 0}, {6, 4, 2, 1, 6, 5, 3, 0}, {2, 6, 1, 6, 4, 0, 4, 3},
                                {6, 2, 0, 1, 4, 0, 1, 3}, {6, 0, 3, 1, 2, 4, 5, 3}, {1, 0, 2, 6, 6, 4, 5, 3},
                                {3, 1, 2, 0, 6, 4, 5, 1}, {2, 6, 1, 4, 3, 2, 0, 5}};
-    const char* const prefix[3] = {"cp_pixcam_frame_image_", "cp_rival_pixcam_image_", "sel_pixcam_frame_image_"};
+    const char* const prefix[3] = {"cp_pixcam_frame_image_", "cp_rival_pixcam_image_",
+                                   "sel_pixcam_frame_image_"};
     clGame game;
     for (int car = 0; car <= 9; ++car) {
         const int row = car < 1 ? 1 : (car > 8 ? 8 : car);
@@ -295,10 +292,11 @@ TEST_F(GameStateTest, PhotoFrameImagesAreTheFilesOfTheImageTable) {
                 for (int frame = 1; frame <= 10; ++frame) {
                     char name[96];
                     if (v == 0)
-                        std::snprintf(name, sizeof name, "data/sprite/jp/resource/%s%02d.dds", prefix[type], frame);
+                        std::snprintf(name, sizeof name, "data/sprite/jp/resource/%s%02d.dds", prefix[type],
+                                      frame);
                     else
-                        std::snprintf(name, sizeof name, "data/sprite/jp/resource/%s%02d_%d.dds", prefix[type],
-                                      frame, v + 1);
+                        std::snprintf(name, sizeof name, "data/sprite/jp/resource/%s%02d_%d.dds",
+                                      prefix[type], frame, v + 1);
                     const int id = clGame::GetCamFrameImageId(-1, frame, type, car, colour);
                     ASSERT_GT(id, 1);
                     ASSERT_LT(id, IMAGE_FILE_COUNT);

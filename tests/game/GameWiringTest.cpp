@@ -59,8 +59,9 @@ TEST(GameWiring, ApplicationCreatesGameThenChooserAndDeletesThemInReverse) {
     };
     nsGameHooks::pCreateGhost = [] {
         g_hooks.createGhost();
-        Steps().push_back(std::string(clGhost::getInstance() && clGame::getInstance() ? "ghost created after game"
-                                                                                      : "ghost without game") +
+        Steps().push_back(std::string(clGhost::getInstance() && clGame::getInstance()
+                                          ? "ghost created after game"
+                                          : "ghost without game") +
                           Logger());
     };
     nsGameHooks::pDestroyGhost = [] {
@@ -214,8 +215,8 @@ TEST_F(GameMapRunnerTest, RunnerMovesWithTheHubsStickThroughTheInstalledHook) {
         clGame game;
         EXPECT_NE(ek::CMapRunner::pReadInput, nullptr);
         ASSERT_EQ(ek::CSeq::Init(DebugRace()).bError, 0);
-        Moved(4);  // the lane markers are placed by the first steps
-        EXPECT_LT(Moved(32), 1e-3f);  // stick at rest
+        Moved(4);                              // the lane markers are placed by the first steps
+        EXPECT_LT(Moved(32), 1e-3f);           // stick at rest
         m_joy.Push(JS_EVENT_AXIS, 1, -32767);  // stick forward
         EXPECT_GT(Moved(32), 10.0f);
         ek::CSeq::End();

@@ -101,9 +101,7 @@ TEST(RaceCarParam, UpdateCopiesWhatTheEngineReportsAndMarksTheRestInvalid) {
     ASSERT_EQ(ek::CSeq::Init(Solo(GAME_COURSE_CHICAGO)).bError, 0);
     clGameInput in;
     for (int i = 0; i < 3; ++i) ek::CSeq::Exec(in);
-    const struct {
-        int pcb, own;
-    } cases[] = {{0, 0}, {2, 2}, {-1, 0}};
+    const struct { int pcb, own; } cases[] = {{0, 0}, {2, 2}, {-1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pcb);
         game.m_pcbId = c.pcb;
@@ -127,7 +125,8 @@ TEST(RaceCarParam, UpdateCopiesWhatTheEngineReportsAndMarksTheRestInvalid) {
         // The own car's copy is the engine's.
         ek::SInfoCarDisp engine;
         ASSERT_TRUE(ek::CSeq::GetInfoMyCarDisp(&engine, nullptr));
-        for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(p.GetSInfoCarDisp(enGameEntry(c.own))->mBody.m[i], engine.mBody.m[i]);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(p.GetSInfoCarDisp(enGameEntry(c.own))->mBody.m[i], engine.mBody.m[i]);
     }
     ek::CSeq::End();
 }

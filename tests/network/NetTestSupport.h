@@ -1,6 +1,6 @@
 // Helpers of the link tests: a cabinet working directory (save tree, site
 // scripts) that is the current directory while a test runs, with root
-// commands recorded instead of run. The game object is the shared stand-in.
+// commands recorded instead of run.
 #pragma once
 
 #include <gtest/gtest.h>
