@@ -10,10 +10,9 @@
 #include <string>
 
 #include "common/CommandRunner.h"
+#include "game/Game.h"
 #include "mkdata/Mkdata.h"
 #include "support/TestSupport.h"
-#include "game/Game.h"
-
 
 namespace nsNetTest {
 
