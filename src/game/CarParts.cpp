@@ -21,15 +21,17 @@ enCarPartsAeroId GetAeroId(const char* t) { return enCarPartsAeroId(Find(detail:
 enCarPartsFinId GetFinId(const char* t) { return enCarPartsFinId(Find(detail::kFin, t)); }
 enCarPartsWingId GetWingId(const char* t) { return enCarPartsWingId(Find(detail::kWing, t)); }
 enCarPartsBonnetId GetBonnetId(const char* t) { return enCarPartsBonnetId(Find(detail::kBonnet, t)); }
-enCarPartsBodyColorId GetBodyColorId(const char* t) { return enCarPartsBodyColorId(Find(detail::kBodyColor, t)); }
+enCarPartsBodyColorId GetBodyColorId(const char* t) {
+    return enCarPartsBodyColorId(Find(detail::kBodyColor, t));
+}
 enCarPartsVinylId GetVinylId(const char* t) { return enCarPartsVinylId(Find(detail::kVinyl, t)); }
 enCarPartsWheelId GetWheelId(const char* t) { return enCarPartsWheelId(Find(detail::kWheel, t)); }
 }  // namespace CarParts
 
 clCarConstructParam::clCarConstructParam(bool screen, enGameCarId car, enCarPartsBodyColorId colour,
                                          enCarPartsVinylId vinyl, enCarPartsAeroId aero, enCarPartsFinId fin,
-                                         enCarPartsWingId wing, enCarPartsBonnetId bonnet, enCarPartsWheelId wheel,
-                                         bool nitro)
+                                         enCarPartsWingId wing, enCarPartsBonnetId bonnet,
+                                         enCarPartsWheelId wheel, bool nitro)
     : m_screen(screen), m_nitro(nitro) {
     SetCarId(car);
     SetColorId(colour);

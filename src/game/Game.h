@@ -135,10 +135,10 @@ public:
     bool CheckPinCodeUse(char* pin);
 
     // Steps of Update that belong to the link and the merge intake.
-    void UpdateClockSync();             // step 1: publish and adopt the link's date
-    void FeedMergeQueue(bool all);      // step 3: queue into the player database, then prune
-    int CountMergeSlotsBusy();          // step 4: under m_mergeLock
-    int CountMergeQueued() const;       // step 4
+    void UpdateClockSync();         // step 1: publish and adopt the link's date
+    void FeedMergeQueue(bool all);  // step 3: queue into the player database, then prune
+    int CountMergeSlotsBusy();      // step 4: under m_mergeLock
+    int CountMergeQueued() const;   // step 4
 
     int32_t m_pcbId = -1;
     enGameType m_type = GAME_TYPE_MASTER;

@@ -2,8 +2,10 @@
 
 #include <initializer_list>
 
+#include "engine/ekSeq.h"
 #include "game/Game.h"
 #include "system/InputDevice.h"
+#include "system/Kickback.h"
 
 namespace nsGameInput {
 
@@ -33,6 +35,9 @@ void clGameInput::update() {
     }
     const clGame* game = clGame::getInstance();
     update(f, game && game->m_raceFinished);
+
+    ek::SReactiveParam r;
+    if (ek::CSeq::GetReactiveParam(r)) SendKickback(r);
 }
 
 void clGameInput::update(const stDriveInputFrame& in, bool raceFinished) {
@@ -73,4 +78,15 @@ bool clGameInput::MakeKickback(const ek::SReactiveParam& r, stKickbackCommand& o
     out.m_viscosity = static_cast<uint8_t>(r.fViscosity * 127);
     out.m_reflect = static_cast<int8_t>(r.fReflect * 127);
     return out.m_centerOffset != 0 || out.m_spring != 0 || out.m_viscosity != 0 || out.m_reflect != 0;
+}
+
+bool clGameInput::SendKickback(const ek::SReactiveParam& r) {
+    clKickback* drive = clKickback::getInstance();
+    stKickbackCommand c;
+    if (!drive || !MakeKickback(r, c)) return false;
+    drive->setCenterOffset(c.m_centerOffset);
+    drive->setSpring(c.m_spring);
+    drive->setViosity(c.m_viscosity);
+    drive->setReflect(static_cast<char>(c.m_reflect));
+    return true;
 }

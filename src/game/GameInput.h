@@ -33,7 +33,8 @@ public:
     static constexpr uint32_t kNitroButton = 0x400000;
 
     // Reads the input hub (all devices) for the next engine step; without a
-    // hub the pedals and wheel read 0 and no button is down.
+    // hub the pedals and wheel read 0 and no button is down. Then hands the
+    // engine's steering reaction to the steering drive.
     void update();
     // Fills the record from one frame's input; the view trigger is dropped
     // once the own race is over.
@@ -41,6 +42,9 @@ public:
 
     // False when all four values come out 0 (nothing to send).
     static bool MakeKickback(const ek::SReactiveParam& r, stKickbackCommand& out);
+    // Sets the four values on the steering drive; false when nothing was sent
+    // (no drive, or all four values 0).
+    static bool SendKickback(const ek::SReactiveParam& r);
 
     float m_handle = 0;
     float m_accel = 0;

@@ -14,14 +14,11 @@ inline const char* const kCarNames[] = {"None",       "Subaru Impreza", "Mazda R
 inline const char* const kTransmissionNames[] = {"None", "AT", "MT"};
 inline const char* const kGameTimeNames[] = {"DayTime", "Night"};
 inline const char* const kTypeNames[] = {"GDI", "LOCA TEST", "MASTER"};
-// Scenes 16..34 have no name: their text is empty.
+// Scenes 16..34 have no name (null here; GetSceneName gives the empty text).
 inline const char* const kSceneNames[35] = {
     "None",           "Title",       "Select [MODE}", "Select [CAR]", "Select [COURSE]", "Camera",
     "Camera Wait",    "Battle Wait", "Race Start",    "Race Play",    "Race End",        "Pin Information",
-    "Pin Opereation", "Game Over",   "Test Mode",     "Debug Menu",   "",                "",
-    "",               "",            "",              "",             "",                "",
-    "",               "",            "",              "",             "",                "",
-    "",               "",            "",              "",             ""};
+    "Pin Opereation", "Game Over",   "Test Mode",     "Debug Menu"};
 
 template <int N>
 inline int Find(const char* const (&table)[N], const char* text) {
@@ -73,7 +70,8 @@ inline const char* clGame::GetTypeName() const {
 }
 inline const char* clGame::GetSceneName(enGameScene scene) const {
     int s = (scene < 0 || scene > 34) ? m_scene : scene;
-    return (s >= 0 && s <= 34) ? nsGameNameTable::kSceneNames[s] : "";
+    const char* name = (s >= 0 && s <= 34) ? nsGameNameTable::kSceneNames[s] : nullptr;
+    return name ? name : "";
 }
 
 inline void clGame::SetStGamePlayer(stGamePlayer* p, enGamePlayer kind) {

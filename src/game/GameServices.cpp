@@ -8,6 +8,7 @@
 #include "common/PixcamImageResourceManager.h"
 #include "common/SpriteFont.h"
 #include "game/Game.h"
+#include "game/ghost/Ghost.h"
 #include "game/ghost/GhostData.h"
 #include "game/ghost/GhostManager.h"
 #include "system/Graphics.h"
@@ -148,7 +149,9 @@ int clGame::GetAttractSound() {
     return m_attractSound;
 }
 
-void clGame::SetRaceSound(int course, int v) { m_raceSound[Clamp(course, 0, 3)] = v < 0 ? 1 : (v > 1 ? 0 : v); }
+void clGame::SetRaceSound(int course, int v) {
+    m_raceSound[Clamp(course, 0, 3)] = v < 0 ? 1 : (v > 1 ? 0 : v);
+}
 
 int clGame::GetRaceSound(int course) const { return m_raceSound[Clamp(course, 0, 3)]; }
 
@@ -190,4 +193,9 @@ void clGame::Update() {
     m_mergeQueued = CountMergeQueued();
 }
 
-bool clGame::CheckGhostSlotPin(int) const { return false; }
+bool clGame::CheckGhostSlotPin(int slot) const {
+    clGhost* chooser = clGhost::getInstance();
+    const stGhostExtract* e = chooser ? chooser->GetExtract(slot) : nullptr;
+    if (!e) return false;
+    return e->m_db != GHOST_DB_NON_PIN && e->m_db != GHOST_DB_NEAREST_NON_PIN && e->m_db != GHOST_DB_DEFAULT;
+}

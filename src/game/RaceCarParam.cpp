@@ -33,7 +33,8 @@ void clRaceCarParam::Update() {
     m_cameraValid = ek::CSeq::GetInfoCarCamera(&m_camera);
     m_dispValid[own] = m_effectValid[own] = ek::CSeq::GetInfoMyCarDisp(&m_disp[own], &m_effect[own]);
     for (int i = 0; i < kEntryNum; ++i) {
-        if (i != own) m_dispValid[i] = m_effectValid[i] = ek::CSeq::GetInfoRivalCarDisp(i, &m_disp[i], &m_effect[i]);
+        if (i != own)
+            m_dispValid[i] = m_effectValid[i] = ek::CSeq::GetInfoRivalCarDisp(i, &m_disp[i], &m_effect[i]);
         m_hitValid[i] = ek::CSeq::GetInfoCarHit(i, &m_hit[i]);
     }
 }
@@ -71,7 +72,9 @@ bool clRaceCarParam::GetSInfoCarHit(enGameEntry entry, ek::SInfoCarHit* out) con
 const ek::SInfoCarHit* clRaceCarParam::GetSInfoCarHit(enGameEntry entry) const {
     return &m_hit[InRange(entry) ? entry : 0];
 }
-bool clRaceCarParam::GetSInfoCarHitResult(enGameEntry entry) const { return InRange(entry) && m_hitValid[entry]; }
+bool clRaceCarParam::GetSInfoCarHitResult(enGameEntry entry) const {
+    return InRange(entry) && m_hitValid[entry];
+}
 void clRaceCarParam::SetSInfoCarHit(enGameEntry entry, const ek::SInfoCarHit& hit) {
     if (!InRange(entry)) return;
     m_hit[entry] = hit;

@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "common/ImageTable.h"
-#include "game/LineManager.h"
 #include "game/GameObjectHooks.h"
+#include "game/LineManager.h"
 #include "game/Preload.h"
 #include "game/ghost/GhostHooks.h"
 #include "game/ghost/GhostManagerHooks.h"

@@ -9,7 +9,6 @@
 #include "engine/ekDebug.h"
 #include "game/Game.h"
 #include "support/TestSupport.h"
-#include "game/Game.h"
 
 namespace {
 

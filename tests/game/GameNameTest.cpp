@@ -27,7 +27,8 @@ TEST(GameName, OutOfRangeNamesFollowEachTablesRule) {
     EXPECT_STREQ(game.GetCourseName(enGameCourseId(-2)), "London");
     EXPECT_STREQ(game.GetCourseName(GAME_COURSE_NEW_YORK), "New York");
     // Scenes without a name give the empty text, never null.
-    for (int scene = 16; scene <= 34; ++scene) EXPECT_STREQ(game.GetSceneName(enGameScene(scene)), "") << scene;
+    for (int scene = 16; scene <= 34; ++scene)
+        EXPECT_STREQ(game.GetSceneName(enGameScene(scene)), "") << scene;
     game.m_scene = enGameScene(20);
     EXPECT_STREQ(game.GetSceneName(enGameScene(40)), "");
     game.m_scene = enGameScene(-3);

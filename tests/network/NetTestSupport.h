@@ -1,6 +1,6 @@
 // Helpers of the link tests: a cabinet working directory (save tree, site
 // scripts) that is the current directory while a test runs, with root
-// commands recorded instead of run. The game object is the shared stand-in.
+// commands recorded instead of run.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,10 +10,9 @@
 #include <string>
 
 #include "common/CommandRunner.h"
+#include "game/Game.h"
 #include "mkdata/Mkdata.h"
 #include "support/TestSupport.h"
-#include "game/Game.h"
-
 
 namespace nsNetTest {
 

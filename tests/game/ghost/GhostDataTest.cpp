@@ -2,9 +2,9 @@
 
 #include <sstream>
 
+#include "game/Game.h"
 #include "game/ghost/GhostData.h"
 #include "game/ghost/GhostIdNet.h"
-#include "game/Game.h"
 #include "support/TestSupport.h"
 #include "testmode/TestMode.h"
 
