@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/Log.h"
 #include "graphics/FrameBufferObject.h"
 #include "graphics/GL.h"
 #include "graphics/RenderState.h"
@@ -103,6 +104,10 @@ clCarFBOManager::clCarFBOManager() : m_pimpl(new stPimpl) {
         m_pimpl->entries[i].buffer.reset(new clFrameBufferObject(WHEEL_FBO_PARAM));
         m_pimpl->entries[i].compressed = CreateCompressedTexture();
     }
+    int compressed = 0;
+    for (const stPimpl::stEntry& e : m_pimpl->entries) compressed += e.compressed != 0;
+    nsLog::Info("car", "buffers: %d body, %d wheel, %d compressed", static_cast<int>(BODY_COUNT),
+                static_cast<int>(WHEEL_COUNT), compressed);
 }
 
 clCarFBOManager::~clCarFBOManager() {

@@ -9,5 +9,7 @@ bool (*pDumpGhostManager)(const char* path) = nullptr;
 void (*pBootLoadGhostManager)() = nullptr;
 void (*pInitializeLines)() = nullptr;
 void (*pBootPreload)() = nullptr;
+void (*pCreateCarFBOManager)() = nullptr;
+void (*pDestroyCarFBOManager)() = nullptr;
 
 }  // namespace nsGameHooks

@@ -9,6 +9,7 @@
 #include "game/LineManager.h"
 #include "game/Preload.h"
 #include "game/ghost/GhostManagerHooks.h"
+#include "race_draw/CarFBOManagerHooks.h"
 #include "race_draw/TestCarDisp.h"
 #include "system/AppSystem.h"
 #include "system/GameHooks.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     // Denormal results become zero: the per-frame maths must never slow to a crawl.
     _MM_SET_FLUSH_ZERO_MODE(_MM_FLUSH_ZERO_ON);
     nsGhostManagerHooks::Install();
+    nsCarFBOManagerHooks::Install();
     std::cout << "main" << std::endl;
     unsigned long self = static_cast<unsigned long>(pthread_self());
     nsThreadConf::SetThreadAffinity(nsThreadConf::THREAD_MAIN, &self);
