@@ -155,6 +155,20 @@ void Child(stModelDesc& d, int parent, stNodeDesc node) {
     d.nodes.push_back(std::move(node));
 }
 
+// A painted part at (x, y, z) of the body: its UVs continue the body's atlas
+// (u around the body, top centre 0.25; v along it) so colour and decals run
+// over it as over the shell.
+stMeshDesc PaintBox(const stCarShape& s, float sx, float sy, float sz, float x, float z) {
+    stMeshDesc m = BoxMesh(sx, sy, sz, MAT_PAINT);
+    const float hw = s.width / 2;
+    for (size_t i = 0; i < m.positions.size() / 3; ++i) {
+        const float px = m.positions[3 * i] + x, pz = m.positions[3 * i + 2] + z;
+        m.texCoords[2 * i] = 0.25f - 0.25f * px / hw;
+        m.texCoords[2 * i + 1] = (pz + s.length / 2) / s.length;
+    }
+    return m;
+}
+
 stModelDesc Body(const stCarShape& s, bool aero, int level) {
     static const int kSections[3] = {48, 30, 14}, kAround[3] = {40, 26, 12};
     const stBodyParams p{&s, aero, kSections[level], kAround[level]};
@@ -201,9 +215,11 @@ stModelDesc Body(const stCarShape& s, bool aero, int level) {
           Part("glass", 0, s.roof - 2.2f, roofZ,
                {BoxMesh(s.width * 0.62f, 3.6f, s.cabinFront - s.cabinRear - 3.0f, MAT_GLASS)}));
     Child(d, 0,
-          Part("NULL_FIN", 0, s.roof + 0.6f, s.cabinRear + 2.0f, {BoxMesh(0.4f, 1.2f, 3.0f, MAT_PAINT)}));
-    Child(d, 0,
-          Part("NULL_WING_LIP", 0, s.boot + 0.3f, wingZ, {BoxMesh(s.width * 0.7f, 0.6f, 1.5f, MAT_PAINT)}));
+          Part("NULL_FIN", 0, s.roof + 0.6f, s.cabinRear + 2.0f,
+               {PaintBox(s, 0.4f, 1.2f, 3.0f, 0, s.cabinRear + 2.0f)}));
+    Child(
+        d, 0,
+        Part("NULL_WING_LIP", 0, s.boot + 0.3f, wingZ, {PaintBox(s, s.width * 0.7f, 0.6f, 1.5f, 0, wingZ)}));
     // The straight GT wing stands above the roof line at the back.
     Child(d, 0,
           Part("NULL_WING_GT_ST", 0, s.roof + 1.5f, wingZ,
@@ -216,16 +232,18 @@ stModelDesc Body(const stCarShape& s, bool aero, int level) {
     const float bonnetZ = (s.cabinFront + L) / 2, bonnetLen = L - s.cabinFront - 3.0f;
     Child(d, 0,
           Part("NULL_BONNET_PLAIN", 0, s.bonnet + 0.05f, bonnetZ,
-               {BoxMesh(s.width * 0.6f, 0.2f, bonnetLen, MAT_PAINT)}));
+               {PaintBox(s, s.width * 0.6f, 0.2f, bonnetLen, 0, bonnetZ)}));
     Child(d, 0,
           Part("NULL_BONNET_VENT", 0, s.bonnet + 0.05f, bonnetZ,
-               {BoxMesh(s.width * 0.6f, 0.2f, bonnetLen, MAT_PAINT), BoxMesh(4.0f, 0.4f, 2.0f, MAT_TRIM)}));
+               {PaintBox(s, s.width * 0.6f, 0.2f, bonnetLen, 0, bonnetZ),
+                BoxMesh(4.0f, 0.4f, 2.0f, MAT_TRIM)}));
     Child(d, 0,
           Part("NULL_BONNET_CARBON", 0, s.bonnet + 0.05f, bonnetZ,
                {BoxMesh(s.width * 0.6f, 0.2f, bonnetLen, MAT_TRIM)}));
     Child(d, 0,
           Part("NULL_BONNET_SCOOP", 0, s.bonnet + 0.05f, bonnetZ,
-               {BoxMesh(s.width * 0.6f, 0.2f, bonnetLen, MAT_PAINT), BoxMesh(3.0f, 1.2f, 3.0f, MAT_PAINT)}));
+               {PaintBox(s, s.width * 0.6f, 0.2f, bonnetLen, 0, bonnetZ),
+                PaintBox(s, 3.0f, 1.2f, 3.0f, 0, bonnetZ)}));
     Child(d, 0,
           Part("NULL_BONNET_SCOOP_CARBON", 0, s.bonnet + 0.05f, bonnetZ,
                {BoxMesh(s.width * 0.6f, 0.2f, bonnetLen, MAT_TRIM), BoxMesh(3.0f, 1.2f, 3.0f, MAT_TRIM)}));
