@@ -2,6 +2,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/MatrixBuilder.h"
 #include "draw/DrawManager.h"
 #include "draw/DrawNode.h"
 #include "draw/DrawObject.h"
@@ -301,6 +302,41 @@ TEST_F(CarDisp2Test, CarsReturnTheirBuffers) {
     clFrameBufferObject* body = m_pool->CreateBodyFBO();
     EXPECT_NE(body, nullptr);
     m_pool->ReleaseBodyFBO(body);
+}
+
+// With draw optimisation on, the tyres the body hides from the camera are left out.
+TEST_F(CarDisp2Test, TyreCullingByCameraPlace) {
+    enum { NONE = 0, ALL = 3, RIM = 2 };  // node bits: own meshes 1, subtree 2
+    struct stCase {
+        const char* name;
+        float eye[3];
+        bool optimise;
+        int flags[4];  // FL, FR, RL, RR
+    };
+    const stCase cases[] = {
+        {"above and behind, FL nearer", {20, 30, -60}, true, {ALL, NONE, ALL, RIM}},
+        {"above and in front, FR and RR nearer", {-20, 30, 60}, true, {NONE, ALL, NONE, ALL}},
+        {"from below without ground: all drawn", {20, -30, -60}, true, {ALL, RIM, ALL, RIM}},
+        {"optimisation off", {20, 30, -60}, false, {ALL, ALL, ALL, ALL}},
+    };
+    const char* const names[4] = {"TIRE_FL", "TIRE_FR", "TIRE_RL", "TIRE_RR"};
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        clCarDisp2 car(Car(7, 1, 1, 1, 1, 1, 1, 1), false, 0);
+        car.SetDrawOptimize(c.optimise);
+        clMatrix44f look;
+        CreateLookAtMatrix(&look, c.eye[0], c.eye[1], c.eye[2], 0, 0, 0, 0, 1, 0);
+        m_ms->LoadMatrix(MATRIX_VIEW, look);
+        car.Update();
+        car.Draw(clCarDispInterface::DRAW_TIRE);
+        const clDrawObject* tire = car.GetTireModel(clCarDispInterface::LOD_HIGH);
+        ASSERT_NE(tire, nullptr);
+        for (int i = 0; i < 4; ++i) {
+            const clDrawNode* n = tire->getNamedNode2(names[i]);
+            ASSERT_NE(n, nullptr);
+            EXPECT_EQ(static_cast<int>(n->flags & 3u), c.flags[i]) << names[i];
+        }
+    }
 }
 
 }  // namespace
