@@ -175,9 +175,20 @@ stModelDesc Body(const stCarShape& s, bool aero, int level) {
     const std::string c = s.code;
     stModelDesc d;
     d.textures = {c + (aero ? "_body02_col.dds" : "_body01_col_01.dds"),
-                  c + (aero ? "_body02_spe.dds" : "_body01_spe.dds"), c + "_glass_env.dds"};
+                  c + (aero ? "_body02_spe.dds" : "_body01_spe.dds"),
+                  c + "_glass_env.dds",
+                  c + "_glass.dds",
+                  c + "_trim.dds",
+                  c + "_chrome.dds",
+                  c + "_lamp_head.dds",
+                  c + "_lamp_tail.dds",
+                  c + "_lamp_off.dds"};
     d.materials.resize(MAT_COUNT);
     d.materials[MAT_PAINT].diffuseTexture = 0;
+    // Glass, trim, chrome and lenses carry their colour in small textures of their own.
+    for (int m = MAT_GLASS; m < MAT_COUNT; ++m)
+        d.materials[static_cast<size_t>(m)].diffuseTexture = static_cast<int16_t>(2 + m);
+
     d.materials[MAT_PAINT].specularTexture = 1;
     d.materials[MAT_PAINT].reflectionTexture = 1;
     d.materials[MAT_PAINT].environmentTexture = 2;
@@ -523,8 +534,18 @@ bool WriteCarModels(const std::string& root, std::string& error) {
         for (const char* t : {"_body01_spe.dds", "_body02_spe.dds", "_tire_spe.dds", "_wheel_spe.dds"})
             if (!put(dir + c + t, Solid({90, 90, 90, 255}))) return false;
         if (!put(dir + c + "_wheel_col.dds", Solid({200, 200, 205, 255}))) return false;
+        const struct {
+            const char* name;
+            stRGBA colour;
+        } small[6] = {{"_glass.dds", {40, 48, 60, 160}},      {"_trim.dds", {22, 22, 25, 255}},
+                      {"_chrome.dds", {215, 215, 222, 255}},  {"_lamp_head.dds", {255, 250, 220, 220}},
+                      {"_lamp_tail.dds", {255, 30, 20, 230}}, {"_lamp_off.dds", {120, 120, 130, 200}}};
+        for (const auto& t : small)
+            if (!put(dir + c + t.name,
+                     WriteDds(DDS_ARGB8888, 4, 4, 1, false, [&t](int, int, int, int) { return t.colour; })))
+                return false;
         if (!put(dir + c + "_glass_env.dds", WriteDds(DDS_DXT1, 8, 8, 1, true, [](int, int face, int, int) {
-                     return face == 2 ? stRGBA{200, 220, 255, 255} : stRGBA{90, 100, 120, 255};
+                     return face == 2 ? stRGBA{120, 135, 160, 255} : stRGBA{40, 45, 55, 255};
                  })))
             return false;
         for (int n = 0; n < 8; ++n)
