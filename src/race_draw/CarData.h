@@ -18,7 +18,7 @@
 class clCarData {
 public:
     // The part node names in the body model, also the row keys of "<<parts>>".
-    enum enPartsNull {
+    enum enPartsNull : int {
         PARTS_NULL_FIN = 0,
         PARTS_NULL_NORMAL_WING,
         PARTS_NULL_GT_WING_STRAIGHT,

@@ -16,12 +16,13 @@ class clDrawObject;
 
 class clCarDispInterface {
 public:
+    // Fixed to int: an id out of range from a caller is refused, not undefined.
     // In the order of the tyre nodes "TIRE_FL", "TIRE_FR", "TIRE_RL", "TIRE_RR".
-    enum emTireID { TIRE_FL = 0, TIRE_FR, TIRE_RL, TIRE_RR, TIRE_MAX };
-    enum emLodID { LOD_HIGH = 0, LOD_MIDDLE, LOD_LOW, LOD_MAX };
+    enum emTireID : int { TIRE_FL = 0, TIRE_FR, TIRE_RL, TIRE_RR, TIRE_MAX };
+    enum emLodID : int { LOD_HIGH = 0, LOD_MIDDLE, LOD_LOW, LOD_MAX };
     // Any other value draws nothing.
-    enum emDrawID { DRAW_BODY = 0, DRAW_TIRE, DRAW_WHEEL, DRAW_BODY_ALPHA };
-    enum emVaporID { VAPOR_LEFT = 0, VAPOR_RIGHT, VAPOR_MAX };
+    enum emDrawID : int { DRAW_BODY = 0, DRAW_TIRE, DRAW_WHEEL, DRAW_BODY_ALPHA };
+    enum emVaporID : int { VAPOR_LEFT = 0, VAPOR_RIGHT, VAPOR_MAX };
 
     virtual ~clCarDispInterface() {}
     virtual void Update() = 0;

@@ -84,9 +84,9 @@ clDisp::clDisp(int level, const clCarData& data, bool screenEnv) : m_level(level
     if (!defaultWheel) m_wheel = Load(data.GetWheelModelPath(level), screenEnv);
 }
 
+// Without car data the tyre positions start at zero.
 clDisp::clDisp(int level, const char* body, const char* tire, const char* wheel, bool screenEnv)
     : m_level(level), m_screenEnv(screenEnv) {
-    for (int i = 0; i < 4; ++i) m_localTirePos[i] = DEFAULT_TIRE_POS[i];
     m_body = Load(body, screenEnv);
     m_tire = Load(tire, screenEnv);
     m_wheel = Load(wheel, screenEnv);

@@ -15,7 +15,7 @@ class clCarDisp2;
 
 class clCarResourceManager : public teSingleton<clCarResourceManager> {
 public:
-    enum enResultCarID { RESULT_CAR_0 = 0, RESULT_CAR_1, RESULT_CAR_2, RESULT_CAR_MAX };
+    enum enResultCarID : int { RESULT_CAR_0 = 0, RESULT_CAR_1, RESULT_CAR_2, RESULT_CAR_MAX };
 
     clCarResourceManager();
     // Result cars first, then the race cars in slot order.

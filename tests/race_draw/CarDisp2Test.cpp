@@ -115,6 +115,19 @@ TEST_F(CarDisp2Test, ModelSetsByPresentationAndWheel) {
     EXPECT_EQ(odd.GetParam().GetParts().m_wheel, 1);
 }
 
+TEST_F(CarDisp2Test, CarFromModelFiles) {
+    clCarDisp2 car("data/model/car/nis_z34/normal.bin", nullptr, "data/model/wheel/gtc/gtc_high.bin", true);
+    for (int l = 0; l < 3; ++l) {
+        EXPECT_NE(car.GetBodyModel(LOD(l)), nullptr) << l;
+        EXPECT_EQ(car.GetTireModel(LOD(l)), nullptr) << l;
+        EXPECT_NE(car.GetWheelModel(LOD(l)), nullptr) << l;
+    }
+    EXPECT_EQ(car.GetParam().m_car, 7);
+    EXPECT_TRUE(car.GetParam().m_screen);
+    // No merge: the body keeps the model's own texture.
+    EXPECT_GE(car.GetBodyModel(clCarDispInterface::LOD_HIGH)->getMaterial(0)->difSlot, 0);
+}
+
 TEST_F(CarDisp2Test, PartNodesFollowTheParts) {
     struct stCase {
         const char* name;
