@@ -304,6 +304,24 @@ TEST_F(CarDisp2Test, PartsChangesKeepOrRebuildModels) {
     EXPECT_TRUE(race.GetParam().m_screen);
 }
 
+int MeshCount(clDrawObject* model) {
+    std::vector<clDrawObject::stMeshList> list;
+    for (int i = 0; i < model->getNodeCount(); ++i)
+        if (clDrawNode* root = model->getRootNode(i)) getMeshList(&list, root, true);
+    int n = 0;
+    for (const auto& m : list) n += m.mesh != nullptr;
+    return n;
+}
+
+TEST_F(CarDisp2Test, MergePartsJoinsTheBodyMeshes) {
+    clCarDisp2 car(Car(8, 2, 1, 1, 2, 3, 2, 4), false, 0);
+    int before[3], tire = MeshCount(car.GetWheelModel(clCarDispInterface::LOD_HIGH));
+    for (int l = 0; l < 3; ++l) before[l] = MeshCount(car.GetBodyModel(LOD(l)));
+    car.MergeParts();
+    for (int l = 0; l < 3; ++l) EXPECT_LT(MeshCount(car.GetBodyModel(LOD(l))), before[l]) << l;
+    EXPECT_EQ(MeshCount(car.GetWheelModel(clCarDispInterface::LOD_HIGH)), tire);  // wheels are not merged
+}
+
 TEST_F(CarDisp2Test, CarsReturnTheirBuffers) {
     for (int round = 0; round < 3; ++round) {
         std::vector<std::unique_ptr<clCarDisp2>> cars;
