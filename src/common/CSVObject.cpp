@@ -172,6 +172,14 @@ const clCSVObject::tdLine& clCSVObject::getRow(unsigned y) const { return m_pimp
 
 const clCSVObject::tdCell& clCSVObject::getCell(unsigned x, unsigned y) const { return m_pimpl->sheet[y][x]; }
 
+const clCSVObject::tdCell& clCSVObject::getCellOrEmpty(int x, int y) const {
+    static const tdCell s_empty;
+    const tdSheet& sheet = m_pimpl->sheet;
+    if (x < 0 || y < 0 || static_cast<std::size_t>(y) >= sheet.size()) return s_empty;
+    const tdLine& line = sheet[static_cast<std::size_t>(y)];
+    return static_cast<std::size_t>(x) < line.size() ? line[static_cast<std::size_t>(x)] : s_empty;
+}
+
 int clCSVObject::getCellInt(unsigned x, unsigned y) const {
     const tdCell& cell = getCell(x, y);
     int value = 0;

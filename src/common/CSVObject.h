@@ -46,6 +46,9 @@ public:
     // to the first non-digit; 0 when the scan ends on a non-digit. Wraps at 32 bits.
     int getCellInt(unsigned x, unsigned y) const;
     float getCellFloat(unsigned x, unsigned y) const;
+    // Bounds-checked: a position outside the sheet or past the end of a short
+    // line reads as an empty cell. For readers whose files may be damaged.
+    const tdCell& getCellOrEmpty(int x, int y) const;
 
     // First cell equal to key in lines y0.. (ny lines, 0 = all) and positions
     // x0.. (nx cells, 0 = to the end); -1 when none.

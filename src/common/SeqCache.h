@@ -5,6 +5,9 @@
 
 #include "game/GameEnum.h"
 
+class clCarConstructParam;
+class clCarData;
+
 namespace nsSeqCache {
 
 // One row of a preload list.
@@ -14,6 +17,10 @@ struct stCacheRow {
     const char* path;  // kind 0 only; null rows are skipped
 };
 
+// A car's textures for its parts (defined with the car display). The first
+// form reads the car's tables through a temporary clCarData(param, menuScreen).
+void EntryCarCache(const clCarConstructParam& param, bool menuScreen, int key);
+void EntryCarCache(const clCarData& car, int key);
 int EntryStageCache(enGameCourseId course, int key);  // row count of the course's list; 0 for others
 void EntrySeqNitroGet(enGameCarId car, int key);
 void EntrySeqDressup(enGameCarId car, int key);

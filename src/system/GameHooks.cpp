@@ -17,5 +17,7 @@ void (*pGameClearAll)(int mode, int course) = nullptr;
 void (*pGameUpdateNewPinCode)() = nullptr;
 void (*pCreateGhost)() = nullptr;
 void (*pDestroyGhost)() = nullptr;
+void (*pCreateCarFBOManager)() = nullptr;
+void (*pDestroyCarFBOManager)() = nullptr;
 
 }  // namespace nsGameHooks

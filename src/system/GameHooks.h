@@ -15,6 +15,9 @@ extern bool (*pDumpGhostManager)(const char* path);
 extern void (*pBootLoadGhostManager)();
 // Reads the course-line files (a set-up step).
 extern void (*pInitializeLines)();
+// The car display's buffer pool (needs the GL context and the render state).
+extern void (*pCreateCarFBOManager)();
+extern void (*pDestroyCarFBOManager)();
 // Warms the caches once, from the game flow.
 extern void (*pBootPreload)();
 

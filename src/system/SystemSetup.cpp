@@ -172,6 +172,8 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     CreateSingleton<clFileSizeManager>("clFileSizeManager");
     CreateSingleton<clFileCacheManager>("clFileCacheManager");
     CreateSingleton<clFileSaveSystemThread>("clFileSaveSystemThread");
+    Step("clCarFBOManager");
+    if (nsGameHooks::pCreateCarFBOManager) nsGameHooks::pCreateCarFBOManager();
     CreateSingleton<clCSVObjectManager>("clCSVObjectManager", 64u);
     CreateSingleton<clGzipASync>("clGzipASync");
     Step("clImageResourceManager");
@@ -290,6 +292,8 @@ void TearDownStage() {
     DestroySingleton<clImageResourceManager>("clImageResourceManager");
     DestroySingleton<clShaderManager>("clShaderManager");
     DestroySingleton<clCSVObjectManager>("clCSVObjectManager");
+    l_steps.push_back("~clCarFBOManager");
+    if (nsGameHooks::pDestroyCarFBOManager) nsGameHooks::pDestroyCarFBOManager();
     DestroySingleton<clFrameBufferObjectManager>("clFrameBufferObjectManager");
     DestroySingleton<clDrawManager>("clDrawManager");
     DestroySingleton<clPerformanceMonitor>("clPerformanceMonitor");

@@ -11,6 +11,7 @@
 #include "game/Preload.h"
 #include "game/ghost/GhostHooks.h"
 #include "game/ghost/GhostManagerHooks.h"
+#include "race_draw/CarFBOManagerHooks.h"
 #include "race_draw/TestCarDisp.h"
 #include "system/AppSystem.h"
 #include "system/GameHooks.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     nsGhostManagerHooks::Install();
     nsGameObjectHooks::Install();
     nsGhostHooks::Install();
+    nsCarFBOManagerHooks::Install();
     std::cout << "main" << std::endl;
     unsigned long self = static_cast<unsigned long>(pthread_self());
     nsThreadConf::SetThreadAffinity(nsThreadConf::THREAD_MAIN, &self);

@@ -170,6 +170,15 @@ TEST(CSVObjectTest, KeySearch) {
     EXPECT_EQ(t.getRowNo("k", 0, 0xffffffffu, 0, 5), -1);
 }
 
+TEST(CSVObjectTest, BoundsCheckedReadGivesEmptyOutsideTheSheet) {
+    clCSVObject t;
+    t.loadString("a,b,c\nd\n");
+    EXPECT_EQ(t.getCellOrEmpty(2, 0), "c");
+    EXPECT_EQ(t.getCellOrEmpty(0, 1), "d");
+    const int outside[][2] = {{1, 1}, {3, 0}, {0, 2}, {-1, 0}, {0, -1}, {0x7fffffff, 0x7fffffff}};
+    for (const auto& p : outside) EXPECT_EQ(t.getCellOrEmpty(p[0], p[1]), "") << p[0] << "," << p[1];
+}
+
 TEST(CSVObjectTest, SettingCellsGrowsTheSheet) {
     clCSVObject t;
     t.setCell("v", 2, 3);

@@ -78,6 +78,7 @@ TEST(MainTest, RunsFramesAndEndsWithStatusZeroOnTheExitKey) {
     if (!why.empty()) GTEST_SKIP() << why;
     const std::string bin = nsTest::BinDir() + "/src/system/racegame";
     const std::string out = dir.file("out.txt");
+    const std::string err = dir.file("err.txt");
     // A stored player and an orphan photo: the boot load keeps the one and
     // its clean-up deletes the other.
     const clGhostId stored(clGhostId::PPL, 1, 0), orphan(clGhostId::PPL, 2, 0);
@@ -97,7 +98,9 @@ TEST(MainTest, RunsFramesAndEndsWithStatusZeroOnTheExitKey) {
     if (pid == 0) {
         if (chdir(dir.path().c_str()) != 0) _exit(126);
         FILE* f = freopen(out.c_str(), "w", stdout);
+        FILE* e = freopen(err.c_str(), "w", stderr);
         (void)f;
+        (void)e;
         execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -135,4 +138,7 @@ TEST(MainTest, RunsFramesAndEndsWithStatusZeroOnTheExitKey) {
     EXPECT_TRUE(boost::filesystem::exists(storedPhoto));
     const std::string text = nsTest::ReadFile(out);
     EXPECT_EQ(text.rfind("main\n", 0), 0u);
+    // The car buffer pool is made at start-up with all its GL objects.
+    EXPECT_NE(nsTest::ReadFile(err).find("buffers: 11 body, 8 wheel, 8 compressed"), std::string::npos)
+        << nsTest::ReadFile(err);
 }

@@ -17,6 +17,8 @@
 #include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
 #include "network/Net.h"
+#include "race_draw/CarFBOManager.h"
+#include "race_draw/CarFBOManagerHooks.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/AppSystem.h"
@@ -57,6 +59,7 @@ const std::vector<std::string> SETUP_ORDER = {
     "clFileSizeManager",
     "clFileCacheManager",
     "clFileSaveSystemThread",
+    "clCarFBOManager",
     "clCSVObjectManager",
     "clGzipASync",
     "clImageResourceManager",
@@ -95,6 +98,7 @@ const std::vector<std::string> TEARDOWN_ORDER = {
     "~clImageResourceManager",
     "~clShaderManager",
     "~clCSVObjectManager",
+    "~clCarFBOManager",
     "~clFrameBufferObjectManager",
     "~clDrawManager",
     "~clPerformanceMonitor",
@@ -135,6 +139,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     nsTest::clScopedCwd cwd(dir.path());
     clCommandRunner::getInstance().takeRecords();
     nsGhostManagerHooks::Install();  // as the program's main does
+    nsCarFBOManagerHooks::Install();
 
     static int s_lineReads;
     s_lineReads = 0;
@@ -166,6 +171,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     EXPECT_NE(clSignalService::getInstance(), nullptr);
     EXPECT_NE(clGhostManager::getInstance(), nullptr);
     EXPECT_NE(clFrameBufferObjectManager::getInstance(), nullptr);
+    EXPECT_NE(clCarFBOManager::getInstance(), nullptr);
     EXPECT_NE(clShaderManager::getInstance(), nullptr);
     EXPECT_NE(clRenderState::getInstance(), nullptr);
     EXPECT_NE(clMatrixStack::getInstance(), nullptr);
@@ -194,6 +200,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     EXPECT_EQ(clSignalSystemR5::sm_instance, nullptr);
     EXPECT_EQ(clSignalService::getInstance(), nullptr);
     EXPECT_EQ(clGhostManager::getInstance(), nullptr);
+    EXPECT_EQ(clCarFBOManager::getInstance(), nullptr);
     EXPECT_EQ(clCreateHitData::getInstance(), nullptr);
     EXPECT_EQ(grd_chi_HIT, nullptr);
     EXPECT_EQ(clGraphics::getInstance(), nullptr);

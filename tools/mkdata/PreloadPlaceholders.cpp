@@ -39,7 +39,7 @@ bool WritePlaceholders(const std::string& root, std::string& error) {
         model.nodes.resize(1);
         model.nodes[0].name = "root";
         model.roots = {0};
-        if (m.textures) {
+        if (m.textures && !WasWritten(m.path)) {
             // A texture of the model's own directory, named after the model.
             const std::string dir = m.path.substr(0, m.path.rfind('/') + 1);
             const std::string stem = m.path.substr(dir.size(), m.path.rfind('.') - dir.size());
