@@ -123,9 +123,9 @@ std::vector<stToneDesc> GameEnvironmentTones() {
     return out;
 }
 
-std::string EnvPlacementBytes(const std::vector<stEnvPlacement>& records, int32_t count) {
+std::string EnvPlacementBytes(const std::vector<stEnvPlacement>& records) {
     std::string out;
-    const int32_t n = count < 0 ? int32_t(records.size()) : count;
+    const int32_t n = int32_t(records.size());
     Put(out, &n, 4);
     out.append(8, '\0');
     for (const stEnvPlacement& r : records) {
@@ -190,6 +190,7 @@ std::vector<std::pair<int, int>> Straights(const std::vector<stVector3>& line) {
 
 std::vector<stEnvPlacement> CourseEnvPlacements(int course) {
     std::vector<stEnvPlacement> out;
+    if (CourseLinePointCount(course) < 3) return out;
     const std::vector<stVector3> line = CourseLinePoints(course);
     if (line.size() < 3) return out;
     const float m = kUnitsPerMetre;

@@ -28,9 +28,8 @@ struct stEnvPlacement {
     stVector3 a{0, 0, 0}, b{0, 0, 0};
     float radius = 0, height = 0, volume = 1;
 };
-// A placement file: count, 8 unused bytes, 48-byte records. count < 0 writes
-// the records' own number; otherwise that count (damaged fixtures).
-std::string EnvPlacementBytes(const std::vector<stEnvPlacement>& records, int32_t count = -1);
+// A placement file: count, 8 unused bytes, 48-byte records.
+std::string EnvPlacementBytes(const std::vector<stEnvPlacement>& records);
 // The emitters of course 1..4 beside its generated centre line; none for 0.
 std::vector<stEnvPlacement> CourseEnvPlacements(int course);
 
