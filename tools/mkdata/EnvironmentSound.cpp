@@ -212,9 +212,10 @@ std::vector<stEnvPlacement> CourseEnvPlacements(int course) {
         stEnvPlacement p;
         p.tone = kAmbience[placed % 10];
         p.a = Beside(line[i - 1], line[i], (placed % 2 ? -20.0f : 20.0f) * m);
-        p.a.y = line[i].y;
+        // The band reaches below the road here, so the car still counts on a slope.
+        p.a.y = line[i].y - 5 * m;
         p.radius = 45 * m;
-        p.height = 15 * m;
+        p.height = 20 * m;
         p.volume = 0.8f;
         out.push_back(p);
         ++placed;
