@@ -243,7 +243,7 @@ bool clDemo::Command(const tdWords& w, bool dry) {
         m_pass.req = 0;
         VOS_SOUND2_3D_LISTENER l = {{0, 0, 0}, {0, 0, 0}, {0, 0, -1}, {0, 1, 0}, -1};
         const float x0 = -m_pass.speed * float(m_pass.frames) / 60.0f / 2.0f;
-        const voVECTOR3 p = {x0, 0, -m_pass.dist}, v = {m_pass.speed, 0, 0};
+        const voVECTOR3 p = {x0, 0, -m_pass.dist}, v = {m_pass.speed / 60.0f, 0, 0};
         voUINT32 req = 0;
         if (voSound2_3DKeyOnID(kOtherBankId, 0, &l, &p, &v, 0, &req) == VOD_SOUND2_OK) m_pass.req = req;
         Log("passby " + w[1] + " " + w[2] + (m_pass.req ? "" : " (not started)"));
@@ -333,7 +333,8 @@ void clDemo::Frame() {
         ++m_pass.n;
         const VOS_SOUND2_3D_LISTENER l = {{0, 0, 0}, {0, 0, 0}, {0, 0, -1}, {0, 1, 0}, -1};
         const float x = m_pass.speed * (float(m_pass.n) / 60.0f - float(m_pass.frames) / 120.0f);
-        const voVECTOR3 p = {x, 0, -m_pass.dist}, v = {m_pass.speed, 0, 0};
+        // The library takes velocities in units per frame.
+        const voVECTOR3 p = {x, 0, -m_pass.dist}, v = {m_pass.speed / 60.0f, 0, 0};
         if (m_pass.n * 2 == m_pass.frames) Log("passby in front");
         if (m_pass.n >= m_pass.frames) {
             voSound2_3DKeyOff(m_pass.req);

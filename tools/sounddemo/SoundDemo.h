@@ -13,7 +13,7 @@
 //   oneshot ID [VOL HZ]           a one-shot (3D ids at their position)
 //   oneshot3d ID AZ DIST          a 3D one-shot at that azimuth and distance
 //   orbit ID DIST MS              a 3D one-shot circling the listener once
-//   passby DIST SPEED MS          the distant car passing in front, left to right
+//   passby DIST SPEED MS          the distant car passing in front, left to right (SPEED units/s)
 //   course N                      a race on course N's placements (N 0..4)
 //   car X Y Z | speed S | lap L | point P
 //   drive X Z MS                  the car moves there in a straight line
