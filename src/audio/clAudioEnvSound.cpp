@@ -4,6 +4,7 @@
 
 #include "audio/SNDApi.h"
 #include "audio/clAudioEnvSoundPeers.h"
+#include "sound/VoSound2.h"
 
 namespace nsAudio {
 
@@ -100,7 +101,9 @@ clAudioEnvSoundData* MakeEnvSoundEmitter(const stEnvSoundRecord& r) {
 }
 
 clAudioEnvSound::clAudioEnvSound() {
-    m_bank.LoadBank(kEnvBankPath);
+    // Without a running library (the sound start failed) there is nothing to
+    // register the bank with, and nothing to report.
+    if (_voSound2GetCvoSound2System()) m_bank.LoadBank(kEnvBankPath);
     m_sListener.vPos = {0, 0, 0};
     m_sListener.vVec = {0, 0, 0};
     m_sListener.vHead = {1, 0, 0};

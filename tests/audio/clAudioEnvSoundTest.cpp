@@ -178,6 +178,29 @@ stEnvPlacement Line(uint32_t tone, clVector3f a, clVector3f b, float radius) {
     return p;
 }
 
+TEST(clAudioEnvSoundNoLibrary, WithoutASoundStartTheManagerIsQuietAndHarmless) {
+    nsTest::clTempDir dir;
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("sound/environment", dir.path(), error)) << error;
+    nsTest::clScopedCwd cwd(dir.path());
+    stScriptedRace race;
+    clAudioEnvSoundPeers::set(&race);
+    testing::internal::CaptureStdout();
+    {
+        clAudioEnvSound env;
+        env.SetStage(1);
+        EXPECT_FALSE(env.GetEmitters().empty());
+        for (int i = 0; i < 3; ++i) env.Update();
+        for (const clAudioEnvSoundData* e : env.GetEmitters()) EXPECT_EQ(e->GetRequestId(), 0u);
+        EXPECT_EQ(play_max, 0);
+        race.finished = true;
+        env.Update();
+        EXPECT_TRUE(env.IsStopped());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    clAudioEnvSoundPeers::set(nullptr);
+}
+
 class EnvSound : public nsSoundFixture::clLibTest {
 protected:
     void SetUp() override {
