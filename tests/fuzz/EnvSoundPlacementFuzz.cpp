@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A copy of exactly the input, so a read past it is seen by the sanitizer.
     const std::string file(reinterpret_cast<const char*>(data), size);
     const std::vector<nsAudio::stEnvSoundRecord> records = nsAudio::ReadEnvSoundRecords(file);
-    if (size < nsAudio::ENV_PLACEMENT_HEADER + records.size() * nsAudio::ENV_PLACEMENT_RECORD) __builtin_trap();
+    if (!records.empty() && size < nsAudio::ENV_PLACEMENT_HEADER + records.size() * nsAudio::ENV_PLACEMENT_RECORD)
+        __builtin_trap();
     for (const nsAudio::stEnvSoundRecord& r : records) {
         std::unique_ptr<nsAudio::clAudioEnvSoundData> e(nsAudio::MakeEnvSoundEmitter(r));
         if (!e) continue;
