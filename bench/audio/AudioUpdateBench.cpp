@@ -1,6 +1,7 @@
 // The game's sound step per frame during a race: the library's frame step
 // and the slot controller's push with engine slot 0's eight layers, nine
-// loops and ten one-shots playing (the core stepped by hand, no device).
+// loops and ten one-shots playing, and the environment sounds' step with
+// 40 emitters along the car's way (the core stepped by hand, no device).
 // "frame_percent" is the share of a 16.7 ms frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,6 +14,9 @@
 
 #include "audio/SNDApi.h"
 #include "audio/clAudioControl.h"
+#include "audio/clAudioEnvSound.h"
+#include "audio/clAudioEnvSoundPeers.h"
+#include "mkdata/EnvironmentSound.h"
 #include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/Sound3DConfig.h"
@@ -23,6 +27,42 @@
 #include "sound/core/KlarCoreSystem.h"
 
 namespace {
+
+// A race in scene 21 with the car driving along +x, 1 unit a frame.
+struct stBenchRace : nsAudio::clAudioEnvSoundPeers {
+    float x = 0;
+    int getScene() const override { return 21; }
+    bool hasLine() const override { return true; }
+    float getSpeed() const override { return 120; }
+    bool getOwnTrack(stTrack& t) const override {
+        t = stTrack();
+        t.pos = clVector3f(x, 0, 0);
+        t.point = int(x) / 20;
+        return true;
+    }
+    void getCarMatrix(float m[16]) const override {
+        for (int i = 0; i < 16; ++i) m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    }
+};
+
+// 40 emitters: ambience points either side of the road every 25 units,
+// line emitters beside it, the bell, the rush and the siren.
+std::string BenchPlacements() {
+    std::vector<nsMkdata::stEnvPlacement> r;
+    for (int i = 0; i < 40; ++i) {
+        nsMkdata::stEnvPlacement p;
+        const int kind = i % 8;
+        p.tone = kind == 5 ? 10 : kind == 6 ? 11 : kind == 7 ? 27 : uint32_t(1 + i % 9);
+        p.kind = kind == 4 || kind == 6 ? 1 : 0;
+        p.a = {25.0f * float(i), 0, i % 2 ? 20.0f : -20.0f};
+        p.b = {25.0f * float(i) + 60, 0, i % 2 ? 20.0f : -20.0f};
+        p.radius = 60;
+        p.height = 10;
+        p.volume = 0.8f;
+        r.push_back(p);
+    }
+    return nsMkdata::EnvPlacementBytes(r);
+}
 
 void RaceFrame(benchmark::State& state) {
     char tmpl[] = "/tmp/audiobenchXXXXXX";
@@ -37,6 +77,13 @@ void RaceFrame(benchmark::State& state) {
     const std::string cfg3d = nsMkdata::Sound3DConfigBytes(nsMkdata::Game3DConfig());
     voSound2Init(cfg.data(), cfg.size());
     voSound2_3DInit(cfg3d.data(), cfg3d.size());
+    if (!nsMkdata::WriteDataFile(dir, std::string(nsAudio::ENV_PLACEMENT_DIR) + "chicago.bin", BenchPlacements(),
+                                 error)) {
+        state.SkipWithError("cannot write the placements");
+        return;
+    }
+    stBenchRace race;
+    nsAudio::clAudioEnvSoundPeers::set(&race);
     {
         auto* pc = new nsAudio::clAudioControl();
         nsAudio::clAudioControl& c = *pc;
@@ -48,6 +95,8 @@ void RaceFrame(benchmark::State& state) {
         for (int i = 0; i < nsAudio::LOOP_NUM; ++i) c.LoopSndLoad(i, i);
         for (int i : {0, 1, 3, 4, 5, 8, 11, 13, 14}) c.LoopSndStart(i);
         for (int i = 0; i < 10; ++i) c.OneshotSndReq(57 + i);
+        auto* env = new nsAudio::clAudioEnvSound();
+        env->SetStage(1);
         int rpm = 1000;
         double total = 0;
         for (auto _ : state) {
@@ -56,6 +105,8 @@ void RaceFrame(benchmark::State& state) {
             rpm = rpm >= 8900 ? 1000 : rpm + 37;
             voSound2Main(16);
             c.update();
+            race.x = race.x >= 1000 ? 0 : race.x + 1;
+            env->Update();
             total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
         state.counters["frame_percent"] = 100.0 * total / double(state.iterations()) / (1.0 / 60.0);
@@ -67,12 +118,15 @@ void RaceFrame(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         });
+        state.counters["env_counted_playing"] = double(nsAudio::play_max);
+        delete env;
         voSound2KeyAllOffNonRelease();
         c.EngSndEnd(0);
         delete pc;
         stop = true;
         pump.join();
     }
+    nsAudio::clAudioEnvSoundPeers::set(nullptr);
     voSound2Quit();
     voSound2_3DQuit();
 }

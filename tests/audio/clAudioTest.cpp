@@ -268,17 +268,21 @@ TEST(AudioNoLayer, EveryCallIsHarmlessBeforeAndAfterAFailedStart) {
     SNDPlayAir();
     SNDEngineSetRpm(0, 5000);
     EXPECT_FALSE(SNDLoopIsPlaying(CAR_SOUND_AIR));
-    // A folder without config.bin, then one without config_3d.bin.
+    // A folder without config.bin, one without config_3d.bin, and one whose
+    // config_3d.bin is refused (shorter than its header).
     const struct {
         const char* remove;
+        const char* replace;  // null: the file is removed
         const char* message;
-    } cases[] = {{"data/sound/jp/sample/config.bin", "[clAudio] failed to init voSount2\n"},
-                 {"data/sound/jp/sample/config_3d.bin", "[clAudio] failed to init voSount2_3D\n"}};
+    } cases[] = {{"data/sound/jp/sample/config.bin", nullptr, "[clAudio] failed to init voSount2\n"},
+                 {"data/sound/jp/sample/config_3d.bin", nullptr, "[clAudio] failed to init voSount2_3D\n"},
+                 {"data/sound/jp/sample/config_3d.bin", "\x01\x02\x03 short", "[clAudio] failed to init voSount2_3D\n"}};
     for (const auto& c : cases) {
         nsTest::clTempDir dir;
         std::string error;
         ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
         ASSERT_EQ(std::remove(dir.file(c.remove).c_str()), 0);
+        if (c.replace) nsTest::WriteFile(dir.file(c.remove), c.replace);
         nsTest::clGameSound sound;  // the device may be there or not: the start fails before it
         sound.setUp(dir.path());
         nsTest::clScopedCwd cwd(dir.path());

@@ -23,6 +23,7 @@
 
 #include "audio/SNDApi.h"
 #include "audio/clAudio.h"
+#include "audio/clAudioManage.h"
 #include "common/CSVObjectManager.h"
 #include "racerun/RaceRun.h"
 
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<clCSVObjectManager> csv;
     std::unique_ptr<nsAudio::clAudio> audio;
     auto next = std::chrono::steady_clock::now();
+    int soundFrame = 0;
     if (!soundDir.empty()) {
         if (chdir(soundDir.c_str()) != 0) {
             std::fprintf(stderr, "racerun: cannot enter %s\n", soundDir.c_str());
@@ -156,11 +158,28 @@ int main(int argc, char** argv) {
         audio->update();
         o.afterExec = [&] {
             audio->update();
+            // What the engine asked of the sound layer, twice a second, so a
+            // listener can compare it with what sounds.
+            if (++soundFrame % 30 == 0)
+                std::printf("sound frame=%d rpm=%d air=%.3f turbin=%.3f\n", soundFrame,
+                            nsAudio::clAudioManage::getEngineRpm(0),
+                            nsAudio::clAudioManage::getLoopVolPer(nsAudio::CAR_SOUND_AIR),
+                            nsAudio::clAudioManage::getLoopVolPer(nsAudio::CAR_SOUND_TURBIN));
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         };
     }
     const nsRaceRun::stResult r = nsRaceRun::Run(o);
+    if (audio) {
+        // The race's end released the engine and the loops: half a second
+        // more of frames lets the releases play out before the device closes.
+        for (int i = 0; i < 30; ++i) {
+            audio->update();
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+        std::fflush(stdout);
+    }
     audio.reset();
     std::fputs(r.trace.c_str(), stdout);
     if (!r.speedTableOk)
