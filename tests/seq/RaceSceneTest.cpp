@@ -13,6 +13,10 @@
 #include "seq/standin/RaceConsole.h"
 #include "system/Kickback.h"
 #include "system/LightControl.h"
+#include "system/CreateHitData.h"
+#include "system/ProgramEntry.h"
+#include "seq/WarmupCameras.h"
+#include "graphics/GL.h"
 
 namespace {
 
@@ -231,6 +235,42 @@ TEST_F(clSceneTest, WithoutACourseLineTheEffectHubGetsPointMinusOne) {
     delete clLineManager::getInstance();
     scene.Update();
     EXPECT_EQ(clEffectManager::getInstance()->GetLastCoursePoint(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+using nsTest::clSceneTest;
+
+// The stand-in map draws the generated road grey under the course light.
+TEST_F(clSceneTest, TheRoadShowsGreyFromTheWarmUpCamera) {
+    std::string error;
+    for (const char* w : {"hit/ground", "race/lights"}) ASSERT_TRUE(nsMkdata::Write(w, ".", error)) << error;
+    clCreateHitData hit;
+    std::string failed;
+    ASSERT_TRUE(hit.load(failed)) << failed;
+    clLightControl lights;
+    m_game->m_course = GAME_COURSE_CHICAGO;
+    const int renderW = SCREEN_RENDER_W, renderH = SCREEN_RENDER_H;
+    SCREEN_RENDER_W = SCREEN_RENDER_H = 64;  // the test window
+    clRaceScene scene(RaceParam(GAME_COURSE_CHICAGO));
+    SCREEN_RENDER_W = renderW, SCREEN_RENDER_H = renderH;
+    const clMatrix44f& cam = AREA_DATA[0].m_cameras[3];
+    scene.SetCameraParam(53.08f, 1000000.0f, 1.0f);
+    scene.SetViewMatrix(cam.inverse());
+    scene.Update();
+    scene.Draw();
+    glFinish();
+    // The lower middle of the picture looks down the road.
+    unsigned char px[4] = {};
+    glReadPixels(32, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    EXPECT_GT(px[0], 40);
+    EXPECT_NEAR(px[0], px[1], 3);
+    EXPECT_NEAR(px[1], px[2], 3);
+    unsigned char sky[4] = {};
+    glReadPixels(32, 60, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, sky);
+    EXPECT_LT(sky[0] + sky[1] + sky[2], px[0] + px[1] + px[2]);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "game/LineManager.h"
 #include "graphics/GL.h"
+#include "graphics/RenderState.h"
 #include "race_draw/standin/StandinLog.h"
 #include "seq/WarmupCameras.h"
 #include "seq/standin/MapData.h"
@@ -67,8 +68,9 @@ void clMap::Update() { nsStandinLog::Add("clMap::Update"); }
 void clMap::Draw() {
     nsStandinLog::Add("clMap::Draw");
     if (m_p->vertices.empty()) return;
-    GLboolean lighting = glIsEnabled(GL_LIGHTING);
-    glEnable(GL_LIGHTING);
+    // The course's map light reaches GL through the render state.
+    if (clRenderState* rs = clRenderState::getInstance()) rs->Setup();
+    const GLboolean material = glIsEnabled(GL_COLOR_MATERIAL);
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glDisable(GL_TEXTURE_2D);
@@ -81,8 +83,7 @@ void clMap::Draw() {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_p->vertices.size() / 3));
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
-    glDisable(GL_COLOR_MATERIAL);
-    if (!lighting) glDisable(GL_LIGHTING);
+    if (!material) glDisable(GL_COLOR_MATERIAL);
 }
 
 void clMap::DrawSkydoom() { nsStandinLog::Add("clMap::DrawSkydoom"); }
