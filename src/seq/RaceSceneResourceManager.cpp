@@ -1,6 +1,5 @@
 #include "seq/RaceSceneResourceManager.h"
 
-#include "common/SpriteAnime.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
 #include "seq/SceneLightControl.h"
@@ -8,7 +7,9 @@
 
 struct clRaceSceneResourceManager::stPimpl {
     std::unique_ptr<clRaceConsole> m_console;
-    std::unique_ptr<clSpriteAnime> m_shutter;
+    // No operation gives the holder a shutter, so this stays null and the race
+    // sequences build their own.
+    clSpriteAnime* m_shutter = nullptr;
     bool m_made_light_control = false;
 };
 
@@ -16,7 +17,6 @@ clRaceSceneResourceManager::clRaceSceneResourceManager() : m_p(new stPimpl) {}
 
 clRaceSceneResourceManager::~clRaceSceneResourceManager() {
     m_p->m_console.reset();
-    m_p->m_shutter.reset();
     nsSceneLight::Release(m_p->m_made_light_control);
     delete clLineManager::getInstance();
 }
@@ -36,5 +36,7 @@ clRaceConsole* clRaceSceneResourceManager::GetRaceConsole(bool take) {
 }
 
 clSpriteAnime* clRaceSceneResourceManager::GetShutterAnime(bool take) {
-    return take ? m_p->m_shutter.release() : m_p->m_shutter.get();
+    clSpriteAnime* shutter = m_p->m_shutter;
+    if (take) m_p->m_shutter = nullptr;
+    return shutter;
 }

@@ -243,7 +243,8 @@ namespace {
 
 using nsTest::clSceneTest;
 
-// The stand-in map draws the generated road grey under the course light.
+// The stand-in map draws the generated road grey under the course light, and
+// the sky blue above it.
 TEST_F(clSceneTest, TheRoadShowsGreyFromTheWarmUpCamera) {
     std::string error;
     for (const char* w : {"hit/ground", "race/lights"}) ASSERT_TRUE(nsMkdata::Write(w, ".", error)) << error;
@@ -270,7 +271,7 @@ TEST_F(clSceneTest, TheRoadShowsGreyFromTheWarmUpCamera) {
     EXPECT_NEAR(px[1], px[2], 3);
     unsigned char sky[4] = {};
     glReadPixels(32, 60, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, sky);
-    EXPECT_LT(sky[0] + sky[1] + sky[2], px[0] + px[1] + px[2]);
+    EXPECT_GT(sky[2], sky[0] + 20);  // the sky is blue
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(clSceneTest, WarmUpDrawsEachAreaFiveTimesOnce) {
     EXPECT_EQ(nsStandinLog::Count("clMap::DrawArea"), 0);
 }
 
-TEST_F(clSceneTest, WarmUpCamerasLieInTheirArea) {
+TEST(WarmUpCameras, OneFromInsideEachArea) {
     const stAreaData& chicago = AREA_DATA[0];
     ASSERT_EQ(chicago.m_count, 24);
     EXPECT_EQ(AREA_DATA[1].m_count, 57);

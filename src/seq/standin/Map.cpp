@@ -86,7 +86,34 @@ void clMap::Draw() {
     if (!material) glDisable(GL_COLOR_MATERIAL);
 }
 
-void clMap::DrawSkydoom() { nsStandinLog::Add("clMap::DrawSkydoom"); }
+// The sky colour wherever nothing was drawn: a quad on the far plane passes
+// only where the depth buffer still holds its clear value.
+void clMap::DrawSkydoom() {
+    nsStandinLog::Add("clMap::DrawSkydoom");
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_FOG);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glColor4f(0.55f, 0.7f, 0.9f, 1.0f);
+    glBegin(GL_TRIANGLE_STRIP);
+    glVertex3f(-1, -1, 1), glVertex3f(1, -1, 1), glVertex3f(-1, 1, 1), glVertex3f(1, 1, 1);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
 
 void clMap::DrawArea(int row) {
     if (row < 0 || row > GetAreaIndexMax() - 2) return;
