@@ -10,7 +10,6 @@
 
 namespace {
 
-using Scene = clSwitch3DDispObject::enScene;
 
 class Switch3DDispObjectTest : public nsTest::clMenuTest {
 protected:
@@ -117,8 +116,8 @@ TEST_F(Switch3DDispObjectTest, SetSceneIgnoresTheCurrentSceneAndOutOfRange) {
     clSwitch3DMenuAnim& badge = d.pimpl().menuBadge;
     badge.Hide();
     d.SetScene(clSwitch3DDispObject::SCENE_MENU);
-    d.SetScene(static_cast<Scene>(7));
-    d.SetScene(static_cast<Scene>(-1));
+    d.SetScene(7);
+    d.SetScene(-1);
     EXPECT_EQ(d.GetScene(), clSwitch3DDispObject::SCENE_MENU);
     d.Update();
     EXPECT_TRUE(Frame([&] { d.Draw(); }).empty()) << "the hidden badge stays hidden";

@@ -16,6 +16,18 @@ void clMenuObjectManager::Draw() {
     if (m_p->drawFlag) m_p->indicator.Draw();
 }
 
-void clMenuObjectManager::SetDrawFlag(bool on) { m_p->drawFlag = on; }
-bool clMenuObjectManager::GetDrawFlag() const { return m_p->drawFlag; }
-clSwitch3DDispObject* clMenuObjectManager::GetSwitch3DDispObject() { return &m_p->indicator; }
+void clMenuObjectManager::SetDrawFlag(bool on) {
+    if (clMenuObjectManager* m = getInstance()) m->m_p->drawFlag = on;
+}
+
+bool clMenuObjectManager::GetDrawFlag() {
+    const clMenuObjectManager* m = getInstance();
+    return m && m->m_p->drawFlag;
+}
+
+clSwitch3DDispObject* clMenuObjectManager::GetSwitch3DDispObject() {
+    if (clMenuObjectManager* m = getInstance()) return &m->m_p->indicator;
+    // Kept for the whole run; never drawn.
+    static clSwitch3DDispObject* const detached = new clSwitch3DDispObject;
+    return detached;
+}

@@ -20,9 +20,12 @@ public:
 
     void Update();  // the indicator follows the switch even while hidden
     void Draw();
-    void SetDrawFlag(bool on);
-    bool GetDrawFlag() const;
-    clSwitch3DDispObject* GetSwitch3DDispObject();
+    // These act on the manager the application made. Without one (a tool or
+    // test that runs a sequence alone) the flag is ignored and the indicator
+    // is a detached one that nothing draws, so callers need no check.
+    static void SetDrawFlag(bool on);
+    static bool GetDrawFlag();
+    static clSwitch3DDispObject* GetSwitch3DDispObject();
 
 private:
     struct stPimpl;

@@ -139,7 +139,7 @@ clSwitch3DDispObject::clSwitch3DDispObject() : m_p(new stPimpl) {
 
 clSwitch3DDispObject::~clSwitch3DDispObject() = default;
 
-void clSwitch3DDispObject::SetScene(enScene n) {
+void clSwitch3DDispObject::SetScene(int n) {
     stPimpl& p = *m_p;
     if (n < SCENE_NONE || n > SCENE_MENU || n == p.scene) return;
     const int s = EffectiveSwitch();
@@ -179,9 +179,7 @@ void clSwitch3DDispObject::SetScene(enScene n) {
     p.scene = n;
 }
 
-clSwitch3DDispObject::enScene clSwitch3DDispObject::GetScene() const {
-    return static_cast<enScene>(m_p->scene);
-}
+int clSwitch3DDispObject::GetScene() const { return m_p->scene; }
 
 void clSwitch3DDispObject::Update() {
     stPimpl& p = *m_p;

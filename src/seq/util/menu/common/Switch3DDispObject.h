@@ -49,12 +49,18 @@ private:
 
 class clSwitch3DDispObject {
 public:
-    enum enScene {
+    enum enScene : int {
         SCENE_NONE = 0,
         SCENE_RACE_START = 1,   // the race badge only
         SCENE_RACE_SIGNAL = 2,  // the race badge, the others as they are
         SCENE_ATTRACT = 3,      // the attract icon only
         SCENE_MENU = 4,         // the menu badge only
+        // The names the race sequences use.
+        SCENE_0 = SCENE_NONE,
+        SCENE_1 = SCENE_RACE_START,
+        SCENE_RACE_READY = SCENE_RACE_SIGNAL,
+        SCENE_3 = SCENE_ATTRACT,
+        SCENE_4 = SCENE_MENU,
     };
     enum enSwitch { SWITCH_2D = 0, SWITCH_3D = 1, SWITCH_3DMAX = 2 };
 
@@ -63,8 +69,8 @@ public:
     clSwitch3DDispObject(const clSwitch3DDispObject&) = delete;
     clSwitch3DDispObject& operator=(const clSwitch3DDispObject&) = delete;
 
-    void SetScene(enScene scene);  // outside 0..4 or the current scene: nothing
-    enScene GetScene() const;
+    void SetScene(int scene);  // an enScene; outside 0..4 or the current scene: nothing
+    int GetScene() const;
     void Update();
     void Draw();
     void SetDrawFlag(bool on);
