@@ -23,7 +23,7 @@
 #include "seq/SceneLightControl.h"
 #include "seq/TestCarDisp.h"
 #include "seq/standin/BOManager.h"
-#include "seq/standin/DepthCopy.h"
+#include "seq/util/menu/common/DepthCopy.h"
 #include "seq/standin/Map.h"
 #include "seq/standin/MapData.h"
 #include "seq/util/menu/common/MenuObjectManager.h"
