@@ -34,9 +34,9 @@ clCarManager::stCarDrawParam FromControl(const clLightControl::stLight& l) {
 
 clCarManager::stCarDrawParam clCarManager::NeutralLight() {
     stCarDrawParam p{};
-    for (auto& c : p.color) c[3] = 1.0f;
-    p.position[2] = 1.0f;
-    p.factor[0] = 1.0f;
+    for (auto& c : p.m_color) c[3] = 1.0f;
+    p.m_position[2] = 1.0f;
+    p.m_factor[0] = 1.0f;
     return p;
 }
 
@@ -146,7 +146,7 @@ int clCarManager::OwnSlot() const {
 
 void clCarManager::ComputeLights(const stCarDrawParam& saved) {
     const clEffectManager* effects = clEffectManager::getInstance();
-    const clCourseLight* course = effects ? effects->m_courseLight : nullptr;
+    const clCourseLight* course = effects ? effects->m_course_light : nullptr;
     for (size_t i = 0; i < m_objects.size(); ++i) {
         stCarDrawParam& p = m_drawParams[i];
         p = saved;
@@ -154,7 +154,7 @@ void clCarManager::ComputeLights(const stCarDrawParam& saved) {
         if (!o) continue;
         const float rate = o->GetShadowRate();
         if (m_darkenByShadow) {
-            for (auto& c : p.color)
+            for (auto& c : p.m_color)
                 for (int k = 0; k < 3; ++k) c[k] *= 1.0f - rate;
         } else if (m_blendCourseLight && course) {
             // The light control keeps diffuse, ambient, specular; clLight
@@ -162,7 +162,7 @@ void clCarManager::ComputeLights(const stCarDrawParam& saved) {
             const clLight& L = course->GetPlayerDefault1Light();
             const float* roles[3] = {L.diffuse, L.ambient, L.specular};
             for (int c = 0; c < 3; ++c)
-                for (int k = 0; k < 3; ++k) p.color[c][k] = saved.color[c][k] * rate + roles[c][k] * (1.0f - rate);
+                for (int k = 0; k < 3; ++k) p.m_color[c][k] = saved.m_color[c][k] * rate + roles[c][k] * (1.0f - rate);
         }
     }
 }

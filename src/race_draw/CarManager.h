@@ -15,9 +15,9 @@ public:
 
     // One light of the light control's sets.
     struct stCarDrawParam {
-        float color[3][4];
-        float position[4];
-        float factor[3];
+        float m_color[3][4];
+        float m_position[4];
+        float m_factor[3];
     };
 
     clCarManager();
@@ -39,6 +39,7 @@ public:
     void MergeParts();
     clCarObject* GetCarObject(int index);
     const clCarObject* GetCarObject(int index) const;
+    int GetCarObjectMax() const { return static_cast<int>(m_objects.size()); }
 
     void Update();
     void Draw();

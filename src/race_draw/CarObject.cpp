@@ -9,7 +9,7 @@
 
 namespace {
 
-using Flags = clCarEffect::stUpdateParam;
+using Flags = clCarObject;
 
 bool IsOwnEntry(int entry) {
     const clGame* game = clGame::getInstance();
@@ -20,7 +20,6 @@ bool IsOwnEntry(int entry) {
 
 clCarObject::clCarObject(const clCarConstructParam& param, int entry)
     : m_display(new clCarDisp2(param, false, entry)),
-      m_effect(nullptr),
       m_entry(entry),
       m_ownsDisplay(true),
       m_isOwn(IsOwnEntry(entry)) {
@@ -28,12 +27,12 @@ clCarObject::clCarObject(const clCarConstructParam& param, int entry)
 }
 
 clCarObject::clCarObject(clCarDisp2* display, const clCarConstructParam& param, int entry)
-    : m_display(display), m_effect(nullptr), m_entry(entry), m_ownsDisplay(false), m_isOwn(IsOwnEntry(entry)) {
+    : m_display(display), m_entry(entry), m_ownsDisplay(false), m_isOwn(IsOwnEntry(entry)) {
     Init(param);
 }
 
 void clCarObject::Init(const clCarConstructParam& param) {
-    m_effect = new clCarEffect(param, m_display, m_isOwn, m_entry);
+    m_effect = std::make_unique<clCarEffect>(param, m_display, m_isOwn, m_entry);
     clShadowManager* shadows = clShadowManager::getInstance();
     if (!shadows) return;
     m_shadow = shadows->CreateShadow(nullptr);
@@ -50,7 +49,7 @@ void clCarObject::Init(const clCarConstructParam& param) {
 
 clCarObject::~clCarObject() {
     if (m_ownsDisplay) delete m_display;
-    delete m_effect;
+    m_effect.reset();
 }
 
 void clCarObject::Update() {
@@ -72,11 +71,9 @@ void clCarObject::DrawEffectSecond() {
     if (m_drawn || m_isOwn) m_effect->DrawSecond();
 }
 
-void clCarObject::ResetCarParts(const stCarParts& parts) {
-    if (m_display) m_display->ResetCarParts(parts);
-}
-void clCarObject::ResetCarParts(const clCarConstructParam& param) {
-    if (m_display) m_display->ResetCarParts(param);
+bool clCarObject::ResetCarParts(const stCarParts& parts) { return m_display && m_display->ResetCarParts(parts); }
+bool clCarObject::ResetCarParts(const clCarConstructParam& param) {
+    return m_display && m_display->ResetCarParts(param);
 }
 
 void clCarObject::SetMatrix(const clMatrix44f& m) {
@@ -107,10 +104,10 @@ bool clCarObject::CheckVisible() {
 
 uint8_t clCarObject::DisplayFlags(const ek::SInfoCarDisp& disp) {
     uint8_t f = 0;
-    if (!disp.bVisible) f |= Flags::FLAG_HIDDEN;
-    if (disp.bBrakeLamp & 1) f |= Flags::FLAG_BRAKE_LAMP;
-    if (disp.bLamp2 & 1) f |= Flags::FLAG_LAMP2;
-    if (disp.bHeadLamp & 1) f |= Flags::FLAG_HEAD_LAMP | Flags::FLAG_TAIL_LAMP;
+    if (!disp.bVisible) f |= Flags::EFFECT_HIDDEN;
+    if (disp.bBrakeLamp & 1) f |= Flags::EFFECT_BRAKE_LAMP;
+    if (disp.bLamp2 & 1) f |= Flags::EFFECT_LAMP2;
+    if (disp.bHeadLamp & 1) f |= Flags::EFFECT_HEAD_LAMP | Flags::EFFECT_TAIL_LAMP;
     return f;
 }
 
@@ -124,15 +121,15 @@ void clCarObject::SetupParam(const ek::SInfoCarDisp& disp, const ek::SInfoCarEff
     }
 
     clCarEffect::stUpdateParam p{};
-    p.matrix = m_matrix;
-    p.effect = effect;
-    p.shadowRate = 0.0f;
-    p.flags = DisplayFlags(disp);
+    p.m_matrix = m_matrix;
+    p.m_effect = effect;
+    p.m_shadow_rate = 0.0f;
+    p.m_flags = DisplayFlags(disp);
 
     const clGame* game = clGame::getInstance();
     if (m_isOwn) {
-        p.flags &= uint8_t(~Flags::FLAG_HIDDEN);
-        if (game && game->m_info2DMeter.eView == 1 && !game->m_raceFinished) p.flags |= Flags::FLAG_HIDDEN;
+        p.m_flags &= uint8_t(~Flags::EFFECT_HIDDEN);
+        if (game && game->m_info2DMeter.eView == 1 && !game->m_raceFinished) p.m_flags |= Flags::EFFECT_HIDDEN;
     }
     const clLineManager* line = clLineManager::getInstance();
     const clLineManager::stPoint* point = line ? line->GetPointData(m_entry) : nullptr;
@@ -141,14 +138,14 @@ void clCarObject::SetupParam(const ek::SInfoCarDisp& disp, const ek::SInfoCarEff
         const bool night = game && game->GetGameTime() == GAME_TIME_NIGHT;
         if (night) {
             // Tail-lamp glows drown beside bright buildings.
-            if (attribute & clLineManager::emAttributeBrightBuilding) p.flags &= uint8_t(~Flags::FLAG_TAIL_LAMP);
+            if (attribute & clLineManager::emAttributeBrightBuilding) p.m_flags &= uint8_t(~Flags::EFFECT_TAIL_LAMP);
         } else if (!(attribute & clLineManager::emAttributeTunnel)) {
             // By day lamps show only in tunnels.
-            p.flags &= uint8_t(~(Flags::FLAG_HEAD_LAMP | Flags::FLAG_TAIL_LAMP));
+            p.m_flags &= uint8_t(~(Flags::EFFECT_HEAD_LAMP | Flags::EFFECT_TAIL_LAMP));
         }
     }
     for (int t = 0; t < clCarDispInterface::TIRE_MAX; ++t)
-        p.groundAttribute[t] = static_cast<uint32_t>(m_effect->GetGroundAttribute(clCarDispInterface::emTireID(t)));
+        p.m_ground_attribute[t] = static_cast<uint32_t>(m_effect->GetGroundAttribute(clCarDispInterface::emTireID(t)));
     m_effect->SetupParam(p);
 
     m_drawn = disp.bVisible != 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "common/Matrix.h"
 #include "engine/ekSInfo.h"
@@ -18,7 +19,17 @@ public:
     // The car's nitro display state; handed along with the engine's records
     // and not read here.
     struct stNitroInfo {
-        int32_t value[5];
+        float m_value[4];
+        int m_state;
+    };
+
+    // Bits of the effect record's flag byte.
+    enum emEffectFlag : uint8_t {
+        EFFECT_HIDDEN = 0x01,
+        EFFECT_BRAKE_LAMP = 0x02,
+        EFFECT_LAMP2 = 0x04,
+        EFFECT_HEAD_LAMP = 0x08,
+        EFFECT_TAIL_LAMP = 0x10,
     };
 
     // Makes its own display.
@@ -35,8 +46,8 @@ public:
     void DrawEffect();
     void DrawEffectFirst();
     void DrawEffectSecond();
-    void ResetCarParts(const stCarParts& parts);
-    void ResetCarParts(const clCarConstructParam& param);
+    bool ResetCarParts(const stCarParts& parts);
+    bool ResetCarParts(const clCarConstructParam& param);
     void SetMatrix(const clMatrix44f& m);
     void SetTireMatrix(clCarDispInterface::emTireID tyre, const clMatrix44f& m);
     float GetShadowRate() const;
@@ -51,7 +62,7 @@ public:
 
     clMatrix44f m_matrix;
     clCarDispInterface* m_display;
-    clCarEffect* m_effect;
+    std::unique_ptr<clCarEffect> m_effect;
     clShadowHandle m_shadow;
     int32_t m_entry;
     bool m_ownsDisplay;

@@ -1,15 +1,16 @@
 #include "race_draw/standin/CarEffect.h"
 
-clCarEffect::clCarEffect(const clCarConstructParam&, const clCarDispInterface*, bool ownCar, int entry)
-    : m_ownCar(ownCar), m_entry(entry) {
-    m_param = stUpdateParam{};
-}
+#include "race_draw/standin/StandinLog.h"
+
+clCarEffect::clCarEffect(const clCarConstructParam&, const clCarDispInterface*, bool own, int entry)
+    : m_param(), m_entry(entry), m_own(own) {}
 
 clCarEffect::~clCarEffect() = default;
 
+void clCarEffect::Update() {}
+void clCarEffect::Draw() {}
+void clCarEffect::DrawFirst() {}
+void clCarEffect::DrawSecond() {}
 void clCarEffect::SetupParam(const stUpdateParam& param) { m_param = param; }
-void clCarEffect::Update() { ++m_updates; }
-void clCarEffect::Draw() { ++m_draws; }
-void clCarEffect::DrawFirst() { ++m_drawFirsts; }
-void clCarEffect::DrawSecond() { ++m_drawSeconds; }
-int clCarEffect::GetGroundAttribute(clCarDispInterface::emTireID) const { return 0; }
+int32_t clCarEffect::GetGroundAttribute(clCarDispInterface::emTireID) const { return 0; }
+float clCarEffect::GetShadowRate() const { return 0.0f; }

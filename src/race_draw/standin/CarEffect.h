@@ -1,5 +1,6 @@
-// Stand-in for the car-bound effects until they exist: keeps the frame record
-// it is given, reports ground attributes 0 and its shadow rate, draws nothing.
+// Stand-in of a car's effects (replaced by the effects issue): keeps the last
+// frame record, gives ground attribute 0 and shadow rate 0, and draws nothing.
+// It needs no effect hub, so it may outlive one.
 #pragma once
 
 #include <cstdint>
@@ -10,45 +11,28 @@
 
 class clCarEffect {
 public:
-    // The per-frame record every car effect reads, filled by the car object.
     struct stUpdateParam {
-        enum : uint8_t {
-            FLAG_HIDDEN = 0x01,
-            FLAG_BRAKE_LAMP = 0x02,
-            FLAG_LAMP2 = 0x04,
-            FLAG_HEAD_LAMP = 0x08,
-            FLAG_TAIL_LAMP = 0x10,
-        };
-        clMatrix44f matrix;
-        ek::SInfoCarEffect effect;
-        uint32_t groundAttribute[4];
-        float shadowRate;
-        uint8_t flags;
+        clMatrix44f m_matrix;
+        ek::SInfoCarEffect m_effect;
+        uint32_t m_ground_attribute[4];
+        float m_shadow_rate;
+        uint8_t m_flags;  // bit 0 hidden, 1 brake, 2 second lamp, 3 head, 4 tail
     };
 
-    clCarEffect(const clCarConstructParam& param, const clCarDispInterface* disp, bool ownCar, int entry);
+    clCarEffect(const clCarConstructParam& param, const clCarDispInterface* disp, bool own, int entry);
     ~clCarEffect();
 
-    void SetupParam(const stUpdateParam& param);
     void Update();
     void Draw();
     void DrawFirst();
     void DrawSecond();
-    int GetGroundAttribute(clCarDispInterface::emTireID tyre) const;
-    float GetShadowRate() const { return m_shadowRate; }
-
+    void SetupParam(const stUpdateParam& param);
+    int32_t GetGroundAttribute(clCarDispInterface::emTireID tire) const;
+    float GetShadowRate() const;  // out of line so that tests can link a double with set rates
     const stUpdateParam& GetParam() const { return m_param; }
-    bool IsOwnCar() const { return m_ownCar; }
-    int GetEntry() const { return m_entry; }
-
-    // Test hook: the effects would compute it from the shadow mesh.
-    void SetShadowRate(float rate) { m_shadowRate = rate; }
-    // Calls of each kind, for tests of who calls what.
-    int m_updates = 0, m_draws = 0, m_drawFirsts = 0, m_drawSeconds = 0;
 
 private:
     stUpdateParam m_param;
-    float m_shadowRate = 0.0f;
-    bool m_ownCar;
     int m_entry;
+    bool m_own;
 };

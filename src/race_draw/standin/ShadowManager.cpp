@@ -1,50 +1,32 @@
 #include "race_draw/standin/ShadowManager.h"
 
-namespace {
+#include "race_draw/standin/StandinLog.h"
 
-clShadowManager::stShadow* Slot(int index, const char* call, const std::string& values) {
-    clShadowManager* m = clShadowManager::getInstance();
-    if (!m || index < 0 || index >= static_cast<int>(m->m_shadows.size())) return nullptr;
-    m->m_log.push_back(std::string(call) + " " + std::to_string(index) + values);
-    return &m->m_shadows[static_cast<size_t>(index)];
-}
+void clShadowHandle::SetDrawFlag(bool) {}
+void clShadowHandle::SetMatrix(const clMatrix44f&) {}
+void clShadowHandle::SetPolygonDraw(bool) {}
+void clShadowHandle::SetPolyScale(float, float) {}
+void clShadowHandle::SetStencilDraw(bool) {}
 
-}  // namespace
-
-void clShadowHandle::SetDrawFlag(bool on) {
-    if (auto* s = Slot(m_index, "SetDrawFlag", on ? " 1" : " 0")) s->draw = on;
-}
-void clShadowHandle::SetMatrix(const clMatrix44f& m) {
-    if (auto* s = Slot(m_index, "SetMatrix", "")) s->matrix = m;
-}
-void clShadowHandle::SetPolygonDraw(bool on) {
-    if (auto* s = Slot(m_index, "SetPolygonDraw", on ? " 1" : " 0")) s->polygon = on;
-}
-void clShadowHandle::SetPolyScale(float x, float y) {
-    if (auto* s = Slot(m_index, "SetPolyScale", " " + std::to_string(x) + " " + std::to_string(y))) {
-        s->scaleX = x;
-        s->scaleY = y;
-    }
-}
-void clShadowHandle::SetStencilDraw(bool on) {
-    if (auto* s = Slot(m_index, "SetStencilDraw", on ? " 1" : " 0")) s->stencil = on;
+clShadowManager::clShadowManager(emShadowType, unsigned int, bool) {
+    nsStandinLog::Add("clShadowManager::clShadowManager");
 }
 
-clShadowManager::clShadowManager(int, unsigned, bool) {}
-clShadowManager::~clShadowManager() = default;
+clShadowManager::~clShadowManager() { nsStandinLog::Add("clShadowManager::~clShadowManager"); }
 
 clShadowHandle clShadowManager::CreateShadow(const char*) {
-    m_shadows.emplace_back();
-    m_log.push_back("CreateShadow " + std::to_string(m_shadows.size() - 1));
-    return clShadowHandle(static_cast<int>(m_shadows.size() - 1));
+    nsStandinLog::Add("clShadowManager::CreateShadow");
+    return clShadowHandle(this, m_next++);
 }
 
 void clShadowManager::ReleaseShadowAll() {
-    m_shadows.clear();
-    m_log.push_back("ReleaseShadowAll");
+    m_next = 0;
+    nsStandinLog::Add("clShadowManager::ReleaseShadowAll");
 }
 
-clShadowManager::stShadow* clShadowManager::Get(const clShadowHandle& h) {
-    const int i = h.GetIndex();
-    return i >= 0 && i < static_cast<int>(m_shadows.size()) ? &m_shadows[static_cast<size_t>(i)] : nullptr;
+void clShadowManager::SetLightVector(int, const clVector3f& v) {
+    m_light = v;
+    nsStandinLog::Add("clShadowManager::SetLightVector");
 }
+
+void clShadowManager::Draw() { nsStandinLog::Add("clShadowManager::Draw"); }

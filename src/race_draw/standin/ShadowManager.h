@@ -1,49 +1,46 @@
-// Stand-in for the car shadows until they exist: each handle's settings are
-// kept in the manager and every call is logged; nothing is drawn.
+// Stand-in of the car shadow manager (replaced by the effects issue): records
+// what it is asked and draws nothing.
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "common/Matrix.h"
 #include "common/Singleton.h"
+#include "common/Vector.h"
 
 class clShadowManager;
 
 class clShadowHandle {
 public:
     clShadowHandle() = default;
+    clShadowHandle(clShadowManager* manager, int slot) : m_manager(manager), m_slot(slot) {}
+
     void SetDrawFlag(bool on);
     void SetMatrix(const clMatrix44f& m);
     void SetPolygonDraw(bool on);
     void SetPolyScale(float x, float y);
     void SetStencilDraw(bool on);
-    bool IsValid() const { return m_index >= 0; }
-    int GetIndex() const { return m_index; }
+    bool IsEmpty() const { return m_slot < 0; }
 
 private:
-    friend class clShadowManager;
-    explicit clShadowHandle(int index) : m_index(index) {}
-    int m_index = -1;
+    clShadowManager* m_manager = nullptr;
+    int m_slot = -1;
 };
+
+enum emShadowType : int { SHADOW_TYPE_0 = 0 };
 
 class clShadowManager : public teSingleton<clShadowManager> {
 public:
-    struct stShadow {
-        bool draw = false, polygon = false, stencil = false;
-        float scaleX = 1.0f, scaleY = 1.0f;
-        clMatrix44f matrix;
-    };
-
-    clShadowManager(int type = 0, unsigned size = 512, bool flag = true);
+    clShadowManager(emShadowType type, unsigned int size, bool flag);
     ~clShadowManager();
+    clShadowManager(const clShadowManager&) = delete;
+    clShadowManager& operator=(const clShadowManager&) = delete;
 
     clShadowHandle CreateShadow(const char* name);
-    void Draw() {}
     void ReleaseShadowAll();
+    void SetLightVector(int index, const clVector3f& v);  // the index is ignored
+    const clVector3f& GetLightVector() const { return m_light; }
+    void Draw();
 
-    // Null for a handle of no shadow.
-    stShadow* Get(const clShadowHandle& h);
-    std::vector<stShadow> m_shadows;
-    std::vector<std::string> m_log;  // "SetDrawFlag 0 1": call, handle, values
+private:
+    clVector3f m_light;
+    int m_next = 0;
 };
