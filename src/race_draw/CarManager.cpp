@@ -202,7 +202,7 @@ void clCarManager::Draw() {
     clLightControl* lc = clLightControl::getInstance();
     const bool lit = PerCarLighting() && lc;
     const stCarDrawParam saved = lc ? FromControl(lc->getSet(lc->getCurrent()).light[SCENE_LIGHT]) : NeutralLight();
-    if (lit) ComputeLights(saved);
+    ComputeLights(saved);
     ChooseLevels(own);
 
     float previous = -1.0f;
