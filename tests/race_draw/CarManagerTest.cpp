@@ -142,6 +142,9 @@ TEST_F(CarManagerTest, EffectFlagsFollowTheRecordTheOwnCarAndTheCoursePoint) {
                                             std::make_unique<clCarObject>(Car(2), 1)};
     ASSERT_TRUE(cars[0]->m_isOwn);
     ASSERT_FALSE(cars[1]->m_isOwn);
+    EXPECT_TRUE(Effect(cars[0]->m_effect.get()).own);
+    EXPECT_FALSE(Effect(cars[1]->m_effect.get()).own);
+    EXPECT_EQ(Effect(cars[1]->m_effect.get()).entry, 1);
     const clCarObject::stNitroInfo nitro{};
     for (const stCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -46,6 +46,8 @@ using nsEffectDoubles::Effect;
 clCarEffect::clCarEffect(const clCarConstructParam&, const clCarDispInterface*, bool own, int entry)
     : m_param(), m_entry(entry), m_own(own) {
     Effect(this) = {};
+    Effect(this).own = m_own;
+    Effect(this).entry = m_entry;
 }
 clCarEffect::~clCarEffect() { nsEffectDoubles::Effects().erase(this); }
 void clCarEffect::Update() { ++Effect(this).updates; }
@@ -57,22 +59,22 @@ int32_t clCarEffect::GetGroundAttribute(clCarDispInterface::emTireID tire) const
 float clCarEffect::GetShadowRate() const { return Effect(this).shadowRate; }
 
 void clShadowHandle::SetDrawFlag(bool on) {
-    if (auto* s = nsEffectDoubles::Called(this, m_slot)) s->draw = on;
+    if (auto* s = m_manager ? nsEffectDoubles::Called(this, m_slot) : nullptr) s->draw = on;
 }
 void clShadowHandle::SetMatrix(const clMatrix44f& m) {
-    if (auto* s = nsEffectDoubles::Called(this, m_slot)) s->matrix = m;
+    if (auto* s = m_manager ? nsEffectDoubles::Called(this, m_slot) : nullptr) s->matrix = m;
 }
 void clShadowHandle::SetPolygonDraw(bool on) {
-    if (auto* s = nsEffectDoubles::Called(this, m_slot)) s->polygon = on;
+    if (auto* s = m_manager ? nsEffectDoubles::Called(this, m_slot) : nullptr) s->polygon = on;
 }
 void clShadowHandle::SetPolyScale(float x, float y) {
-    if (auto* s = nsEffectDoubles::Called(this, m_slot)) {
+    if (auto* s = m_manager ? nsEffectDoubles::Called(this, m_slot) : nullptr) {
         s->scaleX = x;
         s->scaleY = y;
     }
 }
 void clShadowHandle::SetStencilDraw(bool on) {
-    if (auto* s = nsEffectDoubles::Called(this, m_slot)) s->stencil = on;
+    if (auto* s = m_manager ? nsEffectDoubles::Called(this, m_slot) : nullptr) s->stencil = on;
 }
 
 clShadowManager::clShadowManager(emShadowType, unsigned int, bool) {

@@ -10,6 +10,8 @@
 namespace nsEffectDoubles {
 
 struct stEffect {
+    bool own = false;  // as the car object made it
+    int entry = -1;
     float shadowRate = 0.0f;
     int updates = 0, draws = 0, drawFirsts = 0, drawSeconds = 0;
 };
