@@ -130,6 +130,8 @@ clConfig::clConfig() {
     USE_SHADOW = true;
     USE_POLYGON_CAR_SHADOW = true;
     USE_RENDER_STENCIL = false;
+    USE_STENCIL_CAR_SHADOW = false;
+    DRAW_CAR_PASS_BY_PASS = true;
     USE_DEPTH_16BIT = true;
     USE_CAR_SHADOW_RATE = true;
     USE_SKY_DOME_PASS = false;

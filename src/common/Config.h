@@ -62,6 +62,8 @@ public:
     bool USE_SHADOW;
     bool USE_POLYGON_CAR_SHADOW;
     bool USE_RENDER_STENCIL;
+    bool USE_STENCIL_CAR_SHADOW;
+    bool DRAW_CAR_PASS_BY_PASS;  // each car pass for all cars before the next pass
     float MAP_MESH_FAR_CLIP;
     bool USE_CAR_SHADER;
     float CAR_LDR_SCALE;

@@ -11,7 +11,7 @@
 #include "engine/ekSInfo.h"
 #include "engine/ekSPlay.h"
 #include "game/GameEnum.h"
-#include "seq/standin/CarManager.h"
+#include "race_draw/CarManager.h"
 
 class clBOManager;
 class clCarDisp2;

@@ -8,7 +8,7 @@
 #include "common/Vector.h"
 #include "engine/ekSInfo.h"
 #include "game/GameEnum.h"
-#include "seq/standin/CarObject.h"
+#include "race_draw/CarObject.h"
 
 class clMap;
 class clRaceScene;

@@ -13,3 +13,4 @@ void clCarEffect::DrawFirst() {}
 void clCarEffect::DrawSecond() {}
 void clCarEffect::SetupParam(const stUpdateParam& param) { m_param = param; }
 int32_t clCarEffect::GetGroundAttribute(clCarDispInterface::emTireID) const { return 0; }
+float clCarEffect::GetShadowRate() const { return 0.0f; }

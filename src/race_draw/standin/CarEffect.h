@@ -28,7 +28,7 @@ public:
     void DrawSecond();
     void SetupParam(const stUpdateParam& param);
     int32_t GetGroundAttribute(clCarDispInterface::emTireID tire) const;
-    float GetShadowRate() const { return 0.0f; }
+    float GetShadowRate() const;  // out of line so that tests can link a double with set rates
     const stUpdateParam& GetParam() const { return m_param; }
     int GetEntry() const { return m_entry; }
     bool IsOwn() const { return m_own; }

@@ -1,8 +1,9 @@
-// Stand-in of one shown race car (replaced by the car-objects issue): a real
-// car display placed from the engine's records; effects and shadow are the
-// effect stand-ins. Calls are recorded in the stand-in log.
+// clCarObject: one car of a race: its displayed car, its car-bound effects
+// and its ground shadow, placed each frame from the race engine's records of
+// its entry. clCarManager owns them, one per race entry.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "common/Matrix.h"
@@ -15,12 +16,25 @@ class clCarDisp2;
 
 class clCarObject {
 public:
+    // The car's nitro display state; handed along with the engine's records
+    // and not read here.
     struct stNitroInfo {
         float m_value[4];
         int m_state;
     };
 
+    // Bits of the effect record's flag byte.
+    enum emEffectFlag : uint8_t {
+        EFFECT_HIDDEN = 0x01,
+        EFFECT_BRAKE_LAMP = 0x02,
+        EFFECT_LAMP2 = 0x04,
+        EFFECT_HEAD_LAMP = 0x08,
+        EFFECT_TAIL_LAMP = 0x10,
+    };
+
+    // Makes its own display.
     clCarObject(const clCarConstructParam& param, int entry);
+    // Uses the given display and leaves it to its owner.
     clCarObject(clCarDisp2* display, const clCarConstructParam& param, int entry);
     ~clCarObject();
     clCarObject(const clCarObject&) = delete;
@@ -28,26 +42,29 @@ public:
 
     void Update();
     void Draw(clCarDispInterface::emDrawID pass);
+    // The own car's effects show even while its body is hidden.
     void DrawEffect();
     void DrawEffectFirst();
     void DrawEffectSecond();
     bool ResetCarParts(const stCarParts& parts);
     bool ResetCarParts(const clCarConstructParam& param);
     void SetMatrix(const clMatrix44f& m);
-    void SetTireMatrix(clCarDispInterface::emTireID tire, const clMatrix44f& m);
+    void SetTireMatrix(clCarDispInterface::emTireID tyre, const clMatrix44f& m);
     float GetShadowRate() const;
+    // Depth in front of the camera and whether the car's sphere touches the
+    // active view; true without an active view.
     bool CheckVisible();
     void SetupParam(const ek::SInfoCarDisp& disp, const ek::SInfoCarEffect& effect, const stNitroInfo& nitro);
 
-    // The records of the last SetupParam.
-    const ek::SInfoCarDisp& GetLastDisp() const { return m_last_disp; }
-    const ek::SInfoCarEffect& GetLastEffect() const { return m_last_effect; }
+    // The flag byte of the effect record from the display record alone (the
+    // own-car and course-line rules are applied by SetupParam).
+    static uint8_t DisplayFlags(const ek::SInfoCarDisp& disp);
 
     clMatrix44f m_matrix;
     clCarDispInterface* m_display;
     std::unique_ptr<clCarEffect> m_effect;
     clShadowHandle m_shadow;
-    int m_entry;
+    int32_t m_entry;
     bool m_ownsDisplay;
     bool m_drawn = true;
     bool m_isOwn;
@@ -55,6 +72,5 @@ public:
     float m_depth = 0.0f;
 
 private:
-    ek::SInfoCarDisp m_last_disp{};
-    ek::SInfoCarEffect m_last_effect{};
+    void Init(const clCarConstructParam& param);
 };
