@@ -212,7 +212,13 @@ voSINT32 CvoSound2Stream::Go() {
 
 voSINT32 CvoSound2Stream::FadeGo(voSINT32 ms) {
     const voSINT32 n = Blocks(ms);
-    if (m_blReadyWait && n > 0) ArmFadeIn(n);
+    if (m_blReadyWait && n > 0) {
+        ArmFadeIn(n);
+        // The voice still has the level it was prepared with, and the core
+        // takes a new one only after a block: without this the fade-in
+        // would open with a block or two at full level.
+        ApplyVolume();
+    }
     return Go();
 }
 

@@ -168,7 +168,8 @@ TEST_F(SoundDemo, MusicMadeReadyStartsAtTheGoAndFadesInAndOut) {
     EXPECT_NEAR(double(last - on) / kRate, 4.0, 0.35) << m_log;
     const double full = c.energy(on, 1.5, 2.9);
     EXPECT_GT(full, 1e-6) << m_log;
-    EXPECT_LT(c.energy(on, 0.0, 0.25), 0.5 * full) << "no fade-in";
+    // A quarter into the fade the level is below -37 dB: a burst at the go shows.
+    EXPECT_LT(c.energy(on, 0.0, 0.25), 0.01 * full) << "no fade-in";
     EXPECT_LT(c.energy(on, 3.7, 3.95), 0.5 * full) << "no fade-out";
     EXPECT_EQ(Times(m_log, "music go").size(), 1u) << m_log;
 }

@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -318,6 +319,13 @@ protected:
     static void Blocks(int n) {
         for (int i = 0; i < n; ++i) klarCoreProcessBlock();
     }
+    // The highest volume the core holds for a playing voice.
+    static float LoudestVoice() {
+        float v = 0;
+        for (int32_t i = 0; i < klarCoreGetNumVoices(); ++i)
+            if (klarCoreVoiceIsPlaying(i)) v = std::max(v, klarCoreVoiceGetVolume(i));
+        return v;
+    }
     nsTest::clTempDir m_dir;
 };
 
@@ -331,6 +339,9 @@ TEST_F(StreamTest, ReadyWaitsForGoAndFadeGoRampsOver187Blocks) {
     EXPECT_EQ(voSound2StreamGetTotalSamples(0), 44100);
     ASSERT_EQ(voSound2StreamFadeGo(0, 1000), VOD_SOUND2_OK);
     EXPECT_EQ(voSound2StreamGetStatus(0), 3);
+    // The first block after the go is mixed at the fade's start, not at the
+    // level the piece was prepared with.
+    EXPECT_LT(LoudestVoice(), 1e-3f);
     // The level for the compressor is 0 dB once the fade-in has run out.
     int blocks = 0;
     voFLOAT db = -90;
@@ -341,6 +352,7 @@ TEST_F(StreamTest, ReadyWaitsForGoAndFadeGoRampsOver187Blocks) {
         if (db >= 0) break;
     }
     EXPECT_EQ(blocks, 187);
+    EXPECT_GT(LoudestVoice(), 0.1f);
     EXPECT_GT(voSound2StreamGetPlaySamples(0), 0);
     EXPECT_EQ(voSound2StreamStop(0), VOD_SOUND2_OK);
     EXPECT_TRUE(Until([] { return voSound2StreamGetStatus(0) == 0; }));
