@@ -12,6 +12,7 @@
 #include "game/ghost/GhostHooks.h"
 #include "game/ghost/GhostManagerHooks.h"
 #include "race_draw/CarFBOManagerHooks.h"
+#include "race_draw/standin/StandinLog.h"
 #include "seq/TestCarDisp.h"
 #include "seq/util/menu/common/MenuObjectHooks.h"
 #include "system/AppSystem.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     nsGhostHooks::Install();
     nsCarFBOManagerHooks::Install();
     nsMenuObjectHooks::Install();
+    nsStandinLog::SetRecording(false);
     std::cout << "main" << std::endl;
     unsigned long self = static_cast<unsigned long>(pthread_self());
     nsThreadConf::SetThreadAffinity(nsThreadConf::THREAD_MAIN, &self);

@@ -9,6 +9,9 @@
 namespace nsStandinLog {
 
 void Add(const std::string& call);
+// On by default, for the tests that read the log; racegame turns it off so
+// that a long session does not grow the list frame by frame.
+void SetRecording(bool on);
 const std::vector<std::string>& Calls();
 void Clear();
 // Number of times the call was recorded.
