@@ -83,17 +83,18 @@ bool clBO_Base::stPimpl::loadCSVParam(const clCSVObject& table, int type) {
     // Both lookups stay between their section's markers: a missing marker
     // leaves every value of that section at its default.
     auto section = [&](const char* start, const char* end, const char* line, int* row, int* s, int* n) {
-        *s = table.getRowNo(start, 0, 0, 0, 0);
-        const int e = table.getRowNo(end, 0, 0, 0, 0);
+        // getColumnNo answers the line of a key, getRowNo its cell position.
+        *s = table.getColumnNo(start, 0, 0, 0, 0);
+        const int e = table.getColumnNo(end, 0, 0, 0, 0);
         *row = -1;
         *n = 0;
         if (*s < 0 || e <= *s) return;
         *n = e - *s;
-        *row = table.getRowNo(line, 0, static_cast<unsigned>(*s), 0, static_cast<unsigned>(*n));
+        *row = table.getColumnNo(line, 0, static_cast<unsigned>(*s), 0, static_cast<unsigned>(*n));
     };
     auto read = [&](int row, int s, int n, const char* col, float* out) {
         if (row < 0) return false;
-        const int c = table.getColumnNo(col, 0, static_cast<unsigned>(s), 0, static_cast<unsigned>(n));
+        const int c = table.getRowNo(col, 0, static_cast<unsigned>(s), 0, static_cast<unsigned>(n));
         if (c < 0) return false;
         const std::string& cell = table.getCellOrEmpty(c, row);
         *out = strToFloat(cell.c_str(), static_cast<int>(cell.size()));
@@ -442,11 +443,13 @@ void clBO_Base::BlowAction() {
     const float th = h0 * m_spinRate * dt * 0.017453292519943295f;
     const float s = std::sin(th);
     const float qx = m_spinAxis.x * s, qy = m_spinAxis.y * s, qz = m_spinAxis.z * s, qw = std::cos(th);
-    clMatrix44f R(1 - 2 * (qy * qy + qz * qz), 2 * (qx * qy + qz * qw), 2 * (qx * qz - qy * qw), 0,
-                  2 * (qx * qy - qz * qw), 1 - 2 * (qx * qx + qz * qz), 2 * (qy * qz + qx * qw), 0,
-                  2 * (qx * qz + qy * qw), 2 * (qy * qz - qx * qw), 1 - 2 * (qx * qx + qy * qy), 0, 0, 0, 0, 1);
+    // The quaternion's matrix in row order, read as columns: the turn that
+    // rolls the lowest face (w below) down towards the ground.
+    clMatrix44f R(1 - 2 * (qy * qy + qz * qz), 2 * (qx * qy - qz * qw), 2 * (qx * qz + qy * qw), 0,
+                  2 * (qx * qy + qz * qw), 1 - 2 * (qx * qx + qz * qz), 2 * (qy * qz - qx * qw), 0,
+                  2 * (qx * qz - qy * qw), 2 * (qy * qz + qx * qw), 1 - 2 * (qx * qx + qy * qy), 0, 0, 0, 0, 1);
     const clVector3f keepT(m_matrix[12], m_matrix[13], m_matrix[14]);
-    m_matrix = m_matrix * R;  // GL reading: R applied after the object's rotation
+    m_matrix = m_matrix * R;  // R turns the placed object (R after m_matrix)
     m_matrix[12] = keepT.x, m_matrix[13] = keepT.y, m_matrix[14] = keepT.z;
     clVector3f x(m_matrix[0], m_matrix[1], m_matrix[2]), y(m_matrix[4], m_matrix[5], m_matrix[6]),
         z(m_matrix[8], m_matrix[9], m_matrix[10]);

@@ -200,7 +200,7 @@ void ExpectFinite(const clMatrix44f& m, const char* what, int frame) {
     for (int i = 0; i < 16; ++i) ASSERT_TRUE(std::isfinite(m[i])) << what << " frame " << frame << " element " << i;
 }
 
-// The flat grid fixture: 4 x 4 cells of 10 at y 0.
+// The flat grid fixture: 4 x 4 cells of 10 at y 0, x and z from -20 to 20.
 struct Ground {
     std::vector<uint32_t> words;
     explicit Ground(const std::string& bytes) : words(bytes.size() / 4 + 1) {
@@ -219,13 +219,13 @@ TEST_F(BreakObjects, BlowEndsAfter250FramesWithFiniteMatricesThroughout) {
         clVector3f car;  // hitting car's position (zero distance included)
         clVector3f velocity;
     } cases[] = {
-        {"ordinary blow", table, clVector3f(20, 0, 10), clVector3f(0, 0, -300)},
-        {"weight 0", weightless, clVector3f(20, 0, 10), clVector3f(0, 0, -300)},
-        {"car on the object", table, clVector3f(20, 0, 20), clVector3f(0, 0, -300)},
-        {"standing car", table, clVector3f(20, 0, 20), clVector3f(0, 0, 0)},
+        {"ordinary blow", table, clVector3f(0, 0, -10), clVector3f(0, 0, -300)},
+        {"weight 0", weightless, clVector3f(0, 0, -10), clVector3f(0, 0, -300)},
+        {"car on the object", table, clVector3f(0, 0, 0), clVector3f(0, 0, -300)},
+        {"standing car", table, clVector3f(0, 0, 0), clVector3f(0, 0, 0)},
     };
     for (const Case& c : cases) {
-        clBO_ConeSankaku cone(Record(9, 20, 0, 20, 4), *c.table);
+        clBO_ConeSankaku cone(Record(9, 0, 0, 0, 4), *c.table);
         clMatrix44f car;
         car[12] = c.car.x, car[13] = c.car.y, car[14] = c.car.z;
         cone.m_flags |= BO_FLAG_HIT | BO_FLAG_HIT_FAST;
@@ -247,10 +247,12 @@ TEST_F(BreakObjects, BlowEndsAfter250FramesWithFiniteMatricesThroughout) {
 
 TEST_F(BreakObjects, ObjectComesToRestOnAFaceOfFlatGround) {
     Ground ground(nsMkdata::GroundFixtureFlatGrid());
-    clBO_ConeSankaku cone(Record(9, 20, 0, 20, 4), *Table(nsMkdata::BreakObjectCsv()));
+    clBO_ConeSankaku cone(Record(9, 0, 0, 0, 4), *Table(nsMkdata::BreakObjectCsv()));
     clMatrix44f car;
-    car[12] = 20, car[14] = 10;
-    cone.m_flags |= BO_FLAG_HIT | BO_FLAG_HIT_SLOW;
+    car[14] = -10;
+    // A fast hit keeps all six faces, the bottom one among them (a slow hit
+    // leaves only the four sides, on which an upright cone never lies).
+    cone.m_flags |= BO_FLAG_HIT | BO_FLAG_HIT_FAST;
     cone.HitMoment(car, clVector3f(0, 0, -50));
     int rested = -1;
     for (int f = 1; f <= 250 && rested < 0; ++f) {
@@ -349,7 +351,6 @@ protected:
         game.m_course = GAME_COURSE_CHICAGO;
         game.m_player[0].m_kind = GAME_PLAYER_OWN;
         game.m_player[1].m_kind = GAME_PLAYER_GHOST;
-        line.m_pointCount = 360;
         Write(kTable, nsMkdata::BreakObjectCsv());
     }
     void Car(int entry, float x, float z, float speed) {
@@ -377,9 +378,12 @@ TEST_F(BreakObjectRace, ActivityWindowAcrossTheStartLine) {
         clBOManager m;
         ASSERT_NE(m.GetObject(0), nullptr);
         m.m_objectPoints[0] = c.object;
+        // Only the count matters to the window; the line holds no points.
+        line.m_pointCount = 360;
         line.m_entry[0].pointIndex = c.car;
         Car(0, 0, 0, 50);
         m.Update();
+        line.m_pointCount = 0;
         EXPECT_EQ((m.GetObject(0)->m_flags & BO_FLAG_HIT) != 0, c.tested) << c.object << " vs " << c.car;
     }
 }
