@@ -16,6 +16,7 @@
 #include "game/LineManager.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
+#include "race_draw/BOHydrant.h"
 #include "race_draw/BOKinds.h"
 #include "race_draw/CourseLight.h"
 #include "race_draw/ObjectSoundManager.h"
@@ -88,6 +89,10 @@ clBOManager::clBOManager() : m_objects(32), m_drawStacks(VBO_DRAW_STACK_MAX) {
         new clObjectSoundManager;
         m_ownSound = true;
     }
+    if (!clWaterSoundManager::getInstance()) {
+        new clWaterSoundManager;
+        m_ownWater = true;
+    }
     const clGame* game = clGame::getInstance();
     const enGameCourseId course = game ? game->m_course : GAME_COURSE_NONE;
     if (course >= 0 && course <= 4) readEditorObject(kCourseFile[course], course);
@@ -139,6 +144,7 @@ clBOManager::clBOManager() : m_objects(32), m_drawStacks(VBO_DRAW_STACK_MAX) {
 }
 
 clBOManager::~clBOManager() {
+    if (m_ownWater) delete clWaterSoundManager::getInstance();
     m_objects.clear();
     if (m_ownSound) delete clObjectSoundManager::getInstance();
 }
@@ -189,12 +195,13 @@ void clBOManager::addObject(const stEditorObjectInfo& record, const clCSVObject&
         case 26: o = new clBO_San_SPole(record, table); break;
         case 27: o = new clBO_San_SRoof(record, table); break;
         case 28: o = new clBO_Shruddery(record, table); break;
+        case 29: o = new clBO_Syoukasen01(record, table); break;
         case 30: o = new clBO_Telephone_Room(record, table); break;
         default:
             if (record.type >= BO_TYPE_LETTER_FIRST && record.type < BO_TYPE_NUM)
                 o = new clBO_Exclamation(record, table, record.type);
-            // The kinds that break into pieces and the hydrant are not built
-            // yet; like 5, 12 and 43 their records leave the slot empty.
+            // The kinds that break into pieces are not built yet; like 5, 12
+            // and 43 their records leave the slot empty.
     }
     slot->reset(o);
 }
@@ -250,6 +257,7 @@ void clBOManager::Update() {
         }
         o->Update();
     }
+    if (clWaterSoundManager* w = clWaterSoundManager::getInstance()) w->Update();
     DrawSetup();
 }
 

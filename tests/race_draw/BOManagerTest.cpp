@@ -17,6 +17,7 @@
 #include "mkdata/BreakObjects.h"
 #include "mkdata/GroundHit.h"
 #include "mkdata/Mkdata.h"
+#include "race_draw/BOHydrant.h"
 #include "race_draw/BOKinds.h"
 #include "race_draw/BOManager.h"
 #include "race_draw/ObjectSoundManager.h"
@@ -410,6 +411,48 @@ TEST_F(BreakObjectRace, OnlyTheOwnCarHitsAndTimeUpHitsNothing) {
         m.Update();
         EXPECT_TRUE(m.GetObject(0)->m_flags & BO_FLAG_HIT_FAST);
     }
+}
+
+TEST_F(BreakObjectRace, RivalsHitHydrantsWhichSprayNothingWithoutTheEffectHub) {
+    Write(kChicago, nsMkdata::BreakObjectPlacementFile({At(29, 0, 0)}));
+    clBOManager::Initialize();
+    clBOManager m;
+    ASSERT_NE(clWaterSoundManager::getInstance(), nullptr);
+    Car(0, 400, 0, 50);
+    Car(1, 0, 0, 300);
+    m.Update();
+    auto* hydrant = dynamic_cast<clBO_Syoukasen01*>(m.GetObject(0));
+    ASSERT_NE(hydrant, nullptr);
+    EXPECT_TRUE(hydrant->m_flags & BO_FLAG_HIT_FAST);
+    EXPECT_EQ(hydrant->m_hitEntry, 1);
+    EXPECT_EQ(hydrant->m_sprayIndex, -1);
+    EXPECT_EQ(clWaterSoundManager::getInstance()->m_useCount, 0);
+    // Hit by a rival it loses its carried phase in its first flight frame.
+    hydrant->m_moveCount = 20;
+    m.Update();
+    EXPECT_EQ(hydrant->m_moveCount, 0);
+}
+
+TEST_F(BreakObjects, WaterSoundCountsRegistrationsAndFreesSlots) {
+    clCSVObject* table = Table(nsMkdata::BreakObjectCsv());
+    clObjectSoundManager sounds;
+    clWaterSoundManager water;
+    clBO_Syoukasen01 a(Record(29), *table), b(Record(29), *table), c(Record(29), *table);
+    water.SetUse(&a);
+    water.SetUse(&b);
+    EXPECT_EQ(a.GetSoundIndex(), 0);
+    EXPECT_EQ(b.GetSoundIndex(), 1);
+    EXPECT_EQ(water.m_useCount, 2);
+    water.SetNoUse(0);
+    water.SetUse(&c);  // takes the freed slot
+    EXPECT_EQ(c.GetSoundIndex(), 0);
+    water.SetNoUse(1);
+    water.SetNoUse(0);
+    water.SetNoUse(0);  // one too many: the count stays at 0
+    EXPECT_EQ(water.m_useCount, 0);
+    for (clBO_Syoukasen01* h : water.m_hydrants) EXPECT_EQ(h, nullptr);
+    a.SetSoundIndex(99);
+    EXPECT_EQ(a.GetSoundIndex(), 63);
 }
 
 TEST_F(BreakObjectRace, SelfDrawnObjectIsListedOnceAndManagerOwnsSoundSingleton) {
