@@ -491,3 +491,75 @@ TEST_F(BreakObjectRace, GeneratedPlacementPlacesObjectsOnEveryCity) {
 }
 
 }  // namespace
+
+// Drawing with real models under Mesa: instanced stacks of at most 20, at
+// most 50 stacks a frame, and the objects reaching the screen.
+#include "draw/DrawScene.h"
+
+namespace {
+
+int LitPixels() {
+    int lit = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) lit += nsTest::ReadPixel(x, y)[0] > 128;
+    return lit;
+}
+
+nsMkdata::stModelDesc Cone() {
+    nsMkdata::stModelDesc d;
+    d.materials.resize(1);
+    d.materials[0].lighting = false;
+    d.materials[0].cull = false;
+    d.nodes.resize(1);
+    d.nodes[0].meshes.push_back(nsTest::ColouredBox(4, 1, 1, 1, 1, 0));
+    d.nodes[0].boundRadius = 4;
+    d.roots = {0};
+    return d;
+}
+
+TEST(BreakObjectDraw, StacksHoldTwentyAndStopAtFifty) {
+    nsTest::clDrawScene scene;
+    RG_REQUIRE_GL(scene);
+    std::string error;
+    scene.write("data/model/effect/destroy_object/bo_cone_sankaku.bin", Cone());
+    ASSERT_TRUE(nsMkdata::WriteDataFile(".", kTable, nsMkdata::BreakObjectCsv(), error));
+    clCSVObjectManager cache(8u);
+    // 21 cones of one light in view, then 60 more each with its own light.
+    std::vector<nsMkdata::stBOPlacement> cones;
+    for (int i = 0; i < 81; ++i) cones.push_back({9, {-8.0f + (i % 9) * 2.0f, -3, -20.0f - (i / 9)}, 0, 4});
+    ASSERT_TRUE(nsMkdata::WriteDataFile(".", kChicago, nsMkdata::BreakObjectPlacementFile(cones), error));
+    clBO_Base::sm_camera.identity();
+    clBOManager::Initialize();
+    clGame game;
+    game.m_course = GAME_COURSE_CHICAGO;
+    clBOManager race;
+    ASSERT_EQ(LiveObjects(race), 81);
+    ASSERT_NE(race.m_primitives[9], nullptr);
+    ASSERT_NE(race.m_instances[9], nullptr);
+    EXPECT_EQ(race.GetSelfDrawCount(), 0);
+    race.DrawSetup();
+    EXPECT_EQ(race.GetLastStack(), 4);  // 81 = 4 x 20 + 1
+    EXPECT_EQ(race.GetDrawStack(4).count, 1);
+
+    for (int i = 21; i < 81; ++i) race.setBreakObjLightIndex(i, i);
+    race.DrawSetup();
+    EXPECT_EQ(race.GetLastStack(), clBOManager::VBO_DRAW_STACK_MAX - 1);
+    EXPECT_EQ(race.GetDrawStack(0).count, 20);
+    EXPECT_EQ(race.GetDrawStack(1).count, 1);
+    EXPECT_EQ(race.GetDrawStack(49).light, 68);  // cones past the 50th stack wait
+
+    scene.clear();
+    EXPECT_EQ(LitPixels(), 0);
+    race.Draw(nullptr);
+    EXPECT_GT(LitPixels(), 200) << "the cones reach the screen";
+    EXPECT_TRUE(scene.clean());
+
+    // An object whose flight has ended leaves the stacks; the next cone moves up.
+    race.GetObject(0)->m_blinkCount = 0;
+    race.DrawSetup();
+    EXPECT_EQ(race.GetDrawStack(0).count, 20);
+    EXPECT_EQ(race.GetDrawStack(1).light, 21);
+    clBOManager::Initialize();
+}
+
+}  // namespace
