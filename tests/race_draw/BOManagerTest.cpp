@@ -476,7 +476,8 @@ TEST_F(BreakObjectRace, GeneratedPlacementPlacesObjectsOnEveryCity) {
     const char* const city[5] = {nullptr, "chicago", "london", "sanfrancisco", "newyork"};
     for (int c = 1; c <= 4; ++c) {
         const std::vector<nsMkdata::stBOPlacement> race = nsMkdata::BreakObjectPlacement(c, false);
-        EXPECT_GE(race.size(), 60u) << c;
+        EXPECT_GE(race.size(), 120u) << c;
+        EXPECT_LE(race.size(), 260u) << c;
         Write((std::string("data/editor/object_bin_file/ajust_game/") + city[c] + ".bin").c_str(),
               nsMkdata::BreakObjectPlacementFile(race));
     }

@@ -1,5 +1,6 @@
 #include "mkdata/BreakObjects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -120,10 +121,12 @@ std::vector<stBOPlacement> BreakObjectPlacement(int course, bool attract) {
     const stCityLayout& layout = CityLayout(course);
     const std::size_t n = layout.stations.size();
     int k = 0;
-    for (std::size_t i = 2; i < n; i += 3) {
+    // About two hundred along the course, every third cross-section at the least.
+    const std::size_t step = std::max<std::size_t>(3, n / 200);
+    for (std::size_t i = 2; i < n; i += step) {
         const stCityStation& st = layout.stations[i];
         const stCityStation& next = layout.stations[(i + 1) % n];
-        const bool left = (i / 3) % 2 == 0;
+        const bool left = (i / step) % 2 == 0;
         // Mid-pavement on one side, facing the road.
         const stVector3& a = left ? st.pt[0] : st.pt[5];
         const stVector3& b = left ? st.pt[1] : st.pt[4];
