@@ -13,7 +13,7 @@
 #include "game/ghost/GhostManagerHooks.h"
 #include "race_draw/BOManager.h"
 #include "race_draw/CarFBOManagerHooks.h"
-#include "race_draw/TestCarDisp.h"
+#include "seq/TestCarDisp.h"
 #include "system/AppSystem.h"
 #include "system/GameHooks.h"
 #include "system/ProgramEntry.h"
