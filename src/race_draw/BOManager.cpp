@@ -323,6 +323,15 @@ void clBOManager::ApplyLight(const clCourseLight& light, int index) const {
     if (index == -2) {
         // In shade: the map sun, dimmed.
         const clLight map = light.GetMapLight(0);
+        for (int i = 0; i < 4; ++i) {
+            l.color[0][i] = map.diffuse[i];
+            l.color[1][i] = map.ambient[i];
+            l.color[2][i] = map.specular[i];
+            l.position[i] = map.position[i];
+        }
+        l.attenuation[0] = map.constantAttenuation;
+        l.attenuation[1] = map.linearAttenuation;
+        l.attenuation[2] = map.quadraticAttenuation;
         for (int i = 0; i < 3; ++i) {
             l.color[1][i] = map.ambient[i] * 0.5f;
             l.color[0][i] = map.diffuse[i] * 0.3f;

@@ -17,9 +17,11 @@
 #include "mkdata/BreakObjects.h"
 #include "mkdata/GroundHit.h"
 #include "mkdata/Mkdata.h"
+#include "system/LightControl.h"
 #include "race_draw/BOHydrant.h"
 #include "race_draw/BOKinds.h"
 #include "race_draw/BOManager.h"
+#include "race_draw/CourseLight.h"
 #include "race_draw/ObjectSoundManager.h"
 #include "support/TestSupport.h"
 
@@ -555,6 +557,27 @@ TEST(BreakObjectDraw, StacksHoldTwentyAndStopAtFifty) {
     EXPECT_GT(LitPixels(), 200) << "the cones reach the screen";
     EXPECT_TRUE(scene.clean());
 
+    // The two special light settings: in shade (the map sun dimmed) and bright.
+    {
+        clCourseLight light;
+        clLight sun;
+        for (int i = 0; i < 3; ++i) sun.diffuse[i] = 0.8f, sun.ambient[i] = 0.4f, sun.specular[i] = 0.2f;
+        light.SetMapLight(0, sun);
+        for (int i = 0; i < 81; ++i) race.setBreakObjLightIndex(i, i == 0 ? -2 : -3);
+        race.DrawSetup();
+        race.Draw(&light);
+        const clLightControl::stLight& l = scene.lights->getSet(2).light[0];
+        EXPECT_FLOAT_EQ(l.color[0][0], 1.5f) << "bright: the last setting applied";
+        EXPECT_FLOAT_EQ(l.color[2][0], 0.0f);
+        race.GetObject(0)->m_lightIndex = -2;
+        for (int i = 1; i < 81; ++i) race.setBreakObjLightIndex(i, -2);
+        race.DrawSetup();
+        race.Draw(&light);
+        EXPECT_NEAR(l.color[0][0], 0.8f * 0.3f, 1e-6f) << "shade: diffuse";
+        EXPECT_NEAR(l.color[1][0], 0.4f * 0.5f, 1e-6f) << "shade: ambient";
+        EXPECT_FLOAT_EQ(l.color[2][0], 0.0f) << "shade: no specular";
+        for (int i = 0; i < 81; ++i) race.setBreakObjLightIndex(i, i < 21 ? -1 : i);
+    }
     // An object whose flight has ended leaves the stacks; the next cone moves up.
     race.GetObject(0)->m_blinkCount = 0;
     race.DrawSetup();
