@@ -7,6 +7,7 @@ void (*pDestroyGhostManager)() = nullptr;
 bool (*pHasGhostManager)() = nullptr;
 bool (*pDumpGhostManager)(const char* path) = nullptr;
 void (*pBootLoadGhostManager)() = nullptr;
+void (*pInitializeBreakObjects)() = nullptr;
 void (*pInitializeLines)() = nullptr;
 void (*pBootPreload)() = nullptr;
 void (*pCreateGame)() = nullptr;

@@ -13,6 +13,8 @@ extern bool (*pHasGhostManager)();
 extern bool (*pDumpGhostManager)(const char* path);
 // The boot load of the database: its load and the clean-up of orphan files.
 extern void (*pBootLoadGhostManager)();
+// Reads the breakable objects' placement files (a set-up step).
+extern void (*pInitializeBreakObjects)();
 // Reads the course-line files (a set-up step).
 extern void (*pInitializeLines)();
 // The car display's buffer pool (needs the GL context and the render state).

@@ -241,6 +241,8 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     clDrawError::create();
     Step("clCoinErrorProc");
     clCoinErrorProc::create();
+    Step("clBOManager::Initialize");
+    if (nsGameHooks::pInitializeBreakObjects) nsGameHooks::pInitializeBreakObjects();
     Step("clLineManager::Initialize");
     if (nsGameHooks::pInitializeLines) nsGameHooks::pInitializeLines();
 

@@ -11,6 +11,7 @@
 #include "game/Preload.h"
 #include "game/ghost/GhostHooks.h"
 #include "game/ghost/GhostManagerHooks.h"
+#include "race_draw/BOManager.h"
 #include "race_draw/CarFBOManagerHooks.h"
 #include "race_draw/standin/StandinLog.h"
 #include "seq/TestCarDisp.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     ExchangeImageFileNames();
 
     // The game's own start-up steps: the system library may not call them.
+    nsGameHooks::pInitializeBreakObjects = &clBOManager::Initialize;
     nsGameHooks::pInitializeLines = &clLineManager::Initialize;
     nsGameHooks::pBootPreload = &clPreload::Wakeup;
     clPreload::setFirstDrawBaseHook(&clTestCarDisp::SetFirstDrawBase);

@@ -76,6 +76,7 @@ const std::vector<std::string> SETUP_ORDER = {
     "clCameraDeviceManager",
     "clDrawError",
     "clCoinErrorProc",
+    "clBOManager::Initialize",
     "clLineManager::Initialize",
     "input devices",
     "clCoin",
