@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "game/LineManager.h"
 #include "graphics/GL.h"
+#include "graphics/MatrixStack.h"
 #include "system/CreateHitData.h"
 
 namespace {
@@ -43,6 +44,7 @@ constexpr unsigned long kAllBits = 0xffffffffUL;
 
 clMap::tdDrawObserver g_observer = nullptr;
 void* g_observerUser = nullptr;
+clMatrix44f g_lastView;
 
 // A marker position in the sheet; line -1 when not found.
 struct stCellPos {
@@ -273,7 +275,12 @@ void clMap::DrawRow(int row) {
     SetMaterialMask(mask);
 }
 
-void clMap::Draw() { DrawRow(m_currentArea); }
+const clMatrix44f& clMap::GetLastViewMatrix() { return g_lastView; }
+
+void clMap::Draw() {
+    if (const clMatrixStack* ms = clMatrixStack::getInstance()) g_lastView = *ms->GetMatrix(MATRIX_VIEW);
+    DrawRow(m_currentArea);
+}
 
 void clMap::DrawArea(int row) {
     if (row < 0 || row >= m_areaCount - 1) return;

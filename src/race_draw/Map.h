@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/Matrix.h"
 #include "game/GameEnum.h"
 
 class clCSVObject;
@@ -85,6 +86,11 @@ public:
     // tests and tools can check what a frame submits.
     using tdDrawObserver = void (*)(const clDrawObject* model, void* user);
     static void SetDrawObserver(tdDrawObserver observer, void* user);
+
+    // The view matrix on the matrix stack at the last Draw (identity before
+    // the first): the camera of the scenery's objects while no effect hub
+    // keeps one.
+    static const clMatrix44f& GetLastViewMatrix();
 
 private:
     void Load(const clCSVObject& csv);
