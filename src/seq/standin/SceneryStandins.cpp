@@ -2,12 +2,6 @@
 #include "race_draw/standin/StandinLog.h"
 #include "seq/standin/BOManager.h"
 #include "seq/standin/ObjectSoundManager.h"
-#include "seq/standin/OtherCarManager.h"
-
-clOtherCarManager::clOtherCarManager(enGameCourseId) { nsStandinLog::Add("clOtherCarManager::clOtherCarManager"); }
-clOtherCarManager::~clOtherCarManager() { nsStandinLog::Add("clOtherCarManager::~clOtherCarManager"); }
-void clOtherCarManager::Update() { nsStandinLog::Add("clOtherCarManager::Update"); }
-void clOtherCarManager::Draw() { nsStandinLog::Add("clOtherCarManager::Draw"); }
 
 clBOManager::clBOManager() { nsStandinLog::Add("clBOManager::clBOManager"); }
 clBOManager::~clBOManager() { nsStandinLog::Add("clBOManager::~clBOManager"); }
