@@ -1,5 +1,7 @@
 #include "race_draw/Map.h"
 
+#include "race_draw/MapOtherObject.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -143,9 +145,11 @@ clMap::clMap(enGameCourseId course, bool attract)
         m->isDepthMask = false;
         m->isLighting = false;
     }
+    m_other.reset(new clMapOtherObject(course, m_models.data(), m_modelCount));
 }
 
 clMap::~clMap() {
+    m_other.reset();
     for (stModelData& m : m_models) delete m.model;
 }
 
@@ -217,6 +221,7 @@ void clMap::Load(const clCSVObject& csv) {
 
 void clMap::Update() {
     m_sky->update();
+    m_other->Update();
     if (m_modelCount == 0) return;
     const clGame* game = clGame::getInstance();
     if (game && game->m_raceFinished) return;
@@ -268,6 +273,7 @@ void clMap::DrawRow(int row) {
         const clGame* game = clGame::getInstance();
         DrawList(game && game->m_raceFinished ? m_finish : m_areas[static_cast<size_t>(row)], fog, mask);
     }
+    m_other->Draw();
     if (dm) {
         SetFog(dm, fog);
         dm->shadow = shadow;

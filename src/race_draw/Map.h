@@ -3,7 +3,7 @@
 // line into areas, each with its own draw list (per-entry fog and reflection
 // switches). Every frame the area holding the local player's course point is
 // drawn; after the player's finish, the finish list instead. The map owns the
-// sky dome too.
+// sky dome and the city's moving objects too.
 //
 // clMapData: the per-course lookups of the map, the race scene and the bloom
 // pass: course index, sky model path, ground-collision and drop-shadow tables.
@@ -17,6 +17,7 @@
 
 class clCSVObject;
 class clDrawObject;
+class clMapOtherObject;
 struct stGroundCollHeader;
 
 class clMapData {
@@ -81,6 +82,7 @@ public:
     const stSplitMap& GetArea(int row) const { return m_areas[static_cast<size_t>(row)]; }
     const stSplitMap& GetFinishList() const { return m_finish; }
     clDrawObject* GetSkyModel() const { return m_sky.get(); }
+    clMapOtherObject* GetOtherObject() const { return m_other.get(); }
 
     // Sees every model draw of the map with the switches in force, so that
     // tests and tools can check what a frame submits.
@@ -101,6 +103,7 @@ private:
     int m_course;
     std::unique_ptr<clMapData> m_data;
     std::unique_ptr<clDrawObject> m_sky;
+    std::unique_ptr<clMapOtherObject> m_other;
     int m_currentArea = -1;
     int m_modelCount = 0;
     int m_areaCount = 0;
