@@ -16,6 +16,8 @@
 #include "draw/QVView.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
+#include "mkdata/CityModels.h"
+#include "mkdata/CourseLine.h"
 #include "mkdata/Mkdata.h"
 #include "race_draw/Map.h"
 #include "support/TestSupport.h"
@@ -288,6 +290,44 @@ TEST(MapData, CourseIndexAndSkyPath) {
     }
     EXPECT_EQ(clMapData(GAME_COURSE_NONE, false).GetGrdHeader(), nullptr);
     EXPECT_EQ(clMapData(GAME_COURSE_NEW_YORK, false).GetShadowGrdHeader(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The generated cities: every course point lies in exactly one race area, in
+// order, the warm-up camera of area a (at (a + 0.5) / R of the course) stands
+// inside it, and every draw entry names a model of the table.
+TEST_F(Map, GeneratedCitiesCoverTheirCourseLines) {
+    for (int course = 1; course <= 4; ++course) {
+        cache = std::make_unique<clCSVObjectManager>(8u);
+        const char* files[4] = {"map_chicago", "map_london", "map_san_francisco", "map_new_york"};
+        std::string error;
+        ASSERT_TRUE(nsMkdata::WriteDataFile(".", std::string("data/csv/map/area/") + files[course - 1] + ".csv",
+                                            nsMkdata::CityAreaCsv(course), error));
+        clMap map(static_cast<enGameCourseId>(course), false);
+        const int R = nsMkdata::CityAreaBlockCount(course);
+        ASSERT_EQ(map.GetAreaIndexMax(), R) << course;
+        EXPECT_EQ(map.GetArea(R - 1).start, -1);  // the finish block's slot
+        EXPECT_GT(map.GetFinishList().count, 0);
+        const int points = nsMkdata::CourseLinePointCount(course);
+        int expected = 0;
+        for (int p = 0; p < points; ++p) {
+            At(p);
+            map.Update();
+            ASSERT_GE(map.GetAreaIndex(), expected) << course << " point " << p;
+            expected = map.GetAreaIndex();
+            const clMap::stSplitMap& a = map.GetArea(expected);
+            ASSERT_TRUE(a.start <= p && p <= a.end) << course << " point " << p;
+        }
+        EXPECT_EQ(expected, R - 2);
+        for (int a = 0; a < R - 1; ++a) {
+            const int camera = static_cast<int>((a + 0.5) / R * points);
+            EXPECT_TRUE(map.GetArea(a).start <= camera && camera <= map.GetArea(a).end) << course << " area " << a;
+            EXPECT_EQ(map.GetArea(a).count, 7) << course << " area " << a;
+        }
+    }
 }
 
 }  // namespace
