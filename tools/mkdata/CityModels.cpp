@@ -89,6 +89,14 @@ struct stMeshBuilder {
     }
 };
 
+// Unlit meshes show their vertex colours, not the material's.
+stMeshDesc Tint(stMeshDesc mesh, const stRGB& c) {
+    const size_t n = mesh.positions.size() / 3;
+    mesh.colors.clear();
+    for (size_t i = 0; i < n; ++i) mesh.colors.insert(mesh.colors.end(), {c.r, c.g, c.b, 1.0f});
+    return mesh;
+}
+
 stVector3 Lerp(const stVector3& a, const stVector3& b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
 }
@@ -207,9 +215,9 @@ stModelDesc CityBuildingModel(int course, int area) {
     std::vector<stMeshDesc> meshes;
     if (!a.Empty()) meshes.push_back(a.Done(0));
     if (!b.Empty()) meshes.push_back(b.Done(1));
-    if (!windows.Empty()) meshes.push_back(windows.Done(2));
-    const stMaterialDesc win =
-        night ? Colour({1.0f, 0.85f, 0.45f}, false) : Colour({0.30f, 0.38f, 0.48f});
+    const stRGB lit{1.0f, 0.85f, 0.45f};
+    if (!windows.Empty()) meshes.push_back(night ? Tint(windows.Done(2), lit) : windows.Done(2));
+    const stMaterialDesc win = night ? Colour(lit, false) : Colour({0.30f, 0.38f, 0.48f});
     return OneNodeModel("buildings", {Colour(col[2]), Colour(col[3]), win}, std::move(meshes));
 }
 
@@ -238,16 +246,18 @@ stModelDesc CitySkylineModel(int course) {
         b.Quad(p0, p1, Up(p1, h), Up(p0, h));
     }
     const stRGB c = kColours[course - 1][3];
-    return OneNodeModel("skyline", {Colour({c.r * 0.6f, c.g * 0.6f, c.b * 0.7f}, false)}, {b.Done(0)});
+    const stRGB shade{c.r * 0.6f, c.g * 0.6f, c.b * 0.7f};
+    return OneNodeModel("skyline", {Colour(shade, false)}, {Tint(b.Done(0), shade)});
 }
 
 stModelDesc CitySkyModel(int course) {
     // A large box around the city: the sky colour on the sides and top.
-    const float R = 200000;
+    const float R = 50000;  // inside the race view's far clip
     stMeshBuilder b;
     const stVector2 c[4] = {{-R, -R}, {R, -R}, {R, R}, {-R, R}};
     Box(b, c, -R, 2 * R);
-    return OneNodeModel("sky", {Colour(kColours[course - 1][4], false)}, {b.Done(0)});
+    const stRGB& colour = kColours[course - 1][4];
+    return OneNodeModel("sky", {Colour(colour, false)}, {Tint(b.Done(0), colour)});
 }
 
 std::string CityAreaCsv(int course) {
