@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "common/FastMath.h"
 #include "common/Random.h"
@@ -152,12 +153,10 @@ clOtherCarManager::clOtherCarManager(enGameCourseId course)
         }
     }
 
-    switch (m_index) {
-        case 0: m_wake.assign(std::begin(WAKE_CHICAGO), std::end(WAKE_CHICAGO)); break;
-        case 1: m_wake.assign(std::begin(WAKE_LONDON), std::end(WAKE_LONDON)); break;
-        case 2: m_wake.assign(std::begin(WAKE_SAN_FRANCISCO), std::end(WAKE_SAN_FRANCISCO)); break;
-        default: m_wake.assign(std::begin(WAKE_NEW_YORK), std::end(WAKE_NEW_YORK)); break;
-    }
+    const stWakeData* rows = nullptr;
+    int rowCount = 0;
+    GetWakeTable(course, &rows, &rowCount);
+    m_wake.assign(rows, rows + rowCount);
 
     if (m_index == 3) {
         m_startCars.resize(START_CAR_MAX);
@@ -180,6 +179,18 @@ clOtherCarManager::clOtherCarManager(enGameCourseId course)
 }
 
 clOtherCarManager::~clOtherCarManager() = default;
+
+void clOtherCarManager::GetWakeTable(int course, const stWakeData** rows, int* count) {
+    *rows = nullptr;
+    *count = 0;
+    switch (course) {
+        case 1: *rows = WAKE_CHICAGO; *count = static_cast<int>(std::size(WAKE_CHICAGO)); break;
+        case 2: *rows = WAKE_LONDON; *count = static_cast<int>(std::size(WAKE_LONDON)); break;
+        case 3: *rows = WAKE_SAN_FRANCISCO; *count = static_cast<int>(std::size(WAKE_SAN_FRANCISCO)); break;
+        case 4: *rows = WAKE_NEW_YORK; *count = static_cast<int>(std::size(WAKE_NEW_YORK)); break;
+        default: break;
+    }
+}
 
 int clOtherCarManager::WakePoint(int P) const {
     for (size_t r = m_wake.size(); r-- > 0;) {

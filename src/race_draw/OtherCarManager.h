@@ -67,6 +67,8 @@ public:
     int GetStartCarCount() const { return static_cast<int>(m_startCars.size()); }
     int GetLineCooldown(int line) const { return m_lineCooldown[line]; }
     int GetGlobalCooldown() const { return m_globalCooldown; }
+    // The compiled wake table of course 1..4 (none for other ids).
+    static void GetWakeTable(int course, const stWakeData** rows, int* count);
     // The wake table's line point for a player point, -1 for none.
     int WakePoint(int playerPoint) const;
 

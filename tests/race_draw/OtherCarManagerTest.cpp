@@ -9,7 +9,12 @@
 
 #include "game/Game.h"
 #include "game/LineManager.h"
+#include <cmath>
+#include <vector>
+
+#include "mkdata/CourseLine.h"
 #include "mkdata/Mkdata.h"
+#include "mkdata/TrafficModels.h"
 #include "mkdata/ModelContainer.h"
 #include "race_draw/OtherCarManager.h"
 #include "support/TestSupport.h"
@@ -244,6 +249,38 @@ TEST_F(Traffic, NoTrafficOutsideTheFourCities) {
         EXPECT_EQ(m.GetModelCount(), 0);
         EXPECT_EQ(Active(m), 0);
         EXPECT_EQ(m.GetStartCarCount(), 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The generated traffic lines: for every wake row that spawns on a line, the
+// spawn point stands on the road ahead of the player.
+TEST(TrafficLines, SpawnPointsLieAheadOfThePlayer) {
+    for (int course = 1; course <= 4; ++course) {
+        const int n = nsMkdata::CourseLinePointCount(course);
+        const clOtherCarManager::stWakeData* rows;
+        int count;
+        clOtherCarManager::GetWakeTable(course, &rows, &count);
+        int checked = 0;
+        for (int g = 0; g < 6; ++g) {
+            const std::vector<float> q = nsMkdata::TrafficLineCoursePoints(course, g);
+            for (int r = 0; r < count; ++r) {
+                const int c = rows[r].linePoint;
+                if (c < 0 || c >= static_cast<int>(q.size())) continue;
+                if (!nsMkdata::TrafficLineSelected(course, rows[r].playerPoint, g)) continue;
+                float ahead = std::fmod(q[static_cast<size_t>(c)] - static_cast<float>(rows[r].playerPoint), n);
+                if (ahead < 0) ahead += static_cast<float>(n);
+                EXPECT_GT(ahead, 0.0f) << course << " line " << g << " row " << r;
+                EXPECT_LT(ahead, n / 2.0f) << course << " line " << g << " row " << r;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 0) << course;
+        nsMkdata::stModelDesc cars = nsMkdata::TrafficCarModel(4);
+        EXPECT_EQ(cars.nodes.size(), 3u);
     }
 }
 
