@@ -229,7 +229,9 @@ void clMap::Update() {
         int entry = 0;
         if (game && game->m_pcbId >= 0 && game->m_pcbId <= 10) entry = game->m_pcbId;
         const int p = line->GetPointData(entry)->pointIndex;
-        for (int row = 0; row < m_areaCount; ++row) {
+        // An entry not tracked yet has point -1, which would match the
+        // finish block's empty slot (-1..-1).
+        for (int row = 0; p >= 0 && row < m_areaCount; ++row) {
             const stSplitMap& a = m_areas[static_cast<size_t>(row)];
             if (a.start <= p && p <= a.end) {
                 m_currentArea = row;

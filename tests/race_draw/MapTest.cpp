@@ -331,3 +331,17 @@ TEST_F(Map, GeneratedCitiesCoverTheirCourseLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Map, AnUntrackedPlayerPicksNoArea) {
+    Write(kSheet);
+    clMap map(GAME_COURSE_CHICAGO, false);
+    At(15);
+    map.Update();
+    At(-1);  // the finish block's slot holds -1..-1
+    map.Update();
+    EXPECT_EQ(map.GetAreaIndex(), 2);
+}
+
+}  // namespace

@@ -247,7 +247,20 @@ stModelDesc CitySkylineModel(int course) {
     }
     const stRGB c = kColours[course - 1][3];
     const stRGB shade{c.r * 0.6f, c.g * 0.6f, c.b * 0.7f};
-    return OneNodeModel("skyline", {Colour(shade, false)}, {Tint(b.Done(0), shade)});
+    // The city's ground between and behind the blocks, just below the lowest
+    // road, so no view down past the pavements finds the sky.
+    float low = 1e30f;
+    for (const stCityStation& s : city.stations)
+        for (const stVector3& p : s.pt) low = std::min(low, p.y);
+    if (city.stations.empty()) low = 0;
+    low -= 3;
+    stMeshBuilder ground;
+    ground.Quad({cx - radius, low, cz - radius}, {cx + radius, low, cz - radius}, {cx + radius, low, cz + radius},
+                {cx - radius, low, cz + radius});
+    const stRGB& pave = kColours[course - 1][1];
+    const stRGB earth{pave.r * 0.6f, pave.g * 0.6f, pave.b * 0.6f};
+    return OneNodeModel("skyline", {Colour(shade, false), Colour(earth, false)},
+                        {Tint(b.Done(0), shade), Tint(ground.Done(1), earth)});
 }
 
 stModelDesc CitySkyModel(int course) {
