@@ -3,6 +3,7 @@
 // road below it, checked by content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,10 @@ TEST(MapGL, ACityShowsSkyAboveAndRoadBelow) {
             EXPECT_GT(sky.b, sky.r) << course;
             EXPECT_GT(sky.b, 100) << course;
         }
-        // Road below the horizon: a grey, neither black nor the sky.
+        // Road below the horizon: a grey, neither black, white nor the sky.
         const stPixel road = at_(32, 4);
         EXPECT_GT(road.r + road.g + road.b, 30) << course;
+        EXPECT_LT(std::max({road.r, road.g, road.b}), 200) << course;
         EXPECT_LT(std::abs(road.r - road.g), 25) << course;
         EXPECT_LT(std::abs(road.g - road.b), 30) << course;
         EXPECT_NE(road.b, sky.b) << course;

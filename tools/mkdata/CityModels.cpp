@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "mkdata/CityLayout.h"
+#include "mkdata/DdsFile.h"
 #include "mkdata/CourseLine.h"
 #include "mkdata/Mkdata.h"
 
@@ -110,10 +111,24 @@ void AreaStations(int course, int area, size_t* first, size_t* last) {
     *last = area >= R - 2 ? n : n * static_cast<size_t>(area + 1) / static_cast<size_t>(R);
 }
 
+// Each material takes a small texture of its colour: the materials then
+// differ in their texture, and the draw layer applies each one.
+std::string ColourTexture(const float* d) {
+    char name[64];
+    std::snprintf(name, sizeof name, "city_%02x%02x%02x.dds", static_cast<int>(d[0] * 255 + 0.5f),
+                  static_cast<int>(d[1] * 255 + 0.5f), static_cast<int>(d[2] * 255 + 0.5f));
+    return name;
+}
+
 stModelDesc OneNodeModel(const std::string& name, std::vector<stMaterialDesc> materials,
                          std::vector<stMeshDesc> meshes) {
     stModelDesc m;
     m.materials = std::move(materials);
+    for (stMaterialDesc& mat : m.materials) {
+        mat.diffuseTexture = static_cast<int16_t>(m.textures.size());
+        m.textures.push_back(ColourTexture(mat.diffuse));
+        mat.diffuse[0] = mat.diffuse[1] = mat.diffuse[2] = 1.0f;
+    }
     stNodeDesc node;
     node.name = name;
     node.meshes = std::move(meshes);
@@ -215,9 +230,10 @@ stModelDesc CityBuildingModel(int course, int area) {
     std::vector<stMeshDesc> meshes;
     if (!a.Empty()) meshes.push_back(a.Done(0));
     if (!b.Empty()) meshes.push_back(b.Done(1));
-    const stRGB lit{1.0f, 0.85f, 0.45f};
-    if (!windows.Empty()) meshes.push_back(night ? Tint(windows.Done(2), lit) : windows.Done(2));
-    const stMaterialDesc win = night ? Colour(lit, false) : Colour({0.30f, 0.38f, 0.48f});
+    // Windows are lit like the walls: a model that mixes lit and unlit
+    // meshes leaves the next model drawn white.
+    if (!windows.Empty()) meshes.push_back(windows.Done(2));
+    const stMaterialDesc win = night ? Colour({1.0f, 0.85f, 0.45f}) : Colour({0.30f, 0.38f, 0.48f});
     return OneNodeModel("buildings", {Colour(col[2]), Colour(col[3]), win}, std::move(meshes));
 }
 
@@ -330,6 +346,20 @@ bool WriteCities(const std::string& root, std::string& error) {
         if (!WriteDataFile(root, dir + kPrefix[k] + "_bkg_01.bin", WriteModelContainer(CitySkylineModel(c)), error) ||
             !WriteDataFile(root, dir + kPrefix[k] + "_sky.bin", WriteModelContainer(CitySkyModel(c)), error))
             return false;
+        // The colour textures the models name, in the city's directory.
+        std::vector<stModelDesc> models = {CitySkylineModel(c), CitySkyModel(c), CityRoadModel(c, 0),
+                                           CityBuildingModel(c, 0)};
+        for (const stModelDesc& m : models)
+            for (const std::string& t : m.textures) {
+                unsigned v = 0;
+                std::sscanf(t.c_str(), "city_%6x", &v);
+                const stRGBA px{static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v),
+                                255};
+                if (!WriteDataFile(root, dir + t, WriteDds(DDS_ARGB8888, 4, 4, 1, false,
+                                                           [px](int, int, int, int) { return px; }),
+                                   error))
+                    return false;
+            }
     }
     return true;
 }
