@@ -15,5 +15,6 @@ public:
                                    int addA) = 0;
 
 protected:
-    ~clSpriteAnimeReplace() = default;  // never deleted through this interface
+    // Virtual so that an owner may delete an animation through any base it holds.
+    virtual ~clSpriteAnimeReplace() = default;
 };

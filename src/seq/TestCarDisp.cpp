@@ -1,3 +1,4 @@
+#include "race_draw/Map.h"
 #include "seq/TestCarDisp.h"
 
 #include <cmath>
@@ -16,7 +17,6 @@
 #include "graphics/RenderState.h"
 #include "seq/RaceScene.h"
 #include "seq/WarmupCameras.h"
-#include "seq/standin/Map.h"
 
 namespace {
 

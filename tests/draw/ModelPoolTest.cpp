@@ -29,7 +29,7 @@ protected:
 TEST_F(ModelPoolTest, SampleDataTreeOpens) {
     std::string error;
     ASSERT_TRUE(nsMkdata::Write("model/sample", dir.path(), error)) << error;
-    for (const char* path : {"data/model/car/othercar/ot_m1.bin", "data/model/stage/sample/road.bin",
+    for (const char* path : {"data/model/stage/sample/road.bin",
                              "data/model/sample/arm.bin", "data/model/sample/skin_strip.bin"}) {
         clModel m(path);
         ASSERT_NE(m.getRoot(), nullptr) << path;

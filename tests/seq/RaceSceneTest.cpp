@@ -7,6 +7,7 @@
 
 #include "draw/Monitor3D.h"
 #include "game/LineManager.h"
+#include "race_draw/Map.h"
 #include "race_draw/standin/EffectManager.h"
 #include "race_draw/standin/ShadowManager.h"
 #include "seq/RaceSceneResourceManager.h"
@@ -81,7 +82,6 @@ TEST_F(clSceneTest, ViewLampBlinksFromTheFirstRaceFrameAndBothGoDarkAtTheFinish)
     clKickback::create();
     clKickback* k = clKickback::getInstance();
     clRaceScene scene(RaceParam());
-    EXPECT_EQ(nsStandinLog::Count("clOtherCarManager::clOtherCarManager"), 1);
     scene.Update();
     EXPECT_EQ(k->getLampView(), 0);  // not before the start
     scene.StartRace();
@@ -134,8 +134,8 @@ TEST_F(clSceneTest, NitroLampBlinksEvery15FramesWhileTheCautionShows) {
 }
 
 const std::vector<std::string> kPasses = {
-    "clEffectManager::BeginScene", "clMap::Draw",          "clMap::DrawSkydoom",
-    "clOtherCarManager::Draw",     "clShadowManager::Draw", "clCarManager::Draw",
+    "clEffectManager::BeginScene", "clMap model",
+    "clShadowManager::Draw", "clCarManager::Draw",
     "clCarManager::DrawEffectFirst", "clCarManager::DrawAlpha", "clBOManager::Draw",
     "clBlackMarkManager::Draw",    "clVaporManager::Draw",  "clCarManager::DrawEffectSecond",
     "clCarLightDrawManager::DrawSecond", "clEffectManager::DrawParticle", "clEffectManager::EndScene",
@@ -143,6 +143,8 @@ const std::vector<std::string> kPasses = {
 
 TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     clRaceScene scene(RaceParam());
+    // Without area data the map pass draws the sky model alone.
+    clMap::SetDrawObserver([](const clDrawObject*, void*) { nsStandinLog::Add("clMap model"); }, nullptr);
     int hookCalls = 0;
     scene.m_draw_hook = [](void* n) {
         ++*static_cast<int*>(n);
@@ -159,8 +161,7 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     };
     const std::vector<stCase> cases = {
         {"default", true, false,
-         {"clEffectManager::BeginScene", "clMap::Draw", "clMap::DrawSkydoom", "clOtherCarManager::Draw",
-          "clShadowManager::Draw", "hook", "clCarManager::Draw", "clCarManager::DrawEffectFirst",
+         {"clEffectManager::BeginScene", "clMap model", "clShadowManager::Draw", "hook", "clCarManager::Draw", "clCarManager::DrawEffectFirst",
           "clCarManager::DrawAlpha", "clBlackMarkManager::Draw", "clVaporManager::Draw",
           "clCarManager::DrawEffectSecond", "clCarLightDrawManager::DrawSecond", "clEffectManager::DrawParticle",
           "clEffectManager::EndScene", "clEffectManager::DrawFrameBuffer", "clRaceConsole::Draw"}},
@@ -170,8 +171,7 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
           "clCarManager::DrawEffectSecond", "clCarLightDrawManager::DrawSecond", "clEffectManager::DrawParticle",
           "clEffectManager::EndScene", "clEffectManager::DrawFrameBuffer"}},
         {"finish call", true, true,
-         {"clEffectManager::BeginScene", "clMap::Draw", "clMap::DrawSkydoom", "clOtherCarManager::Draw",
-          "clShadowManager::Draw", "hook", "clCarManager::Draw", "clCarManager::DrawAlpha",
+         {"clEffectManager::BeginScene", "clMap model", "clShadowManager::Draw", "hook", "clCarManager::Draw", "clCarManager::DrawAlpha",
           "clCarManager::DrawEffectFirst", "clBlackMarkManager::Draw", "clVaporManager::Draw",
           "clCarManager::DrawEffectSecond", "clCarLightDrawManager::DrawSecond", "clEffectManager::DrawParticle",
           "clEffectManager::EndScene", "clEffectManager::DrawFrameBuffer", "clRaceConsole::Draw"}},
@@ -201,7 +201,8 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     scene.Draw();
     EXPECT_EQ(nsStandinLog::Count("clBOManager::Draw"), 0);
     EXPECT_EQ(nsStandinLog::Count("clRaceConsole::Draw"), 0);
-    EXPECT_EQ(nsStandinLog::Count("clMap::Draw"), 1);
+    EXPECT_EQ(nsStandinLog::Count("clMap model"), 1);
+    clMap::SetDrawObserver(nullptr, nullptr);
 }
 
 TEST_F(clSceneTest, StereoscopicSwitchZeroUsesTheConfigurationOfSwitchTwo) {
@@ -257,7 +258,8 @@ using nsTest::clSceneTest;
 // the sky blue above it.
 TEST_F(clSceneTest, TheRoadShowsGreyFromTheWarmUpCamera) {
     std::string error;
-    for (const char* w : {"hit/ground", "race/lights"}) ASSERT_TRUE(nsMkdata::Write(w, ".", error)) << error;
+    for (const char* w : {"hit/ground", "race/lights", "stage/cities"})
+        ASSERT_TRUE(nsMkdata::Write(w, ".", error)) << error;
     clCreateHitData hit;
     std::string failed;
     ASSERT_TRUE(hit.load(failed)) << failed;
@@ -270,6 +272,8 @@ TEST_F(clSceneTest, TheRoadShowsGreyFromTheWarmUpCamera) {
     const clMatrix44f& cam = AREA_DATA[0].m_cameras[3];
     scene.SetCameraParam(53.08f, 1000000.0f, 1.0f);
     scene.SetViewMatrix(cam.inverse());
+    // The own car inside area 0, where the camera stands.
+    clLineManager::getInstance()->m_entry[m_game->m_pcbId >= 0 ? m_game->m_pcbId : 0].pointIndex = 7;
     scene.Update();
     scene.Draw();
     glFinish();
@@ -277,8 +281,9 @@ TEST_F(clSceneTest, TheRoadShowsGreyFromTheWarmUpCamera) {
     unsigned char px[4] = {};
     glReadPixels(32, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
     EXPECT_GT(px[0], 40);
-    EXPECT_NEAR(px[0], px[1], 3);
-    EXPECT_NEAR(px[1], px[2], 3);
+    // Grey under the course's warm sun.
+    EXPECT_NEAR(px[0], px[1], 15);
+    EXPECT_NEAR(px[1], px[2], 15);
     unsigned char sky[4] = {};
     glReadPixels(32, 60, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, sky);
     EXPECT_GT(sky[2], sky[0] + 20);  // the sky is blue

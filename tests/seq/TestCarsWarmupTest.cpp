@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "graphics/GL.h"
+#include "mkdata/Mkdata.h"
+#include "race_draw/Map.h"
 #include "seq/SceneFixture.h"
 #include "engine/ekCState.h"
 #include "seq/TestCarDisp.h"
 #include "seq/WarmupCameras.h"
-#include "seq/standin/Map.h"
 
 namespace {
 
@@ -73,16 +74,23 @@ TEST_F(clSceneTest, BurnoutMembersFollowTheList) {
 }
 
 TEST_F(clSceneTest, WarmUpDrawsEachAreaFiveTimesOnce) {
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("stage/cities", ".", error)) << error;
     m_game->m_course = GAME_COURSE_CHICAGO;
     clRaceScene scene(RaceParam(GAME_COURSE_CHICAGO));
-    const int areas = scene.GetMap()->GetAreaIndexMax() - 1;
-    EXPECT_EQ(areas, 24);
-    nsStandinLog::Clear();
+    const clMap& map = *scene.GetMap();
+    const int areas = map.GetAreaIndexMax() - 1;  // the finish block stands last
+    EXPECT_EQ(areas, 23);
+    int models = 0;
+    for (int a = 0; a < areas; ++a) models += map.GetArea(a).count;
+    int drawn = 0;
+    clMap::SetDrawObserver([](const clDrawObject*, void* n) { ++*static_cast<int*>(n); }, &drawn);
     scene.DrawFirst();
-    EXPECT_EQ(nsStandinLog::Count("clMap::DrawArea"), (areas - 1) * 5);  // the table's last row is not drawn
-    nsStandinLog::Clear();
+    EXPECT_EQ(drawn, models * 5);
+    drawn = 0;
     scene.DrawFirst();
-    EXPECT_EQ(nsStandinLog::Count("clMap::DrawArea"), 0);
+    EXPECT_EQ(drawn, 0);
+    clMap::SetDrawObserver(nullptr, nullptr);
 }
 
 TEST(WarmUpCameras, OneFromInsideEachArea) {

@@ -393,7 +393,6 @@ bool WriteSampleModels(const std::string& root, std::string& error) {
         const char* path;
         std::string bytes;
     } files[] = {
-        {"data/model/car/othercar/ot_m1.bin", WriteModelContainer(SampleCar())},
         {"data/model/stage/sample/road.bin", WriteModelContainer(SampleRoad())},
         {"data/model/sample/arm.bin", WriteModelContainer(SampleArm())},
         {"data/model/sample/arm_m.bin", WriteMotionContainer(SampleArmMotion())},

@@ -1,0 +1,180 @@
+// The moving course objects: which objects each city shows at the player's
+// course point, lap and half-lap, London's airship windows, and the Ferris
+// gondolas drawn as one instanced call.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "draw/DrawMotion.h"
+#include "game/Game.h"
+#include "game/LineManager.h"
+#include "mkdata/Mkdata.h"
+#include "mkdata/ModelContainer.h"
+#include "race_draw/MapOtherObject.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class MovingObjects : public ::testing::Test {
+protected:
+    nsTest::clTempDir dir;
+    nsTest::clScopedCwd cwd{dir.path()};
+    clGame game;
+    clLineManager line{GAME_COURSE_LONDON};
+
+    void SetUp() override {
+        game.m_pcbId = 0;
+        line.m_entry[0].active = 1;
+        line.m_entry[0].lap = 1;
+    }
+    void Write(const std::string& rel, const std::string& bytes) {
+        std::string error;
+        ASSERT_TRUE(nsMkdata::WriteDataFile(".", rel, bytes, error)) << error;
+    }
+    // An animated model and a motion of `frames` frames.
+    void Animated(const std::string& model, const std::string& motion, float frames) {
+        Write(model, nsMkdata::WriteModelContainer(nsMkdata::SampleArm()));
+        nsMkdata::stMotionDesc m = nsMkdata::SampleArmMotion();
+        m.endFrame = frames;
+        for (auto& n : m.nodes)
+            for (auto& t : n.tracks)
+                if (!t.empty()) t.back().time = frames;
+        Write(motion, nsMkdata::WriteMotionContainer(m));
+    }
+    void At(int point, int lap = 1, bool half = false) {
+        line.m_entry[0].pointIndex = point;
+        line.m_entry[0].lap = lap;
+        line.m_entry[0].passedHalf = half;
+    }
+};
+
+TEST_F(MovingObjects, EachCityBuildsItsSet) {
+    struct {
+        enGameCourseId course;
+        bool some;
+    } cases[] = {{GAME_COURSE_NONE, false},          {GAME_COURSE_CHICAGO, true}, {GAME_COURSE_LONDON, true},
+                 {GAME_COURSE_SAN_FRANCISCO, true}, {GAME_COURSE_NEW_YORK, true}, {static_cast<enGameCourseId>(5), false}};
+    for (const auto& c : cases) {
+        clMapOtherObject set(c.course, nullptr, 0);
+        EXPECT_EQ(set.GetSet() != nullptr, c.some) << c.course;
+        set.Update();
+        set.Draw();
+    }
+}
+
+TEST_F(MovingObjects, ObjectsSwitchAtTheirTablesPoints) {
+    clMapOtherObject sf(GAME_COURSE_SAN_FRANCISCO, nullptr, 0), ny(GAME_COURSE_NEW_YORK, nullptr, 0),
+        chicago(GAME_COURSE_CHICAGO, nullptr, 0);
+    auto* s = static_cast<clMapObjectSanfrancisco*>(sf.GetSet());
+    auto* n = static_cast<clMapObjectNewYork*>(ny.GetSet());
+    auto* c = static_cast<clMapObjectChicago*>(chicago.GetSet());
+    struct {
+        int point;
+        bool train[3];
+        bool light[2];
+        bool chicagoTrain;
+    } cases[] = {
+        {63, {false, false, false}, {true, false}, false},  {64, {true, false, false}, {true, false}, false},
+        {113, {true, false, false}, {false, false}, false}, {114, {false, false, false}, {false, false}, false},
+        {86, {true, false, false}, {true, true}, false},    {87, {true, false, false}, {false, true}, false},
+        {108, {true, false, false}, {false, true}, false},  {109, {true, false, false}, {false, false}, false},
+        {209, {false, true, false}, {false, false}, false}, {210, {false, false, false}, {false, false}, false},
+        {224, {false, false, false}, {false, false}, true}, {232, {false, false, false}, {false, false}, true},
+        {233, {false, false, false}, {false, false}, false}, {250, {false, false, true}, {false, false}, false},
+        {37, {false, false, false}, {false, false}, false}, {38, {false, false, false}, {true, false}, false},
+    };
+    for (const auto& k : cases) {
+        At(k.point);
+        sf.Update();
+        ny.Update();
+        chicago.Update();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(s->m_trains[i].active, k.train[i]) << k.point << " train " << i;
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(n->m_searchLightActive[i], k.light[i]) << k.point << " light " << i;
+        EXPECT_EQ(c->m_trainActive, k.chicagoTrain) << k.point;
+    }
+    // The barricade went for good once the player passed point 23.
+    At(0);
+    chicago.Update();
+    EXPECT_FALSE(c->m_barricadeShown);
+}
+
+TEST_F(MovingObjects, PlanesStartAtTheirTriggerPoints) {
+    clMapOtherObject sf(GAME_COURSE_SAN_FRANCISCO, nullptr, 0);
+    auto* s = static_cast<clMapObjectSanfrancisco*>(sf.GetSet());
+    At(340);
+    sf.Update();
+    EXPECT_TRUE(s->m_planes[0].active);  // trigger 333 reached
+    EXPECT_FALSE(s->m_planes[6].active);  // trigger 353
+}
+
+TEST_F(MovingObjects, LondonsAirshipFollowsItsLapWindows) {
+    Animated("data/model/stage/london_other/hikosen_N60.bin", "data/model/stage/london_other/hikosen_N60_m.bin", 2500);
+    Animated("data/model/stage/london_other/hikosen_N60.bin", "data/model/stage/london_other/hikosen_N60_rev_m.bin",
+             1200);
+    clMapOtherObject london(GAME_COURSE_LONDON, nullptr, 0);
+    auto* l = static_cast<clMapObjectLondon*>(london.GetSet());
+    struct {
+        int point, lap;
+        bool half;
+        int state;
+        bool lap2;
+    } steps[] = {
+        {100, 1, false, 0, false}, {107, 1, false, 1, false}, {129, 1, false, 1, false}, {130, 1, false, 0, false},
+        {169, 1, true, 0, false},                                // lap 1 has no window at 169
+        {170, 2, false, 0, false}, {180, 2, false, 0, false},    // lap 2 before half-way: state kept
+        {169, 2, true, 1, true},   {199, 2, true, 1, true},      {5, 3, false, 1, true},
+        {10, 3, false, 0, true},
+    };
+    for (const auto& s : steps) {
+        At(s.point, s.lap, s.half);
+        london.Update();
+        EXPECT_EQ(l->m_airshipState, s.state) << s.point << "/" << s.lap;
+        EXPECT_EQ(l->m_lap2Motion, s.lap2) << s.point << "/" << s.lap;
+    }
+}
+
+TEST_F(MovingObjects, LondonsAirshipStartsAtItsWindowsFrame) {
+    Animated("data/model/stage/london_other/hikosen_N60.bin", "data/model/stage/london_other/hikosen_N60_m.bin", 2500);
+    clMapOtherObject london(GAME_COURSE_LONDON, nullptr, 0);
+    auto* l = static_cast<clMapObjectLondon*>(london.GetSet());
+    At(107);
+    london.Update();
+    ASSERT_EQ(l->m_airshipState, 1);
+    EXPECT_GE(l->m_airshipMotion[0]->getFrame(), 2000.0f);
+    EXPECT_LT(l->m_airshipMotion[0]->getFrame(), 2002.0f);
+}
+
+TEST_F(MovingObjects, FerrisWheelAreasBarricadesAndGondolasInOneCall) {
+    nsMkdata::stModelDesc wheel = nsMkdata::SampleArm();
+    for (int i = 1; i <= 20; ++i) {
+        if (i == 7) continue;  // a missing node packs the rest into the first instances
+        nsMkdata::stNodeDesc g;
+        g.name = "g_" + std::to_string(i);
+        g.named = true;
+        g.transform.translation[1] = static_cast<float>(i);
+        wheel.nodes[0].children.push_back(static_cast<int>(wheel.nodes.size()));
+        wheel.nodes.push_back(g);
+    }
+    Write("data/model/stage/london_other/lon_frame.bin", nsMkdata::WriteModelContainer(wheel));
+    clMapOtherObject london(GAME_COURSE_LONDON, nullptr, 0);
+    auto* l = static_cast<clMapObjectLondon*>(london.GetSet());
+    struct {
+        int point, area;
+        bool barricade1, barricade2;
+    } cases[] = {{0, 1, false, true},   {1, 0, false, true},   {5, 0, false, true},    {6, 0, false, false},
+                 {104, 2, false, false}, {117, 2, true, false}, {131, 2, true, false}, {148, 2, false, false},
+                 {149, 0, false, false}, {187, 3, false, false}, {188, 3, false, true}};
+    for (const auto& c : cases) {
+        At(c.point);
+        london.Update();
+        EXPECT_EQ(l->m_ferrisArea, c.area) << c.point;
+        EXPECT_EQ(l->m_barricadeShown[0], c.barricade1) << c.point;
+        EXPECT_EQ(l->m_barricadeShown[1], c.barricade2) << c.point;
+    }
+    At(120);
+    london.Update();
+    london.Draw();
+    EXPECT_EQ(l->m_gondolasDrawn, 19);
+}
+
+}  // namespace

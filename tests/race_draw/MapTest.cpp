@@ -1,0 +1,347 @@
+// The course map: the area table parsed from damaged and odd sheets without
+// reading outside them, the area pick from the player's course point and its
+// freeze after the finish, and the switches each draw runs under and leaves
+// as they were.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/CSVObjectManager.h"
+#include "draw/DrawManager.h"
+#include "draw/DrawMaterial.h"
+#include "draw/DrawObject.h"
+#include "draw/DrawSwitch.h"
+#include "draw/QVView.h"
+#include "game/Game.h"
+#include "game/LineManager.h"
+#include "mkdata/CityModels.h"
+#include "mkdata/CourseLine.h"
+#include "mkdata/Mkdata.h"
+#include "race_draw/Map.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+const char* const kArea = "data/csv/map/area/map_chicago.csv";
+constexpr unsigned long kAll = 0xffffffffUL;
+constexpr unsigned long kNoRefEnv = kAll & ~(clDrawMaterial::FLAG_REF | clDrawMaterial::FLAG_ENV);
+
+struct stDraw {
+    const clDrawObject* model;
+    bool fog;
+    bool shadow;
+    unsigned long mask;
+    float cullFar;
+};
+
+void Record(const clDrawObject* model, void* user) {
+    const clDrawManager* dm = clDrawManager::getInstance();
+    static_cast<std::vector<stDraw>*>(user)->push_back(
+        {model, dm->fog, dm->shadow, GetMaterialMask(), clQVVIEW::active ? clQVVIEW::active->getCullFar() : 0});
+}
+
+class Map : public ::testing::Test {
+protected:
+    nsTest::clTempDir dir;
+    nsTest::clScopedCwd cwd{dir.path()};
+    std::unique_ptr<clCSVObjectManager> cache = std::make_unique<clCSVObjectManager>(8u);
+    clDrawManager drawManager;
+    clGame game;
+    clLineManager line{GAME_COURSE_CHICAGO};
+    std::vector<stDraw> draws;
+
+    void SetUp() override {
+        game.m_pcbId = 0;
+        clMap::SetDrawObserver(Record, &draws);
+    }
+    void TearDown() override { clMap::SetDrawObserver(nullptr, nullptr); }
+
+    void Write(const std::string& text) {
+        std::string error;
+        ASSERT_TRUE(nsMkdata::WriteDataFile(".", kArea, text, error)) << error;
+    }
+    void At(int point) {
+        line.m_entry[0].pointIndex = point;
+    }
+    // The models of the last draws, by name.
+    std::vector<std::string> Drawn(const clMap& map) const {
+        std::vector<std::string> names;
+        for (const stDraw& d : draws)
+            for (int k = 0; k < map.GetModelCount(); ++k)
+                if (map.GetModel(k).model == d.model) names.push_back(map.GetModel(k).name);
+        return names;
+    }
+};
+
+// Three models, two areas overlapping at 10..12, a gap at 21..29, the finish
+// block between the areas, draw entries with missing and odd cells.
+const char* const kSheet =
+    "x,<<data-directory>>\n"
+    ",data/model/stage/chicago/\n"
+    "<<model-data>>\n"
+    "chi_road_01\n"
+    "chi_bld_01\n"
+    "chi_bkg_01\n"
+    "<</model-data>>\n"
+    ",<<split-data>>\n"
+    "<<area>>,,first,0,12\n"
+    ",chi_road_01,1,0\n"
+    ",chi_bld_01,0\n"
+    ",chi_nothing,1,1\n"
+    ",,1,1\n"
+    "<</area>>\n"
+    "<<area>>,,FINISH\n"
+    ",chi_bld_01,1,1\n"
+    "<</area>>\n"
+    "<<area>>,,second,10,20\n"
+    ",chi_bkg_01,1\n"
+    ",chi_road_01,1,1\n"
+    "<</area>>\n"
+    "<<area>>,,third,30,40\n"
+    ",chi_road_01\n"
+    ",<</split-data>>\n";
+
+TEST_F(Map, ParsesModelsAreasAndTheFinishList) {
+    Write(kSheet);
+    clMap map(GAME_COURSE_CHICAGO, false);
+    ASSERT_EQ(map.GetModelCount(), 3);
+    EXPECT_FALSE(map.GetModel(0).background);
+    EXPECT_TRUE(map.GetModel(2).background);
+    ASSERT_EQ(map.GetAreaIndexMax(), 4);
+
+    const clMap::stSplitMap& first = map.GetArea(0);
+    EXPECT_STREQ(first.name, "first");
+    EXPECT_EQ(first.start, 0);
+    EXPECT_EQ(first.end, 12);
+    ASSERT_EQ(first.count, 2);  // the unknown and the empty names are skipped
+    EXPECT_EQ(first.entries[0].modelIndex, 0);
+    EXPECT_EQ(first.entries[0].fog, 1);
+    EXPECT_EQ(first.entries[0].reflection, 0);
+    EXPECT_EQ(first.entries[1].reflection, 1);  // no third cell: on
+
+    const clMap::stSplitMap& finishSlot = map.GetArea(1);
+    EXPECT_EQ(finishSlot.start, -1);
+    EXPECT_EQ(finishSlot.count, 0);
+    EXPECT_STREQ(finishSlot.name, "");
+    ASSERT_EQ(map.GetFinishList().count, 1);
+    EXPECT_EQ(map.GetFinishList().entries[0].modelIndex, 1);
+
+    // The unclosed last block ends with the split section.
+    const clMap::stSplitMap& third = map.GetArea(3);
+    EXPECT_STREQ(third.name, "third");
+    ASSERT_EQ(third.count, 1);
+    EXPECT_EQ(third.entries[0].fog, 0);
+    EXPECT_EQ(third.entries[0].reflection, 1);
+    EXPECT_STREQ(map.GetAreaName(3), "third");
+    EXPECT_STREQ(map.GetAreaName(4), "unknown");
+}
+
+TEST_F(Map, DamagedSheetsGiveNoModelsOrNoAreas) {
+    struct {
+        const char* what;
+        const char* text;
+        int models, areas;
+    } cases[] = {
+        {"no directory marker", "<<model-data>>\na\n<</model-data>>\n", 0, 0},
+        {"no model end", "<<data-directory>>\nd/\n<<model-data>>\na\n", 0, 0},
+        {"no split marker", "<<data-directory>>\nd/\n<<model-data>>\na\n<</model-data>>\n", 1, 0},
+        {"no split end", "<<data-directory>>\nd/\n<<model-data>>\na\n<</model-data>>\n<<split-data>>\n<<area>>,x,0,1\n",
+         1, 0},
+        {"header without cells", "<<data-directory>>\nd/\n<<model-data>>\na\n<</model-data>>\n<<split-data>>\n"
+                                 "<<area>>\na\n<</area>>\n<</split-data>>\n",
+         1, 1},
+        {"empty sheet", "", 0, 0},
+        {"directory marker on the last line", "<<model-data>>\na\n<</model-data>>\n<<data-directory>>", 1, 0},
+    };
+    for (const auto& c : cases) {
+        cache = std::make_unique<clCSVObjectManager>(8u);
+        Write(c.text);
+        clMap map(GAME_COURSE_CHICAGO, false);
+        EXPECT_EQ(map.GetModelCount(), c.models) << c.what;
+        EXPECT_EQ(map.GetAreaIndexMax(), c.areas) << c.what;
+        draws.clear();
+        At(0);
+        map.Update();
+        map.Draw();
+        EXPECT_TRUE(Drawn(map).empty() || c.areas > 0) << c.what;
+    }
+}
+
+TEST_F(Map, MissingFileAndCourseZeroHaveNoAreas) {
+    clMap missing(GAME_COURSE_CHICAGO, false);
+    EXPECT_EQ(missing.GetModelCount(), 0);
+    EXPECT_STREQ(missing.GetAreaName(), "unknwon");
+    clMap none(GAME_COURSE_NONE, false);
+    EXPECT_EQ(none.GetAreaIndexMax(), 0);
+    none.Update();
+    none.Draw();
+    EXPECT_TRUE(Drawn(none).empty());
+}
+
+TEST_F(Map, AreaFollowsThePlayerAndFreezesAfterTheFinish) {
+    Write(kSheet);
+    clMap map(GAME_COURSE_CHICAGO, false);
+    EXPECT_EQ(map.GetAreaIndex(), -1);
+    struct {
+        int point, area;
+    } steps[] = {{25, -1}, {5, 0}, {11, 0}, {15, 2}, {25, 2}, {35, 3}, {0, 0}};
+    for (const auto& s : steps) {
+        At(s.point);
+        map.Update();
+        EXPECT_EQ(map.GetAreaIndex(), s.area) << "point " << s.point;
+    }
+    At(15);
+    map.Update();
+    game.m_raceFinished = true;
+    At(35);
+    map.Update();
+    EXPECT_EQ(map.GetAreaIndex(), 2);
+    draws.clear();
+    map.Draw();
+    EXPECT_EQ(Drawn(map), std::vector<std::string>{"chi_bld_01"});
+}
+
+TEST_F(Map, EntriesDrawUnderTheirSwitchesAndTheSwitchesComeBack) {
+    Write(kSheet);
+    clMap map(GAME_COURSE_CHICAGO, false);
+    At(15);
+    map.Update();
+    drawManager.fog = true;
+    drawManager.shadow = true;
+    SetMaterialMask(kAll);
+    map.Draw();
+    ASSERT_EQ(Drawn(map), (std::vector<std::string>{"chi_bkg_01", "chi_road_01"}));
+    EXPECT_TRUE(draws[0].fog);
+    EXPECT_FALSE(draws[0].shadow);  // background: no shadow
+    EXPECT_EQ(draws[0].mask, kAll);  // reflection cell missing: on
+    EXPECT_TRUE(draws[1].shadow);
+    EXPECT_TRUE(drawManager.fog);
+    EXPECT_TRUE(drawManager.shadow);
+    EXPECT_EQ(GetMaterialMask(), kAll);
+
+    // Fog off on entry stays off; a mask without the reflection bits never
+    // gains them, and the area's "0" reflection masks them out.
+    draws.clear();
+    drawManager.fog = false;
+    SetMaterialMask(kNoRefEnv);
+    map.Draw();
+    for (const stDraw& d : draws) {
+        EXPECT_FALSE(d.fog);
+        EXPECT_EQ(d.mask, kNoRefEnv);
+    }
+    EXPECT_EQ(GetMaterialMask(), kNoRefEnv);
+    SetMaterialMask(kAll);
+
+    At(5);
+    map.Update();
+    draws.clear();
+    map.Draw();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].mask, kNoRefEnv);  // reflection "0"
+    EXPECT_EQ(draws[1].mask, kAll);
+}
+
+TEST_F(Map, DrawAreaRefusesTheLastRowAndRowsOutside) {
+    Write(kSheet);
+    clMap map(GAME_COURSE_CHICAGO, false);
+    for (int row : {-1, 3, 4}) {
+        draws.clear();
+        map.DrawArea(row);
+        EXPECT_TRUE(draws.empty()) << row;
+    }
+    map.DrawArea(2);
+    EXPECT_EQ(Drawn(map), (std::vector<std::string>{"chi_bkg_01", "chi_road_01"}));
+}
+
+TEST_F(Map, SkyDrawsWithoutFogOrShadowAtAFarClipOf1e9) {
+    Write(kSheet);
+    clMap map(GAME_COURSE_CHICAGO, false);
+    clQVVIEW view(0, 0, 64, 64, 45, 1, 1000);
+    clQVVIEW* saved = clQVVIEW::active;
+    clQVVIEW::active = &view;
+    view.setCullFar(900);
+    drawManager.fog = true;
+    drawManager.shadow = true;
+    map.DrawSkydoom();
+    clQVVIEW::active = saved;
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].model, map.GetSkyModel());
+    EXPECT_FALSE(draws[0].fog);
+    EXPECT_FALSE(draws[0].shadow);
+    EXPECT_FLOAT_EQ(draws[0].cullFar, 1e9f);
+    EXPECT_FLOAT_EQ(view.getCullFar(), 900);
+    EXPECT_TRUE(drawManager.fog);
+    EXPECT_TRUE(drawManager.shadow);
+}
+
+TEST(MapData, CourseIndexAndSkyPath) {
+    struct {
+        int course;
+        int index;
+        const char* sky;
+    } cases[] = {{-3, -1, ""}, {0, -1, ""}, {1, 0, "data/model/stage/chicago/chi_sky.bin"},
+                 {4, 3, "data/model/stage/newyork/ny_sky.bin"}, {9, 3, "data/model/stage/newyork/ny_sky.bin"}};
+    for (const auto& c : cases) {
+        clMapData data(static_cast<enGameCourseId>(c.course), false);
+        EXPECT_EQ(data.GetCourseIndex(), c.index) << c.course;
+        EXPECT_STREQ(data.GetSkyModelPath(), c.sky) << c.course;
+    }
+    EXPECT_EQ(clMapData(GAME_COURSE_NONE, false).GetGrdHeader(), nullptr);
+    EXPECT_EQ(clMapData(GAME_COURSE_NEW_YORK, false).GetShadowGrdHeader(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The generated cities: every course point lies in exactly one race area, in
+// order, the warm-up camera of area a (at (a + 0.5) / R of the course) stands
+// inside it, and every draw entry names a model of the table.
+TEST_F(Map, GeneratedCitiesCoverTheirCourseLines) {
+    for (int course = 1; course <= 4; ++course) {
+        cache = std::make_unique<clCSVObjectManager>(8u);
+        const char* files[4] = {"map_chicago", "map_london", "map_san_francisco", "map_new_york"};
+        std::string error;
+        ASSERT_TRUE(nsMkdata::WriteDataFile(".", std::string("data/csv/map/area/") + files[course - 1] + ".csv",
+                                            nsMkdata::CityAreaCsv(course), error));
+        clMap map(static_cast<enGameCourseId>(course), false);
+        const int R = nsMkdata::CityAreaBlockCount(course);
+        ASSERT_EQ(map.GetAreaIndexMax(), R) << course;
+        EXPECT_EQ(map.GetArea(R - 1).start, -1);  // the finish block's slot
+        EXPECT_GT(map.GetFinishList().count, 0);
+        const int points = nsMkdata::CourseLinePointCount(course);
+        int expected = 0;
+        for (int p = 0; p < points; ++p) {
+            At(p);
+            map.Update();
+            ASSERT_GE(map.GetAreaIndex(), expected) << course << " point " << p;
+            expected = map.GetAreaIndex();
+            const clMap::stSplitMap& a = map.GetArea(expected);
+            ASSERT_TRUE(a.start <= p && p <= a.end) << course << " point " << p;
+        }
+        EXPECT_EQ(expected, R - 2);
+        for (int a = 0; a < R - 1; ++a) {
+            const int camera = static_cast<int>((a + 0.5) / R * points);
+            EXPECT_TRUE(map.GetArea(a).start <= camera && camera <= map.GetArea(a).end) << course << " area " << a;
+            EXPECT_EQ(map.GetArea(a).count, 7) << course << " area " << a;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Map, AnUntrackedPlayerPicksNoArea) {
+    Write(kSheet);
+    clMap map(GAME_COURSE_CHICAGO, false);
+    At(15);
+    map.Update();
+    At(-1);  // the finish block's slot holds -1..-1
+    map.Update();
+    EXPECT_EQ(map.GetAreaIndex(), 2);
+}
+
+}  // namespace
