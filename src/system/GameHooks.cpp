@@ -9,6 +9,7 @@ bool (*pDumpGhostManager)(const char* path) = nullptr;
 void (*pBootLoadGhostManager)() = nullptr;
 void (*pInitializeLines)() = nullptr;
 void (*pBootPreload)() = nullptr;
+void (*pStopNet)() = nullptr;
 void (*pCreateGame)() = nullptr;
 void (*pDestroyGame)() = nullptr;
 void (*pGameUpdate)() = nullptr;

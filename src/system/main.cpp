@@ -13,10 +13,10 @@
 #include "game/ghost/GhostManagerHooks.h"
 #include "race_draw/CarFBOManagerHooks.h"
 #include "race_draw/TestCarDisp.h"
+#include "seq/SeqFlowMain.h"
 #include "system/AppSystem.h"
 #include "system/GameHooks.h"
 #include "system/ProgramEntry.h"
-#include "system/SeqFlowMain.h"
 #include "system/SystemSetup.h"
 
 int main(int argc, char** argv) {
@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     // The game's own start-up steps: the system library may not call them.
     nsGameHooks::pInitializeLines = &clLineManager::Initialize;
     nsGameHooks::pBootPreload = &clPreload::Wakeup;
+    nsGameHooks::pStopNet = &nsSeqFlow::StopNet;
     clPreload::setFirstDrawBaseHook(&clTestCarDisp::SetFirstDrawBase);
 
     if (nsSystemSetup::SetupStage(opt.fullScreen, opt.vsync) != nsSystemSetup::SETUP_OK) return 1;

@@ -1,4 +1,4 @@
-#include "system/SeqFlowMain.h"
+#include "seq/SeqFlowMain.h"
 
 #include <unistd.h>
 
