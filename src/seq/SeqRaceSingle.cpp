@@ -85,21 +85,14 @@ int OwnEntry() { return Game()->m_pcbId; }
 
 int PlayState() { return Game()->m_playState.eState; }
 
-// Restores the monitor's state pushed at the goal, keeping the current strength switch.
+// Restores the monitor's state pushed at the goal; the strength switch stays.
 void PopMonitorKeepSwitch(clMonitor3D* m) {
-    if (!m || !m->IsPush()) return;
-    const int sw = m->GetSwitch();
-    m->Pop();
-    m->SetSwitch(sw);
+    if (m && m->IsPush()) m->Pop();
 }
 
 void ResetGameScreenLengths(clMonitor3D* m) {
     if (!m) return;
-    for (int sw : {1, 2}) {
-        clMonitor3D::stPerspectiveConf conf = m->GetPerspectiveConf(sw);
-        conf.gameScreenLength = kGameScreenLength;
-        m->SetPerspectiveConf(sw, conf);
-    }
+    for (int sw : {1, 2}) m->SetGameScreenLength(kGameScreenLength, sw);
     m->SetDrawSideParallaxLine(true);
 }
 
