@@ -267,7 +267,6 @@ clSeqRaceSingleThread::~clSeqRaceSingleThread() {
 void clSeqRaceSingleThread::StopRace() {
     clGame* game = Game();
     if (m_battle) {
-        if (!m_lampPack && m_isEnd && !m_input) return;
         game->m_raceActive = false;
         game->CSeqEnd();
         nsRaceEnvSound::Reset();
@@ -475,7 +474,7 @@ void clSeqRaceSingleThread::PhaseStepPostRace(int state, bool* end) {
     }
     m_scene->SetFinishRankingZ(kOverlayZ);
     const int endFrame = GetEndFrame();
-    if ((m_battle || state == ek::EPlayState_Goal) && m_isFinish && m_finishCamFrame > endFrame) {
+    if ((m_battle || state == ek::EPlayState_Goal) && m_finishCamFrame > endFrame) {
         *end = true;
     } else if (m_isWaitTimeUp) {
         if (state == ek::EPlayState_TimeUp) m_isWaitTimeUp = false;
