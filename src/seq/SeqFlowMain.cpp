@@ -1,12 +1,6 @@
 #include "seq/SeqFlowMain.h"
 
-#include <unistd.h>
-
 #include "common/Config.h"
-#include "common/LanBasicSessionControler.h"
-#include "common/LanClient.h"
-#include "common/LanServer.h"
-#include "common/LanSession.h"
 #include "network/Net.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
@@ -27,19 +21,6 @@ public:
 constexpr int SEQ_QUIT = 1;
 
 }  // namespace
-
-void nsSeqFlow::StopNet() {
-    clNet* net = clNet::getInstance();
-    if (!net) return;
-    net->stop();
-    auto ended = [](int status) {
-        return status == clLanBasicSessionControler::STATUS_STOP ||
-               status == clLanBasicSessionControler::STATUS_FAILED;
-    };
-    while (!ended(net->getServer().getStatus()) || !ended(net->getClient().getStatus()) ||
-           net->getUdp().getStatus() == clLanSession::STATE_STOPPING)
-        usleep(1000);
-}
 
 void SeqFlowMain() {
     clApplication* app = new clApplication;
