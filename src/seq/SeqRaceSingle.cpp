@@ -85,9 +85,12 @@ int OwnEntry() { return Game()->m_pcbId; }
 
 int PlayState() { return Game()->m_playState.eState; }
 
-// Restores the monitor's state pushed at the goal; the strength switch stays.
+// Restores the monitor's state pushed at the goal, keeping the current strength switch.
 void PopMonitorKeepSwitch(clMonitor3D* m) {
-    if (m && m->IsPush()) m->Pop();
+    if (!m || !m->IsPush()) return;
+    const int sw = m->GetSwitch();
+    m->Pop();
+    m->SetSwitch(sw);
 }
 
 void ResetGameScreenLengths(clMonitor3D* m) {
