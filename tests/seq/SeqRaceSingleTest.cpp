@@ -62,3 +62,32 @@ TEST_F(SeqRaceSingleTest, KilledBeforeItRunsEndsTheRaceOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A whole race without input on the real engine: the car never moves, so the
+// race ends in a time-up, which earns one star after the hold, and
+// the after-race screens follow.
+TEST_F(SeqRaceSingleTest, TimeUpRaceRunsToTheAfterRaceScreens) {
+    m_game->ClearAll(static_cast<enGameMode>(1), static_cast<enGameCourseId>(1));
+    m_game->m_pcbId = 0;
+    m_game->SetSConfigPlay(false);
+    m_game->m_stars = 100;
+    m_game->m_starsGained = 0;
+    m_app->m_draw = false;
+    clFiber* race = CreateSeqRaceSingle();
+    ASSERT_NE(race, nullptr);
+    ASSERT_FALSE(m_game->m_initStatus.bError);
+    m_app->RegisterDrawFiber(race);
+    EXPECT_EQ(m_app->Exec(race), 0);
+    EXPECT_TRUE(m_game->m_timeUp);
+    EXPECT_FALSE(m_game->m_raceActive);
+    EXPECT_EQ(static_cast<int>(m_game->m_scene), 23);
+    EXPECT_EQ(static_cast<int>(m_game->m_stars), 101);
+    EXPECT_EQ(static_cast<int>(m_game->m_starsGained), 1);
+    EXPECT_EQ(nsStandinLog::Count("clRaceConsole::StartReadySet"), 1);
+    EXPECT_EQ(nsStandinLog::Count("clRaceConsole::SetTimeUp"), 1);
+    EXPECT_EQ(nsStandinLog::Count("clRaceConsole::SetGoal"), 0);
+}
+
+}  // namespace
