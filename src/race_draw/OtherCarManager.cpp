@@ -132,7 +132,7 @@ bool clOtherCarManager::clOtherCar::Update() {
 // ---- clOtherCarManager ----
 
 clOtherCarManager::clOtherCarManager(enGameCourseId course)
-    : m_course(course), m_index(course >= 1 && course <= 4 ? static_cast<int>(course) - 1 : -1) {
+    : m_index(course >= 1 && course <= 4 ? static_cast<int>(course) - 1 : -1) {
     if (m_index < 0) return;  // no traffic outside the four cities
     m_modelCount = m_index == 1 ? 6 : 4;
     for (int i = 0; i < m_modelCount; ++i) m_models[i].reset(new clDrawPrimitives(MODEL_PATH_LIST[i], true, false));

@@ -76,7 +76,6 @@ private:
     void Spawn(int c, int P);
     void Remove(clOtherCar& car);
 
-    enGameCourseId m_course;
     int m_index;  // course id - 1; -1 outside the four cities
     int m_modelCount = 0;
     std::unique_ptr<clDrawPrimitives> m_models[MODEL_MAX];

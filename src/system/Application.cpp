@@ -420,6 +420,7 @@ void clApplication::Draw() {
     if (g && finish) glFinish();
     // One view until the stereoscopic output exists.
     if (g) g->bindSequence();
+    if (g && g->isViewClear()) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawSequence();
     if (g) {
         g->unbindSequence();

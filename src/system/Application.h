@@ -68,6 +68,12 @@ public:
     // Puts a started fiber in the draw table after the highest used entry.
     void RegisterDrawFiber(clFiber* fiber);
 
+    // The in-game stereoscopic setting menu's lock, held by a race while it
+    // runs; a plain flag until the stereoscopic setting menu exists.
+    void LockMonitor3DSetting() { m_monitor3d_lock = true; }
+    void UnlockMonitor3DSetting() { m_monitor3d_lock = false; }
+    bool IsLockMonitor3DSetting() const { return m_monitor3d_lock; }
+
     static bool IsAttractScene(int scene) { return (scene >= 1 && scene <= 8) || scene == 34; }
     // The battle-entry watchdog counter, shared by the tick and NetConnectionError.
     static int sm_battle_entry_count;
@@ -98,6 +104,9 @@ public:
     bool m_test_switch = false;
     bool m_link_first_lost = false;
     bool m_link_force_error = false;
+    // Set by the battle race while it has waited too long at the start line;
+    // the second link check treats it as a connection error. The game flow clears it.
+    unsigned char m_battle_start_timeout = 0;
     bool m_link_ended = false;
     bool m_in_sync = false;
     std::unique_ptr<stDelaySequenceMove> m_delay_move;
@@ -118,6 +127,8 @@ private:
     void CompleteDelayMove();
     void WriteStrDeviceLog();
     void DropCaches();
+
+    bool m_monitor3d_lock = false;
 };
 
 namespace nsApplication {

@@ -92,7 +92,7 @@ void clApplication::SecondNetErrorCheck() {
         if (playing == 0 || inRace == 0) m_link_trouble = true;
     }
     if (playing == 0 && m_link_peak == 0) m_link_trouble = m_link_lost = true;
-    if (connectError || m_link_force_error) {
+    if (connectError || m_link_force_error || m_battle_start_timeout) {
         m_link_trouble = m_link_lost = true;
         peers.setConnectError(true);
         m_link_count = limit;

@@ -10,6 +10,7 @@ void (*pBootLoadGhostManager)() = nullptr;
 void (*pInitializeBreakObjects)() = nullptr;
 void (*pInitializeLines)() = nullptr;
 void (*pBootPreload)() = nullptr;
+void (*pStopNet)() = nullptr;
 void (*pCreateGame)() = nullptr;
 void (*pDestroyGame)() = nullptr;
 void (*pGameUpdate)() = nullptr;

@@ -22,6 +22,9 @@ extern void (*pCreateCarFBOManager)();
 extern void (*pDestroyCarFBOManager)();
 // Warms the caches once, from the game flow.
 extern void (*pBootPreload)();
+// Stops the link's threads and waits for them (a tear-down step); the game
+// flow, which builds on this library, owns it.
+extern void (*pStopNet)();
 
 // The game object: created and deleted by the application object.
 extern void (*pCreateGame)();

@@ -19,6 +19,7 @@ struct clGraphics::stPimpl {
     bool stopped = false;
     bool refresh = true;
     bool sameSize = false;
+    bool viewClear = false;
     std::unique_ptr<clFrameBufferObject> mainBuffer;
     clDrawScreen screen = clDrawScreen::POLY_DATA;
     std::unique_ptr<clSpriteManager> spriteManager;      // the default manager
@@ -153,6 +154,8 @@ bool clGraphics::isStopped() const { return m_p->stopped; }
 void clGraphics::setRefresh(bool refresh) { m_p->refresh = refresh; }
 bool clGraphics::isRefresh() const { return m_p->refresh; }
 bool clGraphics::isSameSize() const { return m_p->sameSize; }
+void clGraphics::setViewClear(bool clear) { m_p->viewClear = clear; }
+bool clGraphics::isViewClear() const { return m_p->viewClear; }
 
 namespace {
 void Put16(std::vector<unsigned char>& b, unsigned v) {

@@ -48,6 +48,10 @@ public:
     void setRefresh(bool refresh);
     bool isRefresh() const;
     bool isSameSize() const;
+    // While set the draw step clears colour and depth before the sprite pass,
+    // so only the sprites of the frame are seen.
+    void setViewClear(bool clear);
+    bool isViewClear() const;
 
     // Writes the colour and/or depth content of the bound framebuffer as 24-bit
     // BMP files; a null name skips that file.

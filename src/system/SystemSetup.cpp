@@ -44,7 +44,6 @@
 #include "system/PerformanceMonitor.h"
 #include "system/PlatformSetting.h"
 #include "system/ProgramEntry.h"
-#include "system/SeqFlowMain.h"
 #include "system/SignalService.h"
 #include "system/SignalSystemR5.h"
 #include "system/SystemR5.h"
@@ -265,7 +264,7 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
 void TearDownStage() {
     // The link's threads call into the save thread and the game state.
     l_steps.emplace_back("stop link threads");
-    nsSeqFlow::StopNet();
+    if (nsGameHooks::pStopNet) nsGameHooks::pStopNet();
 
     l_steps.emplace_back("~clCoin");
     delete teSingleton<clCoin>::getInstance();

@@ -14,12 +14,12 @@
 #include "race_draw/BOManager.h"
 #include "race_draw/CarFBOManagerHooks.h"
 #include "race_draw/standin/StandinLog.h"
+#include "seq/SeqFlowMain.h"
 #include "seq/TestCarDisp.h"
 #include "seq/util/menu/common/MenuObjectHooks.h"
 #include "system/AppSystem.h"
 #include "system/GameHooks.h"
 #include "system/ProgramEntry.h"
-#include "system/SeqFlowMain.h"
 #include "system/SystemSetup.h"
 
 int main(int argc, char** argv) {
@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     nsGameHooks::pInitializeBreakObjects = &clBOManager::Initialize;
     nsGameHooks::pInitializeLines = &clLineManager::Initialize;
     nsGameHooks::pBootPreload = &clPreload::Wakeup;
+    nsGameHooks::pStopNet = &nsSeqFlow::StopNet;
     clPreload::setFirstDrawBaseHook(&clTestCarDisp::SetFirstDrawBase);
 
     if (nsSystemSetup::SetupStage(opt.fullScreen, opt.vsync) != nsSystemSetup::SETUP_OK) return 1;

@@ -101,3 +101,33 @@ TEST_F(ApplicationDrawTest, NothingIsDrawnWhileDrawingIsOff) {
     EXPECT_EQ(clSeqHalvesThread::sm_draws, 0);
     EXPECT_EQ(app->m_frame_count, 3);
 }
+
+// The view-clear flag: frames drawn straight into the window (same size, no
+// refresh) keep what was there, unless the flag clears colour and depth first.
+TEST_F(ApplicationDrawTest, ViewClearClearsColourAndDepthBeforeTheSprites) {
+    m_graphics.reset();
+    SCREEN_W = SCREEN_REAL_W = 128;
+    SCREEN_H = SCREEN_REAL_H = 64;
+    m_graphics.reset(new clGraphics);
+    m_graphics->setRefresh(false);
+    ASSERT_TRUE(m_graphics->isSameSize());
+    for (bool viewClear : {false, true}) {
+        SCOPED_TRACE(viewClear);
+        glClearColor(0, 0, 1, 1);
+        glClearDepth(0.25);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+        glClearDepth(1.0);
+        m_graphics->setViewClear(viewClear);
+        app->RunSequence<nsTest::clSeqCountThread>(1, 0);
+        const std::vector<int> px = nsTest::ReadPixel(64, 32);
+        if (viewClear)
+            EXPECT_TRUE(nsTest::Near(px, 0, 0, 0)) << px[0] << " " << px[1] << " " << px[2];
+        else
+            EXPECT_TRUE(nsTest::Near(px, 0, 0, 255)) << px[0] << " " << px[1] << " " << px[2];
+        float depth = 0;
+        glReadPixels(64, 32, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        EXPECT_NEAR(depth, viewClear ? 1.0f : 0.25f, 0.01f);
+    }
+    m_graphics->setViewClear(false);
+}

@@ -62,6 +62,16 @@ TEST_F(ApplicationFixture, ForcedErrorEndsTheBattleAtOnce) {
     EXPECT_TRUE(app->m_link_ended);
 }
 
+TEST_F(ApplicationFixture, BattleStartTimeoutEndsTheBattleAtOnce) {
+    Battle(peers);
+    peers.scene = 21;  // waiting at the start line
+    app->m_battle_start_timeout = 1;
+    app->NetConnectionError(nullptr);
+    EXPECT_TRUE(app->m_link_ended);
+    EXPECT_TRUE(peers.ownConnectError);
+    EXPECT_EQ(app->m_next_seq, 26);
+}
+
 TEST_F(ApplicationFixture, MemberBackWithinFiveSecondsKeepsTheBattle) {
     Battle(peers);
     app->m_battle_entrants = 3;

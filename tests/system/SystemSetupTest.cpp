@@ -19,6 +19,7 @@
 #include "network/Net.h"
 #include "race_draw/CarFBOManager.h"
 #include "race_draw/CarFBOManagerHooks.h"
+#include "seq/SeqFlowMain.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/AppSystem.h"
@@ -141,6 +142,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     clCommandRunner::getInstance().takeRecords();
     nsGhostManagerHooks::Install();  // as the program's main does
     nsCarFBOManagerHooks::Install();
+    nsGameHooks::pStopNet = &nsSeqFlow::StopNet;
 
     static int s_lineReads;
     s_lineReads = 0;

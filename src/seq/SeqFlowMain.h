@@ -1,6 +1,7 @@
 // SeqFlowMain: the game flow on the main thread, between set-up and tear-down.
 // Until the game's own flow exists it creates the application object and the
-// menu input and runs an idle sequence until the exit key (next sequence 1).
+// menu input and loops a title card and a single race on each city in turn
+// until the exit key (next sequence 1).
 #pragma once
 
 void SeqFlowMain();

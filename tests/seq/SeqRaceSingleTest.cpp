@@ -1,0 +1,93 @@
+// The single race fiber built on the real scene and engine, and ended from
+// outside before it ever runs: the destructor stops the race exactly once.
+#include <gtest/gtest.h>
+
+#include "mkdata/DefaultTrail.h"
+#include "seq/SceneFixture.h"
+#include "seq/SeqRaceSingle.h"
+#include "system/AppSystem.h"
+#include "system/Application.h"
+
+namespace {
+
+class SeqRaceSingleTest : public nsTest::clSceneTest {
+protected:
+    void SetUp() override {
+        nsTest::clSceneTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        std::string error;
+        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
+        clAppSystem::create();
+        m_config->USE_SYNC_CONTROL = false;
+        m_app = new clApplication;
+    }
+    void TearDown() override {
+        delete m_app;
+        clAppSystem::destroy();
+        nsTest::clSceneTest::TearDown();
+    }
+    clApplication* m_app = nullptr;
+};
+
+TEST_F(SeqRaceSingleTest, KilledBeforeItRunsEndsTheRaceOnce) {
+    // With a camera device configured but no operator store, the camera is not
+    // in use and the photo consent screen is not built.
+    for (int course = 1; course <= 4; ++course) {
+        SCOPED_TRACE(course);
+        const bool cameraDevice = course % 2 == 0;
+        m_config->USE_CAMERA_DEVICE = cameraDevice;
+        m_game->ClearAll(static_cast<enGameMode>(1), static_cast<enGameCourseId>(course));
+        m_game->m_pcbId = 0;
+        m_game->m_configPlay.SetDefault();
+        m_game->m_configPlay.RaceField.eCourse = course;
+        clFiber* race = CreateSeqRaceSingle();
+        ASSERT_NE(race, nullptr);
+        race->Suspend();
+        EXPECT_TRUE(m_game->m_raceActive);
+        EXPECT_FALSE(m_game->m_raceFinished);
+        // The after-race screens wait, suspended, in slots of their own.
+        int live = 0;
+        for (const stFiberControl& c : m_app->m_fiber)
+            if (nsFiber::IsLive(c.state)) ++live;
+        EXPECT_EQ(live, cameraDevice ? 1 + 3 : 1 + 4);
+        race->Kill();
+        m_app->Exec(race);
+        EXPECT_FALSE(m_game->m_raceActive);
+        EXPECT_EQ(static_cast<int>(m_game->m_scene), 23);
+        live = 0;
+        for (const stFiberControl& c : m_app->m_fiber)
+            if (nsFiber::IsLive(c.state)) ++live;
+        EXPECT_EQ(live, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A whole race without input on the real engine: the car never moves, so the
+// race ends in a time-up, which earns one star after the hold, and
+// the after-race screens follow.
+TEST_F(SeqRaceSingleTest, TimeUpRaceRunsToTheAfterRaceScreens) {
+    m_game->ClearAll(static_cast<enGameMode>(1), static_cast<enGameCourseId>(1));
+    m_game->m_pcbId = 0;
+    m_game->SetSConfigPlay(false);
+    m_game->m_stars = 100;
+    m_game->m_starsGained = 0;
+    m_app->m_draw = false;
+    clFiber* race = CreateSeqRaceSingle();
+    ASSERT_NE(race, nullptr);
+    ASSERT_FALSE(m_game->m_initStatus.bError);
+    m_app->RegisterDrawFiber(race);
+    EXPECT_EQ(m_app->Exec(race), 0);
+    EXPECT_TRUE(m_game->m_timeUp);
+    EXPECT_FALSE(m_game->m_raceActive);
+    EXPECT_EQ(static_cast<int>(m_game->m_scene), 23);
+    EXPECT_EQ(static_cast<int>(m_game->m_stars), 101);
+    EXPECT_EQ(static_cast<int>(m_game->m_starsGained), 1);
+    EXPECT_EQ(nsStandinLog::Count("clRaceConsole::StartReadySet"), 1);
+    EXPECT_EQ(nsStandinLog::Count("clRaceConsole::SetTimeUp"), 1);
+    EXPECT_EQ(nsStandinLog::Count("clRaceConsole::SetGoal"), 0);
+}
+
+}  // namespace
