@@ -29,8 +29,9 @@
 #include "seq/RaceScene.h"
 #include "seq/RaceSceneResourceManager.h"
 #include "seq/standin/AfterRaceScreens.h"
-#include "seq/standin/MenuObjectManager.h"
-#include "seq/standin/ObjectSoundManager.h"
+#include "seq/util/menu/common/MenuObjectManager.h"
+#include "seq/util/menu/common/Switch3DDispObject.h"
+#include "race_draw/ObjectSoundManager.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
 #include "system/CameraDeviceManager.h"
@@ -527,7 +528,8 @@ void clSeqRaceSingleThread::RaceEnd() {
     clGame* game = Game();
     if (m_battle) SetSceneState(kSceneRaceOver);
     if (game->m_timeUp) {
-        clObjectSoundManager::Stop(96);
+        if (clObjectSoundManager* sounds = clObjectSoundManager::getInstance())
+            sounds->Stop(static_cast<nsAudio::emOneshotType>(96));
         SetFade(1.0f, 0.0f, 1.0f);
         if (clMonitor3D* m = Monitor()) m->SceneEndLerp();
         // The fader moves in the draw step: without one drawn there is nothing to wait for.
