@@ -12,7 +12,7 @@
 #include "game/ghost/GhostHooks.h"
 #include "game/ghost/GhostManagerHooks.h"
 #include "race_draw/CarFBOManagerHooks.h"
-#include "race_draw/TestCarDisp.h"
+#include "seq/TestCarDisp.h"
 #include "system/AppSystem.h"
 #include "system/GameHooks.h"
 #include "system/ProgramEntry.h"

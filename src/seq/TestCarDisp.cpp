@@ -1,4 +1,4 @@
-#include "race_draw/TestCarDisp.h"
+#include "seq/TestCarDisp.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "race_draw/TestCarDisp.h"
+#include "seq/TestCarDisp.h"
 
 TEST(TestCarDispTest, FirstDrawBaseKeepsOnlyTableSlots) {
     struct {
