@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "seq/util/menu/2DAnimeBase.h"
+#include "seq/util/menu/common/2DAnimeBase.h"
 
 class clTimeCount : public cl2DAnimeBase {
 public:

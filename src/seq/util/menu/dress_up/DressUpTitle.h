@@ -3,7 +3,7 @@
 // screen starts itself on the widget's animation.
 #pragma once
 
-#include "seq/util/menu/2DAnimeBase.h"
+#include "seq/util/menu/common/2DAnimeBase.h"
 #include "seq/util/menu/dress_up/GetPartsData.h"
 
 class clDressUpTitle : public cl2DAnimeBase {

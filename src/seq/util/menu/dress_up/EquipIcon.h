@@ -4,7 +4,7 @@
 // the new part (the only one with the new-part badge), 2 the default parts.
 #pragma once
 
-#include "seq/util/menu/2DAnimeBase.h"
+#include "seq/util/menu/common/2DAnimeBase.h"
 
 class clEquipIcon : public cl2DAnimeBase {
 public:

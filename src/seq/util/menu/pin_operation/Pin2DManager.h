@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "seq/util/menu/2DAnimeBase.h"
+#include "seq/util/menu/common/2DAnimeBase.h"
 
 // Panel behind the digits: a short loop below 4 digits, a long one from 4.
 class clPinPanel : public cl2DAnimeBase {

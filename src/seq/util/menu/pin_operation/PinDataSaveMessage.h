@@ -3,7 +3,7 @@
 // itself: 9 on the PIN input screen, 8 on the registration screen.
 #pragma once
 
-#include "seq/util/menu/2DAnimeBase.h"
+#include "seq/util/menu/common/2DAnimeBase.h"
 
 class clPinDataSaveMessage : public cl2DAnimeBase {
 public:

@@ -5,7 +5,7 @@
 // that it hands them back to the animation.
 #pragma once
 
-#include "seq/util/menu/2DAnimeBase.h"
+#include "seq/util/menu/common/2DAnimeBase.h"
 
 class clPinInfoScroll : public cl2DAnimeBase {
 public:

@@ -2,7 +2,7 @@
 // and the input screen use different guide files.
 #pragma once
 
-#include "seq/util/menu/2DAnimeBase.h"
+#include "seq/util/menu/common/2DAnimeBase.h"
 
 class clPinManual : public cl2DAnimeBase {
 public:

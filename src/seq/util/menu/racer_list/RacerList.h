@@ -4,7 +4,7 @@
 // frame, so Draw alone shows nothing.
 #pragma once
 
-#include "seq/util/menu/2DAnimeBase.h"
+#include "seq/util/menu/common/2DAnimeBase.h"
 
 class clRacerTitle : public cl2DAnimeBase {
 public:
