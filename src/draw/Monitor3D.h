@@ -26,7 +26,16 @@ public:
     }
     void setFovy(float radians) { m_fovy = radians; }
 
+    // The 3D button's position (0 2D, 1 3D, 2 3D-MAX) and whether the
+    // operator's stereoscopic setting is in use, as the menu indicator reads them.
+    int GetSwitch() const { return m_switch; }
+    bool UseSetting() const { return m_useSetting; }
+    void setSwitch(int position) { m_switch = position; }
+    void setUseSetting(bool on) { m_useSetting = on; }
+
 private:
+    int m_switch = 0;
+    bool m_useSetting = true;
     bool m_use3D = false;
     bool m_hasView = false;
     clMatrix44f m_view;

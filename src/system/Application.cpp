@@ -128,10 +128,12 @@ clApplication::clApplication() : m_delay_move(new stDelaySequenceMove) {
     m_sync_time = nsApplication::Now();
     if (ConfigFlag(&clConfig::USE_KXJV_DEVICE_LOG) && !clKXJVDeviceLogger::getInstance())
         new clKXJVDeviceLogger("save0/tmp/kxjv/");
+    if (nsGameHooks::pCreateMenuObjects) nsGameHooks::pCreateMenuObjects();
 }
 
 clApplication::~clApplication() {
     if (clDrawKeepAlive::get() == this) clDrawKeepAlive::set(nullptr);
+    if (nsGameHooks::pDestroyMenuObjects) nsGameHooks::pDestroyMenuObjects();
     delete clKXJVDeviceLogger::getInstance();
     if (nsGameHooks::pDestroyGhost) nsGameHooks::pDestroyGhost();
     if (nsGameHooks::pDestroyGame) nsGameHooks::pDestroyGame();
@@ -358,6 +360,7 @@ void clApplication::Update() {
     if (step) {
         Run();
         peers.gameUpdate();
+        if (nsGameHooks::pMenuObjectsUpdate) nsGameHooks::pMenuObjectsUpdate();
     }
 
     if (clLocale::getInstance()) {
@@ -437,6 +440,7 @@ void clApplication::DrawSequence() {
             f = nullptr;
         }
     }
+    if (nsGameHooks::pMenuObjectsDraw) nsGameHooks::pMenuObjectsDraw();
     clDrawError* de = clDrawError::getInstance();
     if (de) de->TestModeDrawError();
     if (g) g->drawFader();

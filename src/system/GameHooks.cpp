@@ -17,6 +17,10 @@ void (*pGameClearAll)(int mode, int course) = nullptr;
 void (*pGameUpdateNewPinCode)() = nullptr;
 void (*pCreateGhost)() = nullptr;
 void (*pDestroyGhost)() = nullptr;
+void (*pCreateMenuObjects)() = nullptr;
+void (*pDestroyMenuObjects)() = nullptr;
+void (*pMenuObjectsUpdate)() = nullptr;
+void (*pMenuObjectsDraw)() = nullptr;
 void (*pCreateCarFBOManager)() = nullptr;
 void (*pDestroyCarFBOManager)() = nullptr;
 

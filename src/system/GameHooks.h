@@ -33,5 +33,12 @@ extern void (*pGameUpdateNewPinCode)();
 // object and deletes before it.
 extern void (*pCreateGhost)();
 extern void (*pDestroyGhost)();
+// The menu object manager (the 3D switch indicator): created after the device
+// logger and deleted before it, updated after the game update, drawn after
+// the fibers.
+extern void (*pCreateMenuObjects)();
+extern void (*pDestroyMenuObjects)();
+extern void (*pMenuObjectsUpdate)();
+extern void (*pMenuObjectsDraw)();
 
 }  // namespace nsGameHooks

@@ -13,6 +13,7 @@
 #include "game/ghost/GhostManagerHooks.h"
 #include "race_draw/CarFBOManagerHooks.h"
 #include "seq/TestCarDisp.h"
+#include "seq/util/menu/common/MenuObjectHooks.h"
 #include "system/AppSystem.h"
 #include "system/GameHooks.h"
 #include "system/ProgramEntry.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     nsGameObjectHooks::Install();
     nsGhostHooks::Install();
     nsCarFBOManagerHooks::Install();
+    nsMenuObjectHooks::Install();
     std::cout << "main" << std::endl;
     unsigned long self = static_cast<unsigned long>(pthread_self());
     nsThreadConf::SetThreadAffinity(nsThreadConf::THREAD_MAIN, &self);

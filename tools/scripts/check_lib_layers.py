@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when the project's static libraries depend on each other in a circle.
 
-Reads the symbols of every src/<folder>/lib<folder>.a (and one folder deeper) of a build folder: a
+Reads the symbols of every src/<folder>/lib<folder>.a (and one or three folders deeper) of a build folder: a
 library depends on another when it uses a symbol only the other defines.
 Prints the dependencies and any circle found.
 Usage: check_lib_layers.py <build folder>
@@ -31,7 +31,7 @@ def symbols(path):
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     libs = {}
-    paths = glob.glob(os.path.join(build, "src", "*", "lib*.a")) + glob.glob(os.path.join(build, "src", "*", "*", "lib*.a"))
+    paths = glob.glob(os.path.join(build, "src", "*", "lib*.a")) + glob.glob(os.path.join(build, "src", "*", "*", "lib*.a")) + glob.glob(os.path.join(build, "src", "*", "*", "*", "lib*.a"))
     for path in sorted(paths):
         libs[os.path.basename(path)[3:-2]] = symbols(path)
     owner = collections.defaultdict(set)

@@ -1,0 +1,72 @@
+#include "mkdata/MenuAnime.h"
+
+#include <string>
+
+#include "common/SpriteAnimeHeader.h"
+#include "mkdata/AnimeResource.h"
+#include "mkdata/Mkdata.h"
+
+namespace nsMkdata {
+
+const std::vector<stMenuAnimeFile>& MenuAnimeFiles() {
+    static const std::vector<stMenuAnimeFile> files = {
+        {62, 24}, {63, 24}, {64, 60}, {66, 360}, {67, 240}, {68, 240}, {76, 3}, {81, 60}, {84, 60},
+    };
+    return files;
+}
+
+const std::vector<stMenuAnimePlace>& MenuAnimeLayout() {
+    // The indicator in the top right, the credit corner along the bottom,
+    // the notices in the middle.
+    static const std::vector<stMenuAnimePlace> layout = {
+        // 3D icons, large and small: the 2D and 3D places (the icon puts its
+        // 3D-MAX picture and caption at the 2D place itself)
+        {62, 0, 24, 599, 1200, 40}, {62, 0, 24, 600, 1200, 40},
+        {63, 0, 24, 601, 1240, 40}, {63, 0, 24, 602, 1240, 40},
+        // badge: the three positions and the 3D-MAX pictures
+        {64, 0, 60, 599, 1180, 30}, {64, 0, 60, 600, 1220, 30}, {64, 0, 60, 922, 1260, 30},
+        {64, 0, 60, 1061, 1260, 30}, {64, 0, 60, 1598, 1180, 80},
+        // price display: one digit, two digits, credit clip
+        {66, 0, 120, 925, 700, 700}, {66, 120, 120, 924, 680, 700}, {66, 120, 120, 925, 720, 700},
+        {66, 240, 120, 509, 680, 700},
+        // more-coins prompt: one digit, two digits
+        {67, 0, 120, 1161, 900, 640}, {67, 120, 120, 1160, 880, 640}, {67, 120, 120, 1161, 940, 640},
+        // link count, with or without linked cabinets
+        {68, 0, 120, 935, 700, 700}, {68, 120, 120, 935, 700, 700},
+        // credit display: one-digit price, free play, two-digit price
+        {76, 0, 1, 722, 1000, 700}, {76, 0, 1, 723, 1040, 700}, {76, 0, 1, 1174, 1080, 700}, {76, 0, 1, 725, 1120, 700},
+        {76, 1, 1, 1065, 1000, 700},
+        {76, 2, 1, 726, 1000, 700}, {76, 2, 1, 724, 1040, 700}, {76, 2, 1, 1174, 1080, 700},
+        {76, 2, 1, 727, 1120, 700}, {76, 2, 1, 725, 1160, 700},
+        // notices
+        {81, 0, 60, 166, 560, 300}, {84, 0, 60, 757, 560, 400},
+    };
+    return layout;
+}
+
+namespace {
+
+bool WriteMenuAnime(const std::string& root, std::string& error) {
+    for (const stMenuAnimeFile& file : MenuAnimeFiles()) {
+        std::vector<std::vector<stAnmPart>> frames(file.frames);
+        for (const stMenuAnimePlace& place : MenuAnimeLayout()) {
+            if (place.file != file.file) continue;
+            for (int f = place.first; f < place.first + place.count && f < file.frames; ++f) {
+                stAnmPart p;
+                p.image = place.image;
+                p.tx = place.x + kMenuAnimeDrift * (f - place.first);
+                p.ty = place.y;
+                frames[f].push_back(p);
+            }
+        }
+        if (!WriteDataFile(root, sprite_anime_data_file[file.file], WriteAnm(frames), error)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+}  // namespace nsMkdata
+
+// After "anime/resource", whose generic files these replace.
+MKDATA_WRITER("anime/resource/menu", nsMkdata::WriteMenuAnime);
