@@ -1,0 +1,47 @@
+// screenrun's page registry: a page owns the widgets of one screen and drives
+// them frame by frame. Each file of pages registers its own with
+// SCREENRUN_PAGE, so the program's main never lists them.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nsScreenRun {
+
+struct stOptions {
+    std::string page;
+    int frames = 600;               // ends after this many frames (0: until killed)
+    std::vector<std::pair<int, std::string>> shots;  // frame, file (PPM)
+    std::string keys;               // frame-stamped key presses, "FRAME KEY" a line
+    int cost = -1, coins = -1;      // -1: the page's own script
+    bool freePlay = false;
+    int stars = -1;
+    long long pin = -1;
+};
+
+class clScreenPage {
+public:
+    virtual ~clScreenPage() = default;
+    // Once per frame from the page's fiber, frame counting from 0.
+    virtual void Update(int frame) = 0;
+    virtual void Draw() = 0;
+    // A key of the --keys script, in the frame it is stamped with.
+    virtual void Key(const std::string&) {}
+};
+
+using tdPageFactory = std::unique_ptr<clScreenPage> (*)(const stOptions&);
+
+std::map<std::string, tdPageFactory>& Pages();
+
+struct stPageRegistrar {
+    stPageRegistrar(const char* name, tdPageFactory factory) { Pages()[name] = factory; }
+};
+
+}  // namespace nsScreenRun
+
+#define SCREENRUN_CONCAT2(a, b) a##b
+#define SCREENRUN_CONCAT(a, b) SCREENRUN_CONCAT2(a, b)
+#define SCREENRUN_PAGE(name, factory) \
+    static ::nsScreenRun::stPageRegistrar SCREENRUN_CONCAT(s_screenPage_, __LINE__)(name, factory)

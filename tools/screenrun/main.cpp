@@ -1,0 +1,196 @@
+// screenrun PAGE [--frames N] [--shot F:FILE]... [--keys SCRIPT] [--cost C]
+//                [--coins N] [--free] [--stars S] [--pin P]
+// Runs racegame's set-up stage, one sequence that owns the page's widgets and
+// drives them, and racegame's tear-down, in the current directory (a
+// generated data tree). A shot is the picture of frame F as a binary PPM.
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/ImageTable.h"
+#include "common/SpriteManager.h"
+#include "common/ScreenSize.h"
+#include "game/Game.h"
+#include "game/GameObjectHooks.h"
+#include "game/LineManager.h"
+#include "game/Preload.h"
+#include "game/ghost/GhostHooks.h"
+#include "game/ghost/GhostManagerHooks.h"
+#include "race_draw/CarFBOManagerHooks.h"
+#include "screenrun/ScreenPage.h"
+#include "seq/util/menu/common/MenuObjectHooks.h"
+#include "system/Application.h"
+#include "system/Coin.h"
+#include "system/Fiber.h"
+#include "system/GameHooks.h"
+#include "system/ProgramEntry.h"
+#include "system/SystemSetup.h"
+
+namespace nsScreenRun {
+
+std::map<std::string, tdPageFactory>& Pages() {
+    static std::map<std::string, tdPageFactory> pages;
+    return pages;
+}
+
+}  // namespace nsScreenRun
+
+namespace {
+
+using namespace nsScreenRun;
+
+// The window's last shown picture, bottom row last.
+bool WriteShot(const std::string& path) {
+    const int w = SCREEN_W, h = SCREEN_H;
+    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << w << " " << h << "\n255\n";
+    for (int y = h - 1; y >= 0; --y) out.write(reinterpret_cast<const char*>(&rgb[static_cast<size_t>(y) * w * 3]), w * 3);
+    return static_cast<bool>(out);
+}
+
+bool WriteEntries(const std::string& path) {
+    const clSpriteManager* sm = clSpriteManager::getDefault();
+    std::ofstream out(path);
+    for (int i = 0; sm && i < sm->getDrawCount(); ++i) {
+        const clSpriteManager::stDrawEntry* e = sm->getDrawEntry(i);
+        out << e->image << " " << e->corner[0][0] << " " << e->corner[0][1] << "\n";
+    }
+    return static_cast<bool>(out);
+}
+
+struct stKey {
+    int frame;
+    std::string key;
+};
+
+class clSeqScreenRunThread : public clFiber {
+public:
+    // The page loads its pictures here, on the main thread that holds the GL
+    // context, before the sequence's own thread starts (as a screen's set-up).
+    clSeqScreenRunThread(const stOptions* o, std::vector<stKey>* keys)
+        : m_o(o), m_keys(keys), m_page(Pages().at(o->page)(*o)) {}
+    void Run(void*) {
+        for (int frame = 0; m_o->frames <= 0 || frame < m_o->frames; ++frame) {
+            for (const stKey& k : *m_keys)
+                if (k.frame == frame) m_page->Key(k.key);
+            m_page->Update(frame);
+            Yield();
+        }
+        m_ended = true;
+        clApplication::getInstance()->m_next_seq = 1;
+    }
+    // Draw runs on the main thread, which holds the GL context; the window's
+    // front buffer then holds the previous frame.
+    void Draw() override {
+        for (const auto& s : m_o->shots)
+            if (s.first + 1 == m_drawn && !WriteShot(s.second)) std::cerr << "screenrun: cannot write " << s.second << "\n";
+        ++m_drawn;
+        if (!m_ended) m_page->Draw();
+        // The sprite entries of this frame so far (the page's own), one line
+        // each: image, then the first corner.
+        for (const auto& shot : m_o->shots)
+            if (shot.first + 1 == m_drawn && !WriteEntries(shot.second + ".entries"))
+                std::cerr << "screenrun: cannot write " << shot.second << ".entries\n";
+    }
+
+private:
+    const stOptions* m_o;
+    std::vector<stKey>* m_keys;
+    std::unique_ptr<clScreenPage> m_page;
+    int m_drawn = 0;
+    bool m_ended = false;
+};
+
+int Usage(int code) {
+    std::cerr << "usage: screenrun PAGE [--frames N] [--shot F:FILE] [--keys SCRIPT] [--cost C] [--coins N] "
+                 "[--free] [--stars S] [--pin P]\npages:";
+    for (const auto& kv : Pages()) std::cerr << " " << kv.first;
+    std::cerr << "\n";
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    stOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "-h" || a == "--help") return Usage(0);
+        if (a == "--free") {
+            o.freePlay = true;
+        } else if (a == "--frames" && (v = next())) {
+            o.frames = std::atoi(v);
+        } else if (a == "--shot" && (v = next())) {
+            const std::string s = v;
+            const size_t colon = s.find(':');
+            if (colon == std::string::npos) return Usage(2);
+            o.shots.emplace_back(std::atoi(s.substr(0, colon).c_str()), s.substr(colon + 1));
+        } else if (a == "--keys" && (v = next())) {
+            o.keys = v;
+        } else if (a == "--cost" && (v = next())) {
+            o.cost = std::atoi(v);
+        } else if (a == "--coins" && (v = next())) {
+            o.coins = std::atoi(v);
+        } else if (a == "--stars" && (v = next())) {
+            o.stars = std::atoi(v);
+        } else if (a == "--pin" && (v = next())) {
+            o.pin = std::atoll(v);
+        } else if (a[0] != '-' && o.page.empty()) {
+            o.page = a;
+        } else {
+            std::cerr << "screenrun: bad argument " << a << "\n";
+            return Usage(2);
+        }
+    }
+    if (o.page.empty() || !Pages().count(o.page)) return Usage(2);
+    std::vector<stKey> keys;
+    if (!o.keys.empty()) {
+        std::ifstream in(o.keys);
+        if (!in) {
+            std::cerr << "screenrun: cannot read " << o.keys << "\n";
+            return 2;
+        }
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream ls(line);
+            stKey k;
+            if (ls >> k.frame >> k.key) keys.push_back(k);
+        }
+    }
+
+    // As racegame's start.
+    nsGhostManagerHooks::Install();
+    nsGameObjectHooks::Install();
+    nsGhostHooks::Install();
+    nsCarFBOManagerHooks::Install();
+    nsMenuObjectHooks::Install();
+    nsProgramEntry::CreateSaveDirectories(std::cout);
+    ExchangeImageFileNames();
+    nsGameHooks::pInitializeLines = &clLineManager::Initialize;
+    if (nsSystemSetup::SetupStage(false, false) != nsSystemSetup::SETUP_OK) return 1;
+
+    clApplication* app = new clApplication;
+    if (clCoin* coin = clCoin::getInstance()) {
+        coin->setFreePlay(o.freePlay);
+        if (o.cost >= 0) coin->setCost(COIN_COST_GAME, o.cost);
+        if (o.coins >= 0) coin->setServiceOnly(o.coins, 0);
+    }
+    app->RunSequence<clSeqScreenRunThread>(&o, &keys);
+    delete app;
+
+    nsSystemSetup::TearDownStage();
+    return 0;
+}
