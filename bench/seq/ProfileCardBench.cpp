@@ -36,7 +36,8 @@ void BM_ProfileCardFrame(benchmark::State& state) {
         return;
     }
     std::string error;
-    for (const char* w : {"shader/resource", "sprite/shader", "anime/resource/menu_widgets", "csv/load_csv/seq_param"})
+    for (const char* w :
+         {"shader/resource", "sprite/shader", "anime/resource/menu_widgets", "csv/load_csv/seq_param"})
         nsMkdata::Write(w, dir, error);
     char old[4096];
     if (!getcwd(old, sizeof old) || chdir(dir) != 0) {

@@ -95,9 +95,10 @@ public:
             m_guide.AppearFirst();
             m_balloon.Change(9);
         }
-        static const char* const script[] = {"1", "2", "3", "4", "BS", "4", "5", "6", "7", "8", "9", "0",
-                                             "1", "2", "3", "1", "2", "3", "4", "ENTER"};
-        if (m_scripted && frame >= 40 && frame % 40 == 0 && size_t(frame / 40 - 1) < sizeof script / sizeof *script)
+        static const char* const script[] = {"1", "2", "3", "4", "BS", "4", "5", "6", "7", "8",
+                                             "9", "0", "1", "2", "3",  "1", "2", "3", "4", "ENTER"};
+        if (m_scripted && frame >= 40 && frame % 40 == 0 &&
+            size_t(frame / 40 - 1) < sizeof script / sizeof *script)
             Press(script[frame / 40 - 1]);
         m_parts.Update();
         m_guide.Update();
@@ -211,8 +212,8 @@ private:
     }
     clDressUpTitle m_title{GET_PARTS_AERO, 10};
     clKiraKira m_sparkle;
-    std::unique_ptr<clEquipIcon> m_labels[3] = {std::make_unique<clEquipIcon>(0), std::make_unique<clEquipIcon>(1),
-                                                std::make_unique<clEquipIcon>(2)};
+    std::unique_ptr<clEquipIcon> m_labels[3] = {
+        std::make_unique<clEquipIcon>(0), std::make_unique<clEquipIcon>(1), std::make_unique<clEquipIcon>(2)};
 };
 
 // The title band, the shutter from frame 30 and four racer panels, each

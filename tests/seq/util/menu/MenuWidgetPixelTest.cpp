@@ -43,7 +43,8 @@ protected:
     // Colour at the centre of entry i of a manager, y downwards.
     static std::vector<int> Centre(const clSpriteManager& m, int i) {
         const auto& e = *m.getDrawEntry(i);
-        const int x = int((e.corner[0][0] + e.corner[2][0]) / 2), y = int((e.corner[0][1] + e.corner[2][1]) / 2);
+        const int x = int((e.corner[0][0] + e.corner[2][0]) / 2),
+                  y = int((e.corner[0][1] + e.corner[2][1]) / 2);
         return At(x, y);
     }
     static std::vector<int> At(int x, int y) {

@@ -30,10 +30,10 @@ protected:
 
 TEST_F(MenuWidgetSampleDataTest, AnimationsCoverTheFramesTheWidgetsPlay) {
     // The last frame each widget addresses, plus one.
-    const std::map<int, int> needed = {{42, 180}, {43, 180}, {44, 260}, {45, 260}, {54, 171}, {65, 140},
-                                       {73, 60},  {77, 420}, {78, 1200}, {79, 410}, {97, 180}, {98, 59},
-                                       {120, 30}, {122, 80}, {124, 290}, {126, 60}, {127, 170}, {129, 100},
-                                       {130, 392}, {131, 100}};
+    const std::map<int, int> needed = {{42, 180}, {43, 180},  {44, 260},  {45, 260},  {54, 171},
+                                       {65, 140}, {73, 60},   {77, 420},  {78, 1200}, {79, 410},
+                                       {97, 180}, {98, 59},   {120, 30},  {122, 80},  {124, 290},
+                                       {126, 60}, {127, 170}, {129, 100}, {130, 392}, {131, 100}};
     std::map<int, int> written;
     for (const auto& f : nsMkdata::MenuWidgetAnimeFiles()) written[f.file] = f.frames;
     for (const auto& n : needed) {

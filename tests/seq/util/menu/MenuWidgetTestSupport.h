@@ -40,8 +40,8 @@ protected:
                 all[f].push_back(p);
             }
         std::string error;
-        ASSERT_TRUE(nsMkdata::WriteDataFile(m_dir.path(), sprite_anime_data_file[index], nsMkdata::WriteAnm(all),
-                                            error))
+        ASSERT_TRUE(nsMkdata::WriteDataFile(m_dir.path(), sprite_anime_data_file[index],
+                                            nsMkdata::WriteAnm(all), error))
             << error;
     }
 

@@ -28,7 +28,8 @@ protected:
     std::vector<std::map<int, int>> Shots(const std::string& page, int frames, const std::vector<int>& at) {
         std::vector<std::string> args = {nsTest::BinDir() + "/tools/screenrun/screenrun", page, "--frames",
                                          std::to_string(frames)};
-        for (int f : at) args.push_back("--shot"), args.push_back(std::to_string(f) + ":s" + std::to_string(f) + ".ppm");
+        for (int f : at)
+            args.push_back("--shot"), args.push_back(std::to_string(f) + ":s" + std::to_string(f) + ".ppm");
         const nsTest::stRunResult r = nsTest::Run(args, m_dir.path());
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         std::vector<std::map<int, int>> out;
@@ -80,7 +81,8 @@ TEST_F(WidgetPagesRunTest, ProfileDressUpAndRacerList) {
     // The preview card: ten photos with their month names, the count 12 in white.
     Expect(p[0], {2331, 2340, 1233, 1241, 1244, 1096, 1097}, {1095, 81, 90}, "preview card");
     const auto d = Shots("dressup", 400, {100, 390});
-    Expect(d[0], {1639, 1902, 854, 1308, 1786, 1178, 1428, 755}, {1788, 1326}, "aero title over three labels");
+    Expect(d[0], {1639, 1902, 854, 1308, 1786, 1178, 1428, 755}, {1788, 1326},
+           "aero title over three labels");
     Expect(d[1], {1639}, {}, "decided");
     const auto r = Shots("racerlist", 60, {40});
     EXPECT_TRUE(r[0].empty());  // every racer widget draws through its own manager

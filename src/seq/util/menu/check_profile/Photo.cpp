@@ -28,8 +28,8 @@ int Grade(int g) { return std::min(std::max(g, 0), 4); }
 
 }  // namespace
 
-clPhoto::clPhoto(unsigned position, int day, int dayTensImage, int dayUnitsImage, int month, int frame, int car,
-                 int colour) {
+clPhoto::clPhoto(unsigned position, int day, int dayTensImage, int dayUnitsImage, int month, int frame,
+                 int car, int colour) {
     if (clImageResourceManager* images = clImageResourceManager::getInstance())
         for (int id : rival_img_id) images->load(id, false);
     anime->setAnime(kPhotoFile, 2, 0, 30, 1);

@@ -119,7 +119,8 @@ void clProfileWindow::SetFriendCount(int count) {
 
 void clProfileWindow::PlacePhoto(int position, const stEntry& e) {
     photos[position].reset(new clPhoto(unsigned(position), e.day, day_img_id[(e.day % 100) / 10],
-                                       day_img_id[e.day % 10], e.month, std::max(e.frame, 1), e.car, e.colour));
+                                       day_img_id[e.day % 10], e.month, std::max(e.frame, 1), e.car,
+                                       e.colour));
     anime->setImageReplace(img_dot_id[position], photos[position]->anime.get());
 }
 

@@ -12,11 +12,13 @@ const float kStep = 20.0f, kRowGap = 50.0f;
 }  // namespace
 
 clDispStarList::clDispStarList() {
-    if (clImageResourceManager* images = clImageResourceManager::getInstance()) images->load(kStarImage, false);
+    if (clImageResourceManager* images = clImageResourceManager::getInstance())
+        images->load(kStarImage, false);
 }
 
 clDispStarList::~clDispStarList() {
-    if (clImageResourceManager* images = clImageResourceManager::getInstance()) images->free(kStarImage, true);
+    if (clImageResourceManager* images = clImageResourceManager::getInstance())
+        images->free(kStarImage, true);
 }
 
 void clDispStarList::SetDatrums(enDatrums d) {
@@ -31,7 +33,7 @@ void clDispStarList::Draw(int count) {
     const float top = position.y - 25.0f * rows;
     for (int r = 0; r < rows; ++r) {
         const int m = std::min(std::max(n - kPerRow * r, 0), kPerRow);
-        float x = datrums == DATRUMS_CENTER ? position.x + 10.0f * m
+        float x = datrums == DATRUMS_CENTER  ? position.x + 10.0f * m
                   : datrums == DATRUMS_RIGHT ? position.x + 20.0f * m
                                              : position.x;
         for (int i = 0; i < m; ++i, x -= kStep) {

@@ -169,10 +169,14 @@ void clPinMessage::Update() {
 
 cl2DAnimeBase* clPin2DManager::Create(int kind) {
     switch (kind) {
-        case PART_PANEL: return new clPinPanel;
-        case PART_WINDOW: return new clPinWindow;
-        case PART_MESSAGE: return new clPinMessage;
-        default: return nullptr;
+        case PART_PANEL:
+            return new clPinPanel;
+        case PART_WINDOW:
+            return new clPinWindow;
+        case PART_MESSAGE:
+            return new clPinMessage;
+        default:
+            return nullptr;
     }
 }
 

@@ -7,7 +7,8 @@ namespace {
 
 const int kFile = 120;
 const int kMessageSpot = 888, kBalloonSpot = 1221;
-const int img_id[clPinDataSaveMessage::MESSAGE_NUM] = {363, 362, 777, 533, 537, 535, 538, 532, 366, 367, 365, 536};
+const int img_id[clPinDataSaveMessage::MESSAGE_NUM] = {363, 362, 777, 533, 537, 535,
+                                                       538, 532, 366, 367, 365, 536};
 const int img_balloon[clPinDataSaveMessage::MESSAGE_NUM] = {1221, 1221, 1220, 1220, 1220, 1220,
                                                             1220, 1220, 1219, 1219, 1219, 1220};
 const int kPinInputScene = 13;  // the game's scene while the PIN input screen runs

@@ -53,7 +53,8 @@ void clPinInfoScroll::Update() {
     elapsed += f;
     if (before < kIntroFrames && elapsed >= kIntroFrames) {
         // The animation takes its pictures back on this update without stepping.
-        for (int id : ScrollReplaceImage) anime->setImageReplace(id, static_cast<clSpriteAnimeReplace*>(nullptr));
+        for (int id : ScrollReplaceImage)
+            anime->setImageReplace(id, static_cast<clSpriteAnimeReplace*>(nullptr));
         return;
     }
     anime->update();
@@ -90,6 +91,7 @@ void clPinInfoScroll::Draw() {
         }
     }
     if (elapsed >= kIntroFrames)
-        for (int id : ScrollReplaceImage) anime->setImageReplace(id, static_cast<clSpriteAnimeReplace*>(nullptr));
+        for (int id : ScrollReplaceImage)
+            anime->setImageReplace(id, static_cast<clSpriteAnimeReplace*>(nullptr));
     anime->draw(false);
 }

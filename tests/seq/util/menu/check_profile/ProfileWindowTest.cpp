@@ -1,5 +1,3 @@
-#include "seq/util/menu/check_profile/ProfileWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
@@ -13,6 +11,7 @@
 #include "game/ghost/GhostManager.h"
 #include "mkdata/PlayerDbTree.h"
 #include "seq/util/menu/MenuWidgetTestSupport.h"
+#include "seq/util/menu/check_profile/ProfileWindow.h"
 #include "system/ProgramEntry.h"
 
 namespace {
@@ -29,7 +28,8 @@ protected:
         nsProgramEntry::CreateSaveDirectories(sink);
         std::string error;
         ASSERT_TRUE(nsMkdata::WriteDataFile(m_dir.path(), "data/other/pixcam_nodata.bin",
-                                            std::string(static_cast<size_t>(PIXCAM_BUFFER_SIZE), '\x11'), error));
+                                            std::string(static_cast<size_t>(PIXCAM_BUFFER_SIZE), '\x11'),
+                                            error));
         clMenuWidgetTest::SetUp();
         Anime(129, 100, {81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91});
         Anime(130, 400, {1095, 1104, 1222, 1231, 1245, 1254});
@@ -107,7 +107,8 @@ TEST_F(ProfileWindowTest, PreviewFromTheTableSortedNewestFirstAndClamped) {
     EXPECT_EQ(card.friendLevel, 0);  // 12.9 reads as 12
     // Months and days after clamping (13 to 12, 0 to 1, 31 April to 30,
     // 30 February to 29), newest first.
-    const int want[10][2] = {{12, 24}, {12, 5}, {11, 25}, {7, 10}, {7, 9}, {4, 30}, {3, 5}, {2, 29}, {1, 1}, {1, 1}};
+    const int want[10][2] = {{12, 24}, {12, 5}, {11, 25}, {7, 10}, {7, 9},
+                             {4, 30},  {3, 5},  {2, 29},  {1, 1},  {1, 1}};
     for (int j = 0; j < 10; ++j) {
         ASSERT_TRUE(card.photos[j]);
         EXPECT_EQ(Shown(*card.photos[j]), Expect(j, want[j][0], want[j][1], 1, 1, 1)) << j;
@@ -117,8 +118,8 @@ TEST_F(ProfileWindowTest, PreviewFromTheTableSortedNewestFirstAndClamped) {
 TEST_F(ProfileWindowTest, DamagedTablesKeepTheDefaults) {
     const char* tables[] = {
         "",
-        ",Profile Window Month,5\n,,6\n",                                    // no section
-        "<<param_data>>\n,,Test Youser1\n,Profile Window Month,5,5\n",        // no end marker
+        ",Profile Window Month,5\n,,6\n",                                                 // no section
+        "<<param_data>>\n,,Test Youser1\n,Profile Window Month,5,5\n",                    // no end marker
         "<<param_data>>\n,,Test Youser1\n<<end_param_data>>\n,Profile Window Month,5\n",  // key past the end
     };
     for (const char* text : tables) {
@@ -149,8 +150,8 @@ TEST_F(ProfileWindowTest, LoadPinMergesSortsAndShowsTheFirstTen) {
     // Friend 12 has its photo flag clear; friend 7 has no photo file.
     std::vector<stFriend> friends;
     for (int i = 1; i <= 12; ++i)
-        friends.push_back({i, i == 12 ? 12 : i, i == 3 ? 5 : 10 + i, (i % 8) + 1, (i % 5) + 1, i % 11, i != 12,
-                           i != 7});
+        friends.push_back(
+            {i, i == 12 ? 12 : i, i == 3 ? 5 : 10 + i, (i % 8) + 1, (i % 5) + 1, i % 11, i != 12, i != 7});
     for (const stFriend& f : friends) {
         stGhostPinPlayerData r = nsPlayerDbTree::MakePin(f.number, 0, now, 100000000000LL + f.number);
         r.m_photo.m_active = f.active ? 1 : 0;
@@ -202,7 +203,8 @@ TEST_F(ProfileWindowTest, LoadPinMergesSortsAndShowsTheFirstTen) {
         const stFriend& f = F[size_t(order[n] - 1)];
         const int month = n == 0 ? 11 : f.month, day = n == 0 ? 25 : f.day;
         ASSERT_TRUE(card.photos[n]) << n;
-        EXPECT_EQ(Shown(*card.photos[n]), Expect(n, month, day, f.frame, f.car, f.colour)) << "position " << n;
+        EXPECT_EQ(Shown(*card.photos[n]), Expect(n, month, day, f.frame, f.car, f.colour))
+            << "position " << n;
         EXPECT_EQ(Slot(2331 + n) == placeholder, !f.photo) << "position " << n;
     }
     EXPECT_NE(Slot(2326), placeholder);  // the player's own photo

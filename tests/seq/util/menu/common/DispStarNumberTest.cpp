@@ -1,9 +1,8 @@
-#include "seq/util/menu/common/DispStarNumber.h"
-
 #include <gtest/gtest.h>
 
 #include "seq/util/menu/MenuWidgetTestSupport.h"
 #include "seq/util/menu/common/DispStarList.h"
+#include "seq/util/menu/common/DispStarNumber.h"
 
 namespace {
 
@@ -30,13 +29,15 @@ TEST_F(DispStarTest, NumberPicksIconAndDigitsAndCentresThePair) {
         n.SetBasePosition(clVector2f(500, 300));
         n.Draw();
         std::vector<int> got;
-        for (int i = 0; i < n.spriteManager.getDrawCount(); ++i) got.push_back(n.spriteManager.getDrawEntry(i)->image);
+        for (int i = 0; i < n.spriteManager.getDrawCount(); ++i)
+            got.push_back(n.spriteManager.getDrawEntry(i)->image);
         EXPECT_EQ(got, c.images) << c.star;
         if (got.empty()) continue;
         const float width = 70.0f + 25.0f * static_cast<float>(c.images.size() - 1);
         const float left = 500 - width / 2;
         for (int i = 0; i < n.spriteManager.getDrawCount(); ++i)
-            EXPECT_FLOAT_EQ(n.spriteManager.getDrawEntry(i)->corner[0][0], i == 0 ? left : left + 70 + 25 * (i - 1))
+            EXPECT_FLOAT_EQ(n.spriteManager.getDrawEntry(i)->corner[0][0],
+                            i == 0 ? left : left + 70 + 25 * (i - 1))
                 << c.star << " entry " << i;
     }
 }

@@ -1,8 +1,7 @@
-#include "seq/util/menu/common/OperationManual.h"
-
 #include <gtest/gtest.h>
 
 #include "seq/util/menu/MenuWidgetTestSupport.h"
+#include "seq/util/menu/common/OperationManual.h"
 
 namespace {
 

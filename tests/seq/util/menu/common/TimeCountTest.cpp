@@ -1,10 +1,9 @@
-#include "seq/util/menu/common/TimeCount.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "seq/util/menu/MenuWidgetTestSupport.h"
+#include "seq/util/menu/common/TimeCount.h"
 
 namespace {
 
@@ -53,10 +52,8 @@ TEST_F(TimeCountTest, DigitsMoveToTheirOwnPartsInTheLastSixSeconds) {
         std::vector<int> parts;
     } steps[] = {
         {10, {1, 1, E, 0, 0, 1, E}},  // P2 carries the tens on a round number
-        {7, {0, E, E, 7, 7, 0, E}},
-        {6, {0, E, 6, E, 6, E, 0}},
-        {1, {0, E, 1, E, 1, E, 0}},
-        {0, {0, E, 0, E, 1, E, 0}},  // P5 and P2 keep what they showed
+        {7, {0, E, E, 7, 7, 0, E}},  {6, {0, E, 6, E, 6, E, 0}},
+        {1, {0, E, 1, E, 1, E, 0}},  {0, {0, E, 0, E, 1, E, 0}},  // P5 and P2 keep what they showed
         {-3, {0, E, 0, E, 1, E, 0}},
     };
     for (const auto& s : steps) {

@@ -24,8 +24,8 @@ TEST_F(DressUpWidgetsTest, TitleShowsKindAndPartPicture) {
     } cases[] = {
         {GET_PARTS_AERO, 10, {1639, 1902, 854, 1308}},
         {GET_PARTS_WHEEL, 0, {1681, 2039, 1314, 1426}},
-        {GET_PARTS_FIN, 36, {1431, 1814, 1326, 1175}},   // row outside the table: the clip's own picture
-        {6, 7, {1788, 2154, 855, 1426}},                 // kind outside the tables likewise
+        {GET_PARTS_FIN, 36, {1431, 1814, 1326, 1175}},  // row outside the table: the clip's own picture
+        {6, 7, {1788, 2154, 855, 1426}},                // kind outside the tables likewise
     };
     for (const auto& c : cases) {
         clDressUpTitle title(static_cast<enGetPartsType>(c.kind), c.row);

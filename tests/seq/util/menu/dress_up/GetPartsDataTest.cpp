@@ -1,17 +1,17 @@
-#include "seq/util/menu/dress_up/GetPartsData.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
 #include <set>
 
+#include "seq/util/menu/dress_up/GetPartsData.h"
+
 namespace {
 
 TEST(GetPartsDataTest, EveryNonStockPartOnceAndBothKindsAgree) {
-    const std::map<std::string, int> kinds = {{"wheel", GET_PARTS_WHEEL},   {"vinal", GET_PARTS_VINYL},
-                                              {"aero", GET_PARTS_AERO},     {"bonnet", GET_PARTS_BONNET},
-                                              {"fin", GET_PARTS_FIN},       {"wing", GET_PARTS_WING}};
+    const std::map<std::string, int> kinds = {{"wheel", GET_PARTS_WHEEL}, {"vinal", GET_PARTS_VINYL},
+                                              {"aero", GET_PARTS_AERO},   {"bonnet", GET_PARTS_BONNET},
+                                              {"fin", GET_PARTS_FIN},     {"wing", GET_PARTS_WING}};
     // Highest id per kind; every id from 2 up to it appears once.
     const std::map<int, int> highest = {{GET_PARTS_WHEEL, 13}, {GET_PARTS_VINYL, 17}, {GET_PARTS_AERO, 2},
                                         {GET_PARTS_BONNET, 5}, {GET_PARTS_FIN, 2},    {GET_PARTS_WING, 3}};
@@ -37,8 +37,8 @@ TEST(GetPartsDataTest, RowsTheScreensPointAt) {
         int step;
         const char* kind;
         int id, picture;
-    } rows[] = {{1, "vinal", 6, 1314}, {8, "fin", 2, 855}, {11, "aero", 2, 854}, {20, "wheel", 3, 1326},
-                {31, "wheel", 2, 1327}, {36, "vinal", 10, 1318}};
+    } rows[] = {{1, "vinal", 6, 1314},  {8, "fin", 2, 855},     {11, "aero", 2, 854},
+                {20, "wheel", 3, 1326}, {31, "wheel", 2, 1327}, {36, "vinal", 10, 1318}};
     for (const auto& r : rows) {
         const stGetPartsData& row = GetPartsData[r.step - 1];
         EXPECT_STREQ(row.kindName, r.kind) << r.step;

@@ -1,8 +1,7 @@
-#include "seq/util/menu/pin_operation/Pin2DManager.h"
-
 #include <gtest/gtest.h>
 
 #include "seq/util/menu/MenuWidgetTestSupport.h"
+#include "seq/util/menu/pin_operation/Pin2DManager.h"
 #include "seq/util/menu/pin_operation/PinManual.h"
 
 namespace {
@@ -26,7 +25,9 @@ protected:
     void Settle(clPin2DManager& m) {
         for (int i = 0; i < 40; ++i) m.Update();
     }
-    int Asterisks(clPin2DManager& m) { return static_cast<int>(Drawn([&] { Window(m).anime->draw(false); }).size()); }
+    int Asterisks(clPin2DManager& m) {
+        return static_cast<int>(Drawn([&] { Window(m).anime->draw(false); }).size());
+    }
     // x of the underbar, or -1 when hidden.
     float Underbar(clPin2DManager& m) {
         const auto images = Drawn([&] { Window(m).underbar.draw(false); });
@@ -52,15 +53,18 @@ TEST_F(Pin2DManagerTest, TypingCycle) {
         float underbar, hint;  // -1: hidden
         int panelLoopFirst;
     } steps[] = {
-        {1, 1, 60, -1, 30},   {2, 2, 120, -1, 30},  {3, 3, 180, -1, 30},   {4, 4, 240, 0, 150},
-        {5, 5, 300, 60, 150}, {6, 6, 360, 120, 150}, {7, 7, 420, 180, 150}, {8, 8, 480, 240, 150},
-        {9, 9, 540, 300, 150}, {10, 10, 600, 360, 150}, {11, 11, 660, 420, 150},
-        {12, 12, -1, 480, 150},                      // the last digit hides the underbar
-        {11, 11, 660, 420, 150},                     // and a deletion brings it back
-        {10, 10, 600, 360, 150}, {3, 9, 180, -1, 30},  // a drop of several: one asterisk per call
-        {-1, 0, 0, -1, 30},                          // cleared
-        {3, 1, 180, -1, 30},  {4, 2, 240, 0, 150},  {5, 3, 300, 60, 150}, {3, 2, 180, -1, 30},
-        {13, 0, 0, -1, 30},                          // a thirteenth digit clears as -1 does
+        {1, 1, 60, -1, 30},      {2, 2, 120, -1, 30},
+        {3, 3, 180, -1, 30},     {4, 4, 240, 0, 150},
+        {5, 5, 300, 60, 150},    {6, 6, 360, 120, 150},
+        {7, 7, 420, 180, 150},   {8, 8, 480, 240, 150},
+        {9, 9, 540, 300, 150},   {10, 10, 600, 360, 150},
+        {11, 11, 660, 420, 150}, {12, 12, -1, 480, 150},  // the last digit hides the underbar
+        {11, 11, 660, 420, 150},                          // and a deletion brings it back
+        {10, 10, 600, 360, 150}, {3, 9, 180, -1, 30},     // a drop of several: one asterisk per call
+        {-1, 0, 0, -1, 30},                               // cleared
+        {3, 1, 180, -1, 30},     {4, 2, 240, 0, 150},
+        {5, 3, 300, 60, 150},    {3, 2, 180, -1, 30},
+        {13, 0, 0, -1, 30},  // a thirteenth digit clears as -1 does
     };
     for (const auto& s : steps) {
         m.Change(s.count);

@@ -1,9 +1,8 @@
-#include "seq/util/menu/pin_operation/PinDataSaveMessage.h"
-
 #include <gtest/gtest.h>
 
 #include "game/Game.h"
 #include "seq/util/menu/MenuWidgetTestSupport.h"
+#include "seq/util/menu/pin_operation/PinDataSaveMessage.h"
 
 namespace {
 
@@ -13,7 +12,9 @@ protected:
         clMenuWidgetTest::SetUp();
         Anime(120, 60, {888, 1221});
     }
-    std::vector<int> Shown(clPinDataSaveMessage& b) { return Drawn([&] { b.Draw(); }); }
+    std::vector<int> Shown(clPinDataSaveMessage& b) {
+        return Drawn([&] { b.Draw(); });
+    }
 };
 
 TEST_F(PinDataSaveMessageTest, ErrorsReturnToTheScreensPrompt) {
@@ -24,9 +25,9 @@ TEST_F(PinDataSaveMessageTest, ErrorsReturnToTheScreensPrompt) {
         std::vector<int> after;  // message and balloon once the clip has ended
         int messageIndex;
     } cases[] = {
-        {13, 3, {367, 1219}, 9}, {13, 7, {367, 1219}, 9}, {0, 4, {366, 1219}, 8},
-        {13, 2, {777, 1220}, 2},  // time-out stays on its last frame
-        {13, 0, {363, 1221}, 0},  {0, 10, {365, 1219}, 10},
+        {13, 3, {367, 1219}, 9}, {13, 7, {367, 1219}, 9},
+        {0, 4, {366, 1219}, 8},  {13, 2, {777, 1220}, 2},  // time-out stays on its last frame
+        {13, 0, {363, 1221}, 0}, {0, 10, {365, 1219}, 10},
     };
     for (const auto& c : cases) {
         game.m_scene = static_cast<enGameScene>(c.scene);

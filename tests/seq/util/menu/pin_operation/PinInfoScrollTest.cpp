@@ -1,9 +1,8 @@
-#include "seq/util/menu/pin_operation/PinInfoScroll.h"
-
 #include <gtest/gtest.h>
 
 #include "common/FrameRate.h"
 #include "seq/util/menu/MenuWidgetTestSupport.h"
+#include "seq/util/menu/pin_operation/PinInfoScroll.h"
 
 namespace {
 
@@ -31,8 +30,8 @@ protected:
 TEST_F(PinInfoScrollTest, WidgetDrawsTheIntroThenHandsBackAtFrame170) {
     clPinInfoScroll s;
     const struct {
-        int updates;      // total so far
-        float e;          // 1 until frame 130, 0 from 170
+        int updates;  // total so far
+        float e;      // 1 until frame 130, 0 from 170
     } cases[] = {{10, 1.0f}, {150, 0.5f}};
     int done = 0;
     for (const auto& c : cases) {

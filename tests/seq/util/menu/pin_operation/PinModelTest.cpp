@@ -1,13 +1,12 @@
-#include "seq/util/menu/pin_operation/PinModel.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "draw/DrawScene.h"
 #include "draw/DrawMaterial.h"
 #include "draw/DrawMotion.h"
+#include "draw/DrawScene.h"
 #include "mkdata/DdsFile.h"
+#include "seq/util/menu/pin_operation/PinModel.h"
 
 namespace {
 
@@ -17,9 +16,9 @@ const char* const kDir = "data/model/menu/pin/";
 
 void Texture(nsTest::clDrawScene& scene, const std::string& rel, stRGBA colour) {
     std::string error;
-    ASSERT_TRUE(WriteDataFile(scene.dir.path(), rel,
-                              WriteDds(DDS_ARGB8888, 4, 4, 1, false, [&](int, int, int, int) { return colour; }),
-                              error));
+    ASSERT_TRUE(WriteDataFile(
+        scene.dir.path(), rel,
+        WriteDds(DDS_ARGB8888, 4, 4, 1, false, [&](int, int, int, int) { return colour; }), error));
 }
 
 // Twelve key boxes on a plate; the keys' material takes the named texture.

@@ -1,8 +1,7 @@
-#include "seq/util/menu/racer_list/RacerList.h"
-
 #include <gtest/gtest.h>
 
 #include "seq/util/menu/MenuWidgetTestSupport.h"
+#include "seq/util/menu/racer_list/RacerList.h"
 
 namespace {
 
@@ -16,7 +15,8 @@ protected:
     }
     std::vector<int> Own(cl2DAnimeBase& w) {
         std::vector<int> images;
-        for (int i = 0; i < w.spriteManager->getDrawCount(); ++i) images.push_back(w.spriteManager->getDrawEntry(i)->image);
+        for (int i = 0; i < w.spriteManager->getDrawCount(); ++i)
+            images.push_back(w.spriteManager->getDrawEntry(i)->image);
         return images;
     }
 };
