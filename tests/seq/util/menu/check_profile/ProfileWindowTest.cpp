@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -264,6 +265,33 @@ TEST_F(ProfileWindowTest, FriendCountDigitsAndGrades) {
     for (int i = 0; i < 15; ++i) count.Update();
     EXPECT_GE(count.anime->getFrame(), 220);
     EXPECT_LT(count.anime->getFrame(), 292);
+}
+
+TEST_F(ProfileWindowTest, DamagedFriendRecordStaysInsideTheCardsTables) {
+    clGhostManager db;
+    clGame game;
+    OwnPin(game, kPin);
+    const clDateTime now;
+    stGhostPinPlayerData player = nsPlayerDbTree::MakePin(1000, 0, now, kPin);
+    stGhostPinPlayerData mate = nsPlayerDbTree::MakePin(1, 0, now, 100000000001LL);
+    mate.m_photo.m_active = 1;
+    // Bytes as a damaged file could hold them: bounded fields unclamped.
+    const int8_t car = 100;
+    const int32_t frame = 50;
+    std::memcpy(static_cast<void*>(&mate.m_history.m_car), &car, sizeof car);
+    std::memcpy(static_cast<void*>(&mate.m_photo.m_camera_frame), &frame, sizeof frame);
+    mate.m_custom[7].m_dress.set(15, 1, 1, 1, 1, 1, 1);  // colour 15
+    db.Save(mate);
+    stGhostMate& m = player.m_course_mate[0][0];
+    m.m_id = mate.GetId();
+    m.m_count = 3;
+    std::memset(m.m_date.m_bytes, 0xFF, sizeof m.m_date.m_bytes);  // no calendar date
+    db.Save(player);
+    clProfileWindow card;
+    card.LoadPin();
+    ASSERT_EQ(card.photoCount, 1);
+    ASSERT_TRUE(card.photos[0]);
+    EXPECT_EQ(Shown(*card.photos[0]), Expect(0, 1, 1, 10, 8, 8));
 }
 
 }  // namespace
