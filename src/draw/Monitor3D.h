@@ -26,16 +26,66 @@ public:
     }
     void setFovy(float radians) { m_fovy = radians; }
 
-    // The 3D button's position (0 2D, 1 3D, 2 3D-MAX) and whether the
-    // operator's stereoscopic setting is in use, as the menu indicator reads them.
+    // The race scene's queries; inert values until a test sets them.
+    struct stPerspectiveConf {
+        float value[6];  // ..., near clip, far clip
+    };
+    bool UseSetting() const { return m_use_setting; }
+    bool GetUseSetting() const { return m_use_setting; }
+    void SetUseSetting(bool on) { m_use_setting = on; }
+    bool UseDepthBuffer() const { return m_use_depth; }
+    void setUseDepthBuffer(bool on) { m_use_depth = on; }
     int GetSwitch() const { return m_switch; }
-    bool UseSetting() const { return m_useSetting; }
-    void setSwitch(int position) { m_switch = position; }
-    void setUseSetting(bool on) { m_useSetting = on; }
+    void SetSwitch(int s) { m_switch = s; }
+    stPerspectiveConf GetPerspectiveConf(int s) const {
+        m_last_conf_switch = s;
+        return m_conf[Slot(s)];
+    }
+    void SetPerspectiveConf(const stPerspectiveConf& c, int s) { m_conf[Slot(s)] = c; }
+    int GetLastPerspectiveSwitch() const { return m_last_conf_switch; }
+    // The eye's view: the view itself here.
+    void SetupActiveViewMatrix(clMatrix44f* out, const clMatrix44f& view) const {
+        if (out) *out = view;
+    }
+    float GetMapRenderSideSpace() const { return m_space[0]; }
+    float GetMapRenderTopSpace() const { return m_space[1]; }
+    float GetMapRenderBottomSpace() const { return m_space[2]; }
+    void setMapRenderSpace(float side, float top, float bottom) {
+        m_space[0] = side;
+        m_space[1] = top;
+        m_space[2] = bottom;
+    }
+    void GetMapRenderSpaceParam(int* viewport, clMatrix44f* a, clMatrix44f* b, int width, int height) const {
+        (void)a;
+        (void)b;
+        if (viewport) {
+            viewport[2] = width;
+            viewport[3] = height;
+        }
+    }
+    bool GetActiveViewSizeRate(float* rates) const {
+        if (!rates || !m_has_rate) return false;
+        rates[0] = m_rate[0];
+        rates[1] = m_rate[1];
+        return true;
+    }
+    void setActiveViewSizeRate(bool on, float w, float h) {
+        m_has_rate = on;
+        m_rate[0] = w;
+        m_rate[1] = h;
+    }
 
 private:
+    static int Slot(int s) { return s < 0 ? 0 : (s > 7 ? 7 : s); }
+    bool m_use_setting = false;
+    bool m_use_depth = false;
     int m_switch = 0;
-    bool m_useSetting = true;
+    mutable int m_last_conf_switch = -1;
+    stPerspectiveConf m_conf[8] = {};
+    float m_space[3] = {0, 0, 0};
+    bool m_has_rate = false;
+    float m_rate[2] = {1, 1};
+
     bool m_use3D = false;
     bool m_hasView = false;
     clMatrix44f m_view;

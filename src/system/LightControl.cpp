@@ -16,6 +16,11 @@ void Set4(float* d, float a, float b, float c, float e) {
 
 clLightControl::clLightControl() : current(0) {
     clDrawLights::set(this);
+    reset();
+}
+
+void clLightControl::reset() {
+    current = 0;
     std::memset(sets, 0, sizeof sets);
     for (stLightSet& s : sets) {
         s.lighting = 1;

@@ -31,6 +31,10 @@ public:
     void setCurrent(int set) override;  // ignored outside 0..3
     stLightSet& getSet(int set);  // set clamped to 0..3
 
+    // Back to the creation defaults: scenes that did not create the table
+    // (the graphics object owns it) reset it instead of deleting it.
+    void reset();
+
     // Copies the current set into the render state's light state.
     void setup() override;
 

@@ -33,12 +33,51 @@ std::string ErrorPanel() {
     return WriteAnm(frames);
 }
 
+// The race's shutter: two labelled halves close over frames 0..119 and open
+// again over 120..239, on the 1360 x 768 screen.
+constexpr int kShutter = 99;
+std::string Shutter() {
+    std::vector<std::vector<stAnmPart>> frames(240);
+    for (int f = 0; f < 240; ++f) {
+        const float closed = f < 120 ? f / 119.0f : 1.0f - (f - 120) / 119.0f;  // 0 open, 1 shut
+        for (int half = 0; half < 2; ++half) {
+            const float y = half == 0 ? -384.0f + 384.0f * closed : 768.0f - 384.0f * closed;
+            stAnmPart plate;
+            plate.image = 64;  // black
+            plate.a = 1360.0f / 64.0f, plate.d = 384.0f / 64.0f, plate.ty = y;
+            plate.mul[0] = plate.mul[1] = plate.mul[2] = 96;
+            frames[f].push_back(plate);
+            stAnmPart label;
+            label.image = 800;  // sel_rule_black_moji
+            label.tx = 648, label.ty = y + 160;
+            frames[f].push_back(label);
+        }
+    }
+    return WriteAnm(frames);
+}
+
+// The battle race's waiting screen: one black picture over the whole screen.
+constexpr int kRuleBlack = 138;
+std::string RuleBlack() {
+    std::vector<std::vector<stAnmPart>> frames(1);
+    stAnmPart p;
+    p.image = 64;
+    p.a = 1360.0f / 64.0f, p.d = 768.0f / 64.0f;
+    frames[0].push_back(p);
+    return WriteAnm(frames);
+}
+
 // Every other table row: four frames of one picture sliding right and fading in,
 // with a second picture in the last two frames.
 bool WriteAllAnime(const std::string& root, std::string& error) {
     for (int index = 1; index < SPRITE_ANIME_FILE_COUNT; ++index) {
         if (index == kErrorPanel) {
             if (!WriteDataFile(root, sprite_anime_data_file[index], ErrorPanel(), error)) return false;
+            continue;
+        }
+        if (index == kShutter || index == kRuleBlack) {
+            const std::string bytes = index == kShutter ? Shutter() : RuleBlack();
+            if (!WriteDataFile(root, sprite_anime_data_file[index], bytes, error)) return false;
             continue;
         }
         std::vector<std::vector<stAnmPart>> frames(4);

@@ -74,7 +74,8 @@ class clIndicatorPage : public clScreenPage {
 public:
     clIndicatorPage() {
         m_monitor.set3D(true);
-        m_monitor.setSwitch(1);
+        m_monitor.SetUseSetting(true);
+        m_monitor.SetSwitch(1);
         SetGraphicsMonitor3D(&m_monitor);
         clMenuObjectManager::GetSwitch3DDispObject()->SetScene(clSwitch3DDispObject::SCENE_MENU);
     }
@@ -83,9 +84,9 @@ public:
         SetGraphicsMonitor3D(nullptr);
     }
     void Update(int frame) override {
-        if (frame == 50) m_monitor.setSwitch(0);
+        if (frame == 50) m_monitor.SetSwitch(0);
         if (frame == 120) clMenuObjectManager::GetSwitch3DDispObject()->SetScene(clSwitch3DDispObject::SCENE_ATTRACT);
-        if (frame == 130) m_monitor.setSwitch(2);
+        if (frame == 130) m_monitor.SetSwitch(2);
     }
     void Draw() override {}  // the application draws the indicator after the fibers
 

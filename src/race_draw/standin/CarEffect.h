@@ -30,6 +30,8 @@ public:
     int32_t GetGroundAttribute(clCarDispInterface::emTireID tire) const;
     float GetShadowRate() const { return 0.0f; }
     const stUpdateParam& GetParam() const { return m_param; }
+    int GetEntry() const { return m_entry; }
+    bool IsOwn() const { return m_own; }
 
 private:
     stUpdateParam m_param;

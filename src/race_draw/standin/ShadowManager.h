@@ -19,6 +19,7 @@ public:
     void SetPolyScale(float x, float y);
     void SetStencilDraw(bool on);
     bool IsEmpty() const { return m_slot < 0; }
+    clShadowManager* GetManager() const { return m_manager; }
 
 private:
     clShadowManager* m_manager = nullptr;

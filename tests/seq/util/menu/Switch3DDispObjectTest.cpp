@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         clMenuTest::SetUp();
         m_monitor.set3D(true);
+        m_monitor.SetUseSetting(true);
         SetGraphicsMonitor3D(&m_monitor);
     }
     void TearDown() override {
@@ -67,11 +68,11 @@ TEST_F(Switch3DDispObjectTest, ButtonPlaysTheSwitchClipFromTheShownPosition) {
         int first;
     } cases[] = {{1, 0, 55}, {2, 0, 41}, {0, 1, 11}, {0, 2, 26}};
     for (const auto& c : cases) {
-        m_monitor.setSwitch(c.from);
+        m_monitor.SetSwitch(c.from);
         clSwitch3DDispObject d;
         d.SetScene(clSwitch3DDispObject::SCENE_MENU);
         d.Update();
-        m_monitor.setSwitch(c.to);
+        m_monitor.SetSwitch(c.to);
         clSwitch3DMenuAnim& badge = d.pimpl().menuBadge;
         const std::vector<int> f = Frames(badge, d, 7);
         EXPECT_EQ(f.front(), c.first + 1) << c.from << "->" << c.to << ": drew " << c.first << " first";
@@ -81,9 +82,9 @@ TEST_F(Switch3DDispObjectTest, ButtonPlaysTheSwitchClipFromTheShownPosition) {
 }
 
 TEST_F(Switch3DDispObjectTest, SettingNotInUseAlwaysShowsTwoD) {
-    m_monitor.setSwitch(2);
+    m_monitor.SetSwitch(2);
     for (int variant = 0; variant < 2; ++variant) {
-        m_monitor.setUseSetting(variant != 0);
+        m_monitor.SetUseSetting(variant != 0);
         m_monitor.set3D(variant == 0);
         clSwitch3DDispObject d;
         d.SetScene(clSwitch3DDispObject::SCENE_RACE_START);
@@ -97,7 +98,7 @@ TEST_F(Switch3DDispObjectTest, AttractThreeDMaxBlendsInTwentyUpdatesAndAddsTheCa
     clSwitch3DDispObject d;
     d.SetScene(clSwitch3DDispObject::SCENE_ATTRACT);
     d.Update();
-    m_monitor.setSwitch(2);
+    m_monitor.SetSwitch(2);
     clSwitch3DAttractAnim& icon = d.pimpl().attract;
     for (int i = 0; i < 19; ++i) d.Update();
     EXPECT_LT(icon.maxBlend, 1.0f);
@@ -130,7 +131,7 @@ TEST_F(Switch3DDispObjectTest, HiddenManagerKeepsFollowingTheSwitch) {
     d.SetScene(clSwitch3DDispObject::SCENE_MENU);
     manager.SetDrawFlag(false);
     manager.Update();
-    m_monitor.setSwitch(1);
+    m_monitor.SetSwitch(1);
     for (int i = 0; i < 10; ++i) manager.Update();
     EXPECT_TRUE(Frame([&] { manager.Draw(); }).empty());
     manager.SetDrawFlag(true);

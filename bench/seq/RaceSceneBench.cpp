@@ -1,0 +1,133 @@
+// The race scene's costs under Xvfb: one frame's Draw on each city with eight
+// stand-in cars in view of the camera (GL finished, so the time is the whole
+// frame's), and the first-frame warm-up. A frame at 60 Hz has 16.7 ms.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "../graphics/BenchContext.h"
+#include "common/CSVObjectManager.h"
+#include "common/Config.h"
+#include "draw/DrawManager.h"
+#include "draw/QVTexture.h"
+#include "game/Game.h"
+#include "graphics/GL.h"
+#include "graphics/MatrixStack.h"
+#include "graphics/RenderState.h"
+#include "mkdata/Mkdata.h"
+#include "race_draw/CarFBOManager.h"
+#include "seq/RaceScene.h"
+#include "seq/WarmupCameras.h"
+#include "system/CreateHitData.h"
+#include "system/LightControl.h"
+
+namespace {
+
+struct stWorld {
+    stWorld() {
+        char dir[] = "/tmp/rg_scenebench_XXXXXX";
+        if (!mkdtemp(dir)) return;
+        std::string error;
+        for (const char* w : {"csv/car", "model/car", "hit/ground", "csv/menu_param"})
+            if (!nsMkdata::Write(w, dir, error)) return;
+        if (chdir(dir) != 0) return;
+        config.reset(new clConfig);
+        config->USE_CAR_SHADER = false;  // no shader sources here: the fixed pipeline
+        rs.reset(new clRenderState);
+        ms.reset(new clMatrixStack);
+        qvCreateTextureControler();
+        lights.reset(new clLightControl);
+        dm.reset(new clDrawManager);
+        csv.reset(new clCSVObjectManager(16u));
+        pool.reset(new clCarFBOManager);
+        hit.reset(new clCreateHitData);
+        std::string failed;
+        if (!hit->load(failed)) return;
+        game.reset(new clGame);
+        game->m_pcbId = 0;
+        ok = true;
+    }
+    bool ok = false;
+    std::unique_ptr<clConfig> config;
+    std::unique_ptr<clRenderState> rs;
+    std::unique_ptr<clMatrixStack> ms;
+    std::unique_ptr<clLightControl> lights;
+    std::unique_ptr<clDrawManager> dm;
+    std::unique_ptr<clCSVObjectManager> csv;
+    std::unique_ptr<clCarFBOManager> pool;
+    std::unique_ptr<clCreateHitData> hit;
+    std::unique_ptr<clGame> game;
+};
+
+stWorld* World() {
+    if (!clBenchContext::Get().ok()) return nullptr;
+    static stWorld s_world;
+    return s_world.ok ? &s_world : nullptr;
+}
+
+clCarConstructParam Param(int car) {
+    return clCarConstructParam(true, enGameCarId(car), enCarPartsBodyColorId(car), enCarPartsVinylId(3),
+                               enCarPartsAeroId(1), enCarPartsFinId(2), enCarPartsWingId(2), enCarPartsBonnetId(1),
+                               enCarPartsWheelId(1), false);
+}
+
+// A race scene of the course with eight cars ahead of the first warm-up camera.
+std::unique_ptr<clRaceScene> MakeScene(int course) {
+    World()->game->m_course = enGameCourseId(course);
+    std::unique_ptr<clRaceScene> scene(new clRaceScene({4, enGameCourseId(course), true, true, true, false, false}));
+    const clMatrix44f& cam = AREA_DATA[course - 1].m_cameras[0];
+    for (int e = 0; e < 8; ++e) {
+        scene->CreateCar(e, Param(e + 1), e == 0);
+        ek::SInfoCarDisp d{};
+        d.bVisible = 1;
+        d.mBody = cam;
+        const float ahead = 60.0f + 25.0f * (e / 2), side = e % 2 ? 15.0f : -15.0f;
+        d.mBody[12] += -cam[8] * ahead + cam[0] * side;
+        d.mBody[13] -= 28.0f;
+        d.mBody[14] += -cam[10] * ahead + cam[2] * side;
+        for (clMatrix44f& w : d.mWheel) w = d.mBody;
+        scene->SetCarParam(e, d, ek::SInfoCarEffect{});
+    }
+    scene->SetCameraParam(53.08f, 1000000.0f, 1.0f);
+    scene->SetViewMatrix(cam.inverse());
+    return scene;
+}
+
+void BM_RaceSceneDraw(benchmark::State& state) {
+    if (!World()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    std::unique_ptr<clRaceScene> scene = MakeScene(static_cast<int>(state.range(0)));
+    scene->Update();
+    for (auto _ : state) {
+        scene->Draw();
+        glFinish();
+    }
+    state.SetLabel(std::to_string(state.range(0)));
+}
+BENCHMARK(BM_RaceSceneDraw)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
+void BM_RaceSceneDrawFirst(benchmark::State& state) {
+    if (!World()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<clRaceScene> scene = MakeScene(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        scene->DrawFirst();
+        glFinish();
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RaceSceneDrawFirst)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

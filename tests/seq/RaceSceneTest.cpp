@@ -1,0 +1,277 @@
+// The race scene: the scene-wide singletons it makes and removes, the
+// attract variant, the lamps, the pass order of a frame, and what only the
+// own car shows after the finish.
+#include <gtest/gtest.h>
+
+#include "draw/Monitor3D.h"
+#include "game/LineManager.h"
+#include "race_draw/standin/EffectManager.h"
+#include "race_draw/standin/ShadowManager.h"
+#include "seq/RaceSceneResourceManager.h"
+#include "seq/SceneFixture.h"
+#include "seq/TestCarDisp.h"
+#include "seq/standin/RaceConsole.h"
+#include "system/Kickback.h"
+#include "system/LightControl.h"
+#include "system/CreateHitData.h"
+#include "system/ProgramEntry.h"
+#include "seq/WarmupCameras.h"
+#include "graphics/GL.h"
+
+namespace {
+
+using nsTest::clSceneTest;
+
+TEST_F(clSceneTest, MakesMissingSingletonsAndRemovesThemAtTheEnd) {
+    ASSERT_FALSE(clLightControl::getInstance());
+    {
+        clRaceScene scene(RaceParam());
+        EXPECT_TRUE(clEffectManager::getInstance());
+        EXPECT_TRUE(clLineManager::getInstance());
+        EXPECT_TRUE(clShadowManager::getInstance());
+        ASSERT_TRUE(clLightControl::getInstance());
+        // A light control the scene makes starts dark.
+        const clLightControl::stLight& l = clLightControl::getInstance()->getSet(0).light[0];
+        EXPECT_EQ(l.color[0][0], 0.0f);
+        EXPECT_EQ(l.color[0][3], 1.0f);
+    }
+    EXPECT_FALSE(clEffectManager::getInstance());
+    EXPECT_FALSE(clLineManager::getInstance());
+    EXPECT_FALSE(clShadowManager::getInstance());
+    EXPECT_FALSE(clLightControl::getInstance());
+}
+
+TEST_F(clSceneTest, ALightControlOwnedElsewhereIsResetNotDeleted) {
+    clLightControl owned;  // as the graphics object holds it
+    owned.getSet(2).light[0].color[0][0] = 0.25f;
+    owned.setCurrent(2);
+    auto* effects = new clEffectManager(GAME_COURSE_CHICAGO);  // made by someone else: still removed
+    {
+        clRaceScene scene(RaceParam());
+        EXPECT_EQ(clLightControl::getInstance(), &owned);
+        EXPECT_EQ(clEffectManager::getInstance(), effects);
+    }
+    EXPECT_EQ(clLightControl::getInstance(), &owned);
+    EXPECT_EQ(owned.getCurrent(), 0);
+    EXPECT_EQ(owned.getSet(2).light[0].color[0][0], 1.0f);  // the creation default
+    EXPECT_FALSE(clEffectManager::getInstance());
+}
+
+TEST_F(clSceneTest, AttractHasNoTrafficAndLeavesTheLamps) {
+    clKickback::create();
+    clKickback* k = clKickback::getInstance();
+    k->setLamp(clKickback::LAMP_NITRO | clKickback::LAMP_VIEW, false);
+    {
+        clRaceScene::stConstructParam p = RaceParam(GAME_COURSE_LONDON);
+        p.m_kind = 1;
+        p.m_is_attract = true;
+        clRaceScene scene(p);
+        scene.StartRace();
+        for (int i = 0; i < 3; ++i) scene.Update();
+        EXPECT_EQ(nsStandinLog::Count("clOtherCarManager::clOtherCarManager"), 0);
+        EXPECT_EQ(k->getLampView(), 15);
+        EXPECT_EQ(k->getLampNitro(), 15);
+    }
+    clKickback::destroy();
+}
+
+TEST_F(clSceneTest, ViewLampBlinksFromTheFirstRaceFrameAndBothGoDarkAtTheFinish) {
+    clKickback::create();
+    clKickback* k = clKickback::getInstance();
+    clRaceScene scene(RaceParam());
+    EXPECT_EQ(nsStandinLog::Count("clOtherCarManager::clOtherCarManager"), 1);
+    scene.Update();
+    EXPECT_EQ(k->getLampView(), 0);  // not before the start
+    scene.StartRace();
+    std::vector<int> toggles;
+    unsigned char last = k->getLampView();
+    for (int frame = 1; frame <= 130; ++frame) {
+        scene.Update();
+        if (k->getLampView() != last) toggles.push_back(frame), last = k->getLampView();
+    }
+    EXPECT_EQ(toggles, (std::vector<int>{1, 61, 121}));
+
+    // Nitro ready without the caution: every 60 frames, in step with the view lamp.
+    m_game->m_info2DMeter.bNitroReady = 1;
+    std::vector<int> nitro, view;
+    unsigned char lastNitro = k->getLampNitro();
+    last = k->getLampView();
+    for (int frame = 1; frame <= 250; ++frame) {
+        scene.Update();
+        if (k->getLampNitro() != lastNitro) nitro.push_back(frame), lastNitro = k->getLampNitro();
+        if (k->getLampView() != last) view.push_back(frame), last = k->getLampView();
+    }
+    ASSERT_GE(nitro.size(), 2u);
+    EXPECT_EQ(nitro[1] - nitro[0], 60);
+    for (int f : nitro) EXPECT_NE(std::find(view.begin(), view.end(), f), view.end()) << f;
+
+    scene.SetFinish(ek::EPlayState_Goal);
+    EXPECT_EQ(k->getLampView(), 0);
+    EXPECT_EQ(k->getLampNitro(), 0);
+    clKickback::destroy();
+}
+
+TEST_F(clSceneTest, NitroLampBlinksEvery15FramesWhileTheCautionShows) {
+    clKickback::create();
+    clKickback* k = clKickback::getInstance();
+    clRaceSceneResourceManager holder;
+    holder.CreateGameRuleSingle1();
+    holder.GetRaceConsole(false)->m_nitro_caution = true;
+    {
+        clRaceScene scene(RaceParam());
+        m_game->m_info2DMeter.bNitroReady = 1;
+        std::vector<int> toggles;
+        unsigned char last = k->getLampNitro();
+        for (int frame = 1; frame <= 50; ++frame) {
+            scene.Update();
+            if (k->getLampNitro() != last) toggles.push_back(frame), last = k->getLampNitro();
+        }
+        EXPECT_EQ(toggles, (std::vector<int>{1, 16, 31, 46}));
+    }
+    clKickback::destroy();
+}
+
+const std::vector<std::string> kPasses = {
+    "clEffectManager::BeginScene", "clMap::Draw",          "clMap::DrawSkydoom",
+    "clOtherCarManager::Draw",     "clShadowManager::Draw", "clCarManager::Draw",
+    "clCarManager::DrawEffectFirst", "clCarManager::DrawAlpha", "clBOManager::Draw",
+    "clBlackMarkManager::Draw",    "clVaporManager::Draw",  "clCarManager::DrawEffectSecond",
+    "clCarLightDrawManager::DrawSecond", "clEffectManager::DrawParticle", "clEffectManager::EndScene",
+    "clEffectManager::DrawFrameBuffer", "clRaceConsole::Draw"};
+
+TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
+    clRaceScene scene(RaceParam());
+    int hookCalls = 0;
+    scene.m_draw_hook = [](void* n) {
+        ++*static_cast<int*>(n);
+        nsStandinLog::Add("hook");
+    };
+    scene.m_draw_hook_data = &hookCalls;
+    std::vector<std::string> wanted = kPasses;
+    wanted.push_back("hook");
+
+    struct stCase {
+        const char* name;
+        bool mapAnd2d, finishCall;
+        std::vector<std::string> expect;
+    };
+    const std::vector<stCase> cases = {
+        {"default", true, false,
+         {"clEffectManager::BeginScene", "clMap::Draw", "clMap::DrawSkydoom", "clOtherCarManager::Draw",
+          "clShadowManager::Draw", "hook", "clCarManager::Draw", "clCarManager::DrawEffectFirst",
+          "clCarManager::DrawAlpha", "clBOManager::Draw", "clBlackMarkManager::Draw", "clVaporManager::Draw",
+          "clCarManager::DrawEffectSecond", "clCarLightDrawManager::DrawSecond", "clEffectManager::DrawParticle",
+          "clEffectManager::EndScene", "clEffectManager::DrawFrameBuffer", "clRaceConsole::Draw"}},
+        {"map and 2D off", false, false,
+         {"clEffectManager::BeginScene", "hook", "clCarManager::Draw", "clCarManager::DrawEffectFirst",
+          "clCarManager::DrawAlpha", "clBOManager::Draw", "clBlackMarkManager::Draw", "clVaporManager::Draw",
+          "clCarManager::DrawEffectSecond", "clCarLightDrawManager::DrawSecond", "clEffectManager::DrawParticle",
+          "clEffectManager::EndScene", "clEffectManager::DrawFrameBuffer"}},
+        {"finish call", true, true,
+         {"clEffectManager::BeginScene", "clMap::Draw", "clMap::DrawSkydoom", "clOtherCarManager::Draw",
+          "clShadowManager::Draw", "hook", "clCarManager::Draw", "clCarManager::DrawAlpha",
+          "clCarManager::DrawEffectFirst", "clBOManager::Draw", "clBlackMarkManager::Draw", "clVaporManager::Draw",
+          "clCarManager::DrawEffectSecond", "clCarLightDrawManager::DrawSecond", "clEffectManager::DrawParticle",
+          "clEffectManager::EndScene", "clEffectManager::DrawFrameBuffer", "clRaceConsole::Draw"}},
+    };
+    for (const stCase& c : cases) {
+        scene.SetMapAnd2dDrawFlag(c.mapAnd2d);
+        m_config->FINISH_CALL = c.finishCall;
+        nsStandinLog::Clear();
+        scene.Draw();
+        EXPECT_EQ(Trace(wanted), c.expect) << c.name;
+    }
+    EXPECT_EQ(hookCalls, 3);
+
+    // The break objects have their own switch; the 2D switch keeps the console out.
+    scene.SetMapAnd2dDrawFlag(true);
+    scene.SetBreakObjectDrawFlag(false);
+    scene.SetDraw2D(false);
+    nsStandinLog::Clear();
+    scene.Draw();
+    EXPECT_EQ(nsStandinLog::Count("clBOManager::Draw"), 0);
+    EXPECT_EQ(nsStandinLog::Count("clRaceConsole::Draw"), 0);
+    EXPECT_EQ(nsStandinLog::Count("clMap::Draw"), 1);
+}
+
+TEST_F(clSceneTest, StereoscopicSwitchZeroUsesTheConfigurationOfSwitchTwo) {
+    clMonitor3D monitor;
+    monitor.set3D(true);
+    monitor.SetSwitch(0);
+    SetGraphicsMonitor3D(&monitor);
+    {
+        clRaceScene scene(RaceParam());
+        scene.SetCameraParam(50.0f, 123456.0f, 2.0f);
+        scene.Draw();
+        EXPECT_EQ(monitor.GetLastPerspectiveSwitch(), 2);
+        const clMonitor3D::stPerspectiveConf conf = monitor.GetPerspectiveConf(2);
+        EXPECT_FLOAT_EQ(conf.value[4], 2.0f);
+        EXPECT_FLOAT_EQ(conf.value[5], 123456.0f);
+    }
+    SetGraphicsMonitor3D(nullptr);
+}
+
+TEST_F(clSceneTest, AfterTheFinishOnlyTheOwnCarShows) {
+    clRaceScene scene(RaceParam());
+    scene.SetFinish(ek::EPlayState_Goal);
+    EXPECT_TRUE(scene.IsOnlyOwnCar());
+    EXPECT_FALSE(scene.IsRaceRunning());
+    EXPECT_EQ(nsStandinLog::Count("clRaceConsole::SetGoal"), 1);
+    scene.SetFinishRanking(ek::EPlayState_TimeUp);  // not a goal: no position shown
+    EXPECT_EQ(nsStandinLog::Count("clRaceConsole::SetGoalResultPosition"), 0);
+}
+
+TEST_F(clSceneTest, CarTypeNeedsACar) {
+    clRaceScene scene(RaceParam());
+    ek::SConfigCarType out{};
+    out.nSpork = 77;
+    EXPECT_FALSE(scene.GetSConfigCarType(3, &out));
+    EXPECT_EQ(out.nSpork, 77);
+    EXPECT_FALSE(scene.GetSConfigCarType(3, nullptr));
+}
+
+TEST_F(clSceneTest, WithoutACourseLineTheEffectHubGetsPointMinusOne) {
+    clRaceScene scene(RaceParam());
+    delete clLineManager::getInstance();
+    scene.Update();
+    EXPECT_EQ(clEffectManager::getInstance()->GetLastCoursePoint(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+using nsTest::clSceneTest;
+
+// The stand-in map draws the generated road grey under the course light, and
+// the sky blue above it.
+TEST_F(clSceneTest, TheRoadShowsGreyFromTheWarmUpCamera) {
+    std::string error;
+    for (const char* w : {"hit/ground", "race/lights"}) ASSERT_TRUE(nsMkdata::Write(w, ".", error)) << error;
+    clCreateHitData hit;
+    std::string failed;
+    ASSERT_TRUE(hit.load(failed)) << failed;
+    clLightControl lights;
+    m_game->m_course = GAME_COURSE_CHICAGO;
+    const int renderW = SCREEN_RENDER_W, renderH = SCREEN_RENDER_H;
+    SCREEN_RENDER_W = SCREEN_RENDER_H = 64;  // the test window
+    clRaceScene scene(RaceParam(GAME_COURSE_CHICAGO));
+    SCREEN_RENDER_W = renderW, SCREEN_RENDER_H = renderH;
+    const clMatrix44f& cam = AREA_DATA[0].m_cameras[3];
+    scene.SetCameraParam(53.08f, 1000000.0f, 1.0f);
+    scene.SetViewMatrix(cam.inverse());
+    scene.Update();
+    scene.Draw();
+    glFinish();
+    // The lower middle of the picture looks down the road.
+    unsigned char px[4] = {};
+    glReadPixels(32, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    EXPECT_GT(px[0], 40);
+    EXPECT_NEAR(px[0], px[1], 3);
+    EXPECT_NEAR(px[1], px[2], 3);
+    unsigned char sky[4] = {};
+    glReadPixels(32, 60, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, sky);
+    EXPECT_GT(sky[2], sky[0] + 20);  // the sky is blue
+}
+
+}  // namespace
