@@ -13,7 +13,9 @@
 
 typedef int ANM;  // play mode; bit 7 (128) runs backwards
 
-class clSpriteAnime : public clSpriteAnimeReplace {
+// final: owners delete it through its own type; the replace interface has no
+// virtual destructor.
+class clSpriteAnime final : public clSpriteAnimeReplace {
 public:
     enum : unsigned {
         FLAG_NOT_LOADED = 1u << 0,

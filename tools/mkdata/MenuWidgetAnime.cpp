@@ -1,0 +1,235 @@
+#include "mkdata/MenuWidgetAnime.h"
+
+#include <string>
+
+#include "common/SpriteAnimeHeader.h"
+#include "mkdata/AnimeResource.h"
+#include "mkdata/DdsFile.h"
+#include "mkdata/Mkdata.h"
+#include "mkdata/ModelContainer.h"
+
+namespace nsMkdata {
+
+namespace {
+
+struct stPicture {
+    int image;
+    float x, y;
+};
+
+// One file: its length, the first frames of its segments and its pictures.
+struct stFileLayout {
+    int file, frames;
+    std::vector<int> segments;
+    std::vector<stPicture> pictures;
+    std::vector<std::vector<stPicture>> segmentPictures = {};  // when set: one list per segment
+    const std::vector<stPicture>& At(size_t segment) const {
+        return segmentPictures.empty() ? pictures : segmentPictures[segment];
+    }
+};
+
+std::vector<stPicture> Row(std::vector<int> images, float x, float y, float step) {
+    std::vector<stPicture> row;
+    for (int id : images) row.push_back({id, x, y}), x += step;
+    return row;
+}
+
+std::vector<stPicture> Join(std::vector<stPicture> a, const std::vector<stPicture>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::vector<stFileLayout>& Files() {
+    static const std::vector<stFileLayout> files = {
+        // button guides along the bottom
+        {42, 180, {0, 80, 140, 160}, {{80, 480, 700}}},
+        {43, 180, {0, 80, 140, 160}, {{80, 480, 700}}},
+        {44, 260, {0, 80, 200, 220, 240}, {{80, 480, 700}}},
+        {45, 260, {0, 80, 200, 220, 240}, {{80, 480, 700}}},
+        // PIN information banner: two texts and six panels
+        {54,
+         171,
+         {0},
+         Join(Row({443, 591}, 300, 200, 300), Row({506, 700, 701, 702, 703, 704}, 200, 320, 160))},
+        // time count: the frame, and the digit parts (tens left of units)
+        {65, 140, {0, 90, 110}, {{80, 1180, 40}}},
+        // (tens at the left, units 40 to the right; the widget empties the unused parts)
+        {73,
+         60,
+         {0},
+         {{112, 0, 0},
+          {114, 0, 0},
+          {115, 40, 0},
+          {116, 40, 0},
+          {117, 40, 0},
+          {118, 0, 0},
+          {119, 0, 0},
+          {469, 0, 0},
+          {471, 0, 0},
+          {472, 40, 0},
+          {473, 40, 0},
+          {474, 40, 0},
+          {475, 0, 0},
+          {476, 0, 0}}},
+        // dress-up: car label, sparkle, title
+        {77,
+         420,
+         {0, 30, 50, 110, 170, 190, 250, 270, 330, 350, 370, 400},
+         Join(Row({1178, 1179, 1679}, 560, 560, 80), Join(Row({755, 1180}, 600, 520, 80), {{80, 620, 400}}))},
+        {78, 1200, {0, 240, 480, 720, 960}, {{80, 640, 300}}},
+        {79, 410, {0, 160, 180, 240, 300, 350}, Row({1788, 2154, 1326, 1426}, 380, 80, 160)},
+        // racer list: title band and one racer panel
+        {97, 180, {0, 100}, {{80, 100, 60}}},
+        {98, 59, {0}, {{167, 200, 200}, {613, 200, 200}, {80, 160, 200}}},
+        // PIN screens
+        {120, 90, {0, 30}, {{1221, 840, 160}, {888, 860, 180}}},
+        {122, 80, {0, 20}, {{80, 420, 420}}},
+        {124, 290, {0, 30, 150, 270}, {{80, 360, 300}}},
+        {126, 60, {0}, {{638, 420, 380}}},
+        {127,
+         170,
+         {0, 30, 90, 110},
+         Row({778, 779, 780, 781, 782, 783, 784, 785, 786, 787, 788, 789}, 420, 340, 60)},
+        // profile card: ten photo spots, the friend count spot; photo; count
+        {129,
+         100,
+         {0, 70},
+         Join(Join(Row({81, 82, 83, 84, 85}, 200, 300, 190), Row({86, 87, 88, 89, 90}, 200, 520, 190)),
+              {{91, 1100, 120}})},
+        // friend count: each grade's entrance and loop with its own digits
+        {130,
+         392,
+         {0, 12, 70, 80, 140, 150, 210, 220, 320, 330},
+         {},
+         {Row({1095, 1104}, 0, 0, 40),
+          Row({1095, 1104}, 0, 0, 40),
+          Row({1222, 1231}, 0, 0, 40),
+          Row({1222, 1231}, 0, 0, 40),
+          Row({1245, 1254}, 0, 0, 40),
+          Row({1245, 1254}, 0, 0, 40),
+          {{80, 0, 0}},
+          {{80, 0, 0}},
+          {{80, 0, 0}},
+          {{80, 0, 0}}}},
+        {131,
+         100,
+         {0, 70},
+         Join(Row({401}, 0, 0, 0),
+              Join(Row({1268}, -8, -8, 0), Row({1084, 1085, 1233, 1087, 1088}, 0, 170, 24)))},
+    };
+    return files;
+}
+
+bool WriteMenuWidgetAnime(const std::string& root, std::string& error) {
+    for (const stFileLayout& file : Files()) {
+        std::vector<std::vector<stAnmPart>> frames(file.frames);
+        for (size_t s = 0; s < file.segments.size(); ++s) {
+            const int first = file.segments[s];
+            const int end = s + 1 < file.segments.size() ? file.segments[s + 1] : file.frames;
+            for (int f = first; f < end; ++f)
+                for (const stPicture& pic : file.At(s)) {
+                    stAnmPart p;
+                    p.image = pic.image;
+                    p.tx = pic.x + kMenuAnimeDrift * (f - first);
+                    p.ty = pic.y;
+                    frames[f].push_back(p);
+                }
+        }
+        if (!WriteDataFile(root, sprite_anime_data_file[file.file], WriteAnm(frames), error)) return false;
+    }
+    return true;
+}
+
+// The profile card's preview rows, a few lines into the file.
+bool WriteSeqParam(const std::string& root, std::string& error) {
+    const std::string text =
+        "// sequence parameters\n"
+        "\n"
+        "<<param_data>>\n"
+        ",,Test Youser1,Test Youser2,Test Youser3,Test Youser4,Test Youser5,Test Youser6,Test Youser7,"
+        "Test Youser8,Test Youser9,Test Youser10\n"
+        ",Profile Window Month,1,2,3,4,5,6,7,8,9,12\n"
+        ",,15,30,3,21,9,30,31,1,22,24\n"
+        ",,12.9\n"
+        "<<end_param_data>>\n";
+    return WriteDataFile(root, "data/csv/load_csv/seq_param.csv", text, error);
+}
+
+// Twelve key boxes on a plate, the keys textured with "pin.dds", and a
+// 90-frame motion that presses them in turn.
+bool WritePinModel(const std::string& root, std::string& error) {
+    const std::string dir = "data/model/menu/pin/";
+    stModelDesc d;
+    stMaterialDesc plate, keys;
+    plate.diffuse[0] = 0.3f, plate.diffuse[1] = 0.3f, plate.diffuse[2] = 0.35f;
+    keys.diffuseTexture = 0;
+    d.materials = {plate, keys};
+    d.textures = {"pin.dds"};
+    stNodeDesc base;
+    base.name = "plate";
+    base.meshes.push_back(BoxMesh(3.4f, 0.2f, 4.4f, 0));
+    d.nodes.push_back(base);
+    stMotionDesc m;
+    m.startFrame = 0;
+    m.endFrame = 90;
+    for (int k = 0; k < 12; ++k) {
+        stNodeDesc key;
+        key.name = "key" + std::to_string(k);
+        key.motion = true;
+        key.transform.translation[0] = float(k % 3) - 1.0f;
+        key.transform.translation[1] = 0.25f;
+        key.transform.translation[2] = float(k / 3) - 1.5f;
+        key.meshes.push_back(BoxMesh(0.8f, 0.3f, 0.8f, 1));
+        d.nodes[0].children.push_back(int(d.nodes.size()));
+        d.nodes.push_back(key);
+        stMotionNodeDesc n;
+        n.name = key.name;
+        n.base = key.transform;
+        const float t = 7.5f * float(k);
+        n.tracks[7] = {{0, 0.25f}, {t, 0.25f}, {t + 3.75f, 0.1f}, {t + 7.5f, 0.25f}, {90, 0.25f}};
+        m.nodes.push_back(n);
+    }
+    d.roots = {0};
+    auto texture = [](stRGBA ink, stRGBA paper) {
+        // Digit cells as a 4 x 4 checker of ink on paper, so the swap shows.
+        return WriteDds(DDS_ARGB8888, 16, 16, 1, false,
+                        [=](int, int, int x, int y) { return ((x / 4 + y / 4) % 2) ? ink : paper; });
+    };
+    return WriteDataFile(root, dir + "pin.bin", WriteModelContainer(d), error) &&
+           WriteDataFile(root, dir + "pin_m.bin", WriteMotionContainer(m), error) &&
+           WriteDataFile(root, dir + "pin.dds", texture({255, 255, 255, 255}, {40, 40, 200, 255}), error) &&
+           WriteDataFile(root, dir + "jp/pin_jp.dds", texture({255, 255, 255, 255}, {200, 40, 40, 255}),
+                         error);
+}
+
+}  // namespace
+
+const std::vector<stMenuAnimeFile>& MenuWidgetAnimeFiles() {
+    static const std::vector<stMenuAnimeFile> files = [] {
+        std::vector<stMenuAnimeFile> out;
+        for (const stFileLayout& f : Files()) out.push_back({f.file, f.frames});
+        return out;
+    }();
+    return files;
+}
+
+const std::vector<stMenuAnimePlace>& MenuWidgetAnimeLayout() {
+    static const std::vector<stMenuAnimePlace> layout = [] {
+        std::vector<stMenuAnimePlace> out;
+        for (const stFileLayout& f : Files())
+            for (size_t s = 0; s < f.segments.size(); ++s) {
+                const int end = s + 1 < f.segments.size() ? f.segments[s + 1] : f.frames;
+                for (const stPicture& p : f.At(s))
+                    out.push_back({f.file, f.segments[s], end - f.segments[s], p.image, p.x, p.y});
+            }
+        return out;
+    }();
+    return layout;
+}
+
+}  // namespace nsMkdata
+
+// After "anime/resource", whose generic files these replace.
+MKDATA_WRITER("anime/resource/menu_widgets", nsMkdata::WriteMenuWidgetAnime);
+MKDATA_WRITER("csv/load_csv/seq_param", nsMkdata::WriteSeqParam);
+MKDATA_WRITER("model/menu/pin", nsMkdata::WritePinModel);
