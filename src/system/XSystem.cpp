@@ -129,6 +129,10 @@ bool InitializeXSystem(const stInitializeXSystemData& req) {
         XRaiseWindow(l_display, l_window);
         XReparentWindow(l_display, l_window, l_window_manage, (ow - req.width) / 2, (oh - req.height) / 2);
         XGrabKeyboard(l_display, l_window_manage, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    } else {
+        // The GL window is clipped to the outer one: without a window manager
+        // to apply the size hints below, a 32 x 32 outer window shows nothing.
+        XResizeWindow(l_display, l_window_manage, req.width, req.height);
     }
 
     XSizeHints* hints = XAllocSizeHints();

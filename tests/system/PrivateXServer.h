@@ -15,7 +15,8 @@ namespace nsTest {
 
 class clPrivateXServer {
 public:
-    clPrivateXServer() {
+    // screen: Xvfb's "WxHxD" for screen 0.
+    explicit clPrivateXServer(const char* screen = "640x480x24") {
         int fds[2];
         if (pipe(fds) != 0) return;
         m_pid = fork();
@@ -25,7 +26,7 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
                    "+extension", "GLX", "+extension", "XTEST", static_cast<char*>(nullptr));
             _exit(127);
         }
