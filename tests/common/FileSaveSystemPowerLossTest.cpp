@@ -17,6 +17,7 @@
 #include "common/FileSaveSystem.h"
 #include "common/FileSaveSystemThread.h"
 #include "common/support/DiskRecorder.h"
+#include "common/support/PowerLossDisk.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -24,7 +25,6 @@ namespace {
 namespace fs = boost::filesystem;
 using nsTest::stDiskOp;
 
-constexpr off_t kSector = 512;
 const std::string kName = "testmode/coin.bin";
 const std::string kCopies[2] = {"save0/" + kName, "save1/" + kName};
 
@@ -53,170 +53,9 @@ std::optional<std::string> Load() {
     return data;
 }
 
-// What the disk holds of one path: whether its directory entry is there, and
-// the file's size and bytes.
-struct stFile {
-    bool exists = false;
-    off_t size = 0;
-    std::string bytes;
-    std::string content() const {
-        std::string c = bytes.substr(0, static_cast<std::size_t>(size));
-        c.resize(static_cast<std::size_t>(size), '\0');
-        return c;
-    }
-};
-
-// A change the disk may or may not have taken when the power goes.
-struct stPiece {
-    enum emKind { DATA, SIZE, CREATE, UNLINK, RENAME } kind = DATA;
-    std::string path, path2;
-    off_t at = 0;
-    std::string bytes;
-};
-
-stPiece Piece(stPiece::emKind kind, const std::string& path, const std::string& path2 = std::string(),
-              off_t at = 0, const std::string& bytes = std::string()) {
-    stPiece p;
-    p.kind = kind;
-    p.path = path;
-    p.path2 = path2;
-    p.at = at;
-    p.bytes = bytes;
-    return p;
-}
-
-using tdDisk = std::map<std::string, stFile>;
-
-std::string DirOf(const std::string& path) { return fs::path(path).parent_path().string(); }
-
-void Apply(tdDisk& disk, const stPiece& p) {
-    stFile& f = disk[p.path];
-    switch (p.kind) {
-        case stPiece::DATA:
-            if (f.bytes.size() < static_cast<std::size_t>(p.at) + p.bytes.size())
-                f.bytes.resize(static_cast<std::size_t>(p.at) + p.bytes.size(), '\0');
-            f.bytes.replace(static_cast<std::size_t>(p.at), p.bytes.size(), p.bytes);
-            break;
-        case stPiece::SIZE:
-            f.size = p.at;
-            if (f.bytes.size() > static_cast<std::size_t>(p.at))
-                f.bytes.resize(static_cast<std::size_t>(p.at));
-            break;
-        case stPiece::CREATE:
-            f.exists = true;
-            break;
-        case stPiece::UNLINK:
-            f = stFile{};
-            break;
-        case stPiece::RENAME:
-            disk[p.path2] = f;
-            disk[p.path2].exists = true;
-            disk[p.path] = stFile{};
-            break;
-    }
-}
-
-// The disk as the syncs made it durable, and the changes since.
-class clDiskModel {
-public:
-    explicit clDiskModel(const tdDisk& initial) : m_durable(initial), m_view(initial) {}
-
-    void take(const stDiskOp& op) {
-        switch (op.kind) {
-            case stDiskOp::CREATE:
-                m_durable[op.path] = stFile{};  // a new file: only its entry is pending
-                push(Piece(stPiece::CREATE, op.path));
-                m_view[op.path] = stFile{true, 0, ""};
-                break;
-            case stDiskOp::WRITE: {
-                // The disk takes whole sectors, each on its own.
-                off_t at = op.at;
-                std::size_t done = 0;
-                while (done < op.bytes.size()) {
-                    const std::size_t n = std::min<std::size_t>(
-                        op.bytes.size() - done, static_cast<std::size_t>(kSector - at % kSector));
-                    push(Piece(stPiece::DATA, op.path, "", at, op.bytes.substr(done, n)));
-                    done += n;
-                    at += static_cast<off_t>(n);
-                }
-                if (at > m_view[op.path].size) {
-                    m_view[op.path].size = at;
-                    push(Piece(stPiece::SIZE, op.path, "", at));
-                }
-                break;
-            }
-            case stDiskOp::SIZE:
-                m_view[op.path].size = op.at;
-                push(Piece(stPiece::SIZE, op.path, "", op.at));
-                break;
-            case stDiskOp::SYNC:
-                settle([&](const stPiece& p) {
-                    return (p.kind == stPiece::DATA || p.kind == stPiece::SIZE) && p.path == op.path;
-                });
-                break;
-            case stDiskOp::DIR_SYNC:
-                settle([&](const stPiece& p) {
-                    return (p.kind == stPiece::CREATE || p.kind == stPiece::UNLINK ||
-                            p.kind == stPiece::RENAME) &&
-                           (DirOf(p.path) == op.path || DirOf(p.path2) == op.path);
-                });
-                break;
-            case stDiskOp::RENAME:
-                push(Piece(stPiece::RENAME, op.path, op.path2));
-                m_view[op.path2] = m_view[op.path];
-                m_view.erase(op.path);
-                break;
-            case stDiskOp::UNLINK:
-                push(Piece(stPiece::UNLINK, op.path));
-                m_view.erase(op.path);
-                break;
-            case stDiskOp::MARK:
-                break;
-        }
-    }
-
-    const std::vector<stPiece>& pending() const { return m_pending; }
-
-    // The disk after a power loss that let through the pending changes chosen.
-    // A file grows only with the data written before its growth (ext4 keeps
-    // its data ordered before the size): a file of zeros would pass the CRC
-    // frame, whose checksum of zero bytes is zero.
-    tdDisk crashed(const std::vector<bool>& chosen) const {
-        tdDisk disk = m_durable;
-        for (std::size_t i = 0; i < m_pending.size(); ++i) {
-            if (!chosen[i]) continue;
-            const stPiece& p = m_pending[i];
-            if (p.kind == stPiece::SIZE && p.at > disk[p.path].size) {
-                bool dataIn = true;
-                for (std::size_t j = 0; j < i; ++j)
-                    dataIn = dataIn &&
-                             (chosen[j] || m_pending[j].kind != stPiece::DATA || m_pending[j].path != p.path);
-                if (!dataIn) continue;
-            }
-            Apply(disk, p);
-        }
-        return disk;
-    }
-
-private:
-    void push(const stPiece& p) { m_pending.push_back(p); }
-    template <class F>
-    void settle(F match) {
-        std::vector<stPiece> rest;
-        for (const stPiece& p : m_pending) {
-            if (match(p)) {
-                Apply(m_durable, p);
-            } else {
-                rest.push_back(p);
-            }
-        }
-        m_pending.swap(rest);
-    }
-
-    tdDisk m_durable;
-    tdDisk m_view;
-    std::vector<stPiece> m_pending;
-};
+using stFile = nsTest::stPowerLossFile;
+using tdDisk = nsTest::tdPowerLossDisk;
+using clDiskModel = nsTest::clPowerLossDiskModel;
 
 // Which of the pending changes reach the disk: every combination while there
 // are few; else none, all, every prefix and suffix, each one alone and each one

@@ -23,9 +23,10 @@
 
 #include "common/FileSaveSystem.h"
 #include "common/support/DiskRecorder.h"
+#include "common/support/PowerLossDisk.h"
 #include "game/ghost/GhostData.h"
 #include "game/ghost/GhostManager.h"
-#include "game/ghost/GhostTestSupport.h"
+#include "game/ghost/GhostCrashTree.h"
 #include "mkdata/PlayerDbTree.h"
 
 namespace {
@@ -34,178 +35,13 @@ namespace fs = boost::filesystem;
 using nsTest::stDiskOp;
 using T = clGhostId;
 
-constexpr off_t kSector = 512;
 // Random picks of the pending changes at each crash point, besides none and
 // all of them.
 constexpr int kRandomPicks = 6;
 
-std::string Dir(const std::string& path) {
-    std::string d = fs::path(path).parent_path().string();
-    while (d.size() > 1 && d.back() == '/') d.pop_back();
-    return d;
-}
-
-struct stFile {
-    bool exists = false;
-    off_t size = 0;
-    std::string bytes;
-    std::string content() const {
-        std::string c = bytes.substr(0, std::min(bytes.size(), static_cast<std::size_t>(size)));
-        c.resize(static_cast<std::size_t>(size), '\0');
-        return c;
-    }
-};
-using tdDisk = std::map<std::string, stFile>;
-
-// A change the disk may or may not have taken when the power goes.
-struct stPiece {
-    enum emKind { DATA, SIZE, CREATE, UNLINK, RENAME } kind = DATA;
-    std::string path, path2;
-    off_t at = 0;
-    std::string bytes;
-};
-
-void Apply(tdDisk& disk, const stPiece& p) {
-    stFile& f = disk[p.path];
-    switch (p.kind) {
-        case stPiece::DATA:
-            if (f.bytes.size() < static_cast<std::size_t>(p.at) + p.bytes.size())
-                f.bytes.resize(static_cast<std::size_t>(p.at) + p.bytes.size(), '\0');
-            f.bytes.replace(static_cast<std::size_t>(p.at), p.bytes.size(), p.bytes);
-            break;
-        case stPiece::SIZE:
-            f.size = p.at;
-            if (f.bytes.size() > static_cast<std::size_t>(p.at))
-                f.bytes.resize(static_cast<std::size_t>(p.at));
-            break;
-        case stPiece::CREATE:
-            f.exists = true;
-            break;
-        case stPiece::UNLINK:
-            f = stFile{};
-            break;
-        case stPiece::RENAME: {
-            const stFile moved = f;
-            disk[p.path2] = moved;
-            disk[p.path2].exists = true;
-            disk[p.path] = stFile{};
-            break;
-        }
-    }
-}
-
-// The disk as the syncs made it durable, and the changes since.
-class clDiskModel {
-public:
-    explicit clDiskModel(const tdDisk& initial) : m_durable(initial), m_size() {
-        for (const auto& e : initial) m_size[e.first] = e.second.size;
-    }
-
-    void take(const stDiskOp& op) {
-        switch (op.kind) {
-            case stDiskOp::CREATE:
-                m_durable[op.path] = stFile{};
-                push(stPiece::CREATE, op.path);
-                m_size[op.path] = 0;
-                break;
-            case stDiskOp::WRITE: {
-                // The disk takes whole sectors, each on its own.
-                off_t at = op.at;
-                std::size_t done = 0;
-                while (done < op.bytes.size()) {
-                    const std::size_t n = std::min<std::size_t>(
-                        op.bytes.size() - done, static_cast<std::size_t>(kSector - at % kSector));
-                    push(stPiece::DATA, op.path, "", at, op.bytes.substr(done, n));
-                    done += n;
-                    at += static_cast<off_t>(n);
-                }
-                if (at > m_size[op.path]) {
-                    m_size[op.path] = at;
-                    push(stPiece::SIZE, op.path, "", at);
-                }
-                break;
-            }
-            case stDiskOp::SIZE:
-                m_size[op.path] = op.at;
-                push(stPiece::SIZE, op.path, "", op.at);
-                break;
-            case stDiskOp::SYNC:
-                settle([&](const stPiece& p) {
-                    return (p.kind == stPiece::DATA || p.kind == stPiece::SIZE) && p.path == op.path;
-                });
-                break;
-            case stDiskOp::DIR_SYNC: {
-                const std::string dir = Dir(op.path + "/x");
-                settle([&](const stPiece& p) {
-                    return (p.kind == stPiece::CREATE || p.kind == stPiece::UNLINK ||
-                            p.kind == stPiece::RENAME) &&
-                           (Dir(p.path) == dir || (!p.path2.empty() && Dir(p.path2) == dir));
-                });
-                break;
-            }
-            case stDiskOp::RENAME:
-                push(stPiece::RENAME, op.path, op.path2);
-                m_size[op.path2] = m_size[op.path];
-                break;
-            case stDiskOp::UNLINK:
-                push(stPiece::UNLINK, op.path);
-                m_size[op.path] = 0;
-                break;
-            case stDiskOp::MARK:
-                break;
-        }
-    }
-
-    std::size_t pending() const { return m_pending.size(); }
-
-    // The disk after a power loss that let through the pending changes chosen.
-    // A file grows only with the data written before its growth (ext4 keeps
-    // data ordered before the size).
-    tdDisk crashed(const std::vector<bool>& chosen) const {
-        tdDisk disk = m_durable;
-        for (std::size_t i = 0; i < m_pending.size(); ++i) {
-            if (!chosen[i]) continue;
-            const stPiece& p = m_pending[i];
-            if (p.kind == stPiece::SIZE && p.at > disk[p.path].size) {
-                bool dataIn = true;
-                for (std::size_t j = 0; j < i; ++j)
-                    dataIn = dataIn &&
-                             (chosen[j] || m_pending[j].kind != stPiece::DATA || m_pending[j].path != p.path);
-                if (!dataIn) continue;
-            }
-            Apply(disk, p);
-        }
-        return disk;
-    }
-
-private:
-    void push(stPiece::emKind kind, const std::string& path, const std::string& path2 = std::string(),
-              off_t at = 0, const std::string& bytes = std::string()) {
-        stPiece p;
-        p.kind = kind;
-        p.path = path;
-        p.path2 = path2;
-        p.at = at;
-        p.bytes = bytes;
-        m_pending.push_back(p);
-    }
-    template <class F>
-    void settle(F match) {
-        std::vector<stPiece> rest;
-        for (const stPiece& p : m_pending) {
-            if (match(p)) {
-                Apply(m_durable, p);
-            } else {
-                rest.push_back(p);
-            }
-        }
-        m_pending.swap(rest);
-    }
-
-    tdDisk m_durable;
-    std::map<std::string, off_t> m_size;
-    std::vector<stPiece> m_pending;
-};
+using stFile = nsTest::stPowerLossFile;
+using tdDisk = nsTest::tdPowerLossDisk;
+using clDiskModel = nsTest::clPowerLossDiskModel;
 
 // Records the calls through the seam and notes, before each, the watched
 // paths that were removed since the last one.
@@ -301,56 +137,24 @@ tdDisk Snapshot() {
     return disk;
 }
 
-std::set<std::string> Names(const std::string& dir, const std::string& pattern) {
-    std::set<std::string> names;
-    for (const std::string& p : clFileSaveSystem::getFileLists(dir, pattern))
-        names.insert(p.substr(p.find(dir)));
-    return names;
-}
-
 constexpr std::size_t kEvery = ~std::size_t(0);
 
-class GhostPowerLossTest : public nsGhostTest::clSaveTreeTest {
+class GhostPowerLossTest : public nsGhostTest::clCrashTreeTest {
 protected:
     void SetUp() override {
-        // The pristine tree, as a boot left it: a full PIN table (runs and
-        // photos for the first few) and a guest run on each course.
-        const clDateTime now;
-        nsPlayerDbTree::WriteFullTree(now, false, 1000, 0, 0);
-        for (int n = 0; n < 3; ++n) nsPlayerDbTree::WritePinWithFiles(Pin(n, 0));
-        for (int c = 1; c <= 4; ++c)
-            nsPlayerDbTree::WriteNonPinWithFiles(nsPlayerDbTree::MakeNonPin(c, 0, nsGhostTest::Ago(60)), c);
+        // The pristine tree as a boot left it.
+        WriteTree();
         {
             clGhostManager db;
             db.load();
         }
         ASSERT_TRUE(clFileSaveSystem::syncPending());
         clFileSaveSystem::forgetCopies();
-        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::path(m_dir.path());
-        m_scratch = (base / fs::unique_path("racegame-power-%%%%-%%%%")).string();
-        m_pristine = m_scratch + "/pristine";
-        m_work = m_scratch + "/work";
-        fs::create_directories(m_pristine);
-        ASSERT_EQ(nsTest::Run({"/bin/cp", "-a", m_dir.file("save0"), m_dir.file("save1"), m_pristine}).status,
-                  0);
+        KeepPristine("racegame-power");
     }
     void TearDown() override {
         clFileSaveSystem::forgetCopies();
-        boost::system::error_code ec;
-        fs::remove_all(m_scratch, ec);
-    }
-
-    static stGhostPinPlayerData Pin(int n, int star) {
-        clDateTime t;
-        t.addSecond(-60 * (1000 - n), 1);
-        stGhostPinPlayerData r = nsPlayerDbTree::MakePin(n, 0, t, 100000000000LL + n);
-        r.m_star = uint16_t(star);
-        return r;
-    }
-
-    void Restore() {
-        fs::remove_all(m_work);
-        ASSERT_EQ(nsTest::Run({"/bin/cp", "-a", m_pristine, m_work}).status, 0);
+        clCrashTreeTest::TearDown();
     }
 
     // Runs the step on a fresh copy of the tree, after a boot's load, under
@@ -374,40 +178,8 @@ protected:
     // Returns the paths it wrote.
     std::set<std::string> Check(const std::function<void(clGhostManager&)>& extra) {
         clFileSaveSystem::forgetCopies();
-        nsTest::clScopedCwd cwd(m_work);
         nsTest::clDiskRecorder recorder;
-        const std::set<std::string> records = Names("ghost/player/pinplayer/", "gst$");
-        clGhostManager db;
-        db.loadPlayerData();
-        // No stored record is torn in both copies; the record being added was
-        // never reported saved and may read as absent.
-        std::set<std::string> loaded;
-        for (const auto& e : db.pinTable()) loaded.insert(nsGhostData::GetGhostFileName(e.first, 0));
-        for (const std::string& name : records) {
-            if (!loaded.count(name)) {
-                EXPECT_EQ(name, nsGhostData::GetGhostFileName(Pin(5000, 1).GetId(), 0));
-            }
-        }
-        db.loadNonPlayerData();
-        db.loadLastData();
-        db.removeOldPinPlayerData();
-        db.removeOldNonPinPlayerData();
-        db.removeUnuseData();
-        EXPECT_LE(db.getPinPlayerSize(), 1000u);
-        for (const auto& e : db.pinTable()) EXPECT_EQ(e.second.m_header.m_version, 1);
-        std::set<std::string> owned;
-        for (const auto& e : db.pinTable()) {
-            owned.insert(nsGhostData::GetPhotoFileName(e.first, 0));
-            for (int c = 1; c <= 4; ++c) owned.insert(nsGhostData::GetTrailFileName(e.first, c));
-        }
-        for (int i = 0; i < 4; ++i)
-            for (const auto& e : db.nonPinTable(i)) {
-                owned.insert(nsGhostData::GetPhotoFileName(e.first, i + 1));
-                owned.insert(nsGhostData::GetTrailFileName(e.first, i + 1));
-            }
-        for (const char* dir : {"ghost/trail/", "ghost/camera/"})
-            for (const std::string& n : Names(dir, "bin$")) EXPECT_TRUE(owned.count(n)) << n;
-        extra(db);
+        CheckWhole(extra);
         clFileSaveSystem::forgetCopies();
         std::set<std::string> written;
         for (const stDiskOp& op : recorder.log()) {
@@ -486,10 +258,10 @@ protected:
         int states = 0;
         for (std::size_t k = 0; k < n; ++k) {
             if (points.count(k)) {
-                std::vector<std::vector<bool>> choices = {std::vector<bool>(model.pending(), false),
-                                                          std::vector<bool>(model.pending(), true)};
-                for (int r = 0; r < kRandomPicks && model.pending() > 0; ++r) {
-                    std::vector<bool> c(model.pending());
+                std::vector<std::vector<bool>> choices = {std::vector<bool>(model.pending().size(), false),
+                                                          std::vector<bool>(model.pending().size(), true)};
+                for (int r = 0; r < kRandomPicks && model.pending().size() > 0; ++r) {
+                    std::vector<bool> c(model.pending().size());
                     for (std::size_t i = 0; i < c.size(); ++i) c[i] = rng() & 1u;
                     choices.push_back(c);
                 }
@@ -524,7 +296,6 @@ protected:
         return states;
     }
 
-    std::string m_scratch, m_pristine, m_work;
     tdDisk m_pristineDisk;
 };
 
