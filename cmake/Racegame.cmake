@@ -81,7 +81,9 @@ function(racegame_bench)
   foreach(_src IN LISTS _srcs)
     get_filename_component(_stem ${_src} NAME_WE)
     add_executable(bench_${RB_NAME}_${_stem} ${_src})
-    target_include_directories(bench_${RB_NAME}_${_stem} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
+    # tests/ last: benches share the test support headers (the allocation counter).
+    target_include_directories(bench_${RB_NAME}_${_stem} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools
+                               ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(bench_${RB_NAME}_${_stem} PRIVATE ${RB_DEPS} benchmark::benchmark)
   endforeach()
 endfunction()
