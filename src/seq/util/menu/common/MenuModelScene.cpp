@@ -105,6 +105,8 @@ void clMenuModelScene::Flip() {
         quad.texture = static_cast<int>(p.target->getDepthTexture());
         DrawMenuScreenQuad(quad, [&copy, &p] { copy.Draw(p.target->getDepthTexture()); });
         rs->Pop();
+        // Colour writes back on in GL too, before the caller's next clear.
+        rs->Setup();
         return;
     }
 
@@ -128,6 +130,7 @@ void clMenuModelScene::Flip() {
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     }
     rs->Pop();
+    rs->Setup();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     if (outer) glBindFramebuffer(GL_FRAMEBUFFER, outer->getFrameBuffer());

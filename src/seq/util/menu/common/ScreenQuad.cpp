@@ -29,6 +29,7 @@ void DrawMenuScreenQuad(const clDrawScreen& quad, const std::function<void()>& d
     w.shade_model = GL_FLAT;
     t[0].enable = quad.texture != 0;
     t[0].bind_id = quad.texture;
+    t[0].tex_env = GL_MODULATE;
     std::copy(quad.color, quad.color + 4, c.color);
     rs->Push();
     rs->SetWriteState(w);
@@ -38,11 +39,17 @@ void DrawMenuScreenQuad(const clDrawScreen& quad, const std::function<void()>& d
     rs->SetActiveTexture(GL_TEXTURE0);
     rs->Setup();
     ms->SetRenderMatrix();
+    // The environment is sent as well: texture set-up elsewhere may leave a
+    // mode in GL that the render state's cache does not know of.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, t[0].tex_env);
     if (draw)
         draw();
     else
         quad.drawVertices();
     rs->Pop();
+    // Sent now, so that a Pop of the caller's own Push still knows what
+    // this draw changed in GL.
+    rs->Setup();
     ms->PopAll();
     ms->SetRenderMatrix();
 }
