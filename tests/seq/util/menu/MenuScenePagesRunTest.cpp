@@ -112,9 +112,9 @@ TEST_F(MenuScenePagesRunTest, BlurSoftensTheBackgroundsEdges) {
     const auto s = Shots("blur", 200, {30, 190});
     // The sharpest step across six pixels along the bar code of the effect
     // picture (x 480-864, bars from y 200).
-    const int y = 215;
+    constexpr int y = 215;
     int edge = 0, jump = 0;
-    auto step = [y](const stShot& p, int x) { return std::abs(p.at(x + 3, y).g - p.at(x - 3, y).g); };
+    auto step = [](const stShot& p, int x) { return std::abs(p.at(x + 3, y).g - p.at(x - 3, y).g); };
     for (int x = 490; x < 860; ++x)
         if (step(s[0], x) > jump) jump = step(s[0], x), edge = x;
     ASSERT_GT(jump, 150) << "a sharp edge in the unblurred frame";
