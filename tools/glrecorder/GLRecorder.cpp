@@ -145,5 +145,6 @@ RG_FORWARD_PTR(glLoadMatrixf, (const GLfloat* m), (m), 16, m, )
 RG_FORWARD_PTR(glLightfv, (GLenum a, GLenum b, const GLfloat* p), (a, b, p), 4, p, double(a), double(b))
 RG_FORWARD_PTR(glTexEnvfv, (GLenum a, GLenum b, const GLfloat* p), (a, b, p), 4, p, double(a), double(b))
 RG_FORWARD_PTR(glDrawBuffers, (GLsizei n, const GLenum* p), (n, p), n, p, double(n))
+RG_FORWARD_PTR(glUniform1fv, (GLint a, GLsizei n, const GLfloat* p), (a, n, p), n, p, double(a), double(n))
 RG_FORWARD_PTR(glUniformMatrix4fv, (GLint a, GLsizei n, GLboolean t, const GLfloat* p), (a, n, t, p), 16 * n,
                p, double(a), double(n), double(t))

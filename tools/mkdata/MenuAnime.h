@@ -13,6 +13,7 @@ struct stMenuAnimePlace {
     int count;
     int image;  // placeholder picture
     float x, y; // top left at the segment's first frame
+    float scale = 1.0f;
 };
 
 // Every file's frame count, and where its pictures stand.

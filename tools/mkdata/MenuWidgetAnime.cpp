@@ -15,6 +15,7 @@ namespace {
 struct stPicture {
     int image;
     float x, y;
+    float scale = 1.0f;  // backgrounds stretch their small sample picture
 };
 
 // One file: its length, the first frames of its segments and its pictures.
@@ -41,6 +42,53 @@ std::vector<stPicture> Join(std::vector<stPicture> a, const std::vector<stPictur
 
 const std::vector<stFileLayout>& Files() {
     static const std::vector<stFileLayout> files = {
+        // car strip: the eight dots in a row (41-209); before and after it the
+        // colour panel, its chips on the same dots in two rows of four
+        {47,
+         489,
+         {0, 41, 51, 71, 91, 111, 131, 151, 171, 182, 197, 210, 250, 290, 330, 370, 410, 450},
+         {},
+         [] {
+             std::vector<std::vector<stPicture>> seg;
+             const std::vector<stPicture> strip = Row({80, 81, 82, 83, 84, 85, 86, 87}, 110, 300, 150);
+             const std::vector<stPicture> panel =
+                 Join(Row({80, 81, 82, 83}, 900, 520, 90), Row({84, 85, 86, 87}, 900, 610, 90));
+             seg.push_back(panel);
+             for (int i = 0; i < 10; ++i) seg.push_back(strip);
+             for (int i = 0; i < 7; ++i) seg.push_back(panel);
+             return seg;
+         }()},
+        // car name logo: the leaving logo above, the arriving one below
+        {51, 220, {0, 31, 90, 101, 200}, {{1051, 600, 120}, {843, 600, 190}}},
+        // car icon, placed by the strip's dot: small icon, or large icon while selected
+        {53,
+         275,
+         {0, 30, 60, 75, 195, 215, 235},
+         {},
+         {{{442, 0, 0}},
+          {{442, 0, 0}},
+          {{433, -16, -16, 1.5f}},
+          {{433, -16, -16, 1.5f}},
+          {{442, 0, 0}},
+          {{442, 0, 0}},
+          {{433, -16, -16, 1.5f}}}},
+        // common backgrounds, stretched over the screen
+        {69, 60, {0}, {{204, 0, 0, 21.25f}}},
+        {71, 60, {0}, {{712, 0, 0, 21.25f}, {1602, 480, 200, 6.0f}}},
+        {72, 60, {0}, {{719, 0, 0, 21.25f}}},
+        // photo shot: the count-down digit
+        {107, 180, {0, 30, 90}, {{209, 0, 0, 21.25f}, {472, 640, 320, 2.0f}}},
+        // photo frame strip: ten dots in a row; its clips start every few frames
+        {109,
+         204,
+         [] {
+             std::vector<int> seg;
+             for (int f = 0; f < 204; f += 5) seg.push_back(f);
+             return seg;
+         }(),
+         Row({80, 81, 82, 83, 84, 85, 86, 87, 88, 89}, 80, 560, 120)},
+        // photo frame icon, placed by its dot
+        {110, 140, {0, 15, 16, 30, 45, 105, 125}, {{1268, 0, 0}}},
         // button guides along the bottom
         {42, 180, {0, 80, 140, 160}, {{80, 480, 700}}},
         {43, 180, {0, 80, 140, 160}, {{80, 480, 700}}},
@@ -132,6 +180,7 @@ bool WriteMenuWidgetAnime(const std::string& root, std::string& error) {
                     p.image = pic.image;
                     p.tx = pic.x + kMenuAnimeDrift * (f - first);
                     p.ty = pic.y;
+                    p.a = p.d = pic.scale;
                     frames[f].push_back(p);
                 }
         }
@@ -220,7 +269,7 @@ const std::vector<stMenuAnimePlace>& MenuWidgetAnimeLayout() {
             for (size_t s = 0; s < f.segments.size(); ++s) {
                 const int end = s + 1 < f.segments.size() ? f.segments[s + 1] : f.frames;
                 for (const stPicture& p : f.At(s))
-                    out.push_back({f.file, f.segments[s], end - f.segments[s], p.image, p.x, p.y});
+                    out.push_back({f.file, f.segments[s], end - f.segments[s], p.image, p.x, p.y, p.scale});
             }
         return out;
     }();

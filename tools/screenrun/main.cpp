@@ -17,6 +17,7 @@
 #include "common/SpriteManager.h"
 #include "common/ScreenSize.h"
 #include "game/Game.h"
+#include "graphics/FrameBufferObject.h"
 #include "game/GameObjectHooks.h"
 #include "game/LineManager.h"
 #include "game/Preload.h"
@@ -29,6 +30,7 @@
 #include "system/Coin.h"
 #include "system/Fiber.h"
 #include "system/GameHooks.h"
+#include "system/Graphics.h"
 #include "system/ProgramEntry.h"
 #include "system/SystemSetup.h"
 
@@ -45,14 +47,27 @@ namespace {
 
 using namespace nsScreenRun;
 
-// The window's last shown picture, bottom row last.
+// The last shown picture. The sequence target's other half holds it (the
+// presentation swaps halves after showing one); the window's front buffer
+// cannot always be read back under a software GL, so it is only the fallback.
 bool WriteShot(const std::string& path) {
-    const int w = SCREEN_W, h = SCREEN_H;
+    const clGraphics* graphics = clGraphics::getInstance();
+    const clFrameBufferObject* target = graphics ? graphics->getBuffer() : nullptr;
+    const bool halves = target && target->getParam().double_buffer;
+    const int w = halves ? target->getWidth() : SCREEN_W, h = halves ? target->getHeight() : SCREEN_H;
     std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_FRONT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    if (halves) {
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glBindTexture(GL_TEXTURE_2D, target->getColorTexture(target->getCurrentIndex() ^ 1));
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_FRONT);
+        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    }
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << w << " " << h << "\n255\n";
     for (int y = h - 1; y >= 0; --y) out.write(reinterpret_cast<const char*>(&rgb[static_cast<size_t>(y) * w * 3]), w * 3);

@@ -33,7 +33,9 @@ TEST_F(MenuWidgetSampleDataTest, AnimationsCoverTheFramesTheWidgetsPlay) {
     const std::map<int, int> needed = {{42, 180}, {43, 180},  {44, 260},  {45, 260},  {54, 171},
                                        {65, 140}, {73, 60},   {77, 420},  {78, 1200}, {79, 410},
                                        {97, 180}, {98, 59},   {120, 30},  {122, 80},  {124, 290},
-                                       {126, 60}, {127, 170}, {129, 100}, {130, 392}, {131, 100}};
+                                       {126, 60}, {127, 170}, {129, 100}, {130, 392}, {131, 100},
+                                       {47, 489}, {51, 220},  {53, 275},  {69, 60},   {71, 60},
+                                       {72, 60},  {107, 180}, {109, 204}, {110, 140}};
     std::map<int, int> written;
     for (const auto& f : nsMkdata::MenuWidgetAnimeFiles()) written[f.file] = f.frames;
     for (const auto& n : needed) {

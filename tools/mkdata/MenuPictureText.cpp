@@ -1,0 +1,129 @@
+// What the menu widgets' sample pictures say: digits, counts, PIN marks and
+// messages, the 2D/3D indicator captions, the cars' names on their icons and
+// logos, the dress-up kinds and the photo frames' numbers, so a screenshot of
+// a menu page reads like the screen it stands for.
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
+
+#include "game/Game.h"
+#include "mkdata/BitmapText.h"
+
+namespace nsMkdata {
+
+namespace {
+
+struct stDigitRun {
+    int first;  // picture of the digit 0; the run holds 0..9
+    stRGBA ink;
+    bool ownInk;
+};
+
+const stRGBA kWhite{255, 255, 255, 255};
+const stRGBA kBronze{205, 127, 50, 255};
+const stRGBA kSilver{200, 200, 210, 255};
+
+const stDigitRun kDigitRuns[] = {
+    {722, {}, false},   // credit display
+    {924, {}, false},   // price
+    {1160, {}, false},  // coins needed
+    {112, {}, false},   // time count
+    {469, {}, false},   // time count outline
+    {343, {}, false},   // star count
+    {1083, kWhite, true},  {1095, kWhite, true},  // profile digits
+    {1222, kBronze, true}, {1245, kSilver, true},
+};
+
+struct stNamed {
+    int id;
+    const char* text;
+};
+
+const stNamed kNamed[] = {
+    {935, "2"}, {936, "3"}, {937, "4"},  // link counts
+    {615, "STAR"}, {1074, "STAR\n100"}, {1205, "STAR\n1000"}, {515, "STAR"},
+    {638, "_"},
+    // PIN messages, by what each tells the player.
+    {363, "PIN\nSAVED"}, {362, "PIN OK"}, {777, "TIME\nUP"}, {533, "PIN IN\nUSE"},
+    {537, "4 DIGITS\nOR MORE"}, {535, "TOO\nLONG"}, {538, "12\nDIGITS\nMAX"}, {532, "NOT\nREGIS-\nTERED"},
+    {366, "CHOOSE\nA PIN"}, {367, "ENTER\nYOUR\nPIN"}, {365, "CHECK-\nING"}, {536, "TIME\nUP"},
+    // The 3D switch indicator.
+    {599, "2D"}, {600, "3D"}, {601, "2D"}, {602, "3D"}, {922, "3D\nMAX"}, {923, "3D\nMAX"},
+    {1061, "3D\nMAX"}, {1598, "3D-MAX"}, {1599, "3D-MAX"},
+};
+
+const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+// The car strip's pictures by slot: large, small, tuned large, tuned small
+// icon and name logo.
+const int kCarPictures[8][5] = {
+    {1153, 1155, 1807, 1810, 918},   {1668, 1669, 2209, 2211, 1396}, {1299, 1302, 1833, 1836, 1050},
+    {1808, 1811, 2223, 2224, 1670},  {1154, 1156, 1809, 1812, 919},  {1044, 1048, 1780, 1784, 843},
+    {1300, 1303, 1834, 1837, 1051},  {2210, 2212, 2324, 2325, 2003},
+};
+
+// The dress-up pictures by part kind (wheel, vinyl, aero, bonnet, fin, wing):
+// title, title overlay, part overlay.
+const int kDressUpPictures[6][3] = {{1681, 2039, 1426}, {1680, 2038, 1425}, {1639, 1902, 1308},
+                                    {1788, 2154, 1635}, {1431, 1814, 1175}, {1640, 1903, 1338}};
+const char* const kDressUpKinds[6] = {"WHEEL", "VINYL", "AERO", "BONNET", "FIN", "WING"};
+
+// The car's name as the logo's file names it: "sel_car_name_maz_fd3s" -> "MAZ FD3S".
+std::string CarName(int slot) {
+    std::string stem = PictureStem(kCarPictures[slot][4]);
+    const std::string prefix = "sel_car_name_";
+    if (stem.compare(0, prefix.size(), prefix) == 0) stem.erase(0, prefix.size());
+    for (char& c : stem) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return stem;
+}
+
+// Photo frame pictures of every frame set, by their frame number.
+const std::map<int, int>& FramePictures() {
+    static const std::map<int, int> frames = [] {
+        std::map<int, int> m;
+        for (int car = 1; car <= 8; ++car)
+            for (int colour = 1; colour <= 8; ++colour)
+                for (int frame = 1; frame <= 10; ++frame) {
+                    const int id = clGame::GetCamFrameImageId(0, frame, 0, car, colour);
+                    if (id > 1) m[id] = frame;
+                }
+        return m;
+    }();
+    return frames;
+}
+
+std::string MenuPictureText(int id, stRGBA* ink) {
+    for (const stDigitRun& run : kDigitRuns)
+        if (id >= run.first && id < run.first + 10) {
+            if (run.ownInk) *ink = run.ink;
+            return std::to_string(id - run.first);
+        }
+    if (id >= 778 && id <= 789) return "*";  // PIN asterisks
+    if (id >= 1233 && id <= 1244) return kMonths[id - 1233];
+    for (const stNamed& n : kNamed)
+        if (n.id == id) return n.text;
+    static const char* const kCarKinds[5] = {"", "", "TUNED", "TUNED", "LOGO"};
+    for (int slot = 0; slot < 8; ++slot)
+        for (int k = 0; k < 5; ++k)
+            if (kCarPictures[slot][k] == id) {
+                const std::string name = CarName(slot);
+                return *kCarKinds[k] ? name + "\n" + kCarKinds[k] : name;
+            }
+    static const char* const kDressUpParts[3] = {"TITLE", "", "PART"};
+    for (int kind = 0; kind < 6; ++kind)
+        for (int k = 0; k < 3; ++k)
+            if (kDressUpPictures[kind][k] == id)
+                return *kDressUpParts[k] ? std::string(kDressUpKinds[kind]) + "\n" + kDressUpParts[k]
+                                         : std::string(kDressUpKinds[kind]);
+    const auto frame = FramePictures().find(id);
+    if (frame != FramePictures().end()) return "FRAME\n" + std::to_string(frame->second);
+    return std::string();
+}
+
+}  // namespace
+
+}  // namespace nsMkdata
+
+MKDATA_PICTURE_TEXT(nsMkdata::MenuPictureText);
