@@ -19,15 +19,15 @@ const char kParamFile[] = "data/csv/adjust_2d/menu_param.csv";
 constexpr float kLimit = 10000000.0f;
 
 // The cell of (item, key), null when any of it is missing.
-const std::string* ParamCell(const char* item, const char* key, int after) {
+const std::string* ParamCell(const char* file, const char* item, const char* key, int after) {
     clCSVObjectManager* manager = clCSVObjectManager::getInstance();
     static std::unique_ptr<clCSVObject> s_own;
     const clCSVObject* csv = nullptr;
     if (manager) {
-        csv = manager->LoadObject(kParamFile);
+        csv = manager->LoadObject(file);
     } else {
         // Without the cache (tools, tests) the file is read on every lookup.
-        s_own.reset(new clCSVObject(kParamFile));
+        s_own.reset(new clCSVObject(file));
         csv = s_own.get();
     }
     if (!csv || !csv->isOpen()) return nullptr;
@@ -73,7 +73,15 @@ void FreeImage(int id) {
 }
 
 bool ReadParamInt(const char* item, const char* key, int* out, int after) {
-    const std::string* cell = ParamCell(item, key, after);
+    return ReadFileInt(kParamFile, item, key, out, after);
+}
+
+bool ReadParamFloat(const char* item, const char* key, float* out, int after) {
+    return ReadFileFloat(kParamFile, item, key, out, after);
+}
+
+bool ReadFileInt(const char* file, const char* item, const char* key, int* out, int after) {
+    const std::string* cell = ParamCell(file, item, key, after);
     if (!cell || !HasDigit(*cell)) return false;
     // The table reader's rule: an optional leading byte, then digits.
     size_t i = 0;
@@ -90,8 +98,8 @@ bool ReadParamInt(const char* item, const char* key, int* out, int after) {
     return true;
 }
 
-bool ReadParamFloat(const char* item, const char* key, float* out, int after) {
-    const std::string* cell = ParamCell(item, key, after);
+bool ReadFileFloat(const char* file, const char* item, const char* key, float* out, int after) {
+    const std::string* cell = ParamCell(file, item, key, after);
     if (!cell || !HasDigit(*cell)) return false;
     const float v = strToFloat(cell->data(), int(cell->size()));
     if (!std::isfinite(v)) return false;

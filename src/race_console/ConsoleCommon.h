@@ -35,6 +35,9 @@ void FreeImage(int id);
 // number that is not finite.
 bool ReadParamInt(const char* item, const char* key, int* out, int after = 0);
 bool ReadParamFloat(const char* item, const char* key, float* out, int after = 0);
+// The same lookup in another table of the same layout.
+bool ReadFileInt(const char* file, const char* item, const char* key, int* out, int after = 0);
+bool ReadFileFloat(const char* file, const char* item, const char* key, float* out, int after = 0);
 
 // The operator's distance unit: true for kilometres.
 bool UseKilometres();

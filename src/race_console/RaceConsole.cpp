@@ -52,6 +52,9 @@ clRaceConsole::clRaceConsole() {
     timeCount.reset(new clTimeUpCount);
     spurtKeep.reset(new clLastSpurtKeep);
     spurtPush.reset(new clLastSpurtPush);
+    rivalFront.reset(new clRivalMarkerFrontManager);
+    attractRivalFront.reset(new clAttractRivalMarkerFrontManager);
+    rivalBack.reset(new clRivalMarkerBackManager);
     nitroCaution.reset(new clNitroCaution);
 
     rankPrev = rank;
@@ -74,6 +77,9 @@ clRaceConsole::clRaceConsole() {
 }
 
 clRaceConsole::~clRaceConsole() {
+    rivalBack.reset();
+    attractRivalFront.reset();
+    rivalFront.reset();
     nitroCaution.reset();
     spurtPush.reset();
     spurtKeep.reset();
@@ -115,8 +121,6 @@ void clRaceConsole::SetGoal() {
     remainFt->Goal();
     nitroManager->Goal();
 }
-
-void clRaceConsole::SetRivalMarkerBackImageReplace(int, int, int) {}
 
 bool clRaceConsole::Check2DInfoParam(int value, int* last) {
     if (value == *last) return false;
@@ -343,6 +347,9 @@ void clRaceConsole::Update() {
     spurtKeep->Update();
     spurtPush->Update();
     nitroCaution->Update();
+    rivalFront->Update();
+    attractRivalFront->Update();
+    rivalBack->Update();
 }
 
 void clRaceConsole::Draw() {
@@ -381,5 +388,12 @@ void clRaceConsole::Draw() {
             playerPhoto->Draw();
         }
         if (!goal) timeCount->Draw();
+    }
+    if (hudVisible && !goal) {
+        if (demo && g && g->m_attractMarker)
+            attractRivalFront->Draw();
+        else
+            rivalFront->Draw();
+        rivalBack->Draw();
     }
 }

@@ -16,6 +16,8 @@
 #include "race_console/RaceFinish.h"
 #include "race_console/RaceReady.h"
 #include "race_console/RemainDistance.h"
+#include "race_console/RivalMarkerBack.h"
+#include "race_console/RivalMarkerFront.h"
 #include "race_console/Sign2D.h"
 #include "race_console/TachoMeter.h"
 #include "race_console/TimeUpCount.h"
@@ -34,8 +36,9 @@ public:
     void SetGoalResultPosition() { finishPosition->Goal(); }
     void SetGoalResultPositionZ(float z) { finishPosition->SetStereoVisualZ(z); }
     void PreloadBGM() {}
-    // Photo replacement of the markers behind (their drawing is not built yet).
-    void SetRivalMarkerBackImageReplace(int entry, int image, int replacement);
+    void SetRivalMarkerBackImageReplace(int entry, int image, int replacement) {
+        rivalBack->SetImageReplace(entry, image, replacement);
+    }
     bool IsDispNitroCaution() const { return nitroCautionShown; }
     static bool Check2DInfoParam(int value, int* last);
     void Update();
@@ -57,6 +60,9 @@ public:
     std::unique_ptr<clLastSpurtKeep> spurtKeep;
     std::unique_ptr<clLastSpurtPush> spurtPush;
     std::unique_ptr<clNitroCaution> nitroCaution;
+    std::unique_ptr<clRivalMarkerFrontManager> rivalFront;
+    std::unique_ptr<clAttractRivalMarkerFrontManager> attractRivalFront;
+    std::unique_ptr<clRivalMarkerBackManager> rivalBack;
 
     bool hudVisible = true;
     bool goal = false;

@@ -31,7 +31,7 @@ const std::vector<stHudFile>& RaceHudAnimeFiles() {
     static const std::vector<stHudFile> files = {
         {17, 120}, {18, 400}, {21, 390}, {22, 180}, {23, 150}, {24, 60},  {25, 200}, {26, 330},
         {27, 181}, {28, 30},  {29, 600}, {30, 200}, {31, 180}, {32, 290}, {33, 830}, {35, 300},
-        {36, 180}, {37, 120}, {38, 120}, {39, 120}, {40, 120},
+        {36, 180}, {37, 120}, {38, 120}, {39, 120}, {40, 120}, {34, 1},
     };
     return files;
 }
@@ -107,6 +107,8 @@ const std::vector<stHudSegment>& RaceHudAnimeLayout() {
         {37, 0, 120, Intro({1772, 1776, 1769, 1773, 1771, 1775, 1770, 1774, 1595, 1832})},
         // finish banner; finishing position: 2nd..8th, then the winner
         {17, 0, 120, finish}, {18, 0, 100, second}, {18, 300, 100, first},
+        // a rival behind: photo, frame and plate above the sprite's place
+        {34, 0, 1, {{401, -32, -130}, {1278, -32, -130}, {143, -32, -160}}},
     };
     return layout;
 }
