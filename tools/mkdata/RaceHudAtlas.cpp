@@ -93,8 +93,32 @@ bool PaintAtlas(int id, tdPixelFn* pixel) {
     return true;
 }
 
+// The HUD's own pictures: plates, marker and photo frames, the spark and the
+// twelve star pictures.
+std::string HudPictureText(int id, stRGBA*) {
+    if (id >= 143 && id <= 146) return std::to_string(id - 142) + "P";
+    if (id == 494) return "RIVAL";
+    if (id >= 1278 && id <= 1287) return "FRAME\n" + std::to_string(id - 1277);
+    static const int attract[10] = {1537, 1539, 1544, 1552, 1547, 1543, 1573, 1540, 1580, 1587};
+    for (int i = 0; i < 10; ++i)
+        if (attract[i] == id) return "DEMO\nFRAME\n" + std::to_string(i + 1);
+    if (id == 568) return "*";
+    static const struct {
+        int id;
+        const char* text;
+    } stars[] = {
+        {400, "STAR\n1"},       {551, "STAR\n100"},     {663, "STAR\n1000"},   {822, "GLOW\n1"},
+        {1029, "GLOW\n100"},    {1126, "GLOW\n1000"},   {664, "BIG\n1"},       {899, "BIG\n100"},
+        {1030, "BIG\n1000"},    {1127, "BIG\nGLOW 1"},  {1389, "BIG\nGLOW\n100"}, {1462, "BIG\nGLOW\n1000"},
+    };
+    for (const auto& s : stars)
+        if (s.id == id) return s.text;
+    return std::string();
+}
+
 }  // namespace
 
 }  // namespace nsMkdata
 
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintAtlas);
+MKDATA_PICTURE_TEXT(nsMkdata::HudPictureText);
