@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "game/ghost/GhostManager.h"
+#include "testmode/TestMode.h"
 #include "race_console/ConsoleFixture.h"
 #include "race_console/Nitro.h"
 #include "race_console/PixcamPos.h"
@@ -61,6 +62,27 @@ TEST_F(DisplayPartsTest, MeterDigitsAreClampedAndGearsHeld) {
     m_game->m_info2DMeter.bRevLamp = 0;
     meter.Update();
     EXPECT_EQ(meter.meterAnime->getMode(), 5);
+}
+
+TEST_F(DisplayPartsTest, KilometreSettingShowsKmhAndMetres) {
+    for (int units : {0, 1}) {
+        std::unique_ptr<clTestMode> store(new clTestMode);
+        store->m_units = uint8_t(units);
+        m_game->m_info2DMeter.fKmh = 200, m_game->m_info2DMeter.fMph = 124;
+        m_game->m_info2DPlay.fMyDistance = 500;
+        clTachoMeter meter(1);
+        meter.Update();
+        Show(meter);
+        EXPECT_EQ(Rows(211, 212), std::vector<int>{units ? 212 : 211}) << units;
+        EXPECT_EQ(Rows(201, 210), units ? (std::vector<int>{203, 201, 201}) : (std::vector<int>{202, 203, 205}));
+        clRemainFt ft;
+        ft.SetAnime(6, 0, 30);
+        ft.Update();
+        EXPECT_EQ(ft.value, units ? 500 : 1640) << units;  // whole metres, or feet
+        ft.Update();
+        Show(ft);
+        EXPECT_EQ(Rows(233, 234), std::vector<int>{units ? 234 : 233}) << units;
+    }
 }
 
 TEST_F(DisplayPartsTest, TimeCounterRunsDownToZero) {
