@@ -243,6 +243,32 @@ TEST_F(RaceConsoleTest, PositionIsCountedFromTheDistances) {
     EXPECT_EQ(c.rankPrev, 0);
 }
 
+TEST_F(RaceConsoleTest, AFullRaceFrameFitsTheDefaultManager) {
+    for (int i = 4; i <= 10; ++i) m_game->m_player[i].m_carEntered = true;
+    for (int i = 1; i <= 3; ++i) {  // three more present entries: ten rivals
+        clGame::SetStGamePlayer(&m_game->m_player[i], GAME_PLAYER_GHOST);
+        m_game->m_player[i].m_carEntered = true;
+    }
+    Race(1000, 100, {1010, 1020, 1030, 1040, 1050, 1060, 1070});
+    m_game->m_info2DPlay.bPresent[1] = m_game->m_info2DPlay.bPresent[2] = m_game->m_info2DPlay.bPresent[3] = 1;
+    for (int i = 1; i <= 3; ++i) m_game->m_info2DPlay.fDistance[i] = 1000.0f + 5 * i;
+    m_game->m_info2DSign.nSign = 11;
+    clRaceConsole c;
+    c.StartReadySet();  // the intro plays
+    for (clRivalMarkerBack* m : c.rivalBack->markers) m->SetAlpha(256), m->SetLenZ(-100);
+    for (int k = 0; k < 12; ++k) c.playerPhoto->UpRank(0), c.playerPhoto->Update();
+    c.nitroCaution->Start();
+    c.spurtKeep->anime->setAnime(4, 0, 180, 1);
+    c.feetCountdown = true;
+    Frame(c);
+    EXPECT_EQ(c.playerPhoto->particles->LiveCount(), 60);
+    int markers = 0;
+    for (int id : Images()) markers += id >= 2328 && id <= 2337;
+    EXPECT_GE(markers, 10);  // a photo for each of the ten rivals behind
+    EXPECT_GT(m_sprites.getDrawCount(), 100);
+    EXPECT_LT(m_sprites.getDrawCount(), 512);  // nothing refused
+}
+
 TEST_F(RaceConsoleTest, RecordsOutOfRangeNeverCrash) {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     for (float v : {FLT_MAX, -FLT_MAX, nan, inf, -inf, 1e30f, -1e30f}) {
