@@ -66,11 +66,9 @@ clRaceConsole::clRaceConsole() {
     nsRaceConsole::ReadParamInt("RaceReadyVoice", "voice_set_frame", &voiceSetFrame);
     nsRaceConsole::ReadParamInt("RaceReadyVoice", "voice_go_frame", &voiceGoFrame);
     nsRaceConsole::ReadParamInt("race_console", "spurt_feet", &spurtFeet);
-    const int course = g ? int(g->m_course) : 0;
-    if (course >= 0 && course <= 4) {
-        const std::string key = std::string("nitro_caution_") + StageName[course];
-        nsRaceConsole::ReadParamFloat("race_console", key.c_str(), &nitroCautionFeet);
-    }
+    // A course id outside 1..4 reads Chicago's distance, as the intro shows Chicago.
+    const std::string key = std::string("nitro_caution_") + StageName[nsRaceConsole::CourseId()];
+    nsRaceConsole::ReadParamFloat("race_console", key.c_str(), &nitroCautionFeet);
     spurtFeet = std::min(std::max(spurtFeet, 0), 4000);
     nitroCautionFeet = std::min(std::max(nitroCautionFeet, 0.0f), 4000.0f);
     std::srand(unsigned(std::time(nullptr)));
