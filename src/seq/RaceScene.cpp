@@ -28,7 +28,7 @@
 #include "seq/util/menu/common/DepthCopy.h"
 #include "seq/util/menu/common/MenuObjectManager.h"
 #include "seq/util/menu/common/Switch3DDispObject.h"
-#include "seq/standin/RaceConsole.h"
+#include "race_console/RaceConsole.h"
 #include "system/Graphics.h"
 #include "system/Kickback.h"
 #include "system/ProgramEntry.h"

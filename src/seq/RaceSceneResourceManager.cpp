@@ -3,7 +3,7 @@
 #include "game/Game.h"
 #include "game/LineManager.h"
 #include "seq/SceneLightControl.h"
-#include "seq/standin/RaceConsole.h"
+#include "race_console/RaceConsole.h"
 
 struct clRaceSceneResourceManager::stPimpl {
     std::unique_ptr<clRaceConsole> m_console;

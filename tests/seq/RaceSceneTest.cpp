@@ -13,7 +13,7 @@
 #include "seq/RaceSceneResourceManager.h"
 #include "seq/SceneFixture.h"
 #include "seq/TestCarDisp.h"
-#include "seq/standin/RaceConsole.h"
+#include "race_console/RaceConsole.h"
 #include "system/Kickback.h"
 #include "system/LightControl.h"
 #include "system/CreateHitData.h"
@@ -118,7 +118,7 @@ TEST_F(clSceneTest, NitroLampBlinksEvery15FramesWhileTheCautionShows) {
     clKickback* k = clKickback::getInstance();
     clRaceSceneResourceManager holder;
     holder.CreateGameRuleSingle1();
-    holder.GetRaceConsole(false)->m_nitro_caution = true;
+    holder.GetRaceConsole(false)->nitroCautionShown = true;
     {
         clRaceScene scene(RaceParam());
         m_game->m_info2DMeter.bNitroReady = 1;
@@ -139,9 +139,12 @@ const std::vector<std::string> kPasses = {
     "clCarManager::DrawEffectFirst", "clCarManager::DrawAlpha", "clBOManager::Draw",
     "clBlackMarkManager::Draw",    "clVaporManager::Draw",  "clCarManager::DrawEffectSecond",
     "clCarLightDrawManager::DrawSecond", "clEffectManager::DrawParticle", "clEffectManager::EndScene",
-    "clEffectManager::DrawFrameBuffer", "clRaceConsole::Draw"};
+    "clEffectManager::DrawFrameBuffer"};
 
 TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
+    clRaceSceneResourceManager holder;
+    holder.CreateGameRuleSingle1();
+    clRaceConsole* console = holder.GetRaceConsole(false);
     clRaceScene scene(RaceParam());
     // Without area data the map pass draws the sky model alone.
     clMap::SetDrawObserver([](const clDrawObject*, void*) { nsStandinLog::Add("clMap model"); }, nullptr);
@@ -164,7 +167,7 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
          {"clEffectManager::BeginScene", "clMap model", "clShadowManager::Draw", "hook", "clCarManager::Draw", "clCarManager::DrawEffectFirst",
           "clCarManager::DrawAlpha", "clBlackMarkManager::Draw", "clVaporManager::Draw",
           "clCarManager::DrawEffectSecond", "clCarLightDrawManager::DrawSecond", "clEffectManager::DrawParticle",
-          "clEffectManager::EndScene", "clEffectManager::DrawFrameBuffer", "clRaceConsole::Draw"}},
+          "clEffectManager::EndScene", "clEffectManager::DrawFrameBuffer"}},
         {"map and 2D off", false, false,
          {"clEffectManager::BeginScene", "hook", "clCarManager::Draw", "clCarManager::DrawEffectFirst",
           "clCarManager::DrawAlpha", "clBlackMarkManager::Draw", "clVaporManager::Draw",
@@ -174,7 +177,7 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
          {"clEffectManager::BeginScene", "clMap model", "clShadowManager::Draw", "hook", "clCarManager::Draw", "clCarManager::DrawAlpha",
           "clCarManager::DrawEffectFirst", "clBlackMarkManager::Draw", "clVaporManager::Draw",
           "clCarManager::DrawEffectSecond", "clCarLightDrawManager::DrawSecond", "clEffectManager::DrawParticle",
-          "clEffectManager::EndScene", "clEffectManager::DrawFrameBuffer", "clRaceConsole::Draw"}},
+          "clEffectManager::EndScene", "clEffectManager::DrawFrameBuffer"}},
     };
     // The car manager is the real one now and keeps no call log: its passes
     // drop out of the trace (the car manager's own tests cover its drawing).
@@ -188,8 +191,10 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
         scene.SetMapAnd2dDrawFlag(c.mapAnd2d);
         m_config->FINISH_CALL = c.finishCall;
         nsStandinLog::Clear();
+        console->bgmReadied = false;  // set by the console's first Draw
         scene.Draw();
         EXPECT_EQ(Trace(wanted), withoutCars(c.expect)) << c.name;
+        EXPECT_EQ(console->bgmReadied, c.mapAnd2d) << c.name;  // the console draws last
     }
     EXPECT_EQ(hookCalls, 3);
 
@@ -198,9 +203,10 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     scene.SetBreakObjectDrawFlag(false);
     scene.SetDraw2D(false);
     nsStandinLog::Clear();
+    console->bgmReadied = false;
     scene.Draw();
     EXPECT_EQ(nsStandinLog::Count("clBOManager::Draw"), 0);
-    EXPECT_EQ(nsStandinLog::Count("clRaceConsole::Draw"), 0);
+    EXPECT_FALSE(console->bgmReadied);
     EXPECT_EQ(nsStandinLog::Count("clMap model"), 1);
     clMap::SetDrawObserver(nullptr, nullptr);
 }
@@ -223,13 +229,16 @@ TEST_F(clSceneTest, StereoscopicSwitchZeroUsesTheConfigurationOfSwitchTwo) {
 }
 
 TEST_F(clSceneTest, AfterTheFinishOnlyTheOwnCarShows) {
+    clRaceSceneResourceManager holder;
+    holder.CreateGameRuleSingle1();
+    clRaceConsole* console = holder.GetRaceConsole(false);
     clRaceScene scene(RaceParam());
     scene.SetFinish(ek::EPlayState_Goal);
     EXPECT_TRUE(scene.IsOnlyOwnCar());
     EXPECT_FALSE(scene.IsRaceRunning());
-    EXPECT_EQ(nsStandinLog::Count("clRaceConsole::SetGoal"), 1);
+    EXPECT_TRUE(console->goal);
     scene.SetFinishRanking(ek::EPlayState_TimeUp);  // not a goal: no position shown
-    EXPECT_EQ(nsStandinLog::Count("clRaceConsole::SetGoalResultPosition"), 0);
+    EXPECT_EQ(console->finishPosition->anime->getMode(), 2);
 }
 
 TEST_F(clSceneTest, CarTypeNeedsACar) {

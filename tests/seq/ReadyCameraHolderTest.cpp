@@ -7,7 +7,7 @@
 #include "seq/RaceReadyCamera.h"
 #include "seq/RaceSceneResourceManager.h"
 #include "seq/SceneFixture.h"
-#include "seq/standin/RaceConsole.h"
+#include "race_console/RaceConsole.h"
 #include "system/LightControl.h"
 
 namespace {
@@ -78,7 +78,8 @@ TEST_F(clSceneTest, HolderHandsItsConsoleOverOnce) {
     EXPECT_EQ(holder.GetRaceConsole(false), kept);
     {
         clRaceScene scene(RaceParam());  // takes it
-        EXPECT_EQ(nsStandinLog::Count("clRaceConsole::clRaceConsole"), 1);
+        scene.SetFinish(ek::EPlayState_Goal);
+        EXPECT_TRUE(kept->goal);
     }
     EXPECT_EQ(holder.GetRaceConsole(true), nullptr);
 }

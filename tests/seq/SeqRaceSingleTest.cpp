@@ -2,7 +2,10 @@
 // outside before it ever runs: the destructor stops the race exactly once.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "mkdata/DefaultTrail.h"
+#include "race_console/ConsoleSound.h"
 #include "seq/SceneFixture.h"
 #include "seq/SeqRaceSingle.h"
 #include "system/AppSystem.h"
@@ -68,7 +71,19 @@ namespace {
 // A whole race without input on the real engine: the car never moves, so the
 // race ends in a time-up, which earns one star after the hold, and
 // the after-race screens follow.
+// The console's voices and effects, counted by id.
+struct stSoundCount : nsRaceConsoleSound::clSink {
+    std::map<int, int> played;
+    void OneshotPlay(int id) override { ++played[id]; }
+    bool OneshotIsPlaying(int) override { return false; }
+    void OneshotStop(int) override {}
+    void StreamReady(int) override {}
+    void StreamGo(int) override {}
+};
+
 TEST_F(SeqRaceSingleTest, TimeUpRaceRunsToTheAfterRaceScreens) {
+    stSoundCount sound;
+    nsRaceConsoleSound::SetSink(&sound);
     m_game->ClearAll(static_cast<enGameMode>(1), static_cast<enGameCourseId>(1));
     m_game->m_pcbId = 0;
     m_game->SetSConfigPlay(false);
@@ -85,9 +100,10 @@ TEST_F(SeqRaceSingleTest, TimeUpRaceRunsToTheAfterRaceScreens) {
     EXPECT_EQ(static_cast<int>(m_game->m_scene), 23);
     EXPECT_EQ(static_cast<int>(m_game->m_stars), 101);
     EXPECT_EQ(static_cast<int>(m_game->m_starsGained), 1);
-    EXPECT_EQ(nsStandinLog::Count("clRaceConsole::StartReadySet"), 1);
-    EXPECT_EQ(nsStandinLog::Count("clRaceConsole::SetTimeUp"), 1);
-    EXPECT_EQ(nsStandinLog::Count("clRaceConsole::SetGoal"), 0);
+    nsRaceConsoleSound::SetSink(nullptr);
+    EXPECT_EQ(sound.played[34], 1);   // the course intro ran once
+    EXPECT_EQ(sound.played[238], 1);  // time up
+    EXPECT_EQ(sound.played[237], 0);  // no goal
 }
 
 }  // namespace

@@ -97,14 +97,9 @@ void Frame(int frame, float targetKmh) {
     game.UpdateInfo();
 }
 
-stResult Run(const stOptions& o) {
-    stResult res;
+bool Begin(stResult& res) {
     clGame* game = clGame::getInstance();
-    if (!game) {
-        res.trace = "no game object\n";
-        return res;
-    }
-    char buf[96];
+    if (!game) return false;
     game->SetSConfigPlay(false);
     ek::SConfigPlay config = game->m_configPlay;
     game->CSeqInit(config);
@@ -113,18 +108,31 @@ stResult Run(const stOptions& o) {
     if (!res.initOk) {
         res.trace = "init refused\n";
         ek::CSeq::End();
-        return res;
+        return false;
     }
-    std::string loads;
-    for (int i = 0; i < SSeqInitStatus::kTargetNum; ++i) loads += res.init.bLoad[i] ? 'L' : '-';
-    std::snprintf(buf, sizeof buf, "course %d car %d load %s\n", config.RaceField.eCourse,
-                  config.MyCar.CarType.eCarId, loads.c_str());
-    res.trace += buf;
     game->m_raceActive = true;
     game->m_raceFinished = false;
     s_pilot = ek::CMcPilot();
     s_pilot.SetFirst(*ek::CSeq::GetMachine());
     s_input = clGameInput();
+    return true;
+}
+
+stResult Run(const stOptions& o) {
+    stResult res;
+    clGame* game = clGame::getInstance();
+    if (!game) {
+        res.trace = "no game object\n";
+        return res;
+    }
+    char buf[96];
+    if (!Begin(res)) return res;
+    const ek::SConfigPlay& config = game->m_configPlay;
+    std::string loads;
+    for (int i = 0; i < SSeqInitStatus::kTargetNum; ++i) loads += res.init.bLoad[i] ? 'L' : '-';
+    std::snprintf(buf, sizeof buf, "course %d car %d load %s\n", config.RaceField.eCourse,
+                  config.MyCar.CarType.eCarId, loads.c_str());
+    res.trace += buf;
 
     float start[ek::kVehicleSlotNum];
     for (float& v : start) v = FLT_MAX;

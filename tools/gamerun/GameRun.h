@@ -47,6 +47,11 @@ bool FillDefaultSlots(int course, int level);
 // and UpdateInfo, then UpdateResult and CSeqEnd.
 stResult Run(const stOptions& o);
 
+// The set-up part of Run: SetSConfigPlay and CSeqInit; false (the engine
+// ended again) when the engine refuses it. Frames follow, then the caller
+// ends the race (UpdateResult, CSeqEnd).
+bool Begin(stResult& res);
+
 // One frame as the race fiber runs it, for the allocation test and the benchmark.
 void Frame(int frame, float targetKmh);
 

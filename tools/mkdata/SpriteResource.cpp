@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "common/ImageTable.h"
 #include "common/PixcamImageResourceManager.h"
@@ -162,6 +163,8 @@ bool WriteSpritePicture(const std::string& root, int id, std::string& error) {
     }
     if (const stSpriteFontData* font = FontOfPage(id))
         return WriteDataFile(root, rel, FontPage(id, *font, SpriteColor(id)), error);
+    tdPixelFn painted;
+    if (PaintedPicture(id, &painted)) return WriteDataFile(root, rel, Picture(id, painted), error);
     stRGBA ink = TextInk(SpriteColor(id));
     const std::string text = PictureText(id, &ink);
     return WriteDataFile(root, rel, TextPicture(id, text, ink), error);
@@ -179,6 +182,21 @@ bool WriteSpritePictureText(const std::string& root, int id, const std::string& 
 
 bool WriteSpritePictureStem(const std::string& root, int id, std::string& error) {
     return WriteSpritePictureText(root, id, PictureStem(id), error);
+}
+
+namespace {
+std::vector<tdPicturePainterFn>& Painters() {
+    static std::vector<tdPicturePainterFn> s_painters;
+    return s_painters;
+}
+}  // namespace
+
+stPicturePainterRegistrar::stPicturePainterRegistrar(tdPicturePainterFn fn) { Painters().push_back(fn); }
+
+bool PaintedPicture(int id, tdPixelFn* pixel) {
+    for (tdPicturePainterFn fn : Painters())
+        if (fn(id, pixel)) return true;
+    return false;
 }
 
 bool WriteSpritePictureColor(const std::string& root, int id, stRGBA colour, std::string& error) {

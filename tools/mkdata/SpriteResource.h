@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mkdata/DdsFile.h"
+#include "mkdata/Mkdata.h"
 
 namespace nsMkdata {
 
@@ -20,4 +21,16 @@ bool WriteSpritePictureColor(const std::string& root, int id, stRGBA colour, std
 // The placeholder photo's pixel (x, y): a grey diagonal pattern.
 stRGBA NoDataPixel(int x, int y);
 
+// Pictures painted whole by another area's writer (the HUD's atlases, whose
+// rectangles each carry their own text): a painter returns true and sets
+// *pixel (top row first) for the pictures it paints; the first one wins.
+using tdPicturePainterFn = bool (*)(int id, tdPixelFn* pixel);
+struct stPicturePainterRegistrar {
+    explicit stPicturePainterRegistrar(tdPicturePainterFn fn);
+};
+bool PaintedPicture(int id, tdPixelFn* pixel);
+
 }  // namespace nsMkdata
+
+#define MKDATA_PICTURE_PAINTER(fn) \
+    static ::nsMkdata::stPicturePainterRegistrar MKDATA_CONCAT(s_mkdataPicturePainter_, __LINE__)(fn)

@@ -19,6 +19,9 @@ struct stOptions {
     bool freePlay = false;
     int stars = -1;
     long long pin = -1;
+    int course = 1;   // hud: 1..4
+    int level = 3;    // hud: the default players' level
+    bool km = false;  // hud: kilometres
 };
 
 class clScreenPage {

@@ -1,5 +1,5 @@
 // screenrun PAGE [--frames N] [--shot F:FILE]... [--keys SCRIPT] [--cost C]
-//                [--coins N] [--free] [--stars S] [--pin P]
+//                [--coins N] [--free] [--stars S] [--pin P] [--course C] [--level L] [--km]
 // Runs racegame's set-up stage, one sequence that owns the page's widgets and
 // drives them, and racegame's tear-down, in the current directory (a
 // generated data tree). A shot is the picture of frame F as a binary PPM.
@@ -129,7 +129,7 @@ private:
 
 int Usage(int code) {
     std::cerr << "usage: screenrun PAGE [--frames N] [--shot F:FILE] [--keys SCRIPT] [--cost C] [--coins N] "
-                 "[--free] [--stars S] [--pin P]\npages:";
+                 "[--free] [--stars S] [--pin P] [--course C] [--level L] [--km]\npages:";
     for (const auto& kv : Pages()) std::cerr << " " << kv.first;
     std::cerr << "\n";
     return code;
@@ -163,6 +163,12 @@ int main(int argc, char** argv) {
             o.stars = std::atoi(v);
         } else if (a == "--pin" && (v = next())) {
             o.pin = std::atoll(v);
+        } else if (a == "--course" && (v = next())) {
+            o.course = std::atoi(v);
+        } else if (a == "--level" && (v = next())) {
+            o.level = std::atoi(v);
+        } else if (a == "--km") {
+            o.km = true;
         } else if (a[0] != '-' && o.page.empty()) {
             o.page = a;
         } else {

@@ -1,0 +1,204 @@
+// The rival markers: the lead and scale maths as tables, the overtaking
+// effect, the settings with and without the file, and under Xvfb the marker
+// program and a marker drawn over a cleared scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdio>
+#include <cmath>
+#include <vector>
+
+#include "common/MatrixBuilder.h"
+#include "common/Shader.h"
+#include "graphics/GL.h"
+#include "race_console/ConsoleFixture.h"
+#include "race_console/RivalMarkerBack.h"
+#include "race_console/RivalMarkerFront.h"
+
+namespace {
+
+using nsTest::clConsoleTest;
+
+float X() { return FLT_MAX; }  // an empty slot
+
+class RivalMarkerTest : public clConsoleTest {
+protected:
+    RivalMarkerTest() : clConsoleTest(128, 128) {}
+    void SetUp() override {
+        clConsoleTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        std::string error;
+        for (const char* w : {"csv/rival_marker", "shader/resource/rival_marker"})
+            ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
+    }
+};
+
+TEST_F(RivalMarkerTest, LapCoursesWrapTheLead) {
+    m_game->m_course = enGameCourseId(2);  // London: two laps
+    clRivalMarkerFrontManager front;
+    ASSERT_TRUE(front.lapCourse);
+    front.courseLength = 2000;  // one lap 1000 m
+    const struct {
+        float e, g, lead;
+    } cases[] = {
+        {1800, 700, 106},   // the rival a lap further: 1100 - 994
+        {900, 150, -250},   // both on the second lap: 250 m behind
+        {1800, 1700, 100},  // same lap, close
+        {1000, 700, 42},    // the player exactly on the half: the lead stays
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(front.Lead(c.e, c.g, 42), c.lead) << c.e << " " << c.g;
+    m_game->m_course = enGameCourseId(1);
+    clRivalMarkerFrontManager oneLap;
+    EXPECT_FLOAT_EQ(oneLap.Lead(1800, 700, 0), 1100);
+
+    m_game->m_course = enGameCourseId(2);
+    clRivalMarkerBackManager back;
+    back.courseLength = 2000;
+    const struct {
+        float e, g, adv;
+    } behind[] = {
+        {1800, 1650, 1000 - 150},  // 150 m ahead on the same lap counts as H - 150 behind
+        {1800, 1850, 50},
+        {1800, 900, 994 - 900},  // a lap further
+    };
+    for (const auto& b : behind) {
+        m_game->m_info2DPlay.fMyDistance = b.e;
+        EXPECT_FLOAT_EQ(back.CalcAdvantage(b.g), b.adv) << b.e << " " << b.g;
+    }
+}
+
+TEST_F(RivalMarkerTest, ScalesFollowTheLeadAndZeroSpansAreSteps) {
+    clRivalMarkerFrontManager front;  // 0.6 .. 1.4 between 10 and 200 m
+    const struct {
+        float lead, scale;
+    } cases[] = {{-50, 0.6f}, {10, 0.6f}, {105, 1.0f}, {200, 1.4f}, {1e7f, 1.4f}};
+    for (const auto& c : cases) EXPECT_NEAR(front.ScaleOf(c.lead), c.scale, 1e-5f) << c.lead;
+    front.distMin = front.distMax = 50;
+    EXPECT_FLOAT_EQ(front.ScaleOf(49), 0.6f);
+    EXPECT_FLOAT_EQ(front.ScaleOf(50), 1.4f);
+}
+
+TEST_F(RivalMarkerTest, DefaultsOnlyGiveFiniteMarkers) {
+    std::remove("data/csv/rival_marker/rival_marker.csv");
+    m_csv.reset(new clCSVObjectManager(16u));
+    clRivalMarkerFrontManager front;
+    clRivalMarkerBackManager back;
+    EXPECT_EQ(front.scaleMax, 0);
+    EXPECT_EQ(back.alphaStep, 32);
+    for (int i = 4; i <= 10; ++i) m_game->m_player[i].m_carEntered = true;
+    Race(1000, 100, {900, 1000, 1100, 1200, 1300, 1400, 1500});
+    for (int f = 0; f < 20; ++f) {
+        front.Update();
+        back.Update();
+        back.Draw();
+    }
+    for (int i = 4; i <= 10; ++i) {
+        EXPECT_TRUE(std::isfinite(front.markers[i]->GetOldScale())) << i;
+        EXPECT_TRUE(std::isfinite(back.markers[i]->shownScale)) << i;
+        EXPECT_GE(back.markers[i]->GetAlpha(), 0);
+        EXPECT_LE(back.markers[i]->GetAlpha(), 256);
+    }
+    // No course line: no sideways distance.
+    EXPECT_EQ(getCenterLength(5, stVector3{3, 0, 4}), 0.0f);
+}
+
+TEST_F(RivalMarkerTest, FadeIsStrictAndAlphaStaysInRange) {
+    clRivalMarkerFrontManager front;  // fades rivals less than 5 m ahead
+    m_game->m_player[4].m_carEntered = true;
+    Race(1000, 100, {995, X(), X(), X(), X(), X(), X()});
+    front.markers[4]->SetAlpha(0.5f);
+    front.Update();
+    EXPECT_FLOAT_EQ(front.markers[4]->GetRestDiff(), 5);
+    EXPECT_FLOAT_EQ(front.markers[4]->GetAlpha(), 1.0f);  // exactly 5 m ahead gains
+    m_game->m_info2DPlay.fDistance[4] = 999;
+    for (int f = 0; f < 100; ++f) front.Update();
+    EXPECT_FLOAT_EQ(front.markers[4]->GetAlpha(), 0.0f);
+}
+
+TEST_F(RivalMarkerTest, OvertakingEffectRunsOnceFor33Updates) {
+    clGame::SetStGamePlayer(&m_game->m_player[4], enGamePlayer(2));  // a linked player
+    clRivalMarkerFront m(4, 2331);
+    m.Update(1010, 1000);  // 10 m behind the player
+    EXPECT_EQ(m.direction, 2);
+    EXPECT_EQ(m.effectFrame, -1);
+    std::vector<float> lifts;
+    m.Update(990, 1000);  // now 10 m ahead: the effect starts
+    lifts.push_back(m.lift);
+    for (int i = 0; i < 40 && m.effectFrame >= 0; ++i) {
+        // Falling behind and overtaking again while it runs does not restart it.
+        m.Update(i == 10 ? 1010.0f : 990.0f, 1000);
+        lifts.push_back(m.lift);
+    }
+    EXPECT_EQ(m.effectFrame, -1);
+    EXPECT_EQ(m.lift, 0);
+    EXPECT_EQ(lifts.size(), 33u);
+    EXPECT_FLOAT_EQ(*std::max_element(lifts.begin(), lifts.end()), 14);
+
+    // Not linked: held ready at 0.
+    clRivalMarkerFront ghost(5, 2332);
+    ghost.Update(990, 1000);
+    EXPECT_EQ(ghost.effectFrame, 0);
+}
+
+TEST_F(RivalMarkerTest, PlatesOnlyForLinkedPlayers) {
+    const struct {
+        int kind, image;
+    } cases[] = {{0, 1}, {1, 1}, {2, 143}, {5, 146}, {6, 1}, {-1, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(nsRaceConsole::GetRivalMarkPlayerNoImage(enGamePlayer(c.kind)), c.image) << c.kind;
+}
+
+TEST_F(RivalMarkerTest, BackMarkersAreNotDrawnUnderTheAttractMarkerFlag) {
+    clRivalMarkerBackManager back;
+    for (int i = 4; i <= 10; ++i) m_game->m_player[i].m_carEntered = true;
+    Race(1000, 100, {1010, 1020, 1030, 1040, 1050, 1060, 1070});
+    for (bool flag : {false, true}) {
+        m_game->m_attractMarker = flag;
+        back.Update();
+        m_sprites.begin();
+        back.Draw();
+        m_sprites.end();
+        EXPECT_EQ(m_sprites.getDrawCount() > 0, !flag) << flag;
+    }
+}
+
+TEST_F(RivalMarkerTest, MarkerProgramBuildsAndAMarkerDrawsOverAClearedScene) {
+    clShader shader(SHADER_RIVAL_MARKER);
+    EXPECT_TRUE(shader.isOpen());
+    EXPECT_TRUE(shader.isVertex());
+    EXPECT_TRUE(shader.isFragment());
+
+    Picture(494, nsMkdata::stRGBA{255, 255, 0, 255});
+    clRivalMarkerFrontManager front;
+    ASSERT_NE(front.shader, nullptr);
+    m_game->m_player[4].m_carEntered = true;
+    Race(1000, 100, {800, X(), X(), X(), X(), X(), X()});
+    for (int f = 0; f < 60; ++f) front.Update();
+    // Every car stands at the origin without a course line; the camera looks at it.
+    clMatrix44f view, proj;
+    CreateLookAtMatrix(&view, 0, 3, -12, 0, 3, 0, 0, 1, 0);
+    CreatePerspectiveMatrix(&proj, 45, 1, 0.1f, 100);
+    clMatrixStack::getInstance()->LoadMatrix(0, proj);
+    clMatrixStack::getInstance()->LoadMatrix(1, view);
+    clMatrixStack::getInstance()->LoadIdentity(2);
+    glViewport(0, 0, 128, 128);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    front.Draw();
+    std::vector<unsigned char> px(128 * 128 * 4);
+    glReadPixels(0, 0, 128, 128, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    int lit = 0;
+    for (size_t i = 0; i < px.size(); i += 4) lit += px[i] > 100 || px[i + 1] > 100;
+    EXPECT_GT(lit, 50) << "marker pixels";
+
+    m_game->m_player[4].m_carEntered = false;
+    glClear(GL_COLOR_BUFFER_BIT);
+    front.Draw();
+    glReadPixels(0, 0, 128, 128, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    lit = 0;
+    for (size_t i = 0; i < px.size(); i += 4) lit += px[i] > 100 || px[i + 1] > 100;
+    EXPECT_EQ(lit, 0) << "no marker without the race-display flag";
+}
+
+}  // namespace
