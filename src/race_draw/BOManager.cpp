@@ -18,6 +18,7 @@
 #include "graphics/RenderState.h"
 #include "race_draw/BOHydrant.h"
 #include "race_draw/BOKinds.h"
+#include "race_draw/BOPieceKinds.h"
 #include "race_draw/CourseLight.h"
 #include "race_draw/ObjectSoundManager.h"
 #include "system/LightControl.h"
@@ -177,6 +178,15 @@ void clBOManager::addObject(const stEditorObjectInfo& record, const clCSVObject&
     if (slot == m_objects.end()) return;
     clBO_Base* o = nullptr;
     switch (record.type) {
+        case 0: o = new clBO_ArrowBoard(record, table); break;
+        case 1: o = new clBO_Benti01(record, table); break;
+        case 2: o = new clBO_Benti02(record, table); break;
+        case 4: o = new clBO_BigCone(record, table); break;
+        case 6: o = new clBO_BusStop(record, table); break;
+        case 16: o = new clBO_Hanbai_01(record, table); break;
+        case 17: o = new clBO_Hanbai_02(record, table); break;
+        case 18: o = new clBO_Hanbai_03(record, table); break;
+        case 19: o = new clBO_PlasticFence(record, table); break;
         case 3: o = new clBO_Bicycle(record, table); break;
         case 7: o = new clBO_BusStopSign(record, table); break;
         case 8: o = new clBO_CardBoard(record, table); break;
@@ -200,8 +210,7 @@ void clBOManager::addObject(const stEditorObjectInfo& record, const clCSVObject&
         default:
             if (record.type >= BO_TYPE_LETTER_FIRST && record.type < BO_TYPE_NUM)
                 o = new clBO_Exclamation(record, table, record.type);
-            // The kinds that break into pieces are not built yet; like 5, 12
-            // and 43 their records leave the slot empty.
+            // 5, 12 and 43 place nothing: the slot stays empty.
     }
     slot->reset(o);
 }
