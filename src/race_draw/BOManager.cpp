@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/BreakObjectNames.h"
 #include "common/CSVObject.h"
 #include "common/CSVObjectManager.h"
 #include "common/GroundColl.h"
@@ -31,20 +32,13 @@ constexpr std::size_t kHeader = 12, kRecord = sizeof(stEditorObjectInfo);
 
 std::vector<uint8_t> l_object_data[clBOManager::DATA_SLOTS];
 
-const char* const kAfter[19] = {"bo_arrowboard_break",   "bo_benti01_break",       "bo_benti02_break",
-                                "bo_bicycle_break",      "bo_big_cone_break",      nullptr,
-                                "bo_busstopsign_break",  "bo_cardboard_break",     "bo_dust_box1_break",
-                                "bo_dust_box02_break",   "bo_fence01_break",       "bo_hanbai_01_break",
-                                "bo_hanbai_02_break",    "bo_hanbai_03_break",     "bo_plasticfence_break",
-                                "bo_roadway_sign1_break", "bo_roadway_sign2_break", "bo_roadway_sign3_break",
-                                nullptr};
 
 struct stPaths {
     std::string row[BO_MODEL_ROWS];
     stPaths() {
         for (int r = 0; r < BO_TYPE_NUM; ++r) row[r] = std::string("effect/destroy_object/") + BOModelName(r) + ".bin";
         for (int r = BO_TYPE_NUM; r < BO_MODEL_ROWS; ++r)
-            if (const char* n = kAfter[r - BO_TYPE_NUM]) row[r] = std::string("effect/break_object_after/") + n + ".bin";
+            if (const char* n = BreakObjectAfterName(r)) row[r] = std::string("effect/break_object_after/") + n + ".bin";
     }
 };
 const stPaths& Paths() {
