@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/CSVObject.h"
+#include "common/CSVObjectManager.h"
 #include "common/GroundColl.h"
 #include "draw/DrawNode.h"
 #include "draw/DrawObject.h"
@@ -434,6 +435,87 @@ TEST_F(BreakPieces, ManagerDrawsAFastHitObjectOnlyThroughItsOwnDraw) {
         EXPECT_EQ(m.GetSelfDraw(0), 0);
     }
     std::ofstream(std::string("data/editor/object_bin_file/ajust_game/chicago.bin"), std::ios::trunc);
+    clBOManager::Initialize();
+}
+
+}  // namespace
+
+// On screen under Mesa: a board standing in view, knocked apart by a fast
+// car, its pieces drawn where it stood, then gone.
+#include "draw/DrawScene.h"
+
+namespace {
+
+// Pixels that differ from the black clear colour.
+int Shown() {
+    int n = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const std::vector<int> p = nsTest::ReadPixel(x, y);
+            n += p[0] + p[1] + p[2] > 24;
+        }
+    return n;
+}
+
+TEST(BreakPiecesDraw, ABoardHitFastFliesApartOnScreenAndIsGoneBy251Frames) {
+    nsTest::clDrawScene scene;
+    RG_REQUIRE_GL(scene);
+    std::string error;
+    for (const char* w : {"model/break_objects"}) ASSERT_TRUE(nsMkdata::Write(w, ".", error)) << error;
+    ASSERT_TRUE(nsMkdata::WriteDataFile(".", "data/csv/break_object/break_object.csv",
+                                        nsMkdata::BreakObjectCsv(), error));
+    ASSERT_TRUE(nsMkdata::WriteDataFile(".", "data/editor/object_bin_file/ajust_game/chicago.bin",
+                                        nsMkdata::BreakObjectPlacementFile({{0, {0, -6, -30}, 0.4f, 8}}),
+                                        error));
+    clBOManager::Initialize();
+    clGame game;
+    game.m_course = GAME_COURSE_CHICAGO;
+    game.m_pcbId = 0;
+    game.m_player[0].m_kind = GAME_PLAYER_OWN;
+    ek::SInfoCarDisp d{};
+    d.mBody.identity();
+    d.mBody[14] = 100;  // far away until it drives through
+    game.m_carParam.SetSInfoCarDisp(GAME_ENTRY_MIN, d);
+    clBO_Base::sm_camera.identity();
+    clCSVObjectManager csv(8u);
+    {
+        clBOManager m;
+        ASSERT_NE(dynamic_cast<clBO_ArrowBoard*>(m.GetObject(0)), nullptr);
+        auto frame = [&] {
+            m.Update();
+            scene.clear();
+            m.Draw(nullptr);
+            glFinish();
+        };
+        frame();
+        const int standing = Shown();
+        EXPECT_GT(standing, 30) << "the board stands in view";
+
+        // The car drives through the board fast.
+        d.mBody[14] = -30;
+        game.m_carParam.SetSInfoCarDisp(GAME_ENTRY_MIN, d);
+        ek::SInfoCarHit h{};
+        const float pt[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
+        for (int i = 0; i < 8; ++i) h.vPoint[i] = clVector3f(pt[i][0] * 20, 0, -30 + pt[i][1] * 20);
+        h.nCount = 8;
+        h.vVelocity = clVector3f(0, 0, -300);
+        game.m_carParam.SetSInfoCarHit(GAME_ENTRY_MIN, h);
+        frame();
+        d.mBody[14] = 100;  // and on, out of reach
+        game.m_carParam.SetSInfoCarDisp(GAME_ENTRY_MIN, d);
+        EXPECT_TRUE(m.GetObject(0)->m_flags & BO_FLAG_HIT_FAST);
+        EXPECT_GT(Shown(), 30) << "the pieces are drawn where the board stood";
+        for (int f = 0; f < 3; ++f) frame();
+        const int flying = Shown();
+        EXPECT_GT(flying, 0) << "still in view three frames on";
+        EXPECT_NE(flying, standing) << "the pieces moved apart";
+        for (int f = 4; f < 251; ++f) frame();
+        EXPECT_EQ(Shown(), 0) << "gone within 251 frames";
+        EXPECT_FALSE(m.GetObject(0)->m_alive);
+        EXPECT_TRUE(scene.clean());
+    }
+    ASSERT_TRUE(
+        nsMkdata::WriteDataFile(".", "data/editor/object_bin_file/ajust_game/chicago.bin", "", error));
     clBOManager::Initialize();
 }
 
