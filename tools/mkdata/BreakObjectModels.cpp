@@ -1,5 +1,7 @@
 #include "mkdata/BreakObjectModels.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
