@@ -1,5 +1,15 @@
 #include "common/SeqCache.h"
 
+#include <algorithm>
+#include <boost/filesystem.hpp>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/BreakObjectNames.h"
 #include "common/FileCacheManager.h"
 #include "common/ImageResourceManager.h"
 #include "common/SpriteAnimeHeader.h"
@@ -160,11 +170,76 @@ int EntryRows(const stCacheRow* rows, int count, int key) {
     return count;
 }
 
-// The long lists follow the assets of their scenes and are filled with them;
-// until then they enter nothing.
-int EntryStageCache(enGameCourseId course, int) {
+namespace {
+
+// The race console's animations, the same for every course.
+const stCacheRow kRaceConsole[18] = {
+    {2, 23, nullptr}, {2, 24, nullptr}, {2, 30, nullptr}, {2, 32, nullptr}, {2, 33, nullptr},
+    {2, 35, nullptr}, {2, 26, nullptr}, {2, 28, nullptr}, {2, 29, nullptr}, {2, 27, nullptr},
+    {2, 36, nullptr}, {2, 38, nullptr}, {2, 21, nullptr}, {2, 22, nullptr}, {2, 31, nullptr},
+    {2, 34, nullptr}, {2, 17, nullptr}, {2, 18, nullptr},
+};
+const char* const kStageDir[4] = {"chicago", "london", "sanfrancisco", "newyork"};
+const int kStartCityImage[4] = {912, 833, 420, 419};
+
+// The files of one folder with the extension, in name order.
+void FolderFiles(const std::string& dir, const char* ext, std::vector<std::string>* out) {
+    namespace fs = boost::filesystem;
+    boost::system::error_code ec;
+    std::vector<std::string> found;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ext && fs::is_regular_file(it->path(), ec))
+            found.push_back(dir + it->path().filename().string());
+    std::sort(found.begin(), found.end());
+    out->insert(out->end(), found.begin(), found.end());
+}
+
+// The types the course's placement file places (a count that does not fit
+// the file places nothing, as for the objects themselves).
+std::vector<bool> PlacedTypes(const char* city) {
+    std::vector<bool> placed(BREAK_OBJECT_TYPES, false);
+    std::ifstream in(std::string("data/editor/object_bin_file/ajust_game/") + city + ".bin",
+                     std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 12) return placed;
+    int32_t count;
+    std::memcpy(&count, bytes.data(), 4);
+    if (count <= 0 || static_cast<uint64_t>(count) > (bytes.size() - 12) / 160) return placed;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t type;
+        std::memcpy(&type, bytes.data() + 12 + 160 * static_cast<size_t>(i), 4);
+        if (type >= 0 && type < BREAK_OBJECT_TYPES) placed[static_cast<size_t>(type)] = true;
+    }
+    return placed;
+}
+
+}  // namespace
+
+// Built from what the course's folders and placement file hold, so the list
+// follows the course data as it is generated.
+int EntryStageCache(enGameCourseId course, int key) {
     if (course < GAME_COURSE_CHICAGO || course > GAME_COURSE_CHICAGO + 3) return 0;
-    return 0;
+    const int k = course - GAME_COURSE_CHICAGO;
+    std::vector<std::string> paths;
+    const std::string stage = std::string("data/model/stage/") + kStageDir[k];
+    for (const std::string& dir : {stage + "/", stage + "_other/"}) {
+        FolderFiles(dir, ".dds", &paths);
+        FolderFiles(dir, ".bin", &paths);
+    }
+    const std::vector<bool> placed = PlacedTypes(kStageDir[k]);
+    for (int t = 0; t < BREAK_OBJECT_TYPES; ++t) {
+        if (!placed[static_cast<size_t>(t)]) continue;
+        paths.push_back(std::string("data/model/effect/destroy_object/") + BreakObjectModelName(t) + ".bin");
+        for (const char* b : BreakObjectBrokenModels(t).name)
+            if (b) paths.push_back(std::string("data/model/effect/break_object_after/") + b + ".bin");
+    }
+    paths.push_back("data/xcl/kamifubuki/mbr_ef_kamifubuki01.dds");
+    paths.push_back("data/xcl/leaf/leaf.dds");
+
+    std::vector<stCacheRow> rows(std::begin(kRaceConsole), std::end(kRaceConsole));
+    for (const std::string& p : paths) rows.push_back(stCacheRow{0, -1, p.c_str()});
+    rows.push_back(stCacheRow{1, kStartCityImage[k], nullptr});
+    return EntryRows(rows.data(), static_cast<int>(rows.size()), key);
 }
 void EntrySeqNitroGet(enGameCarId, int) {}
 void EntrySeqDressup(enGameCarId, int) {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/BreakObjectNames.h"
 #include "common/CSVObject.h"
 #include "common/FrameRate.h"
 #include "common/GroundColl.h"
@@ -15,14 +16,6 @@ clMatrix44f clBO_Base::sm_camera;
 
 namespace {
 
-const char* const kNames[BO_TYPE_NUM] = {
-    "bo_arrowboard", "bo_benti01", "bo_benti02", "bo_bicycle", "bo_big_cone", "bo_big_cone_break",
-    "bo_busstop", "bo_busstopsign", "bo_cardboard", "bo_cone_sankaku", "bo_dust_box01", "bo_dust_box02",
-    "bo_dust_box02_break", "bo_fence01", "bo_guard_pipe", "bo_guidepost", "bo_hanbai_01", "bo_hanbai_02",
-    "bo_hanbai_03", "bo_plasticfence", "bo_roadway_sign01", "bo_roadway_sign02", "bo_roadway_sign03",
-    "bo_san_sbench", "bo_san_sgpipe", "bo_san_sguard", "bo_san_spole", "bo_san_sroof", "bo_shruddery",
-    "bo_syoukasen01", "bo_telephone_room", "m_3", "m_D", "m_da", "m_exclamation", "m_ga", "m_ge", "m_ko",
-    "m_mu", "m_rain", "m_re1", "m_re2", "m_su"};
 
 constexpr float kDeg = 57.29577951308232f;
 
@@ -72,7 +65,7 @@ float Limit(float v, float lo, float hi) { return v < lo ? lo : std::min(v, hi);
 
 }  // namespace
 
-const char* BOModelName(int type) { return type >= 0 && type < BO_TYPE_NUM ? kNames[type] : nullptr; }
+const char* BOModelName(int type) { return BreakObjectModelName(type); }
 
 clBO_Base::stPimpl::stPimpl() {
     for (clVector3f& n : nml) n = clVector3f(0, 1, 0);
@@ -101,7 +94,7 @@ bool clBO_Base::stPimpl::loadCSVParam(const clCSVObject& table, int type) {
         return true;
     };
 
-    name = kNames[type];
+    name = BreakObjectModelName(type);
     int row, s, n;
     section("<<model_data>>", "<<end_model_data>>", name.c_str(), &row, &s, &n);
     float mc = 0;

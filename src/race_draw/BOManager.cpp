@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/BreakObjectNames.h"
 #include "common/CSVObject.h"
 #include "common/CSVObjectManager.h"
 #include "common/GroundColl.h"
@@ -18,6 +19,7 @@
 #include "graphics/RenderState.h"
 #include "race_draw/BOHydrant.h"
 #include "race_draw/BOKinds.h"
+#include "race_draw/BOPieceKinds.h"
 #include "race_draw/CourseLight.h"
 #include "race_draw/ObjectSoundManager.h"
 #include "system/LightControl.h"
@@ -30,20 +32,13 @@ constexpr std::size_t kHeader = 12, kRecord = sizeof(stEditorObjectInfo);
 
 std::vector<uint8_t> l_object_data[clBOManager::DATA_SLOTS];
 
-const char* const kAfter[19] = {"bo_arrowboard_break",   "bo_benti01_break",       "bo_benti02_break",
-                                "bo_bicycle_break",      "bo_big_cone_break",      nullptr,
-                                "bo_busstopsign_break",  "bo_cardboard_break",     "bo_dust_box1_break",
-                                "bo_dust_box02_break",   "bo_fence01_break",       "bo_hanbai_01_break",
-                                "bo_hanbai_02_break",    "bo_hanbai_03_break",     "bo_plasticfence_break",
-                                "bo_roadway_sign1_break", "bo_roadway_sign2_break", "bo_roadway_sign3_break",
-                                nullptr};
 
 struct stPaths {
     std::string row[BO_MODEL_ROWS];
     stPaths() {
         for (int r = 0; r < BO_TYPE_NUM; ++r) row[r] = std::string("effect/destroy_object/") + BOModelName(r) + ".bin";
         for (int r = BO_TYPE_NUM; r < BO_MODEL_ROWS; ++r)
-            if (const char* n = kAfter[r - BO_TYPE_NUM]) row[r] = std::string("effect/break_object_after/") + n + ".bin";
+            if (const char* n = BreakObjectAfterName(r)) row[r] = std::string("effect/break_object_after/") + n + ".bin";
     }
 };
 const stPaths& Paths() {
@@ -177,6 +172,15 @@ void clBOManager::addObject(const stEditorObjectInfo& record, const clCSVObject&
     if (slot == m_objects.end()) return;
     clBO_Base* o = nullptr;
     switch (record.type) {
+        case 0: o = new clBO_ArrowBoard(record, table); break;
+        case 1: o = new clBO_Benti01(record, table); break;
+        case 2: o = new clBO_Benti02(record, table); break;
+        case 4: o = new clBO_BigCone(record, table); break;
+        case 6: o = new clBO_BusStop(record, table); break;
+        case 16: o = new clBO_Hanbai_01(record, table); break;
+        case 17: o = new clBO_Hanbai_02(record, table); break;
+        case 18: o = new clBO_Hanbai_03(record, table); break;
+        case 19: o = new clBO_PlasticFence(record, table); break;
         case 3: o = new clBO_Bicycle(record, table); break;
         case 7: o = new clBO_BusStopSign(record, table); break;
         case 8: o = new clBO_CardBoard(record, table); break;
@@ -200,8 +204,7 @@ void clBOManager::addObject(const stEditorObjectInfo& record, const clCSVObject&
         default:
             if (record.type >= BO_TYPE_LETTER_FIRST && record.type < BO_TYPE_NUM)
                 o = new clBO_Exclamation(record, table, record.type);
-            // The kinds that break into pieces are not built yet; like 5, 12
-            // and 43 their records leave the slot empty.
+            // 5, 12 and 43 place nothing: the slot stays empty.
     }
     slot->reset(o);
 }

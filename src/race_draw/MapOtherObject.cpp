@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/clAudioEnvSound.h"
+#include "sound/VoSound2.h"
 #include "draw/DrawMaterialEx.h"
 #include "draw/DrawMotion.h"
 #include "draw/DrawNode.h"
@@ -12,6 +14,7 @@
 #include "draw/QVTexture.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
+#include "race_draw/standin/EffectManager.h"
 
 namespace {
 
@@ -121,6 +124,9 @@ struct stSfTrain {
     int start, end;
     bool reversed;
 };
+// The environment bank's train and plane tones.
+constexpr int kTrainTone = 26, kPlaneTone = 14;
+
 const stSfTrain SF_TRAIN_DATA[3] = {
     {STAGE "sanfrancisco_other/san_trainA.bin", STAGE "sanfrancisco_other/san_trainA_m.bin", {"trainA", nullptr},
      580, 64, 114, false},
@@ -156,7 +162,10 @@ clMapObjectSanfrancisco::clMapObjectSanfrancisco() {
         t.model.reset(new clDrawObject(d.model, true, false, false, COURSE_NONE));
         t.motion = t.model->createMotion(d.motion, d.frame, 0);
         for (const char* n : d.nodes)
-            if (n) t.soundNodes.push_back(t.model->getNamedNode(n));
+            if (n) {
+                t.soundNodes.push_back(t.model->getNamedNode(n));
+                t.sounds.emplace_back(new nsAudio::clAudioEnvSoundPoint(clVector3f(), 100.0f, kTrainTone, 1e8f));
+            }
         t.reversed = d.reversed;
     }
     for (int i = 0; i < 8; ++i) {
@@ -166,20 +175,39 @@ clMapObjectSanfrancisco::clMapObjectSanfrancisco() {
         a.plane->motion->setFrame(d.frame);
         for (const char* n : SF_AIRPLANE_SMOKE_NODE)
             if (!a.emitter) a.emitter = a.plane->model->getNamedNode2(n);
+        a.sound.reset(new nsAudio::clAudioEnvSoundPoint(clVector3f(), 100.0f, kPlaneTone, 1e8f));
     }
 }
 
 clMapObjectSanfrancisco::~clMapObjectSanfrancisco() {
-    for (stTrainObj& t : m_trains) t.model->destroyMotion(t.motion);
+    for (stTrainObj& t : m_trains) {
+        for (auto& snd : t.sounds) snd->Stop();
+        t.model->destroyMotion(t.motion);
+    }
+    for (stAirPlaneObj& a : m_planes) a.sound->Stop();
 }
 
 void clMapObjectSanfrancisco::Update() {
-    const clLineManager::stPoint* rec = clGame::getInstance() ? PlayerRecord() : nullptr;
+    const clGame* game = clGame::getInstance();
+    const clLineManager::stPoint* rec = game ? PlayerRecord() : nullptr;
     const int p = rec ? rec->pointIndex : -1;
+    const bool over = game && (game->m_timeUp || game->m_raceFinished);
+    const nsAudio::clAudioEnvSound* env = nsAudio::clAudioEnvSound::getInstance();
+    const VOS_SOUND2_3D_LISTENER listener = env ? env->GetListener() : VOS_SOUND2_3D_LISTENER{};
+    const clVector3f L(listener.vPos.x, listener.vPos.y, listener.vPos.z);
+    // Without a running sound library a started sound stays silent: the
+    // latch is still set, so it does not start again later.
+    const bool audible = _voSound2GetCvoSound2System() != nullptr;
     for (int i = 0; i < 3; ++i) {
         stTrainObj& t = m_trains[i];
         t.active = !rec || (SF_TRAIN_DATA[i].start <= p && p < SF_TRAIN_DATA[i].end);
-        if (!t.active) continue;
+        if (!t.active) {
+            for (auto& snd : t.sounds) {
+                if (snd->isPlay()) snd->Stop();
+                snd->SetPlayed(false);
+            }
+            continue;
+        }
         // Back and forth over the motion.
         if (t.reversed) {
             t.motion->shiftFrameToStart();
@@ -190,6 +218,32 @@ void clMapObjectSanfrancisco::Update() {
         }
         t.model->setMotion(t.motion);
         t.model->effectMotion();
+        for (size_t k = 0; k < t.soundNodes.size(); ++k) {
+            if (!t.soundNodes[k]) continue;
+            nsAudio::clAudioEnvSoundPoint& snd = *t.sounds[k];
+            clVector3f pos;
+            t.soundNodes[k]->getModelPosition(&pos);
+            const float dist = (pos - L).calcLength();
+            // Placed a tenth of the way out: the voice keeps the node's
+            // direction without the attenuation of the whole distance.
+            snd.SetPos(L + (pos - L) * 0.1f);
+            if (over) {
+                snd.Stop();
+                snd.SetPlayed(false);
+                continue;
+            }
+            if (!snd.isPlay() && !snd.IsPlayed() && dist < 2500.0f) {
+                if (audible) snd.Play(&listener);
+                snd.SetPlayed(true);
+            }
+            if (snd.isPlay()) {
+                snd.UpdatePosition(&listener);
+                if (dist > 3000.0f) {
+                    snd.Stop();
+                    snd.SetPlayed(false);
+                }
+            }
+        }
     }
     --m_smokeCountdown;
     for (int i = 0; i < 8; ++i) {
@@ -199,6 +253,27 @@ void clMapObjectSanfrancisco::Update() {
             continue;
         }
         a.plane->Step();
+        // Smoke needs the effect hub's smoke manager, which this build lacks;
+        // the sound follows the hub's presence as the smoke does.
+        if (!clEffectManager::getInstance() || !a.emitter || m_smokeCountdown != 0) continue;
+        nsAudio::clAudioEnvSoundPoint& snd = *a.sound;
+        if (over) {
+            if (snd.isPlay()) snd.Stop();
+        } else {
+            clVector3f pos;
+            a.emitter->getModelPosition(&pos);
+            const float dist = (pos - L).calcLength();
+            if (!snd.isPlay() && !snd.IsPlayed() && dist < 3500.0f) {
+                snd.SetPos(L + (pos - L) * 0.1f);
+                if (audible) snd.Play(&listener);
+                snd.SetPlayed(true);
+            } else if (snd.isPlay()) {
+                snd.SetPos(L + (pos - L) * 0.1f);
+                snd.UpdatePosition(&listener);
+                if (dist > 4000.0f) snd.Stop();  // the latch stays: a plane sounds once
+            }
+        }
+        if (a.plane->AtEnd()) snd.Stop();
     }
     if (m_smokeCountdown == 0) m_smokeCountdown = 3;
 }

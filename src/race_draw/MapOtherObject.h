@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "audio/clAudioEnvSoundData.h"
 #include "common/Vector.h"
 #include "game/GameEnum.h"
 #include "race_draw/Map.h"
@@ -81,11 +82,13 @@ public:
         std::vector<clDrawNode*> soundNodes;
         bool reversed = false;
         bool active = false;
+        std::vector<std::unique_ptr<nsAudio::clAudioEnvSoundPoint>> sounds;  // one per sound node
     };
     struct stAirPlaneObj {
         std::unique_ptr<clAnimModel> plane;
         clDrawNode* emitter = nullptr;
         bool active = false;
+        std::unique_ptr<nsAudio::clAudioEnvSoundPoint> sound;
     };
 
     clMapObjectSanfrancisco();

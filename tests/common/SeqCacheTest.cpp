@@ -48,7 +48,49 @@ TEST_F(SeqCacheTest, ShortListsEnterTheirRowsUnderTheirKey) {
     for (const char* a : {"sel_pixcam_yn", "sel_common_bg", "sel_bottom_sel_dcd", "sel_common_LO_time"})
         EXPECT_TRUE(cache.isEntry((std::string("data/anime/jp/resource/") + a + ".anm").c_str())) << a;
 
-    for (int course : {0, 1, 4, 5}) EXPECT_EQ(nsSeqCache::EntryStageCache(enGameCourseId(course), 9), 0);
+    for (int course : {0, 5}) EXPECT_EQ(nsSeqCache::EntryStageCache(enGameCourseId(course), 9), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SeqCacheTest, CourseListsFollowTheGeneratedCourseFiles) {
+    std::string error;
+    for (const char* w : {"anime/resource", "stage/cities", "stage/traffic", "race/break_objects", "model/break_objects"})
+        ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << w << ": " << error;
+    clFileCacheManager cache;
+    const int chicago = nsSeqCache::EntryStageCache(GAME_COURSE_CHICAGO, 3);
+    const int entered = cache.getEntryCount();
+    // Console, stage and extra objects, breakable objects, two effects, one image.
+    EXPECT_GT(chicago, 18 + 24 * 2 + 3);
+    EXPECT_TRUE(cache.isEntry("data/anime/jp/resource/cp_h_meter.anm"));
+    EXPECT_TRUE(cache.isEntry("data/anime/jp/resource/cp_start_city_SF.anm"));
+    EXPECT_TRUE(cache.isEntry("data/model/stage/chicago/chi_road_00.bin"));
+    EXPECT_TRUE(cache.isEntry("data/model/stage/chicago/chi_sky.bin"));
+    EXPECT_TRUE(cache.isEntry("data/model/stage/chicago_other/othercar_line.bin"));
+    // The kinds Chicago places, with the after-break models their kinds load.
+    EXPECT_TRUE(cache.isEntry("data/model/effect/destroy_object/bo_busstop.bin"));
+    EXPECT_TRUE(cache.isEntry("data/model/effect/break_object_after/bo_busstop_break_01.bin"));
+    EXPECT_TRUE(cache.isEntry("data/model/effect/break_object_after/bo_dust_box1_break.bin"));
+    EXPECT_FALSE(cache.isEntry("data/model/effect/destroy_object/bo_san_sbench.bin"));
+    EXPECT_FALSE(cache.isEntry("data/model/stage/london/lon_road_00.bin"));
+
+    // London has more areas, so more stage files: the count follows the data.
+    const int london = nsSeqCache::EntryStageCache(enGameCourseId(2), 4);
+    EXPECT_GT(london, chicago);
+    EXPECT_TRUE(cache.isEntry("data/model/stage/london/lon_road_00.bin"));
+    EXPECT_GT(nsSeqCache::EntryStageCache(enGameCourseId(3), 5), 18);
+    EXPECT_TRUE(cache.isEntry("data/model/effect/destroy_object/bo_san_sbench.bin"));
+    EXPECT_GT(cache.getEntryCount(), entered);
+
+    // A damaged placement file adds no breakable objects, and nothing fails.
+    const int newYork = nsSeqCache::EntryStageCache(enGameCourseId(4), 6);
+    ASSERT_TRUE(nsMkdata::WriteDataFile(m_dir.path(), "data/editor/object_bin_file/ajust_game/newyork.bin",
+                                        std::string("\xff\xff\xff\x7f\0\0\0\0\0\0\0\0", 12), error));
+    const int damaged = nsSeqCache::EntryStageCache(enGameCourseId(4), 6);
+    EXPECT_LT(damaged, newYork);
+    EXPECT_GT(damaged, 18 + 3);
 }
 
 }  // namespace

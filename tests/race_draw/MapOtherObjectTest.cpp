@@ -6,6 +6,7 @@
 #include <string>
 
 #include "draw/DrawMotion.h"
+#include "draw/DrawNode.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
 #include "mkdata/Mkdata.h"
@@ -175,6 +176,61 @@ TEST_F(MovingObjects, FerrisWheelAreasBarricadesAndGondolasInOneCall) {
     london.Update();
     london.Draw();
     EXPECT_EQ(l->m_gondolasDrawn, 19);
+}
+
+}  // namespace
+
+namespace {
+
+// The tram's sound node stands where the test puts it; the listener is at
+// the origin. The sound library is not started, so a started sound shows in
+// its latch while its voice does not play.
+TEST_F(MovingObjects, TramSoundStartsNearAndIsReleasedOnLeavingOrAtTheEnd) {
+    nsMkdata::stModelDesc tram;
+    tram.nodes.resize(1);
+    tram.nodes[0].name = "trainA";
+    tram.nodes[0].named = true;
+    tram.roots = {0};
+    Write("data/model/stage/sanfrancisco_other/san_trainA.bin", nsMkdata::WriteModelContainer(tram));
+    nsMkdata::stMotionDesc still;
+    still.endFrame = 1000;
+    Write("data/model/stage/sanfrancisco_other/san_trainA_m.bin", nsMkdata::WriteMotionContainer(still));
+    clMapOtherObject sf(GAME_COURSE_SAN_FRANCISCO, nullptr, 0);
+    auto* s = static_cast<clMapObjectSanfrancisco*>(sf.GetSet());
+    ASSERT_EQ(s->m_trains[0].sounds.size(), 1u);
+    ASSERT_NE(s->m_trains[0].soundNodes[0], nullptr);
+    nsAudio::clAudioEnvSoundPoint& snd = *s->m_trains[0].sounds[0];
+    clMatrix44f& node = *s->m_trains[0].soundNodes[0]->getMatrix();
+    // Trams 2 and 3 have no sound nodes here: their emitters exist, unused.
+    EXPECT_EQ(s->m_trains[1].soundNodes.size(), s->m_trains[1].sounds.size());
+
+    struct Case {
+        const char* name;
+        int point;
+        float distance;
+        bool over;
+        bool latched;
+    } cases[] = {
+        {"far", 80, 2600, false, false},
+        {"within 2500", 80, 2400, false, true},
+        {"stays latched", 80, 2800, false, true},
+        {"tram inactive", 114, 100, false, false},
+        {"back in range", 80, 100, false, true},
+        {"time-up", 80, 100, true, false},
+        {"no restart after time-up", 80, 100, true, false},
+    };
+    for (const Case& c : cases) {
+        At(c.point);
+        node[12] = c.distance;
+        game.m_timeUp = c.over;
+        sf.Update();
+        EXPECT_EQ(snd.IsPlayed(), c.latched) << c.name;
+        EXPECT_FALSE(snd.isPlay()) << c.name;
+        if (c.point == 80 && !c.over) {
+            EXPECT_NEAR(snd.GetPos().x, 0.1f * c.distance, 1e-3f) << c.name;
+        }
+    }
+    game.m_timeUp = false;
 }
 
 }  // namespace

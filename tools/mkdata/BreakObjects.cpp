@@ -5,20 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/BreakObjectNames.h"
 #include "mkdata/CityLayout.h"
 #include "mkdata/Mkdata.h"
 
 namespace nsMkdata {
 namespace {
 
-const char* const kNames[43] = {
-    "bo_arrowboard", "bo_benti01", "bo_benti02", "bo_bicycle", "bo_big_cone", "bo_big_cone_break",
-    "bo_busstop", "bo_busstopsign", "bo_cardboard", "bo_cone_sankaku", "bo_dust_box01", "bo_dust_box02",
-    "bo_dust_box02_break", "bo_fence01", "bo_guard_pipe", "bo_guidepost", "bo_hanbai_01", "bo_hanbai_02",
-    "bo_hanbai_03", "bo_plasticfence", "bo_roadway_sign01", "bo_roadway_sign02", "bo_roadway_sign03",
-    "bo_san_sbench", "bo_san_sgpipe", "bo_san_sguard", "bo_san_spole", "bo_san_sroof", "bo_shruddery",
-    "bo_syoukasen01", "bo_telephone_room", "m_3", "m_D", "m_da", "m_exclamation", "m_ga", "m_ge", "m_ko",
-    "m_mu", "m_rain", "m_re1", "m_re2", "m_su"};
 
 // Half width, half depth, half height (decimetres).
 const float kSize[43][3] = {
@@ -85,7 +78,7 @@ std::string BreakObjectCsv() {
         const float weight = 0.5f + volume / 200.0f;  // heavier as bigger, never 0
         char b[512];
         std::snprintf(b, sizeof b, "%s,%.3f,%.3f,1.1,2.5,1.0,1.5,0.6,0.15,0.05,%d,0.5,0.8,1.2,0.05,0.02,300,0.05",
-                      kNames[t], weight, hy, Carried(t) ? 20 : 0);
+                      BreakObjectModelName(t), weight, hy, Carried(t) ? 20 : 0);
         s += b;
         for (int u = 0; u < 2; ++u)
             for (int k = 0; k < 4; ++k) {
@@ -116,8 +109,8 @@ std::vector<stBOPlacement> BreakObjectPlacement(int course, bool attract) {
         }
     }
     // Kinds along the streets: the city's own set, in turn.
-    static const int kStreet[] = {10, 11, 9, 7, 20, 21, 22, 3, 8, 13, 14, 15, 30, 28};
-    static const int kSan[] = {23, 24, 25, 26, 27, 28, 9, 10};
+    static const int kStreet[] = {10, 1, 11, 9, 16, 7, 20, 6, 21, 17, 22, 3, 2, 8, 13, 19, 14, 18, 15, 30, 0, 28, 4};
+    static const int kSan[] = {23, 24, 1, 25, 26, 16, 27, 28, 6, 9, 10, 4};
     const stCityLayout& layout = CityLayout(course);
     const std::size_t n = layout.stations.size();
     int k = 0;
@@ -132,7 +125,8 @@ std::vector<stBOPlacement> BreakObjectPlacement(int course, bool attract) {
         const stVector3& b = left ? st.pt[1] : st.pt[4];
         const stVector3 p{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};
         const float yaw = std::atan2(next.centre.x - st.centre.x, next.centre.z - st.centre.z);
-        const int type = course == 3 ? kSan[k % 8] : kStreet[k % 14];
+        const size_t nSan = sizeof kSan / sizeof *kSan, nStreet = sizeof kStreet / sizeof *kStreet;
+        const int type = course == 3 ? kSan[static_cast<size_t>(k) % nSan] : kStreet[static_cast<size_t>(k) % nStreet];
         ++k;
         out.push_back({type, p, yaw, BreakObjectHalfSize(type).y});
     }

@@ -1,6 +1,6 @@
-// The model folders the file-size table scans at start-up. The sample data has
-// no wheel, menu or breakable-object models yet; the folders still exist, as
-// on a cabinet's disk, so the scan finds them empty rather than missing.
+// The model folders the file-size table scans at start-up. Folders the sample
+// data has no models for still exist, as on a cabinet's disk, so the scan
+// finds them empty rather than missing.
 #include <boost/filesystem.hpp>
 
 #include "mkdata/Mkdata.h"

@@ -1,14 +1,22 @@
 // mkdata <dir> [writer...]: writes the sample data tree into <dir> (the game's
 // working directory); with names, only those writers run. -l lists them.
+// mkdata --piece-table <file> writes the game's piece-record source table.
+#include "mkdata/BreakObjectModels.h"
 #include "mkdata/Mkdata.h"
 
 #include <cstring>
+#include <fstream>
 #include <iostream>
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "-l") == 0) {
         for (const auto& n : nsMkdata::WriterNames()) std::cout << n << "\n";
         return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--piece-table") == 0) {
+        std::ofstream out(argv[2], std::ios::binary);
+        out << nsMkdata::BreakObjectPieceTableSource();
+        return out ? 0 : 1;
     }
     if (argc < 2 || argv[1][0] == '-') {
         std::cerr << "usage: mkdata <dir> [writer...] | mkdata -l\n";
