@@ -77,7 +77,7 @@ protected:
     // The auto-pilot's wheel, pedals and gear for the next frame, as joypad events.
     void Drive() {
         const ek::CMachine* car = ek::CSeq::GetMachine();
-        if (!car) return;
+        if (!car || !m_drive) return;
         if (!m_pilotStarted) {
             m_pilot = ek::CMcPilot();
             m_pilot.SetFirst(*car);
@@ -145,6 +145,7 @@ protected:
     nsTest::stFakeJoyState m_joy;
     ek::CMcPilot m_pilot;
     bool m_pilotStarted = false;
+    bool m_drive = true;  // false: nobody at the wheel
 };
 
 }  // namespace nsTest
