@@ -28,6 +28,41 @@ namespace nsTest {
 constexpr float kCruiseKmh = 260.0f;
 constexpr int kShifterButton = 12;  // buttons 12..15 are the H-pattern's gears 1..4
 
+// The engine's auto-pilot at a fake joypad: each frame it reads the player's
+// car and sets the wheel, pedals and H-pattern gear for the next frame.
+class clPilotPad {
+public:
+    explicit clPilotPad(stFakeJoyState* joy) : m_joy(joy) {}
+    // The next race starts with a new pilot.
+    void Restart() { m_started = false; }
+    void Drive() {
+        const ek::CMachine* car = ek::CSeq::GetMachine();
+        if (!car) return;
+        if (!m_started) {
+            m_pilot = ek::CMcPilot();
+            m_pilot.SetFirst(*car);
+            m_started = true;
+        }
+        m_pilot.fTargetSpeed = kCruiseKmh / 0.0036f;
+        m_pilot.fTargetPX = 0;
+        m_pilot.Drive(*car);
+        float steer = -m_pilot.fSteer;  // the engine's input record turns the sign
+        steer = steer > 1.0f ? 1.0f : steer < -1.0f ? -1.0f : steer;
+        m_joy->Push(JS_EVENT_AXIS, 0, static_cast<int>(steer * 32767.0f));
+        m_joy->Push(JS_EVENT_BUTTON, 1, m_pilot.fAccel > 0.5f ? 1 : 0);
+        m_joy->Push(JS_EVENT_BUTTON, 0, m_pilot.fBrake > 0.5f ? 1 : 0);
+        for (int g = 1; g <= 4; ++g) {
+            const bool on = m_pilot.nGear < 1 || m_pilot.nGear > 4 || m_pilot.nGear == g;
+            m_joy->Push(JS_EVENT_BUTTON, kShifterButton + g - 1, on ? 1 : 0);
+        }
+    }
+
+private:
+    stFakeJoyState* m_joy;
+    ek::CMcPilot m_pilot;
+    bool m_started = false;
+};
+
 // What the loop saw of the race fiber while it raced (scene 22).
 struct stSeen {
     int frames = 0;        // frames the loop ran
@@ -42,6 +77,7 @@ protected:
     void SetUp() override {
         nsTest::clSceneTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        m_pad.Restart();
         std::string error;
         ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
         clAppSystem::create();
@@ -74,27 +110,8 @@ protected:
         m_game->m_starsGained = 0;
     }
 
-    // The auto-pilot's wheel, pedals and gear for the next frame, as joypad events.
     void Drive() {
-        const ek::CMachine* car = ek::CSeq::GetMachine();
-        if (!car || !m_drive) return;
-        if (!m_pilotStarted) {
-            m_pilot = ek::CMcPilot();
-            m_pilot.SetFirst(*car);
-            m_pilotStarted = true;
-        }
-        m_pilot.fTargetSpeed = kCruiseKmh / 0.0036f;
-        m_pilot.fTargetPX = 0;
-        m_pilot.Drive(*car);
-        float steer = -m_pilot.fSteer;  // the engine's input record turns the sign
-        steer = steer > 1.0f ? 1.0f : steer < -1.0f ? -1.0f : steer;
-        m_joy.Push(JS_EVENT_AXIS, 0, static_cast<int>(steer * 32767.0f));
-        m_joy.Push(JS_EVENT_BUTTON, 1, m_pilot.fAccel > 0.5f ? 1 : 0);
-        m_joy.Push(JS_EVENT_BUTTON, 0, m_pilot.fBrake > 0.5f ? 1 : 0);
-        for (int g = 1; g <= 4; ++g) {
-            const bool on = m_pilot.nGear < 1 || m_pilot.nGear > 4 || m_pilot.nGear == g;
-            m_joy.Push(JS_EVENT_BUTTON, kShifterButton + g - 1, on ? 1 : 0);
-        }
+        if (m_drive) m_pad.Drive();
     }
 
     // Runs frames until the fiber ends; `killAt` may end it from outside and
@@ -143,8 +160,7 @@ protected:
 
     clApplication* m_app = nullptr;
     nsTest::stFakeJoyState m_joy;
-    ek::CMcPilot m_pilot;
-    bool m_pilotStarted = false;
+    clPilotPad m_pad{&m_joy};
     bool m_drive = true;  // false: nobody at the wheel
 };
 

@@ -20,7 +20,7 @@ TEST_F(SeqRaceGoalTest, GoalAtThirtyFramesASecondRunsTheFinishPathToItsEnd) {
     for (int course = 1; course <= 4; ++course) {
         SCOPED_TRACE(course);
         nsAudio::nsSNDCallLog::Clear();
-        m_pilotStarted = false;
+        m_pad.Restart();
         StartGame(course);
         clFiber* race = CreateSeqRaceSingle();
         ASSERT_NE(race, nullptr);
@@ -113,7 +113,7 @@ TEST_F(SeqRaceGoalTest, KilledInEachPhaseEndsTheRaceOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.phase);
         nsAudio::nsSNDCallLog::Clear();
-        m_pilotStarted = false;
+        m_pad.Restart();
         StartGame(1);
         clFiber* race = CreateSeqRaceSingle();
         ASSERT_NE(race, nullptr);
