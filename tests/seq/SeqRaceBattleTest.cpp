@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
@@ -84,7 +85,15 @@ enum class enRole {
     Idle,         // linked and in the battle flow, but never reaches the start line
     RaceAndDie,   // races until the test kills it
     RaceChecked,  // races with the frame loop's link check running
+    Stand,        // in the race with nobody at the wheel: it runs into the time-up
 };
+
+// Milliseconds of the monotonic clock, which every cabinet process shares.
+long NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
@@ -158,7 +167,7 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
     int raceStart = -1, goalFrame = -1, ownOverFrame = -1, timeoutFrame = -1, racingFrames = 0;
     float odoOver = -1, odoLast = -1;
     for (frames = 0; !race->IsKilled() && frames < kMaxFrames; ++frames) {
-        pad.Drive();
+        if (role != enRole::Stand) pad.Drive();
         app->Update();
         // The frame loop's link check, once the race fiber has had its frame.
         if (check || app->m_battle_start_timeout) app->NetConnectionError(race);
@@ -173,11 +182,15 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
             if (ownOverFrame < 0 && scene == 23) odoOver = car->Slit.fOdo;
             if (ownOverFrame >= 0) odoLast = car->Slit.fOdo;
         }
-        if (ownOverFrame < 0 && scene == 23) ownOverFrame = frames;
+        if (ownOverFrame < 0 && scene == 23) {
+            ownOverFrame = frames;
+            res.put("t_over", NowMs());
+        }
         for (int b = 0; b < n; ++b)
             if (b != id) seen[b] |= StateBit(net.getJoinState(b));
         usleep(1000);
     }
+    res.put("t_end", NowMs());
     res.put("ended", race->IsKilled() ? 1 : 0);
     res.put("frames", frames);
     res.put("race_start", raceStart);
@@ -297,6 +310,31 @@ void RunBattle(int n) {
 
 TEST(SeqRaceBattleTest, TwoCabinetsStartTogetherRaceAndFinish) { RunBattle(2); }
 TEST(SeqRaceBattleTest, ThreeCabinetsStartTogetherRaceAndFinish) { RunBattle(3); }
+
+// One cabinet reaches the goal, the other stands until its time is up: the
+// first waits for it after its own after-race screens (join state 29, seen by
+// the partner) and leaves only once the partner's race is over; the partner,
+// ended by its time-up, does not wait.
+TEST(SeqRaceBattleTest, TheFinalWaitLastsUntilThePartnerHasLeft) {
+    clBattle battle;
+    if (!battle.Start({enRole::Race, enRole::Stand})) {
+        if (!battle.SkipReason().empty()) GTEST_SKIP() << battle.SkipReason();
+        FAIL() << "namespace set-up";
+    }
+    const std::vector<int> status = battle.Wait(300);
+    const auto r0 = battle.Result(0), r1 = battle.Result(1);
+    EXPECT_EQ(status[0], 0);
+    EXPECT_EQ(status[1], 0);
+    EXPECT_GE(Get(r0, "goal"), 0);
+    EXPECT_EQ(Get(r1, "goal"), -1);
+    EXPECT_LT(Get(r0, "t_over"), Get(r1, "t_over")) << "the driven car finished first";
+    EXPECT_GE(Get(r0, "t_end"), Get(r1, "t_over")) << "and waited for the partner's race to end";
+    EXPECT_TRUE(Get(r1, "seen0") & 8) << "the partner saw the final wait (29)";
+    EXPECT_EQ(Get(r0, "next_seq"), 0);
+    EXPECT_EQ(Get(r1, "next_seq"), 0);
+    EXPECT_EQ(Get(r0, "engine_ends"), 1);
+    EXPECT_EQ(Get(r1, "engine_ends"), 1);
+}
 
 // A partner that stays in the battle flow but never reaches the start line:
 // after 15 s worth of frames the battle-start flag is raised, and the link
