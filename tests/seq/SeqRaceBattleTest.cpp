@@ -129,9 +129,11 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
     net.setSingle(false);
     if (role == enRole::Idle) {
         net.setJoinState(17);
-        for (int i = 0; i < 60 * 120 && !Exists(stopFile); ++i) {
+        // Updates at least as often as a racing cabinet's frames, so the
+        // partner never loses it from its found table between two statuses.
+        for (int i = 0; i < 60 * 1000 && !Exists(stopFile); ++i) {
             net.update();
-            usleep(5000);
+            usleep(1000);
         }
         res.put("done", 1);
         return 0;
@@ -188,7 +190,7 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
         }
         for (int b = 0; b < n; ++b)
             if (b != id) seen[b] |= StateBit(net.getJoinState(b));
-        usleep(1000);
+        usleep(2000);
     }
     res.put("t_end", NowMs());
     res.put("ended", race->IsKilled() ? 1 : 0);
