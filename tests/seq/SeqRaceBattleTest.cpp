@@ -46,7 +46,7 @@ namespace {
 
 constexpr int GROUP = 38;
 constexpr int kCourse = 2;
-constexpr int kMaxFrames = 60 * 300;
+constexpr int kMaxFrames = 60 * 600;  // a bound for a hung race only
 
 void MakeCabinetDir(const std::string& root) {
     boost::filesystem::create_directories(root);
@@ -166,9 +166,19 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
     if (!race) return 6;
     const bool check = role == enRole::RaceChecked;
     long seen[4] = {};
-    int raceStart = -1, goalFrame = -1, ownOverFrame = -1, timeoutFrame = -1, racingFrames = 0;
+    int held = 0;
+    int raceStart = -1, goalFrame = -1, ownOverFrame = -1, timeoutFrame = -1, racingFrames = 0, waitFrames = 0;
     float odoOver = -1, odoLast = -1;
     for (frames = 0; !race->IsKilled() && frames < kMaxFrames; ++frames) {
+        // The standing cabinet holds its race (the link still updated) until
+        // the other is in its final wait, so its time-up cannot come first
+        // however the two processes are scheduled.
+        if (role == enRole::Stand && racingFrames >= 120 && !Exists(stopFile) && ++held < 60 * 1000) {
+            net.update();
+            usleep(1000);
+            --frames;
+            continue;
+        }
         if (role != enRole::Stand) pad.Drive();
         app->Update();
         // The frame loop's link check, once the race fiber has had its frame.
@@ -176,6 +186,7 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
         net.update();
         const int scene = static_cast<int>(game.m_scene);
         if (raceStart < 0 && scene == 22) raceStart = frames;
+        if (scene == 29 && ++waitFrames == 1) std::ofstream("waiting") << 1;
         if (scene == 22 && ++racingFrames == 120) std::ofstream("racing") << 1;
         if (timeoutFrame < 0 && app->m_battle_start_timeout) timeoutFrame = frames;
         const int state = game.m_playState.eState;
@@ -199,6 +210,7 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
     res.put("goal", goalFrame);
     res.put("own_over", ownOverFrame);
     res.put("timeout_frame", timeoutFrame);
+    res.put("final_wait_frames", waitFrames);
     res.put("next_seq", app->m_next_seq);
     // The engine ran on (its car driven past the line) after the own race ended.
     res.put("odo_after_race", odoOver >= 0 && odoLast > odoOver ? 1 : 0);
@@ -249,9 +261,10 @@ public:
             m_dirs.push_back(m_root.file("cab" + std::to_string(i)));
             MakeCabinetDir(m_dirs.back());
         }
-        const std::string stop = m_root.file("stop");
         for (int i = 0; i < n; ++i) {
             const enRole role = roles[i];
+            // What the cabinet waits for: the test's stop, or the first cabinet's final wait.
+            const std::string stop = role == enRole::Stand ? m_dirs[0] + "/waiting" : m_root.file("stop");
             m_pids.push_back(m_lab->spawn(i, m_dirs[i], [i, n, role, stop] { return BattleCabinet(i, n, role, stop); }));
         }
         return true;
@@ -314,9 +327,9 @@ TEST(SeqRaceBattleTest, TwoCabinetsStartTogetherRaceAndFinish) { RunBattle(2); }
 TEST(SeqRaceBattleTest, ThreeCabinetsStartTogetherRaceAndFinish) { RunBattle(3); }
 
 // One cabinet reaches the goal, the other stands until its time is up: the
-// first waits for it after its own after-race screens (join state 29, seen by
-// the partner) and leaves only once the partner's race is over; the partner,
-// ended by its time-up, does not wait.
+// first waits for it after its own after-race screens (join state 29) and
+// leaves only once the partner's race is over; the partner, ended by its
+// time-up, does not wait.
 TEST(SeqRaceBattleTest, TheFinalWaitLastsUntilThePartnerHasLeft) {
     clBattle battle;
     if (!battle.Start({enRole::Race, enRole::Stand})) {
@@ -325,13 +338,21 @@ TEST(SeqRaceBattleTest, TheFinalWaitLastsUntilThePartnerHasLeft) {
     }
     const std::vector<int> status = battle.Wait(300);
     const auto r0 = battle.Result(0), r1 = battle.Result(1);
+    std::string all;
+    for (const auto* r : {&r0, &r1}) {
+        for (const auto& kv : *r) all += kv.first + "=" + std::to_string(kv.second) + " ";
+        all += "| ";
+    }
+    SCOPED_TRACE(all);
     EXPECT_EQ(status[0], 0);
     EXPECT_EQ(status[1], 0);
     EXPECT_GE(Get(r0, "goal"), 0);
     EXPECT_EQ(Get(r1, "goal"), -1);
     EXPECT_LT(Get(r0, "t_over"), Get(r1, "t_over")) << "the driven car finished first";
-    EXPECT_GE(Get(r0, "t_end"), Get(r1, "t_over")) << "and waited for the partner's race to end";
     EXPECT_TRUE(Get(r1, "seen0") & 8) << "the partner saw the final wait (29)";
+    EXPECT_GE(Get(r0, "t_end"), Get(r1, "t_over")) << "and waited for the partner's race to end";
+    EXPECT_GT(Get(r0, "final_wait_frames"), 0) << "in the final wait (29)";
+    EXPECT_EQ(Get(r1, "final_wait_frames"), 0) << "a time-up does not wait";
     EXPECT_EQ(Get(r0, "next_seq"), 0);
     EXPECT_EQ(Get(r1, "next_seq"), 0);
     EXPECT_EQ(Get(r0, "engine_ends"), 1);

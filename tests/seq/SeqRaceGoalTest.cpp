@@ -123,8 +123,12 @@ TEST_F(SeqRaceGoalTest, KilledInEachPhaseEndsTheRaceOnce) {
         EXPECT_EQ(static_cast<int>(m_game->m_scene), 23);
         EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDEngineRelease(0)"), 1);
         EXPECT_EQ(LiveFibers(), 0);
+        EXPECT_TRUE(seen.sawCountDown);
         if (std::string(c.phase) == "count-down") {
+            EXPECT_FALSE(seen.sawRun);
             EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(36)"), 0) << "never started";
+        } else {
+            EXPECT_TRUE(seen.sawRun);
         }
     }
 }
