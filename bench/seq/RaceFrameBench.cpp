@@ -92,7 +92,12 @@ void BM_RaceFiberFrame(benchmark::State& state) {
 }
 // Well inside the race time, so every timed frame is a race frame. The fiber
 // runs on a thread of its own: the wall time and the whole process CPU count.
-BENCHMARK(BM_RaceFiberFrame)->DenseRange(1, 4)->Iterations(1200)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceFiberFrame)
+    ->DenseRange(1, 4)
+    ->Iterations(1200)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -35,17 +35,18 @@ TEST_F(SNDCallLogTest, RecordsNamesAndArgumentsInOrder) {
     SNDEngineSetRpm(0, 4500);
     SNDStreamStop();
     SNDStreamStop();
-    const std::vector<std::string> want = {
-        "SNDOneshotPlay(36)", "SNDOneshotPlay(49,0.5,22050)", "SNDStreamFade(500,0.85)", "SNDPlayTurbin()",
-        "SNDPlayRoad(2)",     "SNDPlayRoadIron()",            "SNDEngineSetRpm(0,4500)", "SNDStreamStop()",
-        "SNDStreamStop()"};
+    const std::vector<std::string> want = {"SNDOneshotPlay(36)",      "SNDOneshotPlay(49,0.5,22050)",
+                                           "SNDStreamFade(500,0.85)", "SNDPlayTurbin()",
+                                           "SNDPlayRoad(2)",          "SNDPlayRoadIron()",
+                                           "SNDEngineSetRpm(0,4500)", "SNDStreamStop()",
+                                           "SNDStreamStop()"};
     EXPECT_EQ(nsSNDCallLog::Calls(), want);
     const struct {
         const char* call;
         int count;
-    } counts[] = {{"SNDOneshotPlay", 2},   {"SNDOneshotPlay(36)", 1}, {"SNDOneshotPlay(3)", 0},
-                  {"SNDStreamStop", 2},    {"SNDStreamStop()", 2},    {"SNDPlayRoad", 1},
-                  {"SNDOneshot", 0},       {"SNDStreamFade(500,0.85)", 1}};
+    } counts[] = {{"SNDOneshotPlay", 2}, {"SNDOneshotPlay(36)", 1},     {"SNDOneshotPlay(3)", 0},
+                  {"SNDStreamStop", 2},  {"SNDStreamStop()", 2},        {"SNDPlayRoad", 1},
+                  {"SNDOneshot", 0},     {"SNDStreamFade(500,0.85)", 1}};
     for (const auto& c : counts) EXPECT_EQ(nsSNDCallLog::Count(c.call), c.count) << c.call;
     // Switching off keeps what was recorded and adds nothing.
     nsSNDCallLog::SetRecording(false);

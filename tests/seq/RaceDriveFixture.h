@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <linux/joystick.h>
 
 #include <memory>
@@ -144,7 +143,8 @@ protected:
         return seen;
     }
     stSeen RunRace(clFiber* race) {
-        return RunRace(race, [](const stSeen&, int) { return false; }, [] {});
+        return RunRace(
+            race, [](const stSeen&, int) { return false; }, [] {});
     }
     template <class tKill>
     stSeen RunRace(clFiber* race, tKill killAt) {

@@ -10,12 +10,12 @@
 #include <cmath>
 
 #include "audio/clAudioEnvSound.h"
-#include "mkdata/Sound3DConfig.h"
-#include "sound/LibHarness.h"
-#include "sound/VoSound2_3D.h"
 #include "game/LineManager.h"
+#include "mkdata/Sound3DConfig.h"
 #include "seq/RaceDriveFixture.h"
 #include "seq/RaceEnvSoundPeers.h"
+#include "sound/LibHarness.h"
+#include "sound/VoSound2_3D.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ TEST_F(RaceEnvSoundPeersTest, TheRacePlacesTheEmittersAndTheyStartAlongTheCourse
                 const VOS_SOUND2_3D_LISTENER& l = m_env->GetListener();
                 if (l.vPos.x == p->pos.x && l.vPos.y == p->pos.y && l.vPos.z == p->pos.z) ++listenerOnLine;
                 // The listener faces along the car: a unit head vector once the car has a matrix.
-                const float n = std::sqrt(l.vHead.x * l.vHead.x + l.vHead.y * l.vHead.y + l.vHead.z * l.vHead.z);
+                const float n =
+                    std::sqrt(l.vHead.x * l.vHead.x + l.vHead.y * l.vHead.y + l.vHead.z * l.vHead.z);
                 if (std::fabs(n - 1.0f) < 1e-3f) ++headOk;
             }
             size_t played = 0;

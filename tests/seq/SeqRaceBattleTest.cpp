@@ -4,7 +4,6 @@
 // auto-pilot at a fake joypad. The test sets each game state as the battle
 // rule screen leaves it and reads what every cabinet saw of its partners.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -12,8 +11,8 @@
 #include <boost/filesystem.hpp>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,11 +71,16 @@ void StopScripts(const std::string& dir) {
 // Join states a partner was seen in, as bits.
 long StateBit(int state) {
     switch (state) {
-        case 21: return 1;
-        case 22: return 2;
-        case 23: return 4;
-        case 29: return 8;
-        default: return 0;
+        case 21:
+            return 1;
+        case 22:
+            return 2;
+        case 23:
+            return 4;
+        case 29:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -167,7 +171,8 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
     const bool check = role == enRole::RaceChecked;
     long seen[4] = {};
     int held = 0;
-    int raceStart = -1, goalFrame = -1, ownOverFrame = -1, timeoutFrame = -1, racingFrames = 0, waitFrames = 0;
+    int raceStart = -1, goalFrame = -1, ownOverFrame = -1, timeoutFrame = -1, racingFrames = 0,
+        waitFrames = 0;
     float odoOver = -1, odoLast = -1;
     for (frames = 0; !race->IsKilled() && frames < kMaxFrames; ++frames) {
         // The standing cabinet holds its race (the link still updated) until
@@ -190,7 +195,8 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
         if (scene == 22 && ++racingFrames == 120) std::ofstream("racing") << 1;
         if (timeoutFrame < 0 && app->m_battle_start_timeout) timeoutFrame = frames;
         const int state = game.m_playState.eState;
-        if (goalFrame < 0 && (state == ek::EPlayState_GoalWait || state == ek::EPlayState_Goal)) goalFrame = frames;
+        if (goalFrame < 0 && (state == ek::EPlayState_GoalWait || state == ek::EPlayState_Goal))
+            goalFrame = frames;
         if (const ek::CMachine* car = ek::CSeq::GetMachine()) {
             if (ownOverFrame < 0 && scene == 23) odoOver = car->Slit.fOdo;
             if (ownOverFrame >= 0) odoLast = car->Slit.fOdo;
@@ -201,7 +207,10 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
         }
         for (int b = 0; b < n; ++b)
             if (b != id) seen[b] |= StateBit(net.getJoinState(b));
-        usleep(2000);
+        // At the start line the frames take their real time, so the 15
+        // settling frames last long enough for the partners to see them;
+        // the race itself runs faster than real time.
+        usleep(scene == 21 ? 16667 : 2000);
     }
     res.put("t_end", NowMs());
     res.put("ended", race->IsKilled() ? 1 : 0);
@@ -265,7 +274,8 @@ public:
             const enRole role = roles[i];
             // What the cabinet waits for: the test's stop, or the first cabinet's final wait.
             const std::string stop = role == enRole::Stand ? m_dirs[0] + "/waiting" : m_root.file("stop");
-            m_pids.push_back(m_lab->spawn(i, m_dirs[i], [i, n, role, stop] { return BattleCabinet(i, n, role, stop); }));
+            m_pids.push_back(
+                m_lab->spawn(i, m_dirs[i], [i, n, role, stop] { return BattleCabinet(i, n, role, stop); }));
         }
         return true;
     }

@@ -64,7 +64,8 @@ TEST_F(SeqRaceGoalTest, TimeUpHoldsForItsFramesThenEndsWithOneStar) {
     const stSeen seen = RunRace(
         race, [](const stSeen&, int) { return false; },
         [&] {
-            if (static_cast<int>(m_game->m_scene) == 22 && m_game->m_playState.eState == ek::EPlayState_TimeUp)
+            if (static_cast<int>(m_game->m_scene) == 22 &&
+                m_game->m_playState.eState == ek::EPlayState_TimeUp)
                 ++timeUpFrames;
         });
     ASSERT_TRUE(race->IsKilled()) << seen.frames;
