@@ -14,6 +14,9 @@ namespace {
 void CountDown() {
     if (play_max > 0) --play_max;
 }
+// Without a started library (a program or test that links the layer but
+// starts no sound) a key-on has nothing to call: it fails as with no bank.
+bool LibraryRunning() { return _voSound2GetCvoSound2System() != nullptr; }
 }  // namespace
 
 clAudioEnvSoundData::clAudioEnvSoundData(int tone, float radius, float height)
@@ -78,6 +81,8 @@ clAudioEnvSoundPoint::clAudioEnvSoundPoint(const clVector3f& centre, float radiu
 clAudioEnvSoundPoint::~clAudioEnvSoundPoint() { Stop(); }
 
 void clAudioEnvSoundPoint::Play(const clVector3f& position, const VOS_SOUND2_3D_LISTENER* listener) {
+    m_nReqId = 0;
+    if (!LibraryRunning()) return;
     const VOS_SOUND2_3D_LISTENER l = ListenerFor(listener);
     const voVECTOR3 pos = {m_vCentre.x, position.y, m_vCentre.z};
     const voVECTOR3 vel = Vo(m_vVelocity);
@@ -134,6 +139,8 @@ clAudioEnvSoundLine::clAudioEnvSoundLine(const clVector3f& start, const clVector
 clAudioEnvSoundLine::~clAudioEnvSoundLine() { Stop(); }
 
 void clAudioEnvSoundLine::Play(const clVector3f& position, const VOS_SOUND2_3D_LISTENER* listener) {
+    m_nReqId = 0;
+    if (!LibraryRunning()) return;
     const VOS_SOUND2_3D_LISTENER l = ListenerFor(listener);
     const voVECTOR3 p0 = {m_vStart.x, position.y, m_vStart.z};
     const voVECTOR3 p1 = {m_vEnd.x, position.y, m_vEnd.z};
@@ -146,6 +153,8 @@ void clAudioEnvSoundLine::Play(const clVector3f& position, const VOS_SOUND2_3D_L
 }
 
 void clAudioEnvSoundLine::Play(const VOS_SOUND2_3D_LISTENER* listener) {
+    m_nReqId = 0;
+    if (!LibraryRunning()) return;
     const VOS_SOUND2_3D_LISTENER l = ListenerFor(listener);
     const voVECTOR3 p0 = Vo(m_vStart), p1 = Vo(m_vEnd), vel = Vo(m_vVelocity);
     voUINT32 id = 0;

@@ -14,6 +14,7 @@
 #include "race_draw/BOManager.h"
 #include "race_draw/CarFBOManagerHooks.h"
 #include "race_draw/standin/StandinLog.h"
+#include "seq/RaceEnvSoundPeers.h"
 #include "seq/SeqFlowMain.h"
 #include "seq/TestCarDisp.h"
 #include "seq/util/menu/common/MenuObjectHooks.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     nsGhostHooks::Install();
     nsCarFBOManagerHooks::Install();
     nsMenuObjectHooks::Install();
+    clRaceEnvSoundPeers::Install();
     nsStandinLog::SetRecording(false);
     std::cout << "main" << std::endl;
     unsigned long self = static_cast<unsigned long>(pthread_self());

@@ -193,6 +193,18 @@ TEST(clAudioEnvSoundNoLibrary, WithoutASoundStartTheManagerIsQuietAndHarmless) {
         for (int i = 0; i < 3; ++i) env.Update();
         for (const clAudioEnvSoundData* e : env.GetEmitters()) EXPECT_EQ(e->GetRequestId(), 0u);
         EXPECT_EQ(play_max, 0);
+        // The car inside a point emitter's zone: its key-on fails as with no
+        // bank (it used to call into the library that was never started).
+        race.speed = 100;
+        for (const clAudioEnvSoundData* e : env.GetEmitters()) {
+            const auto* point = dynamic_cast<const clAudioEnvSoundPoint*>(e);
+            if (!point) continue;
+            race.track.pos = point->GetPos();
+            env.Update();
+            env.Update();
+            EXPECT_EQ(e->GetRequestId(), 0u);
+        }
+        EXPECT_LE(play_max, 1);
         race.finished = true;
         env.Update();
         EXPECT_TRUE(env.IsStopped());

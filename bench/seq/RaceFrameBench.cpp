@@ -1,0 +1,104 @@
+// One race frame of the single race fiber on each city, as the frame loop
+// runs it without drawing: the input, the engine step, the game's copies,
+// the eleven car records handed to the scene and the scene's update, with
+// seven recorded runs on the course. The countdown is run untimed first.
+// A frame at 60 Hz has 16.7 ms.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "../graphics/BenchContext.h"
+#include "common/CSVObjectManager.h"
+#include "common/Config.h"
+#include "draw/QVTexture.h"
+#include "engine/ekSPlay.h"
+#include "game/Game.h"
+#include "graphics/MatrixStack.h"
+#include "graphics/RenderState.h"
+#include "mkdata/DefaultTrail.h"
+#include "mkdata/Mkdata.h"
+#include "race_draw/standin/StandinLog.h"
+#include "seq/SeqRaceSingle.h"
+#include "system/AppSystem.h"
+#include "system/Application.h"
+
+namespace {
+
+struct stRaceWorld {
+    stRaceWorld() {
+        char dir[] = "/tmp/rg_raceframebench_XXXXXX";
+        if (!mkdtemp(dir)) return;
+        std::string error;
+        if (!nsMkdata::WriteAll(dir, error, {nsMkdata::kDefaultTrailWriter}) || chdir(dir) != 0) return;
+        config.reset(new clConfig);
+        config->USE_SYNC_CONTROL = false;
+        rs.reset(new clRenderState);
+        ms.reset(new clMatrixStack);
+        qvCreateTextureControler();
+        csv.reset(new clCSVObjectManager(16u));
+        game.reset(new clGame);
+        clAppSystem::create();
+        app.reset(new clApplication);
+        app->m_draw = false;
+        nsStandinLog::SetRecording(false);  // as racegame runs: no call log growing per frame
+        ok = true;
+    }
+    bool ok = false;
+    std::unique_ptr<clConfig> config;
+    std::unique_ptr<clRenderState> rs;
+    std::unique_ptr<clMatrixStack> ms;
+    std::unique_ptr<clCSVObjectManager> csv;
+    std::unique_ptr<clGame> game;
+    std::unique_ptr<clApplication> app;
+};
+
+stRaceWorld* World() {
+    if (!clBenchContext::Get().ok()) return nullptr;
+    static stRaceWorld s_world;
+    return s_world.ok ? &s_world : nullptr;
+}
+
+void BM_RaceFiberFrame(benchmark::State& state) {
+    stRaceWorld* w = World();
+    if (!w) {
+        state.SkipWithError("no GL context or sample data");
+        return;
+    }
+    const int course = static_cast<int>(state.range(0));
+    w->game->ClearAll(static_cast<enGameMode>(1), static_cast<enGameCourseId>(course));
+    w->game->m_pcbId = 0;
+    w->game->SetSConfigPlay(false);
+    clFiber* race = CreateSeqRaceSingle();
+    if (!race) {
+        state.SkipWithError("no fiber slot");
+        return;
+    }
+    for (int f = 0; f < 60 * 20 && w->game->m_playState.eState != ek::EPlayState_Run; ++f) w->app->Update();
+    if (w->game->m_playState.eState != ek::EPlayState_Run) state.SkipWithError("the race did not start");
+    for (auto _ : state) {
+        w->app->Update();
+        if (race->IsKilled()) {
+            state.SkipWithError("the race ended while timed");
+            break;
+        }
+    }
+    race->Kill();
+    w->app->Update();
+    w->app->Run();
+    w->app->Run();
+    state.SetLabel(std::to_string(course));
+}
+// Well inside the race time, so every timed frame is a race frame. The fiber
+// runs on a thread of its own: the wall time and the whole process CPU count.
+BENCHMARK(BM_RaceFiberFrame)
+    ->DenseRange(1, 4)
+    ->Iterations(1200)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
