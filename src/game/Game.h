@@ -215,6 +215,9 @@ public:
     int32_t m_mergeSlotsBusy = 0;
     int32_t m_mergeQueued = 0;
     std::atomic<bool> m_mergeReceiving{false};  // written by the link thread without the lock
+    // Set by the game flow while records stacked by linked cabinets may be
+    // written into the player database.
+    std::atomic<bool> m_mergeStoreAllowed{false};
     std::mutex m_mergeLock;
     bool m_logoFlag = true;
     bool m_continueFlag = false;
@@ -227,5 +230,10 @@ public:
     int32_t m_flyingObjects = 0;
     int32_t m_starThresholds[kStarThresholdNum] = {};
 };
+
+namespace nsGameNetPeers {
+// Installs (or removes) the table through which the link reaches the game.
+void Install(bool on);
+}  // namespace nsGameNetPeers
 
 #include "game/GameNames.h"
