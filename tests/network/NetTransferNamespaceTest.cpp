@@ -1,0 +1,275 @@
+// Two cabinets in network namespaces of their own, each with a real link
+// object: target lists, record bundles (merge and stack), merge values, the
+// title sync and a join between them.
+#include <boost/filesystem.hpp>
+#include <fstream>
+#include <signal.h>
+
+#include "NetDispatchRig.h"
+#include "NetNamespaceLab.h"
+#include "NetTestSupport.h"
+#include "common/FileSaveSystem.h"
+#include "game/MergeBundle.h"
+#include "game/MergeBundleCases.h"
+#include "network/Net.h"
+
+using nsNetTest::clNamespaceLab;
+using nsNetTest::clRecordingPeers;
+using nsNetTest::clResultFile;
+
+namespace {
+
+constexpr int GROUP = 33;
+
+void Frame(clNet& net) {
+    net.update();
+    usleep(4000);
+}
+template <class Pred>
+int RunUntil(clNet& net, int frames, Pred done) {
+    int n = 0;
+    while (!done() && n < frames) {
+        Frame(net);
+        ++n;
+    }
+    return n;
+}
+void Touch(const std::string& path) { std::ofstream(path) << "1\n"; }
+bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+void StopScripts(const std::string& dir) {
+    for (const char* f : {"/save0/tmp/pinger.pid", "/save0/tmp/arping.pid"}) {
+        std::ifstream in(dir + f);
+        long pid = 0;
+        if (in >> pid && pid > 1) {
+            kill(-static_cast<pid_t>(pid), SIGKILL);
+            kill(static_cast<pid_t>(pid), SIGKILL);
+        }
+    }
+}
+// Both cabinets reached `phase`.
+void Meet(clNet& net, const std::string& peerDir, const std::string& phase) {
+    Touch(phase);
+    RunUntil(net, 3000, [&] { return Exists(peerDir + "/" + phase); });
+}
+
+std::vector<uint8_t> Filler(std::size_t n, uint8_t seed) {
+    std::vector<uint8_t> b(n);
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * 13 + seed);
+    b[0] = b[1] = b[2] = b[3] = 0xFF;
+    return b;
+}
+std::vector<uint8_t> Bytes(const std::vector<char>& b) { return std::vector<uint8_t>(b.begin(), b.end()); }
+stNetGhostId Id(uint32_t n) {
+    stNetGhostId id;
+    id.type = 1;
+    id.number = n;
+    return id;
+}
+
+// Updates until cabinet 0's queues are empty: how many it took.
+int Drain(clNet& net) { return RunUntil(net, 3000, [&] { return net.getSendTargetCount() == 0; }); }
+
+int Sender(const std::string& peerDir) {
+    clResultFile res("result.txt");
+    clRecordingPeers peers;
+    for (int i = 0; i < 9; ++i) {
+        stNetTargetEntry e;
+        e.kind = 0;
+        e.judge[0] = static_cast<uint8_t>(i + 1);
+        peers.list.push_back(e);
+    }
+    clNetGamePeers::install(&peers);
+    clNet net;
+    net.applySettings({GROUP, 0, 2});
+    if (!net.isAddressReady()) return 2;
+    net.start();
+    res.put("linked", RunUntil(net, 4000, [&] { return net.getConnectCount() == 2; }) < 4000);
+    net.setJoinPriority(200);
+    net.setPlay(true);
+    net.sendJoinEnable(true);
+
+    // Target lists: 9 entries go in pages of 4, 4 and 1, then the end page.
+    net.setTargetList();
+    Meet(net, peerDir, "lists");
+    net.sendTargetListRequest(1);
+    std::vector<int> steps;
+    RunUntil(net, 2000, [&] {
+        const int s = net.GetTargetListSendCount(1);
+        if (steps.empty() || steps.back() != s) steps.push_back(s);
+        return steps.size() > 1 && net.hasTargetList(1);
+    });
+    std::string seq;
+    for (int s : steps) seq += std::to_string(s) + ",";
+    res.put("list_steps_ok", seq == "-2,0,4,8,9,-2,");
+    res.put("peer_list_complete", net.GetTargetListRecvEnd(1));
+    res.put("peer_list_size", net.GetTargetListRecvCount(1));
+
+    // Merge values.
+    net.resetMergePreData();
+    net.setMergePreHasGhost(true);
+    res.put("pre_sent", net.sendMergePreData(1));
+    res.put("pre_self", net.sendMergePreData(0));
+    res.put("pause_self", net.sendMergePause(0));
+
+    // Bundles: 1300 bytes and 1301 bytes uncompressed, a PIN bundle packed, a
+    // PIN bundle for the stack; 2 MiB is refused.
+    net.setPlay(false);
+    RunUntil(net, 30, [] { return false; });
+    Meet(net, peerDir, "bundles");
+    res.put("mask_self_only", net.sendTargetBundle(Id(1), Filler(100, 1), 1, false, false));
+    res.put("queued_self_only", net.getSendTargetCount());
+    res.put("send1300", net.sendTargetBundle(Id(2), Filler(1300, 2), 3, false, false));
+    res.put("send1301", net.sendTargetBundle(Id(3), Filler(1301, 3), 2, false, false));
+    res.put("send_gzip", net.sendTargetBundle(Id(7), Bytes(nsMergeTest::FullPin()), 2, true, false));
+    res.put("refused_2mib", !net.sendTargetBundle(Id(4), Filler(0x200000, 4), 2, false, false));
+    res.put("drain_small", Drain(net));
+    res.put("send_stack", net.sendTargetBundle(Id(7), Bytes(nsMergeTest::FullPin(9)), 2, false, true));
+    Drain(net);
+    // Chunks per update: up to 8 while idle, 1 while playing.
+    net.sendTargetBundle(Id(5), Filler(40 * 1300, 5), 2, false, false);
+    res.put("idle_updates", Drain(net));
+    net.setPlay(true);
+    RunUntil(net, 30, [] { return false; });
+    net.sendTargetBundle(Id(6), Filler(40 * 1300, 6), 2, false, false);
+    res.put("playing_updates", Drain(net));
+
+    // Title sync and a join with the other cabinet.
+    net.sendTitleSync(true);
+    Meet(net, peerDir, "join");
+    net.sendJoinSelectEnd(0b0011);
+    res.put("join_count", net.getJoinCount());
+    res.put("join_first", net.getJoinList().empty() ? -1 : net.getJoinList()[0]);
+    Meet(net, peerDir, "done");
+    clNetGamePeers::install(nullptr);
+    return 0;
+}
+
+int Receiver(const std::string& peerDir) {
+    clResultFile res("result.txt");
+    for (const char* s : {"save0", "save1"})
+        for (const char* d : {"ghost/player/pinplayer", "ghost/camera", "ghost/trail"})
+            boost::filesystem::create_directories(std::string(s) + "/" + d);
+    clRecordingPeers peers;
+    peers.check = &nsMergeBundle::Check;
+    clNetGamePeers::install(&peers);
+    clNet net;
+    net.applySettings({GROUP, 1, 2});
+    if (!net.isAddressReady()) return 2;
+    net.start();
+    res.put("linked", RunUntil(net, 4000, [&] { return net.getConnectCount() == 2; }) < 4000);
+    net.setJoinPriority(100);
+    net.setPlay(true);
+    net.sendJoinEnable(true);
+
+    // An empty list: the end page goes at once.
+    net.setTargetList();
+    Meet(net, peerDir, "lists");
+    net.sendTargetListRequest(0);
+    res.put("list_frames", RunUntil(net, 2000, [&] { return net.hasTargetList(0); }));
+    res.put("list_size", net.GetTargetListRecvCount(0));
+    const auto& list = net.GetTargetList(0);
+    res.put("list_order_ok", list.size() == 9 && list.at(0).judge[0] == 1 && list.at(8).judge[0] == 9);
+    RunUntil(net, 1000, [&] { return net.hasMergePreData(0); });
+    res.put("pre_has", net.getMergePreHasGhost(0));
+    res.put("pre_received", net.hasMergePreData(0));
+
+    Meet(net, peerDir, "bundles");
+    RunUntil(net, 3000, [&] { return peers.merged.size() >= 3 && net.getTargetStackSize() == 1; });
+    res.put("merged", static_cast<long>(peers.merged.size()));
+    if (peers.merged.size() >= 3) {
+        res.put("b1300", peers.merged[0].bytes == Filler(1300, 2));
+        res.put("b1301", peers.merged[1].bytes == Filler(1301, 3));
+        res.put("b_gzip", peers.merged[2].bytes == Bytes(nsMergeTest::FullPin()));
+    }
+    // The stack waits for the store-allowed flag and the switch.
+    RunUntil(net, 20, [] { return false; });
+    res.put("stack_waiting", net.getTargetStackSize());
+    peers.storeAllowed = true;
+    RunUntil(net, 20, [] { return false; });
+    res.put("stack_waiting_switch_off", net.getTargetStackSize());
+    net.enableUpdateTargetStack(true);
+    RunUntil(net, 100, [&] { return !peers.added.empty(); });
+    const std::string record = nsGhostData::GetGhostFileName(clGhostId(clGhostId::PPL, 9, 1), 0);
+    res.put("stack_added", peers.added.size() == 1 && peers.added[0] == record);
+    clFileSaveSystem f;
+    res.put("stack_file", f.open(record, "rb"));
+    res.put("counts_pin", net.GetLocalTargetReceiveCounts()[0]);
+
+    Meet(net, peerDir, "join");
+    res.put("title", RunUntil(net, 500, [&] { return net.isTitleSync(); }) < 500);
+    res.put("demo_count", net.getDemoLoopCount());
+    RunUntil(net, 500, [&] { return net.isJoinRequest(); });
+    net.startJoinPlay();
+    res.put("join_count", net.getJoinCount());
+    res.put("join_first", net.getJoinList().empty() ? -1 : net.getJoinList()[0]);
+    Meet(net, peerDir, "done");
+    clNetGamePeers::install(nullptr);
+    return 0;
+}
+
+}  // namespace
+
+TEST(NetTransferNamespaceTest, TwoCabinetsExchangeListsBundlesValuesAndAJoin) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    clNamespaceLab lab(2);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    std::vector<std::string> dirs;
+    for (int i = 0; i < 2; ++i) {
+        dirs.push_back(root.file("cab" + std::to_string(i)));
+        nsNetTest::MakeCabinetDir(dirs.back());
+    }
+    const pid_t a = lab.spawn(0, dirs[0], [&] { return Sender(dirs[1]); });
+    const pid_t b = lab.spawn(1, dirs[1], [&] { return Receiver(dirs[0]); });
+    EXPECT_EQ(lab.wait(a, 120), 0);
+    EXPECT_EQ(lab.wait(b, 60), 0);
+    for (const auto& d : dirs) StopScripts(d);
+    if (std::getenv("RG_SHOW")) std::cout << nsTest::ReadFile(dirs[0] + "/result.txt") << nsTest::ReadFile(dirs[1] + "/result.txt");
+    auto s = clResultFile(dirs[0] + "/result.txt").read();
+    auto r = clResultFile(dirs[1] + "/result.txt").read();
+    auto at = [](std::map<std::string, long>& m, const char* k) { return m.count(k) ? m[k] : -999; };
+    ASSERT_EQ(at(s, "linked"), 1);
+    ASSERT_EQ(at(r, "linked"), 1);
+
+    EXPECT_EQ(at(s, "list_steps_ok"), 1);
+    EXPECT_EQ(at(s, "peer_list_complete"), 1);
+    EXPECT_EQ(at(s, "peer_list_size"), 0);
+    EXPECT_EQ(at(r, "list_size"), 9);
+    EXPECT_EQ(at(r, "list_order_ok"), 1);
+
+    EXPECT_EQ(at(s, "pre_sent"), 1);
+    EXPECT_EQ(at(s, "pre_self"), 0);
+    EXPECT_EQ(at(s, "pause_self"), 0);
+    EXPECT_EQ(at(r, "pre_has"), 1);
+    EXPECT_EQ(at(r, "pre_received"), 1);
+
+    EXPECT_EQ(at(s, "mask_self_only"), 1);
+    EXPECT_EQ(at(s, "queued_self_only"), 0);
+    EXPECT_EQ(at(s, "send1300"), 1);
+    EXPECT_EQ(at(s, "send1301"), 1);
+    EXPECT_EQ(at(s, "send_gzip"), 1);
+    EXPECT_EQ(at(s, "refused_2mib"), 1);
+    EXPECT_GE(at(r, "merged"), 3);
+    EXPECT_EQ(at(r, "b1300"), 1);
+    EXPECT_EQ(at(r, "b1301"), 1);
+    EXPECT_EQ(at(r, "b_gzip"), 1);
+    EXPECT_EQ(at(r, "counts_pin"), 1);  // the packed PIN bundle; the small ones are not PIN bundles
+
+    EXPECT_EQ(at(r, "stack_waiting"), 1);
+    EXPECT_EQ(at(r, "stack_waiting_switch_off"), 1);
+    EXPECT_EQ(at(r, "stack_added"), 1);
+    EXPECT_EQ(at(r, "stack_file"), 1);
+
+    // 40 chunks: at 8 an update while idle, at 1 while playing.
+    EXPECT_LE(at(s, "idle_updates"), 8);
+    EXPECT_GE(at(s, "playing_updates"), 39);
+
+    EXPECT_EQ(at(r, "title"), 1);
+    EXPECT_EQ(at(r, "demo_count"), 1);
+    // Priorities 200 (cabinet 0) and 100 (cabinet 1): cabinet 1 leads on both.
+    EXPECT_EQ(at(s, "join_count"), 2);
+    EXPECT_EQ(at(s, "join_first"), 1);
+    EXPECT_EQ(at(r, "join_count"), 2);
+    EXPECT_EQ(at(r, "join_first"), 1);
+}
