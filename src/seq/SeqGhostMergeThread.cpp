@@ -723,13 +723,10 @@ void clSeqGhostMergeThread::MergeTarget() {
         std::vector<std::string> files;
         store->remove(&files, id, -1);
         std::vector<std::unique_ptr<clFileSaveSystemASyncRemove>> removals;
-        for (const std::string& f : files) {
-            const std::size_t slash = f.find('/');
-            removals.emplace_back(new clFileSaveSystemASyncRemove(slash == std::string::npos ? f : f.substr(slash + 1)));
-        }
+        for (const std::string& f : files) removals.emplace_back(new clFileSaveSystemASyncRemove(f));
         for (;;) {
             bool all = true;
-            for (auto& r : removals) all = r->IsASyncFinish() && all;
+            for (auto& r : removals) all = r->Sync() && all;
             if (all) break;
             Yield();
         }

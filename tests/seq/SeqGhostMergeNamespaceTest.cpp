@@ -1,0 +1,198 @@
+// Merge passes between headless cabinets, each in a network namespace of its
+// own with its own store: the newest copy of every record ends up on every
+// party member, a PIN registered twice keeps only its later record, and a
+// lone cabinet gives up with result 7.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <signal.h>
+#include <sstream>
+
+#include "common/FileSaveSystemThread.h"
+#include "game/Game.h"
+#include "game/ghost/GhostData.h"
+#include "game/ghost/GhostManager.h"
+#include "mkdata/PlayerDbTree.h"
+#include "network/Net.h"
+#include "network/NetNamespaceLab.h"
+#include "network/NetTestSupport.h"
+#include "seq/SeqGhostMergeThread.h"
+#include "system/AppSystem.h"
+#include "system/FiberManager.h"
+#include "system/ProgramEntry.h"
+
+using nsNetTest::clNamespaceLab;
+using nsNetTest::clResultFile;
+
+namespace {
+
+constexpr int GROUP = 34;
+constexpr long long SHARED_PIN = 500012345678LL;
+
+clDateTime DaysAgo(int days, int hours = 0) {
+    clDateTime t;
+    t.addDay(-days, false, 0);
+    t.addHour(-hours, false, 0);
+    return t;
+}
+
+void StopScripts(const std::string& dir) {
+    for (const char* f : {"/save0/tmp/pinger.pid", "/save0/tmp/arping.pid"}) {
+        std::ifstream in(dir + f);
+        long pid = 0;
+        if (in >> pid && pid > 1) {
+            kill(-static_cast<pid_t>(pid), SIGKILL);
+            kill(static_cast<pid_t>(pid), SIGKILL);
+        }
+    }
+}
+
+// What each cabinet holds before the pass.
+void WriteStore(int id) {
+    std::ostringstream sink;
+    nsProgramEntry::CreateSaveDirectories(sink);
+    if (id == 0) {
+        // The shared PIN's older record, a record only here, a guest also on cabinet 1.
+        nsPlayerDbTree::WritePinWithFiles(nsPlayerDbTree::MakePin(1, 0, DaysAgo(3), SHARED_PIN));
+        nsPlayerDbTree::WritePinWithFiles(nsPlayerDbTree::MakePin(3, 0, DaysAgo(1), 600000000003LL));
+        nsPlayerDbTree::WriteNonPinWithFiles(nsPlayerDbTree::MakeNonPin(4, 0, DaysAgo(1, 2)), 2);
+    } else if (id == 1) {
+        nsPlayerDbTree::WritePinWithFiles(nsPlayerDbTree::MakePin(2, 1, DaysAgo(2), SHARED_PIN));
+        nsPlayerDbTree::WriteNonPinWithFiles(nsPlayerDbTree::MakeNonPin(4, 0, DaysAgo(1, 2)), 2);
+    }
+}
+
+bool Exists(const std::string& rel) {
+    return std::ifstream("save0/" + rel).good() || std::ifstream("save1/" + rel).good();
+}
+
+int MergeCabinet(int id, int total, int linkWith) {
+    WriteStore(id);
+    clResultFile res("result.txt");
+    clAppSystem::create();
+    int rc = 0;
+    {
+        clFileSaveSystemThread saver;
+        clGhostManager db;
+        db.load();
+        clGame game;
+        game.m_mergeIdleScreen = true;
+        clNet net;
+        net.applySettings({GROUP, id, total});
+        if (!net.isAddressReady()) return 2;
+        net.start();
+        for (int f = 0; f < 4000 && net.getConnectCount() < linkWith; ++f) {
+            net.update();
+            usleep(3000);
+        }
+        res.put("linked", net.getConnectCount());
+        clFiberManager manager;
+        clSeqGhostMergeThread* merge = manager.CreateFiber<clSeqGhostMergeThread>();
+        merge->m_mode = clSeqGhostMergeThread::MODE_BOOT;
+        merge->Init();
+        merge->m_start = true;
+        int frames = 0, okRowFrames = 0, receivedPin = 0;
+        const int own = id;
+        for (; frames < 20000 && !merge->m_done; ++frames) {
+            manager.Run();
+            net.update();
+            game.Update();
+            if (merge->m_screen[own] == 2 && merge->m_screen[(own + 1) % 4] == 3) ++okRowFrames;
+            receivedPin = std::max(receivedPin, static_cast<int>(net.GetLocalTargetReceiveCounts()[0]));
+            usleep(1500);
+        }
+        res.put("done", merge->m_done);
+        res.put("result", merge->m_result);
+        res.put("step", merge->m_step);
+        res.put("sent", merge->m_sent);
+        res.put("to_send", merge->m_toSend);
+        res.put("frames", frames);
+        res.put("ok_row_frames", okRowFrames);
+        // Let the intake store what arrived.
+        for (int f = 0; f < 600; ++f) {
+            net.update();
+            game.Update();
+            if (f > 60 && game.m_mergeSlotsBusy <= 0 && game.m_mergeQueued <= 0 && !game.m_mergeReceiving) break;
+            usleep(2000);
+        }
+        res.put("has_p1", db.has(clGhostId(clGhostId::PPL, 1, 0)));
+        res.put("has_p2", db.has(clGhostId(clGhostId::PPL, 2, 1)));
+        res.put("has_p3", db.has(clGhostId(clGhostId::PPL, 3, 0)));
+        res.put("has_g4", db.has(clGhostId(clGhostId::NPL, 4, 0), enGameCourseId(2)));
+        res.put("p1_file", Exists(nsGhostData::GetGhostFileName(clGhostId(clGhostId::PPL, 1, 0), 0)));
+        res.put("p3_photo", Exists(nsGhostData::GetPhotoFileName(clGhostId(clGhostId::PPL, 3, 0), 0)));
+        res.put("received_pin", receivedPin);
+        // Stay linked until every cabinet has stored what it got.
+        std::ofstream("stored") << 1;
+        for (int f = 0; f < 1500; ++f) {
+            net.update();
+            usleep(3000);
+            bool all = true;
+            for (int k = 0; k < total; ++k)
+                all = all && std::ifstream("../cab" + std::to_string(k) + "/stored").good();
+            if (all) break;
+        }
+        merge->End();
+        manager.Run();
+    }
+    clAppSystem::destroy();
+    return rc;
+}
+
+}  // namespace
+
+TEST(SeqGhostMergeNamespaceTest, ThreeCabinetsAtBootEndWithTheNewestOfEveryRecord) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    clNamespaceLab lab(3);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    std::vector<std::string> dirs;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 3; ++i) {
+        dirs.push_back(root.file("cab" + std::to_string(i)));
+        nsNetTest::MakeCabinetDir(dirs.back());
+    }
+    for (int i = 0; i < 3; ++i) pids.push_back(lab.spawn(i, dirs[i], [i] { return MergeCabinet(i, 3, 3); }));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(lab.wait(pids[i], 150), 0);
+    for (const auto& d : dirs) StopScripts(d);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("cabinet " + std::to_string(i));
+        auto r = clResultFile(dirs[i] + "/result.txt").read();
+        auto at = [&](const char* k) { return r.count(k) ? r[k] : -999; };
+        ASSERT_EQ(at("linked"), 3);
+        EXPECT_EQ(at("done"), 1);
+        EXPECT_EQ(at("result"), 0);
+        // The shared PIN keeps only its later record, everywhere.
+        EXPECT_EQ(at("has_p1"), 0);
+        EXPECT_EQ(at("p1_file"), 0);
+        EXPECT_EQ(at("has_p2"), 1);
+        EXPECT_EQ(at("has_p3"), 1);
+        EXPECT_EQ(at("p3_photo"), 1);
+        EXPECT_EQ(at("has_g4"), 1);
+    }
+    // Cabinet 2 got P2 and P3 (not the superseded P1), cabinet 0 P2, cabinet 1 P3.
+    EXPECT_EQ(clResultFile(dirs[2] + "/result.txt").read()["received_pin"], 2);
+    EXPECT_EQ(clResultFile(dirs[0] + "/result.txt").read()["received_pin"], 1);
+    EXPECT_EQ(clResultFile(dirs[1] + "/result.txt").read()["received_pin"], 1);
+}
+
+TEST(SeqGhostMergeNamespaceTest, ALoneCabinetEndsItsBootPassWithSeven) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    clNamespaceLab lab(1);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    const std::string dir = root.file("cab0");
+    nsNetTest::MakeCabinetDir(dir);
+    const pid_t pid = lab.spawn(0, dir, [] { return MergeCabinet(0, 2, 1); });
+    EXPECT_EQ(lab.wait(pid, 60), 0);
+    StopScripts(dir);
+    auto r = clResultFile(dir + "/result.txt").read();
+    EXPECT_EQ(r["done"], 1);
+    EXPECT_EQ(r["result"], 7);
+    // 60 units, the polls, then 60 + 60 units with its own row OK and the others NG.
+    EXPECT_GE(r["frames"], 180);
+    EXPECT_LE(r["frames"], 480);
+    EXPECT_GE(r["ok_row_frames"], 120);
+}
