@@ -47,10 +47,17 @@ void StopScripts(const std::string& dir) {
     }
 }
 
+enum { STORE_SPREAD, STORE_EMPTY, STORE_SAME };
+
 // What each cabinet holds before the pass.
-void WriteStore(int id) {
+void WriteStore(int id, int kind = STORE_SPREAD) {
     std::ostringstream sink;
     nsProgramEntry::CreateSaveDirectories(sink);
+    if (kind == STORE_EMPTY) return;
+    if (kind == STORE_SAME) {
+        nsPlayerDbTree::WritePinWithFiles(nsPlayerDbTree::MakePin(8, 0, DaysAgo(1), 700000000008LL));
+        return;
+    }
     if (id == 0) {
         // The shared PIN's older record, a record only here, a guest also on cabinet 1.
         nsPlayerDbTree::WritePinWithFiles(nsPlayerDbTree::MakePin(1, 0, DaysAgo(3), SHARED_PIN));
@@ -195,4 +202,202 @@ TEST(SeqGhostMergeNamespaceTest, ALoneCabinetEndsItsBootPassWithSeven) {
     EXPECT_GE(r["frames"], 180);
     EXPECT_LE(r["frames"], 480);
     EXPECT_GE(r["ok_row_frames"], 120);
+}
+
+namespace {
+
+// How cabinet 1 of a scripted pair misbehaves once the pass reaches the target lists.
+enum { PARTNER_HONEST, PARTNER_SWITCHED_OFF, PARTNER_ENDED, PARTNER_SILENT };
+
+int ScriptedCabinet(int id, int store, int partner) {
+    WriteStore(id, store);
+    clResultFile res("result.txt");
+    clAppSystem::create();
+    {
+        clFileSaveSystemThread saver;
+        clGhostManager db;
+        db.load();
+        clGame game;
+        game.m_mergeIdleScreen = true;
+        clNet net;
+        net.applySettings({GROUP, id, 2});
+        if (!net.isAddressReady()) return 2;
+        net.start();
+        for (int f = 0; f < 4000 && net.getConnectCount() < 2; ++f) {
+            net.update();
+            usleep(3000);
+        }
+        clFiberManager manager;
+        clSeqGhostMergeThread* merge = manager.CreateFiber<clSeqGhostMergeThread>();
+        merge->m_mode = clSeqGhostMergeThread::MODE_BOOT;
+        merge->Init();
+        merge->m_start = true;
+        bool running = true, killed = false;
+        int frames = 0, result = -1;
+        const int trigger =
+            partner == PARTNER_SILENT ? clSeqGhostMergeThread::STEP_PRE_DATA : clSeqGhostMergeThread::STEP_LISTS;
+        for (; frames < 12000; ++frames) {
+            if (!killed && merge->m_done) break;
+            if (id == 1 && partner != PARTNER_HONEST && running && merge->m_step == trigger) {
+                running = false;
+                if (partner == PARTNER_SWITCHED_OFF) _exit(0);
+                if (partner == PARTNER_ENDED) {
+                    merge->End();
+                    merge->Kill();
+                    killed = true;
+                }
+            }
+            if (running || killed) manager.Run();
+            net.update();
+            game.Update();
+            usleep(1500);
+            if (!running && std::ifstream("../cab0/stored").good()) break;
+        }
+        if (!killed) result = merge->m_result;
+        res.put("result", result);
+        res.put("frames", frames);
+        std::ofstream("stored") << 1;
+        for (int f = 0; f < 1000 && id == 0; ++f) {
+            net.update();
+            usleep(2000);
+            if (std::ifstream("../cab1/stored").good()) break;
+        }
+        if (!killed) {
+            merge->End();
+            manager.Run();
+        }
+        manager.Run();
+    }
+    clAppSystem::destroy();
+    return 0;
+}
+
+}  // namespace
+
+TEST(SeqGhostMergeNamespaceTest, ScriptedFaultsGiveTheirResults) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    const struct {
+        const char* what;
+        int store, partner, result;
+    } cases[] = {
+        {"no records anywhere", STORE_EMPTY, PARTNER_HONEST, 8},
+        {"nothing to merge", STORE_SAME, PARTNER_HONEST, 10},
+        {"a partner switched off", STORE_SPREAD, PARTNER_SWITCHED_OFF, 3},
+        {"a partner whose fiber ended", STORE_SPREAD, PARTNER_ENDED, 4},
+        {"a silent partner", STORE_SPREAD, PARTNER_SILENT, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clNamespaceLab lab(2);
+        ASSERT_TRUE(lab.ok());
+        nsTest::clTempDir root;
+        std::vector<std::string> dirs;
+        std::vector<pid_t> pids;
+        for (int i = 0; i < 2; ++i) {
+            dirs.push_back(root.file("cab" + std::to_string(i)));
+            nsNetTest::MakeCabinetDir(dirs.back());
+        }
+        for (int i = 0; i < 2; ++i)
+            pids.push_back(lab.spawn(i, dirs[i], [i, c] { return ScriptedCabinet(i, c.store, c.partner); }));
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(lab.wait(pids[i], 90), 0);
+        for (const auto& d : dirs) StopScripts(d);
+        auto r = clResultFile(dirs[0] + "/result.txt").read();
+        EXPECT_EQ(r.count("result") ? r["result"] : -1, c.result);
+    }
+}
+
+namespace {
+
+// Attract: cabinet 0 waits in 42; cabinet 1 enters attract later and joins at
+// once; after the pass both wait in 42 until cabinet 0's scene turns to the
+// title, and that pass, with nothing changed, ends with 9.
+int AttractCabinet(int id) {
+    WriteStore(id);
+    clResultFile res("result.txt");
+    clAppSystem::create();
+    {
+        clFileSaveSystemThread saver;
+        clGhostManager db;
+        db.load();
+        clGame game;
+        game.m_mergeIdleScreen = true;
+        clNet net;
+        net.applySettings({GROUP, id, 2});
+        if (!net.isAddressReady()) return 2;
+        net.start();
+        for (int f = 0; f < 4000 && net.getConnectCount() < 2; ++f) {
+            net.update();
+            usleep(3000);
+        }
+        // Cabinet 1 enters attract once cabinet 0 waits.
+        for (int f = 0; id == 1 && f < 4000 && net.getMergeJoinState(0) != 42; ++f) {
+            net.update();
+            usleep(3000);
+        }
+        clFiberManager manager;
+        clSeqGhostMergeThread* merge = manager.CreateFiber<clSeqGhostMergeThread>();
+        merge->m_mode = clSeqGhostMergeThread::MODE_ATTRACT;
+        merge->Init();
+        merge->m_start = true;
+        std::vector<int> results;
+        int waited42 = 0;
+        for (int f = 0; f < 20000; ++f) {
+            manager.Run();
+            net.update();
+            game.Update();
+            usleep(1500);
+            if (merge->m_result && (results.empty() || results.back() != merge->m_result))
+                results.push_back(merge->m_result);
+            if (results.size() == 1 && results[0] == 11 && merge->m_step == clSeqGhostMergeThread::STEP_PARTY &&
+                net.getMergeJoinState(1 - id) == 42 && ++waited42 == 120 && id == 0)
+                game.m_scene = enGameScene(2);
+            if (results.size() >= 2) break;
+        }
+        res.put("first", results.size() > 0 ? results[0] : -1);
+        res.put("second", results.size() > 1 ? results[1] : -1);
+        res.put("waited42", waited42 >= 120);
+        res.put("has_p2", db.has(clGhostId(clGhostId::PPL, 2, 1)));
+        res.put("has_p3", db.has(clGhostId(clGhostId::PPL, 3, 0)));
+        std::ofstream("stored") << 1;
+        for (int f = 0; f < 2000; ++f) {
+            net.update();
+            usleep(2000);
+            if (std::ifstream("../cab" + std::to_string(1 - id) + "/stored").good()) break;
+        }
+        merge->End();
+        merge->Kill();
+        manager.Run();
+        manager.Run();
+    }
+    clAppSystem::destroy();
+    return 0;
+}
+
+}  // namespace
+
+TEST(SeqGhostMergeNamespaceTest, AttractPassesJoinOnEntryAndSkipWhenNothingChanged) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    clNamespaceLab lab(2);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    std::vector<std::string> dirs;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 2; ++i) {
+        dirs.push_back(root.file("cab" + std::to_string(i)));
+        nsNetTest::MakeCabinetDir(dirs.back());
+    }
+    for (int i = 0; i < 2; ++i) pids.push_back(lab.spawn(i, dirs[i], [i] { return AttractCabinet(i); }));
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(lab.wait(pids[i], 120), 0);
+    for (const auto& d : dirs) StopScripts(d);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("cabinet " + std::to_string(i));
+        auto r = clResultFile(dirs[i] + "/result.txt").read();
+        EXPECT_EQ(r["first"], 11);
+        EXPECT_EQ(r["waited42"], 1);
+        EXPECT_EQ(r["second"], 9);
+        EXPECT_EQ(r["has_p2"], 1);
+        EXPECT_EQ(r["has_p3"], 1);
+    }
 }
