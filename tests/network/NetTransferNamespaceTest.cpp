@@ -126,6 +126,18 @@ int Sender(const std::string& peerDir) {
     res.put("drain_small", Drain(net));
     res.put("send_stack", net.sendTargetBundle(Id(7), Bytes(nsMergeTest::FullPin(9)), 2, false, true));
     Drain(net);
+    Meet(net, peerDir, "stacked");
+    // Stack bundles a peer must not get written: bad names, another player's
+    // record, damaged sizes; one at a time, as the other cabinet takes them.
+    int hostile = 0;
+    for (const auto& bad : nsMergeTest::BadBundles()) {
+        if (!bad.pin || bad.size >= 0) continue;
+        hostile += net.sendTargetBundle(Id(8), Bytes(bad.bytes), 2, false, true);
+        Drain(net);
+        RunUntil(net, 10, [] { return false; });
+    }
+    res.put("hostile_sent", hostile);
+    Meet(net, peerDir, "hostile_done");
     // Chunks per update: up to 8 while idle, 1 while playing.
     net.sendTargetBundle(Id(5), Filler(40 * 1300, 5), 2, false, false);
     res.put("idle_updates", Drain(net));
@@ -175,6 +187,7 @@ int Receiver(const std::string& peerDir) {
     res.put("pre_received", net.hasMergePreData(0));
 
     Meet(net, peerDir, "bundles");
+    // Each sender has one stack: the last bundle that arrived, the honest one.
     RunUntil(net, 3000, [&] { return peers.merged.size() >= 3 && net.getTargetStackSize() == 1; });
     res.put("merged", static_cast<long>(peers.merged.size()));
     if (peers.merged.size() >= 3) {
@@ -198,6 +211,14 @@ int Receiver(const std::string& peerDir) {
     clFileSaveSystem f;
     res.put("stack_file", f.open(record, "rb"));
     res.put("counts_pin", net.GetLocalTargetReceiveCounts()[0]);
+    Meet(net, peerDir, "stacked");
+    while (!Exists(peerDir + "/hostile_done")) Frame(net);
+    RunUntil(net, 50, [] { return false; });
+    Meet(net, peerDir, "hostile_done");
+    res.put("hostile_added", static_cast<long>(peers.added.size()) - 1);
+    res.put("outside_tree", Exists("../x") || Exists("x") || Exists("save0/x"));
+    res.put("other_player",
+            Exists("save0/" + nsGhostData::GetGhostFileName(clGhostId(clGhostId::PPL, 8, 1), 0)));
 
     Meet(net, peerDir, "join");
     res.put("title", RunUntil(net, 500, [&] { return net.isTitleSync(); }) < 500);
@@ -264,6 +285,10 @@ TEST(NetTransferNamespaceTest, TwoCabinetsExchangeListsBundlesValuesAndAJoin) {
     EXPECT_EQ(at(r, "stack_waiting_switch_off"), 1);
     EXPECT_EQ(at(r, "stack_added"), 1);
     EXPECT_EQ(at(r, "stack_file"), 1);
+    EXPECT_GE(at(s, "hostile_sent"), 10);
+    EXPECT_EQ(at(r, "hostile_added"), 0);
+    EXPECT_EQ(at(r, "outside_tree"), 0);
+    EXPECT_EQ(at(r, "other_player"), 0);
 
     // 40 chunks: at 8 an update while idle, at 1 while playing.
     EXPECT_LE(at(s, "idle_updates"), 8);
