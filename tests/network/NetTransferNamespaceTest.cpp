@@ -302,3 +302,109 @@ TEST(NetTransferNamespaceTest, TwoCabinetsExchangeListsBundlesValuesAndAJoin) {
     EXPECT_EQ(at(r, "join_count"), 2);
     EXPECT_EQ(at(r, "join_first"), 1);
 }
+
+namespace {
+
+std::string JoinCabinet(int id, const std::vector<std::string>& dirs, clResultFile& res) {
+    clNet net;
+    net.applySettings({GROUP + 1, id, 4});
+    if (!net.isAddressReady()) return "no address";
+    net.start();
+    net.setJoinPriority(id == 2 ? 100 : 200);
+    auto all = [&](const char* phase) {
+        for (const auto& d : dirs)
+            if (!Exists(d + "/" + phase)) return false;
+        return true;
+    };
+    auto peer = [&](int k, const char* phase) { return Exists(dirs[k] + "/" + phase); };
+    RunUntil(net, 4000, [&] { return net.getConnectCount() == 4 && net.getMaster() < 4; });
+    RunUntil(net, 300, [] { return false; });  // the master's record settles everywhere
+    Touch("linked");
+    RunUntil(net, 3000, [&] { return all("linked"); });
+    std::string seq;
+    auto note = [&] {
+        const std::string s = std::to_string(net.getJoinSelect());
+        if (seq.empty() || seq.back() != s[0]) seq += s;
+    };
+    auto run = [&](int frames, std::function<bool()> done) {
+        return RunUntil(net, frames, [&] {
+            note();
+            return done();
+        });
+    };
+    if (id == 2) net.sendJoinSelectRequest();
+    run(2000, [&] { return net.getJoinSelect() == 2; });
+    // 3 asks, then 1, while 2 selects.
+    if (id == 3) net.sendJoinSelectRequest();
+    if (id == 1) run(2000, [&] { return (net.getOwnGameData().joinSelectRequests & 0x08) != 0; });
+    if (id == 1) net.sendJoinSelectRequest();
+    run(2000, [&] { return (net.getOwnGameData().joinSelectRequests & 0x0A) == 0x0A; });
+    Touch("queued");
+    run(3000, [&] { return all("queued"); });
+    if (id == 2) net.sendJoinSelectEnd(-1);
+    run(2000, [&] { return net.getJoinSelect() == 1; });
+    // Cabinet 1 chooses only cabinet 2: no join, no request, the list reset.
+    if (id == 1) {
+        net.sendJoinSelectEnd(0b0100);
+        res.put("single_count", net.getJoinCount());
+    }
+    run(2000, [&] { return net.getJoinSelect() == 3; });
+    res.put("request_after_single", net.isJoinRequest());
+    Touch("third");
+    run(3000, [&] { return all("third"); });
+    // Cabinet 3 chooses 0, 2 and itself.
+    if (id == 3) net.sendJoinSelectEnd(0b1101);
+    if (id == 0 || id == 2) {
+        run(2000, [&] { return net.isJoinRequest(); });
+        net.startJoinPlay();
+    }
+    run(2000, [&] { return net.getJoinSelect() == 4; });
+    std::string list;
+    for (int k : net.getJoinList()) list += std::to_string(k);
+    res.put("list_203", list == "203");
+    res.put("list_empty", list.empty());
+    Touch("done");
+    run(3000, [&] { return all("done"); });
+    (void)peer;
+    return seq;
+}
+
+}  // namespace
+
+TEST(NetTransferNamespaceTest, TheMasterServesJoinSelectionsLowestCabinetFirst) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    clNamespaceLab lab(4);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    std::vector<std::string> dirs;
+    for (int i = 0; i < 4; ++i) {
+        dirs.push_back(root.file("cab" + std::to_string(i)));
+        nsNetTest::MakeCabinetDir(dirs.back());
+    }
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 4; ++i)
+        pids.push_back(lab.spawn(i, dirs[i], [i, &dirs] {
+            clResultFile res("result.txt");
+            const std::string seq = JoinCabinet(i, dirs, res);
+            std::ofstream("seq.txt") << seq;
+            return 0;
+        }));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(lab.wait(pids[i], 120), 0);
+    for (const auto& d : dirs) StopScripts(d);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("cabinet " + std::to_string(i));
+        auto r = clResultFile(dirs[i] + "/result.txt").read();
+        // Every cabinet sees 2 select, then 1, then 3, then nobody.
+        EXPECT_NE(nsTest::ReadFile(dirs[i] + "/seq.txt").find("2134"), std::string::npos)
+            << nsTest::ReadFile(dirs[i] + "/seq.txt");
+        EXPECT_EQ(r["request_after_single"], 0);
+        if (i == 1) {
+            EXPECT_EQ(r["single_count"], 0);
+            EXPECT_EQ(r["list_empty"], 1);
+        } else {
+            // Priorities 200, 100 and 200 for cabinets 0, 2 and 3.
+            EXPECT_EQ(r["list_203"], 1);
+        }
+    }
+}
