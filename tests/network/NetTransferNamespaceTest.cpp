@@ -13,6 +13,7 @@
 #include "game/MergeBundle.h"
 #include "game/MergeBundleCases.h"
 #include "network/Net.h"
+#include "network/Protocol.h"
 
 using nsNetTest::clNamespaceLab;
 using nsNetTest::clRecordingPeers;
@@ -321,6 +322,19 @@ std::string JoinCabinet(int id, const std::vector<std::string>& dirs, clResultFi
     RunUntil(net, 300, [] { return false; });  // the master's record settles everywhere
     Touch("linked");
     RunUntil(net, 3000, [&] { return all("linked"); });
+    // Cabinet 2 multicasts a test-mode triple: the higher cabinet takes it,
+    // the lower ones keep theirs and answer with them.
+    if (id == 2) {
+        clProtocol<clProtocolTestModeData> m(NET_MSG_TEST_MODE);
+        m.payload() = {1, 2, 7};
+        clMutexLock lock(net.getMutex());
+        net.getUdp().write(m.frame());
+    }
+    RunUntil(net, 100, [] { return false; });
+    uint8_t triple[3];
+    net.getTestModeSync(triple);
+    res.put("triple_owner", triple[1]);
+    res.put("triple_value", triple[2]);
     std::string seq;
     auto note = [&] {
         const std::string s = std::to_string(net.getJoinSelect());
@@ -399,6 +413,13 @@ TEST(NetTransferNamespaceTest, TheMasterServesJoinSelectionsLowestCabinetFirst) 
         EXPECT_NE(nsTest::ReadFile(dirs[i] + "/seq.txt").find("2134"), std::string::npos)
             << nsTest::ReadFile(dirs[i] + "/seq.txt");
         EXPECT_EQ(r["request_after_single"], 0);
+        if (i == 3) {
+            EXPECT_EQ(r["triple_owner"], 2);
+            EXPECT_EQ(r["triple_value"], 7);
+        } else if (i < 2) {
+            EXPECT_EQ(r["triple_owner"], 4);
+            EXPECT_EQ(r["triple_value"], 0);
+        }
         if (i == 1) {
             EXPECT_EQ(r["single_count"], 0);
             EXPECT_EQ(r["list_empty"], 1);

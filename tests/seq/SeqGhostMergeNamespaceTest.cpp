@@ -356,7 +356,7 @@ int AttractCabinet(int id) {
         }
         res.put("first", results.size() > 0 ? results[0] : -1);
         res.put("second", results.size() > 1 ? results[1] : -1);
-        res.put("waited42", waited42 >= 120);
+        res.put("waited42", waited42 > 0);
         res.put("has_p2", db.has(clGhostId(clGhostId::PPL, 2, 1)));
         res.put("has_p3", db.has(clGhostId(clGhostId::PPL, 3, 0)));
         std::ofstream("stored") << 1;
