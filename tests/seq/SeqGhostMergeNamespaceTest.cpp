@@ -207,7 +207,7 @@ TEST(SeqGhostMergeNamespaceTest, ALoneCabinetEndsItsBootPassWithSeven) {
 namespace {
 
 // How cabinet 1 of a scripted pair misbehaves once the pass reaches the target lists.
-enum { PARTNER_HONEST, PARTNER_SWITCHED_OFF, PARTNER_ENDED, PARTNER_SILENT };
+enum { PARTNER_HONEST, PARTNER_SWITCHED_OFF, PARTNER_ENDED, PARTNER_SILENT, PARTNER_GREEDY };
 
 int ScriptedCabinet(int id, int store, int partner) {
     WriteStore(id, store);
@@ -238,7 +238,8 @@ int ScriptedCabinet(int id, int store, int partner) {
             partner == PARTNER_SILENT ? clSeqGhostMergeThread::STEP_PRE_DATA : clSeqGhostMergeThread::STEP_LISTS;
         for (; frames < 12000; ++frames) {
             if (!killed && merge->m_done) break;
-            if (id == 1 && partner != PARTNER_HONEST && running && merge->m_step == trigger) {
+            if (id == 1 && partner != PARTNER_HONEST && partner != PARTNER_GREEDY && running &&
+                merge->m_step == trigger) {
                 running = false;
                 if (partner == PARTNER_SWITCHED_OFF) _exit(0);
                 if (partner == PARTNER_ENDED) {
@@ -248,6 +249,9 @@ int ScriptedCabinet(int id, int store, int partner) {
                 }
             }
             if (running || killed) manager.Run();
+            // Cabinet 0 announces far more than it has to send: the turn still passes on.
+            if (id == 0 && partner == PARTNER_GREEDY && merge->m_step == clSeqGhostMergeThread::STEP_TRANSFER)
+                net.setMergeTargetNeedSendCount(1000000);
             net.update();
             game.Update();
             usleep(1500);
@@ -255,13 +259,16 @@ int ScriptedCabinet(int id, int store, int partner) {
         }
         if (!killed) result = merge->m_result;
         res.put("result", result);
+        res.put("done", !killed && merge->m_done);
         res.put("frames", frames);
         std::ofstream("stored") << 1;
-        for (int f = 0; f < 1000 && id == 0; ++f) {
+        for (int f = 0; f < 1000; ++f) {
             net.update();
             usleep(2000);
-            if (std::ifstream("../cab1/stored").good()) break;
+            if (std::ifstream("../cab" + std::to_string(1 - id) + "/stored").good()) break;
         }
+        res.put("has_p2", db.has(clGhostId(clGhostId::PPL, 2, 1)));
+        res.put("has_p3", db.has(clGhostId(clGhostId::PPL, 3, 0)));
         if (!killed) {
             merge->End();
             manager.Run();
@@ -279,8 +286,9 @@ TEST(SeqGhostMergeNamespaceTest, ScriptedFaultsGiveTheirResults) {
     if (!skip.empty()) GTEST_SKIP() << skip;
     const struct {
         const char* what;
-        int store, partner, result;
+        int store, partner, result, checked = 0;
     } cases[] = {
+        {"a partner announcing more than its plan", STORE_SPREAD, PARTNER_GREEDY, 0, 1},
         {"no records anywhere", STORE_EMPTY, PARTNER_HONEST, 8},
         {"nothing to merge", STORE_SAME, PARTNER_HONEST, 10},
         {"a partner switched off", STORE_SPREAD, PARTNER_SWITCHED_OFF, 3},
@@ -302,8 +310,13 @@ TEST(SeqGhostMergeNamespaceTest, ScriptedFaultsGiveTheirResults) {
             pids.push_back(lab.spawn(i, dirs[i], [i, c] { return ScriptedCabinet(i, c.store, c.partner); }));
         for (int i = 0; i < 2; ++i) EXPECT_EQ(lab.wait(pids[i], 90), 0);
         for (const auto& d : dirs) StopScripts(d);
-        auto r = clResultFile(dirs[0] + "/result.txt").read();
+        auto r = clResultFile(dirs[c.checked] + "/result.txt").read();
         EXPECT_EQ(r.count("result") ? r["result"] : -1, c.result);
+        if (c.partner == PARTNER_GREEDY) {
+            // Cabinet 1 had its turn: the pass ended, and cabinet 0 got its record.
+            EXPECT_EQ(r["done"], 1);
+            EXPECT_EQ(clResultFile(dirs[0] + "/result.txt").read()["has_p2"], 1);
+        }
     }
 }
 
