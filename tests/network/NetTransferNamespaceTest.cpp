@@ -146,6 +146,12 @@ int Sender(const std::string& peerDir) {
     RunUntil(net, 30, [] { return false; });
     net.sendTargetBundle(Id(6), Filler(40 * 1300, 6), 2, false, false);
     res.put("playing_updates", Drain(net));
+    // A transfer cut by a disconnect starts again from 0 once the cabinet is back.
+    net.sendTargetBundle(Id(9), Filler(40 * 1300, 9), 2, false, false);
+    RunUntil(net, 10, [] { return false; });
+    net.getClient()[1].stop();
+    res.put("cut_seen", RunUntil(net, 600, [&] { return !net.isConnect(1); }) < 600);
+    res.put("restart_updates", Drain(net));
 
     // Title sync and a join with the other cabinet.
     net.sendTitleSync(true);
@@ -222,6 +228,9 @@ int Receiver(const std::string& peerDir) {
             Exists("save0/" + nsGhostData::GetGhostFileName(clGhostId(clGhostId::PPL, 8, 1), 0)));
 
     Meet(net, peerDir, "join");
+    const std::vector<uint8_t> cut = Filler(40 * 1300, 9);
+    RunUntil(net, 2000, [&] { return !peers.merged.empty() && peers.merged.back().bytes == cut; });
+    res.put("restarted_whole", !peers.merged.empty() && peers.merged.back().bytes == cut);
     res.put("title", RunUntil(net, 500, [&] { return net.isTitleSync(); }) < 500);
     res.put("demo_count", net.getDemoLoopCount());
     RunUntil(net, 500, [&] { return net.isJoinRequest(); });
@@ -295,6 +304,11 @@ TEST(NetTransferNamespaceTest, TwoCabinetsExchangeListsBundlesValuesAndAJoin) {
     EXPECT_LE(at(s, "idle_updates"), 8);
     EXPECT_GE(at(s, "playing_updates"), 39);
 
+    EXPECT_EQ(at(s, "cut_seen"), 1);
+    // 300 passes at one pass an update while playing, then 40 chunks.
+    EXPECT_GE(at(s, "restart_updates"), 300);
+    EXPECT_LT(at(s, "restart_updates"), 3000);
+    EXPECT_EQ(at(r, "restarted_whole"), 1);
     EXPECT_EQ(at(r, "title"), 1);
     EXPECT_EQ(at(r, "demo_count"), 1);
     // Priorities 200 (cabinet 0) and 100 (cabinet 1): cabinet 1 leads on both.
