@@ -261,14 +261,21 @@ int ScriptedCabinet(int id, int store, int partner) {
         res.put("result", result);
         res.put("done", !killed && merge->m_done);
         res.put("frames", frames);
+        // Let the intake store what arrived.
+        for (int f = 0; f < 1000; ++f) {
+            net.update();
+            game.Update();
+            if (f > 60 && game.m_mergeSlotsBusy <= 0 && game.m_mergeQueued <= 0 && !game.m_mergeReceiving) break;
+            usleep(2000);
+        }
+        res.put("has_p2", db.has(clGhostId(clGhostId::PPL, 2, 1)));
+        res.put("has_p3", db.has(clGhostId(clGhostId::PPL, 3, 0)));
         std::ofstream("stored") << 1;
         for (int f = 0; f < 1000; ++f) {
             net.update();
             usleep(2000);
             if (std::ifstream("../cab" + std::to_string(1 - id) + "/stored").good()) break;
         }
-        res.put("has_p2", db.has(clGhostId(clGhostId::PPL, 2, 1)));
-        res.put("has_p3", db.has(clGhostId(clGhostId::PPL, 3, 0)));
         if (!killed) {
             merge->End();
             manager.Run();
