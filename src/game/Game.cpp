@@ -61,6 +61,7 @@ void ClearEntry(stGamePlayer& p) {
 }  // namespace
 
 clGame::clGame() {
+    nsGameNetPeers::Install(true);
     if (clNet* net = clNet::getInstance()) net->setWaitingChallengers(Rand::Get(0, 4));
     ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
 
@@ -83,6 +84,7 @@ clGame::clGame() {
 }
 
 clGame::~clGame() {
+    nsGameNetPeers::Install(false);
     nsGameHooks::pGameUpdate = nullptr;
     nsGameHooks::pGameDraw = nullptr;
     nsGameHooks::pGameClearAll = nullptr;

@@ -215,6 +215,9 @@ public:
     int32_t m_mergeSlotsBusy = 0;
     int32_t m_mergeQueued = 0;
     std::atomic<bool> m_mergeReceiving{false};  // written by the link thread without the lock
+    // Set by the game flow while records stacked by linked cabinets may be
+    // written into the player database.
+    std::atomic<bool> m_mergeStoreAllowed{false};
     std::mutex m_mergeLock;
     bool m_logoFlag = true;
     bool m_continueFlag = false;
@@ -226,6 +229,19 @@ public:
     bool m_noticeShown = false;
     int32_t m_flyingObjects = 0;
     int32_t m_starThresholds[kStarThresholdNum] = {};
+    // Game flow state; ClearAll leaves these alone.
+    int32_t m_playCounter = 0;          // 1..36 once a play has started
+    int32_t m_carLightMode = 0;         // 1 or 2: which car-light counter a play adds to
+    int32_t m_photoFlag[kPlayerNum] = {};
+    bool m_profileCheck = false;
+    bool m_coinStart = false;           // a credit may start the game from the attract screens
+    bool m_linkGroupAgree = false;      // kept every frame by the attract-common fiber
+    uint8_t m_playByte[2] = {};         // per-play bytes: cleared at each play start, [0] set after the select menu
 };
+
+namespace nsGameNetPeers {
+// Installs (or removes) the table through which the link reaches the game.
+void Install(bool on);
+}  // namespace nsGameNetPeers
 
 #include "game/GameNames.h"

@@ -1,5 +1,5 @@
 // clNet: construction, addressing, start and stop, and the per-frame cycle.
-#include "network/NetPimpl.h"
+#include "network/NetPimplTarget.h"
 
 #include "common/CommandRunner.h"
 
@@ -39,8 +39,6 @@ bool nsNet::ReadInterfaceFile(const char* path, int values[16]) {
     return n == 16;
 }
 
-// Record transfer joins with its own exchange.
-struct clNet::clPimplTarget {};
 
 void clNet::clPimpl::resetFound() {
     for (auto& f : found) {
@@ -118,6 +116,11 @@ void clNet::start() {
     if (!p.addressReady) {
         std::cout << "[NET]no interface address: the link stays off" << std::endl;
         return;
+    }
+    {
+        clMutexLock lock(getMutex());
+        p.testMode.changed = 0;
+        p.testMode.owner = static_cast<uint8_t>(p.ownId());
     }
     p.setAllowMask(15, 0);
     p.server.setListenAddress(0ul, PORT);
@@ -232,10 +235,15 @@ void clNet::update() {
     for (int i = 0; i < 4; ++i) sessionRun[i] = p.client[i].isRun();
     p.updateHosts(udpRun, cycle0);
     p.updateConnections(clientRun, sessionRun, cycle0);
+    p.updateTestMode();
     if (p.checkNewConnect) p.updateNewConnect();
     if (p.markPending.exchange(false)) p.markBlocks(0x0F);
+    p.updateSync();
+    p.updateJoin();
     p.updateGameData();
     p.electMaster();
+    p.masterCopy = p.own().master;
+    updateTarget();
     p.checker->update();
 }
 

@@ -6,22 +6,29 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/LanBasicSessionHandler.h"
 #include "common/Singleton.h"
 #include "network/NetSettings.h"
 #include "network/ProtocolGameData.h"
+#include "network/ProtocolTarget.h"
 
 class clLanServer;
 class clLanClient;
 class clLanSession;
 class clLanBuffer;
 class clDateTime;
+class clGhostId;
 template <class T>
 class clProtocol;
 struct clProtocolStatusData;
+struct stGhostPinPlayerData;
+struct stGhostNonPinPlayerData;
+enum enGameCourseId : int;
 
 struct stNetFaceData {
     uint8_t data[1316];
@@ -121,6 +128,8 @@ public:
     bool isJoinUnlink(int id) const;
     void sendJoinEnable(bool v);
     bool isJoinEnable(int id) const;
+    bool isJoinEnable() const;
+    int getJoinEnableFlag() const;
     void setBattlePcbBit(int mask);
     int getBattlePcbBit(int id) const;
     void setBattlePcbBitOld(int mask);
@@ -257,9 +266,111 @@ public:
     // The own record as it is sent (for the screens that show it).
     const clProtocolGameData& getOwnGameData() const;
 
+    // --- join selection and join list ---
+    void sendJoinSelectRequest();
+    bool isJoinSelect() const;
+    int getJoinSelect() const;
+    int getJoinSelectJoinFlag() const;
+    int getJoinSelectJoinCount() const;
+    void sendJoinSelectEnd(int mask);
+    void startJoinPlay();
+    void endJoinPlay();
+    bool isJoinRequest();
+    int getJoinCount() const;
+    int getJoinLeader() const;
+    int getJoinListFlag() const;
+    std::vector<int> getJoinList() const;
+    void setJoinList(const std::vector<int>& list);
+    bool isJoinState(int state) const;
+    bool isJoinStateSync(int state) const;
+    int getPlayableFlag() const;
+
+    // --- clock, title and test-mode sync ---
+    void sendSyncTime(const clDateTime& date);
+    bool hasSyncTime() const;
+    void setSyncTime();
+    void sendTitleSync(bool on);
+    bool isTitleSync() const;
+    int getDemoLoopCount() const;
+    void setDemoLoopCount(int count);
+    void sendTestModeSetting() {}
+    bool isWinsAndRemains() const { return false; }
+    // The settled test-mode triple: changed flag, owner cabinet, value.
+    void getTestModeSync(uint8_t out[3]) const;
+    // The real-time clock the clock exchange reads, in seconds; tests put
+    // their own here (null restores the system's).
+    using tdRealClock = double (*)();
+    static void setRealClock(tdRealClock clock);
+    static double getRealClock();
+
+    // --- player-record transfer ---
+    // Defined by the game library over sendTargetBundle.
+    bool sendTarget(stGhostPinPlayerData& data, int destinationMask, bool gzip, bool toStack,
+                    enGameCourseId course);
+    bool sendTarget(int courseIndex, stGhostNonPinPlayerData& data, int destinationMask, bool gzip);
+    // Queues a built bundle (header and files) for the cabinets of the mask.
+    bool sendTargetBundle(const stNetGhostId& id, const std::vector<uint8_t>& bundle, int destinationMask,
+                          bool gzip, bool toStack);
+    int getSendTargetCount() const;
+    void sendTargetStop();
+    // PIN bundles, guest bundles, decompression failures.
+    const int32_t* GetLocalTargetReceiveCounts() const;
+    void ResetLocalTargetReceiveCounts();
+    int getTargetStackSize() const;
+    void enableUpdateTargetStack(bool enable);
+
+    // --- target lists and merge values ---
+    void setTargetList();
+    bool sendTargetListRequest(int cabinet);
+    bool hasTargetList(int cabinet) const;
+    int GetTargetListSize() const;
+    int GetTargetListSendCount(int cabinet) const;
+    int GetTargetListRecvCount(int cabinet) const;
+    bool GetTargetListRecvEnd(int cabinet) const;
+    const std::map<int, stNetTargetEntry>& GetTargetList(int cabinet) const;
+    int getMergeSendCount() const;
+    int getMergeNeedCount() const;
+    bool judgeTargetMerge(std::map<clGhostId, int>* unused);
+    bool judgeTargetMergeSub() { return true; }
+    // Pages dropped for a bad entry count.
+    int getDroppedTargetPages() const;
+
+    void setMergePreHasGhost(bool has);
+    bool getMergePreHasGhost(int id) const;
+    void setMergePreLastTime(const clDateTime& t);
+    clDateTime getMergePreLastTime(int id) const;
+    void resetMergePreData();
+    bool sendMergePreData(int id);
+    bool hasMergePreData(int id) const;
+    void setMergeAftLastTime(const clDateTime& t);
+    clDateTime getMergeAftLastTime(int id) const;
+    void resetMergeAftData();
+    bool sendMergeAftData(int id);
+    bool hasMergeAftData(int id) const;
+    void resetMergeBasePcbId();
+    int getMergeBasePcbId() const;
+    void setMergeBasePcbId(int id);
+    bool sendMergeBasePcbId(int id);
+    bool hasMergeBasePcbId() const;
+    void resetMergePause();
+    bool getMergePause(int id) const;
+    void setMergePause(bool pause);
+    bool sendMergePause(int id);
+    // Every linked cabinet agrees on the link group id (always, on this link).
+    bool checkAgreeLinkGroupId() const { return true; }
+
 private:
     struct clPimpl;
     struct clPimplTarget;
+    void updateTarget();
+    void updateTargetStackData();
+    void updateTargetLists();
+    void receiveTarget(int cabinet, const uint8_t* payload, std::size_t payloadBytes);
+    void receiveTargetList(int cabinet, const uint8_t* payload);
+    void receiveMergeValue(int cabinet, uint32_t id, const uint8_t* payload);
+    void disconnectTarget(int cabinet);
+    bool writeMergeValue(int id, const clLanBuffer& frame);
+
     std::unique_ptr<clPimpl> m_pimpl;
     std::unique_ptr<clPimplTarget> m_pimplTarget;
 };

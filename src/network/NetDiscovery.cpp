@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "network/NetPimpl.h"
+#include "network/NetPimplTarget.h"
 
 namespace {
 const char* const PING_REPORTS = "./save0/ping-reports.txt";
@@ -196,7 +196,11 @@ void clNet::disconnect(clLanSession& session, int) {
     const int id = p.idOf(session.getRemoteEndPoint().getAddress());
     if (id < 0) return;
     p.link[id].connected = false;
-    if (session.isServer() && p.client[id].isRun()) p.client[id].stop();
+    if (session.isServer()) {
+        p.endJoinSelect(id);
+        disconnectTarget(id);
+        if (p.client[id].isRun()) p.client[id].stop();
+    }
 }
 
 int clNet::getPcbId(unsigned long address) const { return m_pimpl->idOf(static_cast<uint32_t>(address)); }

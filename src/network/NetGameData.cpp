@@ -166,11 +166,6 @@ void clNet::setJoinUnlink(bool v) {
     NET_MARK();
 }
 bool clNet::isJoinUnlink(int id) const { return GetBit(NET_SNAP(id).flags1, 0); }
-void clNet::sendJoinEnable(bool v) {
-    SetBit(NET_OWN().flags1, 1, v);
-    NET_MARK();
-}
-bool clNet::isJoinEnable(int id) const { return GetBit(NET_REC(id).flags1, 1); }
 
 void clNet::setBattlePcbBit(int mask) {
     NET_OWN().battlePcbBit = static_cast<uint8_t>(mask);

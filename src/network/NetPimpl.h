@@ -60,6 +60,35 @@ struct clNet::clPimpl {
 
     int joinList[4] = {};
     int joinCount = 0;
+    // Join selection as the master keeps it; written on the LAN threads under
+    // the link mutex, moved into the own record by update().
+    struct stJoinSelect {
+        uint8_t select = 4;
+        uint8_t enableMask = 0;
+        uint8_t pending = 0;
+    } joinSelect;
+    bool joinSelectDirty = false;
+    uint8_t joinRequestReceived = 0;  // under the link mutex
+    uint8_t joinRequestPending = 0;
+
+    // Clock, title and test-mode sync.
+    clProtocol<clProtocolTimeSyncData> timeSync{NET_MSG_TIME_SYNC};
+    clProtocolTimeSyncData timeReceived;  // under the link mutex
+    clProtocolTimeSyncData timeAccepted;
+    std::atomic<int> titleCountdown{0};
+    std::atomic<int> demoLoopCount{0};
+    clProtocolTestModeData testMode{1, 4, 0};  // under the link mutex
+    clProtocolTestModeData testModeCurrent{1, 4, 0};
+    void updateSync();
+    void updateTestMode();
+    void receiveTime(clLanSession& session, clLanBuffer& buffer);
+    void receiveTestMode(clLanSession& session, clLanBuffer& buffer, int cabinet);
+    void updateJoin();
+    void serveJoinSelect(int cabinet);
+    // The selection's join-enable mask: counted only while the master is
+    // connected and names a selecting cabinet.
+    int selectionMask() const;
+    void endJoinSelect(int cabinet);
 
     int octets[4] = {};
     int mac[6] = {};
@@ -69,6 +98,9 @@ struct clNet::clPimpl {
     int lastGroup = 0, lastPcbId = 0, lastTotal = 0;
     bool addressReady = false;
     time_t pingReportsTime = 0;
+
+    // The master's id as the LAN threads read it (the record is the main thread's).
+    std::atomic<int> masterCopy{4};
 
     clMutex* linkMutex = nullptr;
     // Set by the connect callback, applied to the own record by update(): the
@@ -84,6 +116,7 @@ struct clNet::clPimpl {
     int idOf(uint32_t address) const;
 
     int ownId() const { return status.payload().pcbId; }
+    bool linked(int id) const { return id >= 0 && id < 4 && link[id].connected; }
     bool allowed(int id) const { return id >= 0 && id < 4 && (status.payload().allow >> id) & 1; }
     bool sameSubnet(uint32_t a) const { return (a >> 8) == (address >> 8); }
     static bool validAddress(uint32_t a) { return a != 0 && a != UNSET_ADDRESS; }
@@ -112,6 +145,9 @@ struct clNet::clPimpl {
 namespace nsNet {
 inline int ClampId(int id) { return id < 0 ? 0 : (id > 3 ? 3 : id); }
 inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// Whether a received time block may set the clock: a calendar date near the
+// game clock and finite stamps.
+bool SoundTime(const clProtocolTimeSyncData& t);
 // Reads the 16 integers a site script prints about the interface.
 bool ReadInterfaceFile(const char* path, int values[16]);
 }  // namespace nsNet

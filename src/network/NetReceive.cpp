@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "network/NetPimpl.h"
+#include "network/NetPimplTarget.h"
 
 namespace {
 
@@ -83,7 +83,10 @@ void clNet::receive(clLanSession& session, clLanBuffer& buffer) {
             case NET_MSG_GHOST_EXTRACT:
                 if (cabinet >= 0) takeData();
                 return;
-            default:  // the test-mode triple joins with its own exchange
+            case NET_MSG_TEST_MODE:
+                if (cabinet >= 0 && p.allowed(cabinet)) p.receiveTestMode(session, buffer, cabinet);
+                return;
+            default:
                 return;
         }
     }
@@ -104,6 +107,46 @@ void clNet::receive(clLanSession& session, clLanBuffer& buffer) {
         case NET_MSG_FACE_DATA:
         case NET_MSG_GHOST_EXTRACT:
             takeData();
+            return;
+        case NET_MSG_TIME_SYNC:
+            p.receiveTime(session, buffer);
+            return;
+        case NET_MSG_TITLE_SYNC: {
+            int32_t count;
+            std::memcpy(&count, payload, 4);
+            p.demoLoopCount = nsNet::Clamp(count, 0, 255);
+            p.titleCountdown = 2;
+            return;
+        }
+        case NET_MSG_TARGET_DATA:
+            receiveTarget(cabinet, payload, payloadBytes);
+            return;
+        default:
+            break;
+    }
+    // What only a cabinet's own client session may send.
+    if (!session.isServer()) return;
+    switch (id) {
+        case NET_MSG_TARGET_LIST_REQUEST:
+            m_pimplTarget->requested[cabinet] = true;
+            return;
+        case NET_MSG_TARGET_LIST:
+            receiveTargetList(cabinet, payload);
+            return;
+        case NET_MSG_MERGE_PRE_DATA:
+        case NET_MSG_MERGE_AFT_DATA:
+        case NET_MSG_MERGE_BASE_PCB_ID:
+        case NET_MSG_MERGE_PAUSE:
+            receiveMergeValue(cabinet, id, payload);
+            return;
+        case NET_MSG_JOIN_SELECT_REQUEST:
+            p.serveJoinSelect(cabinet);
+            return;
+        case NET_MSG_JOIN_SELECT_END:
+            p.endJoinSelect(cabinet);
+            return;
+        case NET_MSG_JOIN_REQUEST:
+            p.joinRequestReceived = payload[0] & 0x0F;
             return;
         default:
             return;

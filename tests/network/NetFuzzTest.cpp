@@ -29,6 +29,8 @@ struct stDispatchRig {
         const int mac[6] = {2, 0, 0, 0, 0, 1};
         nsTest::WriteFile("save0/ifconfig.txt", nsNetTest::InterfaceLine(192, 168, 32, 126, mac));
         net.applySettings({32, 1, 2});
+        // Frames from its own address then pass the sender checks and reach every handler.
+        net.setAllowAll();
         client.start();
         while (!client.isRunningService()) usleep(1000);
         client[4].setListenAddress(0x7F000001ul, 0);
@@ -63,8 +65,8 @@ TEST_F(NetFuzzTest, DispatchTakesAnyFrame) {
     g_rig = &rig;
     ASSERT_TRUE(rig.client[4].isUdp());
     std::mt19937 rng(12345);
-    const uint32_t ids[] = {0,    2305, 2306, 2307, 2308, 2309, 2310, 2311,
-                            2312, 2313, 2314, 2315, 2316, 2318, 2328, 7};
+    const uint32_t ids[] = {0,    2305, 2306, 2307, 2308, 2309, 2310, 2311, 2312, 2313, 2314, 2315,
+                            2316, 2317, 2318, 2319, 2320, 2321, 2322, 2325, 2326, 2328, 7};
     const uint32_t senders[] = {0xC0A8207E, 0xC0A8207F, 0xC0A8207A, 0xC0A82101, 0x7F000001, 0};
     std::vector<uint8_t> frame(clLanBuffer::SIZE);
     for (int iter = 0; iter < 20000; ++iter) {

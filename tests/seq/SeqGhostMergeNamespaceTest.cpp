@@ -1,0 +1,423 @@
+// Merge passes between headless cabinets, each in a network namespace of its
+// own with its own store: the newest copy of every record ends up on every
+// party member, a PIN registered twice keeps only its later record, and a
+// lone cabinet gives up with result 7.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <signal.h>
+#include <sstream>
+
+#include "common/FileSaveSystemThread.h"
+#include "game/Game.h"
+#include "game/ghost/GhostData.h"
+#include "game/ghost/GhostManager.h"
+#include "mkdata/PlayerDbTree.h"
+#include "network/Net.h"
+#include "network/NetNamespaceLab.h"
+#include "network/NetTestSupport.h"
+#include "seq/SeqGhostMergeThread.h"
+#include "system/AppSystem.h"
+#include "system/FiberManager.h"
+#include "system/ProgramEntry.h"
+
+using nsNetTest::clNamespaceLab;
+using nsNetTest::clResultFile;
+
+namespace {
+
+constexpr int GROUP = 34;
+constexpr long long SHARED_PIN = 500012345678LL;
+
+clDateTime DaysAgo(int days, int hours = 0) {
+    clDateTime t;
+    t.addDay(-days, false, 0);
+    t.addHour(-hours, false, 0);
+    return t;
+}
+
+void StopScripts(const std::string& dir) {
+    for (const char* f : {"/save0/tmp/pinger.pid", "/save0/tmp/arping.pid"}) {
+        std::ifstream in(dir + f);
+        long pid = 0;
+        if (in >> pid && pid > 1) {
+            kill(-static_cast<pid_t>(pid), SIGKILL);
+            kill(static_cast<pid_t>(pid), SIGKILL);
+        }
+    }
+}
+
+enum { STORE_SPREAD, STORE_EMPTY, STORE_SAME };
+
+// What each cabinet holds before the pass.
+void WriteStore(int id, int kind = STORE_SPREAD) {
+    std::ostringstream sink;
+    nsProgramEntry::CreateSaveDirectories(sink);
+    if (kind == STORE_EMPTY) return;
+    if (kind == STORE_SAME) {
+        nsPlayerDbTree::WritePinWithFiles(nsPlayerDbTree::MakePin(8, 0, DaysAgo(1), 700000000008LL));
+        return;
+    }
+    if (id == 0) {
+        // The shared PIN's older record, a record only here, a guest also on cabinet 1.
+        nsPlayerDbTree::WritePinWithFiles(nsPlayerDbTree::MakePin(1, 0, DaysAgo(3), SHARED_PIN));
+        nsPlayerDbTree::WritePinWithFiles(nsPlayerDbTree::MakePin(3, 0, DaysAgo(1), 600000000003LL));
+        nsPlayerDbTree::WriteNonPinWithFiles(nsPlayerDbTree::MakeNonPin(4, 0, DaysAgo(1, 2)), 2);
+    } else if (id == 1) {
+        nsPlayerDbTree::WritePinWithFiles(nsPlayerDbTree::MakePin(2, 1, DaysAgo(2), SHARED_PIN));
+        nsPlayerDbTree::WriteNonPinWithFiles(nsPlayerDbTree::MakeNonPin(4, 0, DaysAgo(1, 2)), 2);
+    }
+}
+
+bool Exists(const std::string& rel) {
+    return std::ifstream("save0/" + rel).good() || std::ifstream("save1/" + rel).good();
+}
+
+int MergeCabinet(int id, int total, int linkWith) {
+    WriteStore(id);
+    clResultFile res("result.txt");
+    clAppSystem::create();
+    int rc = 0;
+    {
+        clFileSaveSystemThread saver;
+        clGhostManager db;
+        db.load();
+        clGame game;
+        game.m_mergeIdleScreen = true;
+        clNet net;
+        net.applySettings({GROUP, id, total});
+        if (!net.isAddressReady()) return 2;
+        net.start();
+        for (int f = 0; f < 4000 && net.getConnectCount() < linkWith; ++f) {
+            net.update();
+            usleep(3000);
+        }
+        res.put("linked", net.getConnectCount());
+        clFiberManager manager;
+        clSeqGhostMergeThread* merge = manager.CreateFiber<clSeqGhostMergeThread>();
+        merge->m_mode = clSeqGhostMergeThread::MODE_BOOT;
+        merge->Init();
+        merge->m_start = true;
+        int frames = 0, okRowFrames = 0, receivedPin = 0;
+        const int own = id;
+        for (; frames < 20000 && !merge->m_done; ++frames) {
+            manager.Run();
+            net.update();
+            game.Update();
+            if (merge->m_screen[own] == 2 && merge->m_screen[(own + 1) % 4] == 3) ++okRowFrames;
+            receivedPin = std::max(receivedPin, static_cast<int>(net.GetLocalTargetReceiveCounts()[0]));
+            usleep(1500);
+        }
+        res.put("done", merge->m_done);
+        res.put("result", merge->m_result);
+        res.put("step", merge->m_step);
+        res.put("sent", merge->m_sent);
+        res.put("to_send", merge->m_toSend);
+        res.put("frames", frames);
+        res.put("ok_row_frames", okRowFrames);
+        // Let the intake store what arrived.
+        for (int f = 0; f < 600; ++f) {
+            net.update();
+            game.Update();
+            if (f > 60 && game.m_mergeSlotsBusy <= 0 && game.m_mergeQueued <= 0 && !game.m_mergeReceiving) break;
+            usleep(2000);
+        }
+        res.put("has_p1", db.has(clGhostId(clGhostId::PPL, 1, 0)));
+        res.put("has_p2", db.has(clGhostId(clGhostId::PPL, 2, 1)));
+        res.put("has_p3", db.has(clGhostId(clGhostId::PPL, 3, 0)));
+        res.put("has_g4", db.has(clGhostId(clGhostId::NPL, 4, 0), enGameCourseId(2)));
+        res.put("p1_file", Exists(nsGhostData::GetGhostFileName(clGhostId(clGhostId::PPL, 1, 0), 0)));
+        res.put("p3_photo", Exists(nsGhostData::GetPhotoFileName(clGhostId(clGhostId::PPL, 3, 0), 0)));
+        res.put("received_pin", receivedPin);
+        // Stay linked until every cabinet has stored what it got.
+        std::ofstream("stored") << 1;
+        for (int f = 0; f < 1500; ++f) {
+            net.update();
+            usleep(3000);
+            bool all = true;
+            for (int k = 0; k < total; ++k)
+                all = all && std::ifstream("../cab" + std::to_string(k) + "/stored").good();
+            if (all) break;
+        }
+        merge->End();
+        manager.Run();
+    }
+    clAppSystem::destroy();
+    return rc;
+}
+
+}  // namespace
+
+TEST(SeqGhostMergeNamespaceTest, ThreeCabinetsAtBootEndWithTheNewestOfEveryRecord) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    clNamespaceLab lab(3);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    std::vector<std::string> dirs;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 3; ++i) {
+        dirs.push_back(root.file("cab" + std::to_string(i)));
+        nsNetTest::MakeCabinetDir(dirs.back());
+    }
+    for (int i = 0; i < 3; ++i) pids.push_back(lab.spawn(i, dirs[i], [i] { return MergeCabinet(i, 3, 3); }));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(lab.wait(pids[i], 150), 0);
+    for (const auto& d : dirs) StopScripts(d);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("cabinet " + std::to_string(i));
+        auto r = clResultFile(dirs[i] + "/result.txt").read();
+        auto at = [&](const char* k) { return r.count(k) ? r[k] : -999; };
+        ASSERT_EQ(at("linked"), 3);
+        EXPECT_EQ(at("done"), 1);
+        EXPECT_EQ(at("result"), 0);
+        // The shared PIN keeps only its later record, everywhere.
+        EXPECT_EQ(at("has_p1"), 0);
+        EXPECT_EQ(at("p1_file"), 0);
+        EXPECT_EQ(at("has_p2"), 1);
+        EXPECT_EQ(at("has_p3"), 1);
+        EXPECT_EQ(at("p3_photo"), 1);
+        EXPECT_EQ(at("has_g4"), 1);
+    }
+    // Cabinet 2 got P2 and P3 (not the superseded P1), cabinet 0 P2, cabinet 1 P3.
+    EXPECT_EQ(clResultFile(dirs[2] + "/result.txt").read()["received_pin"], 2);
+    EXPECT_EQ(clResultFile(dirs[0] + "/result.txt").read()["received_pin"], 1);
+    EXPECT_EQ(clResultFile(dirs[1] + "/result.txt").read()["received_pin"], 1);
+}
+
+TEST(SeqGhostMergeNamespaceTest, ALoneCabinetEndsItsBootPassWithSeven) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    clNamespaceLab lab(1);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    const std::string dir = root.file("cab0");
+    nsNetTest::MakeCabinetDir(dir);
+    const pid_t pid = lab.spawn(0, dir, [] { return MergeCabinet(0, 2, 1); });
+    EXPECT_EQ(lab.wait(pid, 60), 0);
+    StopScripts(dir);
+    auto r = clResultFile(dir + "/result.txt").read();
+    EXPECT_EQ(r["done"], 1);
+    EXPECT_EQ(r["result"], 7);
+    // 60 units, the polls, then 60 + 60 units with its own row OK and the others NG.
+    EXPECT_GE(r["frames"], 180);
+    EXPECT_LE(r["frames"], 480);
+    EXPECT_GE(r["ok_row_frames"], 120);
+}
+
+namespace {
+
+// How cabinet 1 of a scripted pair misbehaves once the pass reaches the target lists.
+enum { PARTNER_HONEST, PARTNER_SWITCHED_OFF, PARTNER_ENDED, PARTNER_SILENT, PARTNER_GREEDY };
+
+int ScriptedCabinet(int id, int store, int partner) {
+    WriteStore(id, store);
+    clResultFile res("result.txt");
+    clAppSystem::create();
+    {
+        clFileSaveSystemThread saver;
+        clGhostManager db;
+        db.load();
+        clGame game;
+        game.m_mergeIdleScreen = true;
+        clNet net;
+        net.applySettings({GROUP, id, 2});
+        if (!net.isAddressReady()) return 2;
+        net.start();
+        for (int f = 0; f < 4000 && net.getConnectCount() < 2; ++f) {
+            net.update();
+            usleep(3000);
+        }
+        clFiberManager manager;
+        clSeqGhostMergeThread* merge = manager.CreateFiber<clSeqGhostMergeThread>();
+        merge->m_mode = clSeqGhostMergeThread::MODE_BOOT;
+        merge->Init();
+        merge->m_start = true;
+        bool running = true, killed = false;
+        int frames = 0, result = -1;
+        const int trigger =
+            partner == PARTNER_SILENT ? clSeqGhostMergeThread::STEP_PRE_DATA : clSeqGhostMergeThread::STEP_LISTS;
+        for (; frames < 12000; ++frames) {
+            if (!killed && merge->m_done) break;
+            if (id == 1 && partner != PARTNER_HONEST && partner != PARTNER_GREEDY && running &&
+                merge->m_step == trigger) {
+                running = false;
+                if (partner == PARTNER_SWITCHED_OFF) _exit(0);
+                if (partner == PARTNER_ENDED) {
+                    merge->End();
+                    merge->Kill();
+                    killed = true;
+                }
+            }
+            if (running || killed) manager.Run();
+            // Cabinet 0 announces far more than it has to send: the turn still passes on.
+            if (id == 0 && partner == PARTNER_GREEDY && merge->m_step == clSeqGhostMergeThread::STEP_TRANSFER)
+                net.setMergeTargetNeedSendCount(1000000);
+            net.update();
+            game.Update();
+            usleep(1500);
+            if (!running && std::ifstream("../cab0/stored").good()) break;
+        }
+        if (!killed) result = merge->m_result;
+        res.put("result", result);
+        res.put("done", !killed && merge->m_done);
+        res.put("frames", frames);
+        // Let the intake store what arrived.
+        for (int f = 0; f < 1000; ++f) {
+            net.update();
+            game.Update();
+            if (f > 60 && game.m_mergeSlotsBusy <= 0 && game.m_mergeQueued <= 0 && !game.m_mergeReceiving) break;
+            usleep(2000);
+        }
+        res.put("has_p2", db.has(clGhostId(clGhostId::PPL, 2, 1)));
+        res.put("has_p3", db.has(clGhostId(clGhostId::PPL, 3, 0)));
+        std::ofstream("stored") << 1;
+        for (int f = 0; f < 1000; ++f) {
+            net.update();
+            usleep(2000);
+            if (std::ifstream("../cab" + std::to_string(1 - id) + "/stored").good()) break;
+        }
+        if (!killed) {
+            merge->End();
+            manager.Run();
+        }
+        manager.Run();
+    }
+    clAppSystem::destroy();
+    return 0;
+}
+
+}  // namespace
+
+TEST(SeqGhostMergeNamespaceTest, ScriptedFaultsGiveTheirResults) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    const struct {
+        const char* what;
+        int store, partner, result, checked = 0;
+    } cases[] = {
+        {"a partner announcing more than its plan", STORE_SPREAD, PARTNER_GREEDY, 0, 1},
+        {"no records anywhere", STORE_EMPTY, PARTNER_HONEST, 8},
+        {"nothing to merge", STORE_SAME, PARTNER_HONEST, 10},
+        {"a partner switched off", STORE_SPREAD, PARTNER_SWITCHED_OFF, 3},
+        {"a partner whose fiber ended", STORE_SPREAD, PARTNER_ENDED, 4},
+        {"a silent partner", STORE_SPREAD, PARTNER_SILENT, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clNamespaceLab lab(2);
+        ASSERT_TRUE(lab.ok());
+        nsTest::clTempDir root;
+        std::vector<std::string> dirs;
+        std::vector<pid_t> pids;
+        for (int i = 0; i < 2; ++i) {
+            dirs.push_back(root.file("cab" + std::to_string(i)));
+            nsNetTest::MakeCabinetDir(dirs.back());
+        }
+        for (int i = 0; i < 2; ++i)
+            pids.push_back(lab.spawn(i, dirs[i], [i, c] { return ScriptedCabinet(i, c.store, c.partner); }));
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(lab.wait(pids[i], 90), 0);
+        for (const auto& d : dirs) StopScripts(d);
+        auto r = clResultFile(dirs[c.checked] + "/result.txt").read();
+        EXPECT_EQ(r.count("result") ? r["result"] : -1, c.result);
+        if (c.partner == PARTNER_GREEDY) {
+            // Cabinet 1 had its turn: the pass ended, and cabinet 0 got its record.
+            EXPECT_EQ(r["done"], 1);
+            EXPECT_EQ(clResultFile(dirs[0] + "/result.txt").read()["has_p2"], 1);
+        }
+    }
+}
+
+namespace {
+
+// Attract: cabinet 0 waits in 42; cabinet 1 enters attract later and joins at
+// once; after the pass both wait in 42 until cabinet 0's scene turns to the
+// title, and that pass, with nothing changed, ends with 9.
+int AttractCabinet(int id) {
+    WriteStore(id);
+    clResultFile res("result.txt");
+    clAppSystem::create();
+    {
+        clFileSaveSystemThread saver;
+        clGhostManager db;
+        db.load();
+        clGame game;
+        game.m_mergeIdleScreen = true;
+        clNet net;
+        net.applySettings({GROUP, id, 2});
+        if (!net.isAddressReady()) return 2;
+        net.start();
+        for (int f = 0; f < 4000 && net.getConnectCount() < 2; ++f) {
+            net.update();
+            usleep(3000);
+        }
+        // Cabinet 1 enters attract once cabinet 0 waits.
+        for (int f = 0; id == 1 && f < 4000 && net.getMergeJoinState(0) != 42; ++f) {
+            net.update();
+            usleep(3000);
+        }
+        clFiberManager manager;
+        clSeqGhostMergeThread* merge = manager.CreateFiber<clSeqGhostMergeThread>();
+        merge->m_mode = clSeqGhostMergeThread::MODE_ATTRACT;
+        merge->Init();
+        merge->m_start = true;
+        std::vector<int> results;
+        int waited42 = 0;
+        for (int f = 0; f < 20000; ++f) {
+            manager.Run();
+            net.update();
+            game.Update();
+            usleep(1500);
+            if (merge->m_result && (results.empty() || results.back() != merge->m_result))
+                results.push_back(merge->m_result);
+            if (results.size() == 1 && results[0] == 11 && merge->m_step == clSeqGhostMergeThread::STEP_PARTY &&
+                net.getMergeJoinState(1 - id) == 42 && ++waited42 == 120 && id == 0)
+                game.m_scene = enGameScene(2);
+            if (results.size() >= 2) break;
+        }
+        res.put("first", results.size() > 0 ? results[0] : -1);
+        res.put("second", results.size() > 1 ? results[1] : -1);
+        res.put("waited42", waited42 > 0);
+        res.put("has_p2", db.has(clGhostId(clGhostId::PPL, 2, 1)));
+        res.put("has_p3", db.has(clGhostId(clGhostId::PPL, 3, 0)));
+        std::ofstream("stored") << 1;
+        for (int f = 0; f < 2000; ++f) {
+            net.update();
+            usleep(2000);
+            if (std::ifstream("../cab" + std::to_string(1 - id) + "/stored").good()) break;
+        }
+        merge->End();
+        merge->Kill();
+        manager.Run();
+        manager.Run();
+    }
+    clAppSystem::destroy();
+    return 0;
+}
+
+}  // namespace
+
+TEST(SeqGhostMergeNamespaceTest, AttractPassesJoinOnEntryAndSkipWhenNothingChanged) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    clNamespaceLab lab(2);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    std::vector<std::string> dirs;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 2; ++i) {
+        dirs.push_back(root.file("cab" + std::to_string(i)));
+        nsNetTest::MakeCabinetDir(dirs.back());
+    }
+    for (int i = 0; i < 2; ++i) pids.push_back(lab.spawn(i, dirs[i], [i] { return AttractCabinet(i); }));
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(lab.wait(pids[i], 120), 0);
+    for (const auto& d : dirs) StopScripts(d);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("cabinet " + std::to_string(i));
+        auto r = clResultFile(dirs[i] + "/result.txt").read();
+        EXPECT_EQ(r["first"], 11);
+        EXPECT_EQ(r["waited42"], 1);
+        EXPECT_EQ(r["second"], 9);
+        EXPECT_EQ(r["has_p2"], 1);
+        EXPECT_EQ(r["has_p3"], 1);
+    }
+}
