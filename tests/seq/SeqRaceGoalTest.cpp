@@ -74,7 +74,9 @@ TEST_F(SeqRaceGoalTest, TimeUpHoldsForItsFramesThenEndsWithOneStar) {
     // The frame that sets the hold and the one that ends the wait, then the
     // hold's frames, the last of which ends the race (scene 23 by then).
     EXPECT_EQ(timeUpFrames - 2 + 1, 157);
-    EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(238)"), 1);
+    // The time-up voice once from the race (not every hold frame) and once
+    // from the console's own time-up.
+    EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(238)"), 2);
     EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDEngineRelease(0)"), 1);
     EXPECT_EQ(static_cast<int>(m_game->m_starsGained), 1);
 }
