@@ -13,6 +13,10 @@ extern bool (*pHasGhostManager)();
 extern bool (*pDumpGhostManager)(const char* path);
 // The boot load of the database: its load and the clean-up of orphan files.
 extern void (*pBootLoadGhostManager)();
+// The attract state (a set-up step after the coin-error handler; the first
+// tear-down step).
+extern void (*pCreateAtractGame)();
+extern void (*pDestroyAtractGame)();
 // Reads the breakable objects' placement files (a set-up step).
 extern void (*pInitializeBreakObjects)();
 // Reads the course-line files (a set-up step).

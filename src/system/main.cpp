@@ -14,6 +14,7 @@
 #include "race_draw/BOManager.h"
 #include "race_draw/CarFBOManagerHooks.h"
 #include "race_draw/standin/StandinLog.h"
+#include "seq/AtractGame.h"
 #include "seq/SeqFlowMain.h"
 #include "seq/TestCarDisp.h"
 #include "seq/util/menu/common/MenuObjectHooks.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     ExchangeImageFileNames();
 
     // The game's own start-up steps: the system library may not call them.
+    nsGameHooks::pCreateAtractGame = &clAtractGame::Create;
+    nsGameHooks::pDestroyAtractGame = &clAtractGame::Destroy;
     nsGameHooks::pInitializeBreakObjects = &clBOManager::Initialize;
     nsGameHooks::pInitializeLines = &clLineManager::Initialize;
     nsGameHooks::pBootPreload = &clPreload::Wakeup;
