@@ -36,7 +36,6 @@
 namespace {
 
 constexpr int SEQ_BATTLE_ABANDONED = 26;
-constexpr int kMissLimit = 50;         // plays without link-group agreement before the entry is withdrawn
 constexpr int kPlayCounterEnd = 37;    // the play counter runs 1..36
 constexpr int kSecondsPerDay = 86400;
 
@@ -243,17 +242,10 @@ struct stCredit {
 };
 
 void OfferBattleEntry(stCredit& c) {
-    if (!c.net) return;
-    if (c.app->m_link_ended || c.app->m_link_lost) {
-        c.net->setBattleEntry(false);
-    } else if (!c.game->m_linkGroupAgree) {
-        if (++c.miss > kMissLimit) c.net->setBattleEntry(false);
-    } else if (c.net->getFoundCount() >= 2) {
-        c.net->setBattleEntry(true);
-        c.miss = 0;
-    } else {
-        c.net->setBattleEntry(false);
-    }
+    const bool lost = c.app->m_link_ended || c.app->m_link_lost;
+    const int found = c.net ? c.net->getFoundCount() : 1;
+    const nsSeqFlow::emBattleOffer offer = nsSeqFlow::BattleEntryOffer(lost, c.game->m_linkGroupAgree, found, &c.miss);
+    if (c.net && offer != nsSeqFlow::OFFER_KEEP) c.net->setBattleEntry(offer == nsSeqFlow::OFFER_ON);
 }
 
 // One play; PLAY_RETURN with *code set when the credit ends with a code.
@@ -422,8 +414,8 @@ emPlayEnd RunPlay(stCredit& c, int* code) {
     if (net) net->setBattle(false);
     netConnectSetting();
     const clCoin* coin = clCoin::getInstance();
-    const bool fault = (coin && coin->getError(0) == 1) || r5JvioGetServiceError() != 0;
-    game->m_continueOption = fault && coin && coin->getCoin(0) < coin->getCost(COIN_COST_GAME);
+    game->m_continueOption = coin && nsSeqFlow::ContinueImpossible(coin->getError(0), r5JvioGetServiceError() != 0,
+                                                                    coin->getCoin(0), coin->getCost(COIN_COST_GAME));
 
     *code = flows.continueScreen();
     if (game->m_continuePlay) {

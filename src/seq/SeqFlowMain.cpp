@@ -148,7 +148,7 @@ void netConnectSetting() {
         app->m_link_count = 0;
     }
     if (clGame* game = clGame::getInstance()) {
-        game->m_type = static_cast<enGameType>(1);
+        game->m_requestedMode = 1;
         game->m_mode = static_cast<enGameMode>(1);
     }
     if (clNet* net = clNet::getInstance()) net->setConnectError(false);

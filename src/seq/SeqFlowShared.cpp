@@ -84,3 +84,18 @@ void nsSeqFlow::InstallAttractHooks(bool on) {
     nsGameHooks::pIsAttractStartReady = on ? &AttractStartReady : nullptr;
     nsGameHooks::pClearAttractLoop = on ? &ClearAttractLoop : nullptr;
 }
+
+nsSeqFlow::emBattleOffer nsSeqFlow::BattleEntryOffer(bool lost, bool agree, int found, int* miss) {
+    constexpr int kMissLimit = 50;
+    if (lost) return OFFER_OFF;
+    if (!agree) return ++*miss > kMissLimit ? OFFER_OFF : OFFER_KEEP;
+    if (found >= 2) {
+        *miss = 0;
+        return OFFER_ON;
+    }
+    return OFFER_OFF;
+}
+
+bool nsSeqFlow::ContinueImpossible(int coinError, bool serviceError, int credits, int cost) {
+    return (coinError == 1 || serviceError) && credits < cost;
+}

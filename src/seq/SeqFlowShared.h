@@ -55,3 +55,15 @@ namespace nsSeqFlow {
 // Lets the frame loop read the attract state (installed for the flow's run).
 void InstallAttractHooks(bool on);
 }  // namespace nsSeqFlow
+
+namespace nsSeqFlow {
+// What a play start does with this cabinet's battle entry.
+enum emBattleOffer { OFFER_KEEP, OFFER_ON, OFFER_OFF };
+// `lost`: either lost-link latch; `agree`: the link-group agreement flag;
+// `found`: the cabinets found on the link. *miss counts the plays without
+// agreement; the entry is withdrawn only once it exceeds 50.
+emBattleOffer BattleEntryOffer(bool lost, bool agree, int found, int* miss);
+// The continue screen may not offer a continue: a coin jam in slot 0 or a
+// service error of the I/O board, with fewer credits than the game cost.
+bool ContinueImpossible(int coinError, bool serviceError, int credits, int cost);
+}  // namespace nsSeqFlow
