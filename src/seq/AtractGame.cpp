@@ -5,6 +5,7 @@
 #include "common/CSVObject.h"
 #include "common/ImageResourceManager.h"
 #include "common/Random.h"
+#include "system/GameHooks.h"
 
 namespace {
 
@@ -65,3 +66,15 @@ void clAtractGame::Create() {
 }
 
 void clAtractGame::Destroy() { delete getInstance(); }
+
+void clAtractGame::InstallHooks() {
+    nsGameHooks::pCreateAtractGame = &Create;
+    nsGameHooks::pDestroyAtractGame = &Destroy;
+    nsGameHooks::pAttractStartReady = [] {
+        const clAtractGame* a = getInstance();
+        return a && a->m_startCheck;
+    };
+    nsGameHooks::pClearAttractLoop = [] {
+        if (clAtractGame* a = getInstance()) a->m_loopCount = 0;
+    };
+}

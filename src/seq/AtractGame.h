@@ -35,6 +35,8 @@ public:
     // Start-up and tear-down steps (installed as game hooks).
     static void Create();
     static void Destroy();
+    // Installs the game hooks through which the frame loop reads and clears it.
+    static void InstallHooks();
 
     int m_bgId = 1;  // attract background: 0 London, 1 San Francisco
     // Flags and counters (19 bytes).

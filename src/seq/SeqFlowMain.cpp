@@ -284,7 +284,6 @@ int SeqFlowMain() {
     clApplication* app = clApplication::getInstance();
     if (!app) app = new clApplication;
     clMenuInput::create();
-    nsSeqFlow::InstallAttractHooks(true);
 
     if (clDrawManager* dm = clDrawManager::getInstance()) {
         const clConfig* cfg = clConfig::getInstance();
@@ -362,7 +361,6 @@ int SeqFlowMain() {
     }
 
     nsSeqFlow::StopNet();
-    nsSeqFlow::InstallAttractHooks(false);
     delete clMenuInput::getInstance();
     delete app;
     return 0;

@@ -3,7 +3,6 @@
 #include "game/Game.h"
 #include "game/ghost/GhostId.h"
 #include "seq/AtractGame.h"
-#include "system/GameHooks.h"
 
 stNetGhostId nsSeqFlow::NetGhostId(const clGhostId& id) {
     stNetGhostId out;
@@ -68,21 +67,6 @@ clGhostId nsSeqFlow::NextDummyGhostId(uint32_t stored, uint32_t base, uint32_t c
     }
     if (next) *next = n;
     return candidate;
-}
-
-namespace {
-bool AttractStartReady() {
-    const clAtractGame* atract = clAtractGame::getInstance();
-    return atract && atract->m_startCheck;
-}
-void ClearAttractLoop() {
-    if (clAtractGame* atract = clAtractGame::getInstance()) atract->m_loopCount = 0;
-}
-}  // namespace
-
-void nsSeqFlow::InstallAttractHooks(bool on) {
-    nsGameHooks::pIsAttractStartReady = on ? &AttractStartReady : nullptr;
-    nsGameHooks::pClearAttractLoop = on ? &ClearAttractLoop : nullptr;
 }
 
 nsSeqFlow::emBattleOffer nsSeqFlow::BattleEntryOffer(bool lost, bool agree, int found, int* miss) {

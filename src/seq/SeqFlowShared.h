@@ -52,11 +52,6 @@ int DressupStep(int playCounter, const stCarParts& parts);
 }  // namespace nsSeqFlow
 
 namespace nsSeqFlow {
-// Lets the frame loop read the attract state (installed for the flow's run).
-void InstallAttractHooks(bool on);
-}  // namespace nsSeqFlow
-
-namespace nsSeqFlow {
 // What a play start does with this cabinet's battle entry.
 enum emBattleOffer { OFFER_KEEP, OFFER_ON, OFFER_OFF };
 // `lost`: either lost-link latch; `agree`: the link-group agreement flag;

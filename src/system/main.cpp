@@ -47,8 +47,7 @@ int main(int argc, char** argv) {
     ExchangeImageFileNames();
 
     // The game's own start-up steps: the system library may not call them.
-    nsGameHooks::pCreateAtractGame = &clAtractGame::Create;
-    nsGameHooks::pDestroyAtractGame = &clAtractGame::Destroy;
+    clAtractGame::InstallHooks();
     nsGameHooks::pInitializeBreakObjects = &clBOManager::Initialize;
     nsGameHooks::pInitializeLines = &clLineManager::Initialize;
     nsGameHooks::pBootPreload = &clPreload::Wakeup;

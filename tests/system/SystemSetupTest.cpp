@@ -146,8 +146,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     nsGhostManagerHooks::Install();  // as the program's main does
     nsCarFBOManagerHooks::Install();
     nsGameHooks::pStopNet = &nsSeqFlow::StopNet;
-    nsGameHooks::pCreateAtractGame = &clAtractGame::Create;
-    nsGameHooks::pDestroyAtractGame = &clAtractGame::Destroy;
+    clAtractGame::InstallHooks();
 
     static int s_lineReads;
     s_lineReads = 0;
