@@ -284,6 +284,7 @@ int SeqFlowMain() {
     clApplication* app = clApplication::getInstance();
     if (!app) app = new clApplication;
     clMenuInput::create();
+    nsSeqFlow::InstallAttractHooks(true);
 
     if (clDrawManager* dm = clDrawManager::getInstance()) {
         const clConfig* cfg = clConfig::getInstance();
@@ -361,6 +362,7 @@ int SeqFlowMain() {
     }
 
     nsSeqFlow::StopNet();
+    nsSeqFlow::InstallAttractHooks(false);
     delete clMenuInput::getInstance();
     delete app;
     return 0;

@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/ghost/GhostId.h"
 #include "seq/AtractGame.h"
+#include "system/GameHooks.h"
 
 stNetGhostId nsSeqFlow::NetGhostId(const clGhostId& id) {
     stNetGhostId out;
@@ -82,4 +83,19 @@ nsSeqFlow::emBattleOffer nsSeqFlow::BattleEntryOffer(bool lost, bool agree, int 
 
 bool nsSeqFlow::ContinueImpossible(int coinError, bool serviceError, int credits, int cost) {
     return (coinError == 1 || serviceError) && credits < cost;
+}
+
+namespace {
+bool AttractStartReady() {
+    const clAtractGame* atract = clAtractGame::getInstance();
+    return atract && atract->m_startCheck;
+}
+void ClearAttractLoop() {
+    if (clAtractGame* atract = clAtractGame::getInstance()) atract->m_loopCount = 0;
+}
+}  // namespace
+
+void nsSeqFlow::InstallAttractHooks(bool on) {
+    nsGameHooks::pIsAttractStartReady = on ? &AttractStartReady : nullptr;
+    nsGameHooks::pClearAttractLoop = on ? &ClearAttractLoop : nullptr;
 }

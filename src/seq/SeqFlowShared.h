@@ -62,3 +62,8 @@ emBattleOffer BattleEntryOffer(bool lost, bool agree, int found, int* miss);
 // service error of the I/O board, with fewer credits than the game cost.
 bool ContinueImpossible(int coinError, bool serviceError, int credits, int cost);
 }  // namespace nsSeqFlow
+
+namespace nsSeqFlow {
+// Lets the frame loop read the attract state (installed for the flow's run).
+void InstallAttractHooks(bool on);
+}  // namespace nsSeqFlow

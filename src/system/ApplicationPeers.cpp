@@ -70,6 +70,12 @@ bool clApplicationPeers::isAttractFlag() const {
 void clApplicationPeers::clearTitleCredit() {
     if (clGame* g = clGame::getInstance()) g->m_logoFlag = false;
 }
+bool clApplicationPeers::isAttractStartReady() const {
+    return nsGameHooks::pIsAttractStartReady && nsGameHooks::pIsAttractStartReady();
+}
+void clApplicationPeers::clearAttractLoop() {
+    if (nsGameHooks::pClearAttractLoop) nsGameHooks::pClearAttractLoop();
+}
 void clApplicationPeers::clearBattleFlag() {
     if (clGame* g = clGame::getInstance()) g->m_battlePcbBitsOld = 0;
 }
@@ -105,12 +111,6 @@ void clApplicationPeers::netUpdate() {
     const clNet* net = clNet::getInstance(); \
     return net ? (expr) : (fallback)
 
-bool clApplicationPeers::isAttractStartReady() const {
-    return nsGameHooks::pAttractStartReady && nsGameHooks::pAttractStartReady();
-}
-void clApplicationPeers::clearAttractLoop() {
-    if (nsGameHooks::pClearAttractLoop) nsGameHooks::pClearAttractLoop();
-}
 bool clApplicationPeers::checkAgreeLinkGroupId() const { RG_NET_QUERY(net->checkAgreeLinkGroupId(), true); }
 bool clApplicationPeers::CheckFound(int j) const { RG_NET_QUERY(net->CheckFound(j), false); }
 bool clApplicationPeers::isFound(int j) const { RG_NET_QUERY(net->isFound(j), false); }

@@ -87,8 +87,8 @@ public:
     virtual float getFade() const;
 
     // --- attract demo state ---
-    // The attract state's start-check flag, and the clear of its loop count
-    // (through the game hooks: the attract state belongs to the game flow).
+    // The attract state's start-ready flag and the reset of its loop count,
+    // through the game hooks (false and nothing while none is installed).
     virtual bool isAttractStartReady() const;
     virtual void clearAttractLoop();
 

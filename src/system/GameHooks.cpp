@@ -9,8 +9,6 @@ bool (*pDumpGhostManager)(const char* path) = nullptr;
 void (*pBootLoadGhostManager)() = nullptr;
 void (*pCreateAtractGame)() = nullptr;
 void (*pDestroyAtractGame)() = nullptr;
-bool (*pAttractStartReady)() = nullptr;
-void (*pClearAttractLoop)() = nullptr;
 void (*pInitializeBreakObjects)() = nullptr;
 void (*pInitializeLines)() = nullptr;
 void (*pBootPreload)() = nullptr;
@@ -27,6 +25,8 @@ void (*pCreateMenuObjects)() = nullptr;
 void (*pDestroyMenuObjects)() = nullptr;
 void (*pMenuObjectsUpdate)() = nullptr;
 void (*pMenuObjectsDraw)() = nullptr;
+bool (*pIsAttractStartReady)() = nullptr;
+void (*pClearAttractLoop)() = nullptr;
 void (*pCreateCarFBOManager)() = nullptr;
 void (*pDestroyCarFBOManager)() = nullptr;
 

@@ -17,10 +17,6 @@ extern void (*pBootLoadGhostManager)();
 // tear-down step).
 extern void (*pCreateAtractGame)();
 extern void (*pDestroyAtractGame)();
-// Its start-check flag (a game may start from the attract), and the clear of
-// its loop count when a coin fault ends.
-extern bool (*pAttractStartReady)();
-extern void (*pClearAttractLoop)();
 // Reads the breakable objects' placement files (a set-up step).
 extern void (*pInitializeBreakObjects)();
 // Reads the course-line files (a set-up step).
@@ -53,5 +49,10 @@ extern void (*pCreateMenuObjects)();
 extern void (*pDestroyMenuObjects)();
 extern void (*pMenuObjectsUpdate)();
 extern void (*pMenuObjectsDraw)();
+// The attract state the frame loop reads (the game flow installs these):
+// whether a credit may start the game from the attract demo, and the reset
+// of the attract loop count after a coin error.
+extern bool (*pIsAttractStartReady)();
+extern void (*pClearAttractLoop)();
 
 }  // namespace nsGameHooks
