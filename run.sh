@@ -21,14 +21,17 @@ if [ -f "$BUILD/src/pcmdrv/libpcmdrv.so" ]; then
 fi
 
 # The board simulator serves until its standard input closes: keep it open
-# through a coprocess pipe and stop the simulator when the game ends.
-coproc JVSSIM { exec "$BUILD/tools/jvssim/jvssim" --link "$WORK_DIR/jvs-tty"; }
+# through a coprocess pipe and stop the simulator when the game ends. It
+# reports its steering-drive power output, which the drive simulator follows.
+coproc JVSSIM { exec "$BUILD/tools/jvssim/jvssim" --link "$WORK_DIR/jvs-tty" --report-power; }
+# Background commands do not inherit the coprocess's descriptors: copy them.
+exec {JVS_TO}>&"${JVSSIM[1]}" {JVS_FROM}<&"${JVSSIM[0]}"
 # The drive simulator reads its commands from a pipe this script holds open.
 DRIVE_IN="$WORK_DIR/.drivesim-in"
 rm -f "$DRIVE_IN" "$WORK_DIR/drive-tty"
 mkfifo "$DRIVE_IN"
 exec {DRIVE_FD}<>"$DRIVE_IN"
-"$BUILD/tools/drivesim/drivesim" --link "$WORK_DIR/drive-tty" <&"$DRIVE_FD" >/dev/null &
+"$BUILD/tools/drivesim/drivesim" --link "$WORK_DIR/drive-tty" --unpowered <&"$DRIVE_FD" >/dev/null &
 DRIVESIM_PID=$!
 # Every line written to work/jvs-commands goes to the board simulator
 # (echo "coin 0 2" > work/jvs-commands). The forwarder holds the pipe open for
@@ -37,17 +40,21 @@ JVS_COMMANDS="$WORK_DIR/jvs-commands"
 rm -f "$JVS_COMMANDS"
 mkfifo "$JVS_COMMANDS"
 exec {JVS_COMMANDS_FD}<>"$JVS_COMMANDS"
-cat <&"$JVS_COMMANDS_FD" >&"${JVSSIM[1]}" &
+cat <&"$JVS_COMMANDS_FD" >&"$JVS_TO" &
 FORWARD_PID=$!
 source tools/scripts/sound.sh
+POWER_PID=
 stop_simulators() {
-    kill "$FORWARD_PID" "$DRIVESIM_PID" "$JVSSIM_PID" 2>/dev/null || true
+    kill "$FORWARD_PID" "$DRIVESIM_PID" "$JVSSIM_PID" $POWER_PID 2>/dev/null || true
     rm -f "$JVS_COMMANDS" "$DRIVE_IN"
     rg_sound_teardown
 }
 trap stop_simulators EXIT
 trap "exit 130" INT TERM
-read -r -t 10 _ <&"${JVSSIM[0]}" || echo "run.sh: the board simulator did not start" >&2
+read -r -t 10 _ <&"$JVS_FROM" || echo "run.sh: the board simulator did not start" >&2
+# The board's power reports ("power 0|1") go on to the drive simulator.
+cat <&"$JVS_FROM" >&"$DRIVE_FD" &
+POWER_PID=$!
 for _ in $(seq 100); do [ -e "$WORK_DIR/drive-tty" ] && break; sleep 0.1; done
 [ -e "$WORK_DIR/drive-tty" ] || echo "run.sh: the drive simulator did not start" >&2
 sed -i -e "s|^JVS_DEVICE_PATH,[^,]*,|JVS_DEVICE_PATH,$WORK_DIR/jvs-tty,|" \

@@ -216,7 +216,11 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     board.setAnalog(0, 0x8000);
     clDriveSim drive;
     ASSERT_TRUE(drive.start());
-    drive.setPowered(true);
+    // The drive's motor power is the board's power output, as in the cabinet.
+    drive.setPowerSource([&board] {
+        const std::vector<uint8_t> g = board.generalOutputs();
+        return !g.empty() && (g[0] & 0x80) != 0;
+    });
     const std::string config = dir.file("data/csv/config.csv");
     SetConfigValue(config, "JVS_DEVICE_PATH", board.devicePath());
     SetConfigValue(config, "KICKBACK_DEVICE_PATH", drive.devicePath());
