@@ -24,6 +24,7 @@ fi
 # through a coprocess pipe and stop the simulator when the game ends. It
 # reports its steering-drive power output, which the drive simulator follows.
 coproc JVSSIM { exec "$BUILD/tools/jvssim/jvssim" --link "$WORK_DIR/jvs-tty" --report-power; }
+JVS_PID=$JVSSIM_PID
 # Background commands do not inherit the coprocess's descriptors: copy them.
 exec {JVS_TO}>&"${JVSSIM[1]}" {JVS_FROM}<&"${JVSSIM[0]}"
 # The drive simulator reads its commands from a pipe this script holds open.
@@ -45,7 +46,7 @@ FORWARD_PID=$!
 source tools/scripts/sound.sh
 POWER_PID=
 stop_simulators() {
-    kill "$FORWARD_PID" "$DRIVESIM_PID" "$JVSSIM_PID" $POWER_PID 2>/dev/null || true
+    kill "$FORWARD_PID" "$DRIVESIM_PID" "$JVS_PID" $POWER_PID 2>/dev/null || true
     rm -f "$JVS_COMMANDS" "$DRIVE_IN"
     rg_sound_teardown
 }

@@ -281,7 +281,10 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     // The next attract starts with the game-over screen, not the notice.
     ASSERT_TRUE(waitScreen("GAME OVER", 30)) << log();
     ASSERT_TRUE(waitScreen("clSeqTitleThread", 120, 2)) << log();
-    EXPECT_EQ(std::count(Screens(m_err).begin(), Screens(m_err).end(), std::string("clSeqNoticeThread")), 1);
+    {
+        const std::vector<std::string> s = Screens(m_err);
+        EXPECT_EQ(std::count(s.begin(), s.end(), std::string("clSeqNoticeThread")), 1) << "the notice runs once";
+    }
 
     // The test switch during the title: the test mode, then its release
     // through the test-mode wait into a boot.
