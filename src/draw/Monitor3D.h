@@ -18,6 +18,25 @@ public:
     void SceneEndLerp() { ++m_race.sceneEndLerp; }
     void SceneEndExit() { ++m_race.sceneEndExit; }
     int GetSceneEndLerpCount() const { return m_race.sceneEndLerp; }
+    // The screens' start transition, recorded: a wait, then the lerp, then the exit.
+    void SceneStartWait() {
+        ++m_race.sceneStartWait;
+        m_race.startWaiting = true;
+    }
+    bool IsSceneStartWait() const { return m_race.startWaiting; }
+    void SceneStartLerp() {
+        ++m_race.sceneStartLerp;
+        m_race.startWaiting = false;
+    }
+    void SceneStartExit() {
+        ++m_race.sceneStartExit;
+        m_race.startWaiting = false;
+    }
+    int GetSceneStartWaitCount() const { return m_race.sceneStartWait; }
+    int GetSceneStartLerpCount() const { return m_race.sceneStartLerp; }
+    int GetSceneStartExitCount() const { return m_race.sceneStartExit; }
+    float GetSceneChangeTime() const { return m_race.sceneChangeTime; }  // seconds
+    void setSceneChangeTime(float seconds) { m_race.sceneChangeTime = seconds; }
     int GetSceneEndExitCount() const { return m_race.sceneEndExit; }
     void Push() { m_race.pushed = true; }
     void Pop() { m_race.pushed = false; }
@@ -33,6 +52,11 @@ private:
         bool parallaxLine = true;
         int sceneEndLerp = 0;
         int sceneEndExit = 0;
+        int sceneStartWait = 0;
+        int sceneStartLerp = 0;
+        int sceneStartExit = 0;
+        bool startWaiting = false;
+        float sceneChangeTime = 0.5f;
         bool pushed = false;
         float screenLength[4] = {5.0f, 5.0f, 5.0f, 5.0f};
     } m_race;

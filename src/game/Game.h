@@ -226,6 +226,14 @@ public:
     bool m_noticeShown = false;
     int32_t m_flyingObjects = 0;
     int32_t m_starThresholds[kStarThresholdNum] = {};
+    // Game flow state; ClearAll leaves these alone.
+    int32_t m_playCounter = 0;          // 1..36 once a play has started
+    int32_t m_carLightMode = 0;         // 1 or 2: which car-light counter a play adds to
+    int32_t m_photoFlag[kPlayerNum] = {};
+    bool m_profileCheck = false;
+    bool m_coinStart = false;           // a credit may start the game from the attract screens
+    bool m_linkGroupAgree = false;      // kept every frame by the attract-common fiber
+    uint8_t m_playByte[2] = {};         // per-play bytes: cleared at each play start, [0] set after the select menu
 };
 
 #include "game/GameNames.h"

@@ -89,6 +89,10 @@ public:
     int getAllowFlag(int id) const;
     int getDenyFlag(int id) const;
     int getFoundCount() const;
+    // Every linked cabinet agrees on the link group id (always, on this link).
+    bool checkAgreeLinkGroupId() const { return true; }
+    // Ghost records still queued for sending (no queue yet: 0).
+    int getSendTargetCount() const { return 0; }
     bool isFound(int id) const;
     bool CheckFound(int id) const;
     int getPcbId(int slot) const;

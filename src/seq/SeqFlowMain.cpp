@@ -100,7 +100,7 @@ int PlaySingleRace(clApplication* app, enGameCourseId course, int play) {
 
 }  // namespace
 
-void SeqFlowMain() {
+int SeqFlowMain() {
     clApplication* app = new clApplication;
     clMenuInput::create();
     if (const clConfig* cfg = clConfig::getInstance())
@@ -120,4 +120,5 @@ void SeqFlowMain() {
     nsSeqFlow::StopNet();
     delete app;
     delete clMenuInput::getInstance();
+    return 0;
 }

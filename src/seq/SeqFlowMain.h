@@ -1,13 +1,90 @@
-// SeqFlowMain: the game flow on the main thread, between set-up and tear-down.
-// Until the game's own flow exists it creates the application object and the
-// menu input and loops a title card and a single race on each city in turn
-// until the exit key (next sequence 1).
+// The game's top-level flow on the main thread, between set-up and tear-down:
+// the clock check, then boot, one credit at a time and the operator test mode
+// until a screen asks to quit; and the glue the other flows share (the entry
+// into and return from the test mode, the operator settings, the link-state
+// resets, the file-cache key release and the scoped guards).
 #pragma once
 
-void SeqFlowMain();
+// Runs until quit; always 0.
+int SeqFlowMain();
+
+// Applies the operator settings of the test-mode store: calibration, link
+// identity and the bus volumes (a stored level outside 0..15 gets its default).
+void setTestModeSetting();
+// Prepare the system for the operator test mode, and undo it afterwards.
+void preTestMode();
+void postTestMode();
+// Resets the application's battle-link watch and this cabinet's connect error.
+void netConnectSetting();
+// Resets this cabinet's link flags (single, no entry, masks and attract syncs clear).
+void NetInit();
+// Cancels, unconverts and frees one file-cache key (nothing without a cache).
+void FreeFileCacheKey(int key);
+void ReloadFPSSetting();
+
+// One credit: the attract loop, the plays and the bookkeeping (0 after a
+// completed credit, else the first other code of a screen).
+int SeqFlowApp();
+// The race of one play; 1 when the race fiber cannot be created.
+int SeqFlowSingle(bool skipRules);
+int SeqFlowBattle();
+// Builds the race cars and the three result cars in the car resource manager.
+void CreateRaceResultCarResource();
+// Developer test-run chain; nothing calls it.
+int SeqFlowRun();
+
+class clScopedFileCacheFree {
+public:
+    explicit clScopedFileCacheFree(int key) : m_key(key) {}
+    ~clScopedFileCacheFree() { FreeFileCacheKey(m_key); }
+    clScopedFileCacheFree(const clScopedFileCacheFree&) = delete;
+    clScopedFileCacheFree& operator=(const clScopedFileCacheFree&) = delete;
+
+private:
+    int m_key;
+};
+
+// Delete the car and race-scene resource managers, when they exist, on the
+// way out of a flow.
+class clScopedCarResource {
+public:
+    clScopedCarResource() = default;
+    ~clScopedCarResource();
+    clScopedCarResource(const clScopedCarResource&) = delete;
+    clScopedCarResource& operator=(const clScopedCarResource&) = delete;
+};
+
+class clScopedRaceSceneResource {
+public:
+    clScopedRaceSceneResource() = default;
+    ~clScopedRaceSceneResource();
+    clScopedRaceSceneResource(const clScopedRaceSceneResource&) = delete;
+    clScopedRaceSceneResource& operator=(const clScopedRaceSceneResource&) = delete;
+};
 
 namespace nsSeqFlow {
 // Stops the link's threads and waits until they have ended: nothing may call
 // into the application object or the save thread from a LAN thread after this.
 void StopNet();
+
+// The screens and sub-flows the top-level and credit flows start, as one
+// table so that tests can script their results. Defaults: the real ones.
+struct stSubFlows {
+    int (*clockCheck)();
+    int (*testModeWait)();
+    int (*boot)();
+    bool (*isFinishBootRun)();
+    int (*testMode)();
+    int (*app)();
+    int (*attract)();
+    int (*selectMenu)();
+    int (*pixcamShot)();
+    int (*continueWait)();
+    int (*gameRuleBattle)();
+    int (*flowSingle)(bool skipRules);
+    int (*flowBattle)();
+    int (*continueScreen)();
+};
+stSubFlows& SubFlows();
+void ResetSubFlows();
 }  // namespace nsSeqFlow

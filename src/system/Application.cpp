@@ -3,9 +3,12 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cxxabi.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <mutex>
@@ -111,8 +114,14 @@ bool ConfigFlag(bool clConfig::*key) {
 
 // A stable name of the fiber's class for the device logs.
 std::string SequenceName(const clFiber* fiber) {
+    if (const char* own = fiber->SeqName()) return own;
     const char* name = typeid(*fiber).name();
-    return name && *name ? name : "unknown sequence";
+    if (!name || !*name) return "unknown sequence";
+    int status = 0;
+    char* plain = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string out = status == 0 && plain ? plain : name;
+    std::free(plain);
+    return out;
 }
 
 bool StrDeviceLog() { return clSystemR5::sm_jamma_flag && ConfigFlag(&clConfig::USE_STR_DEVICE_LOG); }
@@ -163,6 +172,7 @@ int clApplication::Exec(clFiber* fiber) {
     FlushFileSystems();
 
     const std::string seqName = SequenceName(fiber);
+    nsLog::Info("seq", "start %s", seqName.c_str());
     if (StrDeviceLog()) m_str_logger.seq_name = seqName;
     if (clKXJVDeviceLogger* logger = clKXJVDeviceLogger::getInstance()) logger->SetSeqName(seqName.c_str());
 

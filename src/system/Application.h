@@ -108,6 +108,8 @@ public:
     // the second link check treats it as a connection error. The game flow clears it.
     unsigned char m_battle_start_timeout = 0;
     bool m_link_ended = false;
+    // The error mode screen runs (a cabinet that cannot go on until serviced).
+    bool m_error_mode = false;
     bool m_in_sync = false;
     std::unique_ptr<stDelaySequenceMove> m_delay_move;
 

@@ -59,6 +59,17 @@ void clApplicationPeers::setMember(int j, bool on) {
     else
         m_member[j] = on;
 }
+bool clApplicationPeers::isBattleEntryPermit() const {
+    const clGame* g = clGame::getInstance();
+    return g && g->m_linkGroupAgree;
+}
+bool clApplicationPeers::isAttractFlag() const {
+    const clGame* g = clGame::getInstance();
+    return g && g->m_coinStart;
+}
+void clApplicationPeers::clearTitleCredit() {
+    if (clGame* g = clGame::getInstance()) g->m_logoFlag = false;
+}
 void clApplicationPeers::clearBattleFlag() {
     if (clGame* g = clGame::getInstance()) g->m_battlePcbBitsOld = 0;
 }
@@ -94,6 +105,7 @@ void clApplicationPeers::netUpdate() {
     const clNet* net = clNet::getInstance(); \
     return net ? (expr) : (fallback)
 
+bool clApplicationPeers::checkAgreeLinkGroupId() const { RG_NET_QUERY(net->checkAgreeLinkGroupId(), true); }
 bool clApplicationPeers::CheckFound(int j) const { RG_NET_QUERY(net->CheckFound(j), false); }
 bool clApplicationPeers::isFound(int j) const { RG_NET_QUERY(net->isFound(j), false); }
 bool clApplicationPeers::isPlay(int j) const { RG_NET_QUERY(net->isPlay(j), false); }

@@ -24,11 +24,13 @@ public:
     virtual int getClearMode() const;
     virtual void setClearMode(int mode) { m_clear_mode = mode; }
     virtual int getLinkIndex() const;
-    virtual bool isBattleEntryPermit() const { return false; }
+    // The game's link-group agreement flag.
+    virtual bool isBattleEntryPermit() const;
     virtual bool getMember(int j) const;
     virtual void setMember(int j, bool on);
-    virtual bool isAttractFlag() const { return false; }
-    virtual void clearTitleCredit() {}
+    // The game's coin-start flag; clearTitleCredit clears its first-attract flag.
+    virtual bool isAttractFlag() const;
+    virtual void clearTitleCredit();
     virtual void clearBattleFlag();
     virtual void gameUpdate();
     virtual void gameDraw();
@@ -111,7 +113,7 @@ public:
     // --- link (the default forwards to the link object when it exists) ---
     virtual bool hasNet() const;
     virtual void netUpdate();
-    virtual bool checkAgreeLinkGroupId() const { return true; }
+    virtual bool checkAgreeLinkGroupId() const;
     virtual bool CheckFound(int j) const;
     virtual bool isFound(int j) const;
     virtual bool isPlay(int j) const;

@@ -15,6 +15,9 @@ public:
     clFiber() = default;
     virtual ~clFiber() {}
     virtual void Draw() {}
+    // The name the frame loop logs for this sequence; null: its class name.
+    // One class that stands for several screens gives each its own.
+    virtual const char* SeqName() const { return nullptr; }
 
     // Gives control back to the frame loop until the next step. A fiber killed
     // meanwhile never returns from here: its thread ends.
