@@ -14,6 +14,7 @@
 #include "engine/ekSInfo.h"
 #include "game/CarParts.h"
 #include "game/GameEnum.h"
+#include "seq/BootFiberRef.h"
 #include "system/Fiber.h"
 
 class clRaceScene;
@@ -98,6 +99,7 @@ public:
     clFiber* m_currentRun = nullptr;
 
 private:
+    teBootFiberRef<clFiber> m_runRef;  // the current run with its slot
     static void EntryNextStage(int nextCourse);
     static void FreeStageKey();
 };
