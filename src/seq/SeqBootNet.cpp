@@ -34,6 +34,9 @@ clSeqBootNetThread::clSeqBootNetThread() : m_remainingTime(LINK_TIME), m_p(new s
 clSeqBootNetThread::~clSeqBootNetThread() {
     if (clNet* net = Net()) net->stopCheckConflict();
     if (clSeqGhostMergeThread* m = m_p->merge.get()) m->End();
+    // A merge that never started (no link, NG) would wait for its start flag
+    // in its slot for good.
+    if (m_p->merge.live()) m_p->merge.get()->Kill();
 }
 
 clSeqGhostMergeThread* clSeqBootNetThread::GetMerge() const { return m_p->merge.get(); }
