@@ -127,7 +127,7 @@ clSeqBootThread::clSeqBootThread() {
             app->RegisterDrawFiber(m_preload.get());
             // Silent and without texts during the checks.
             m_preload.get()->m_texts = false;
-            SetSeqRaceRunBootDrawFont(m_preload.get()->m_currentRun, false);
+            SetSeqRaceRunBootDrawFont(m_preload.get()->GetCurrentRun(), false);
         }
     }
     if (clCoinErrorProc* c = clCoinErrorProc::getInstance()) c->m_enable = true;
@@ -187,6 +187,11 @@ void clSeqBootThread::Yield() {
     clFiber::Yield();
     if (clDrawError* e = clDrawError::getInstance()) e->update();
     SyncLink();
+    // Forgotten as soon as it has ended: its slot may be reaped and reused.
+    if (!m_preload.empty() && !m_preload.live()) {
+        m_preload.reset();
+        m_preloadFinished = true;
+    }
 }
 
 bool clSeqBootThread::SteeringStep() {
@@ -257,16 +262,16 @@ bool clSeqBootThread::LinkStep() {
     }
     preload->Start();
     preload->m_texts = true;
-    SetSeqRaceRunBootDrawFont(preload->m_currentRun, true);
+    SetSeqRaceRunBootDrawFont(preload->GetCurrentRun(), true);
     m_step = STEP_PRELOAD;
     return true;
 }
 
 bool clSeqBootThread::PreloadStep() {
-    if (m_preload.empty()) return false;
     if (m_preload.live()) return true;
     m_preload.reset();
-    if (clGraphics* g = clGraphics::getInstance()) g->setRefresh(false);
+    if (m_preloadFinished)
+        if (clGraphics* g = clGraphics::getInstance()) g->setRefresh(false);
     return false;
 }
 

@@ -44,6 +44,7 @@ public:
     bool m_hideTimerOn = false;
     int m_hideTimer = 0;
     bool m_ghostLoadPending = false;  // only "PLEASE WAIT..." while set
+    bool m_preloadFinished = false;   // the preload ran to its end in this boot
 
     // What the screen shows of the link check, copied every frame: the link
     // fiber's slot is reclaimed soon after it ends, the screen stays.

@@ -395,10 +395,11 @@ void clSeqBootRunThread::Run(void*) {
     if (m_nextCourse <= kAllDone) {
         while (m_currentRun) {
             while (m_runRef.live()) Yield();
+            // Its slot may be reaped and reused from the next pass on.
+            m_runRef.reset();
             Yield();
             l_boot_run_course = m_nextCourse;
             m_currentRun = nullptr;
-            m_runRef.reset();
             m_nextRunReady = true;
             Yield();  // this frame's Draw builds the next run
             if (clGraphics* g = clGraphics::getInstance()) g->setRefresh(true);
@@ -421,7 +422,7 @@ void clSeqBootRunThread::Draw() {
     }
     if (clFiber* run = m_runRef.get()) {
         run->Draw();
-    } else if (m_texts) {
+    } else if (m_texts && !m_currentRun) {
         const clGraphics* g = clGraphics::getInstance();
         if (clSpriteManager* manager = g ? g->getSpriteManager() : nullptr) {
             clSpriteFont f(manager);

@@ -92,6 +92,8 @@ public:
 
     void Start();
     void Stop();
+    // The current run while its slot still holds it, else null.
+    clFiber* GetCurrentRun() const { return m_runRef.get(); }
 
     bool m_nextRunReady = false;
     bool m_texts = true;

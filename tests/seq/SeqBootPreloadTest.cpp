@@ -57,7 +57,7 @@ public:
     }
     void Run(void*) {
         while (m_preload.live()) {
-            auto* run = dynamic_cast<clSeqRaceRunBoot*>(m_preload.get()->m_currentRun);
+            auto* run = dynamic_cast<clSeqRaceRunBoot*>(m_preload.get()->GetCurrentRun());
             const clGame* game = clGame::getInstance();
             if (run && run->m_frame > 0 && !m_first->count(game->m_course))
                 (*m_first)[game->m_course] = run->GetPercent();
