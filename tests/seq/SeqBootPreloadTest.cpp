@@ -13,10 +13,14 @@
 #include "race_draw/CarResourceManager.h"
 #include "seq/BootFiberRef.h"
 #include "seq/SceneFixture.h"
+#include "seq/SeqBoot.h"
 #include "seq/SeqBootObjs.h"
 #include "seq/SeqBootRun.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
+#include "system/CoinErrorProc.h"
+#include "system/DrawError.h"
+#include "testmode/TestMode.h"
 
 namespace {
 
@@ -147,6 +151,63 @@ TEST_F(SeqBootPreloadTest, ObjectWithoutMotionIsShownFor76Frames) {
     EXPECT_EQ(frames[4], 76);
     // A model with a motion plays it to the end from every view.
     EXPECT_GT(frames[0], 76 * 2);
+}
+
+// The whole boot with the preload: the camera switched off by the operator
+// shows the emergency text, which goes after 300 frames while the preload
+// still runs; the preload gets its texts once the link check has ended, and
+// the boot ends with it.
+TEST_F(SeqBootPreloadTest, BootWaitsForThePreloadAndHidesTheEmergencyText) {
+    std::string error;
+    for (int c = 1; c <= 4; ++c)
+        ASSERT_TRUE(nsMkdata::WriteDataFile(m_dir.path(), nsBoot::nsRun::RecordFile(c),
+                                            nsMkdata::BootRunBytes(1000, 1000), error));
+    ASSERT_EQ(system(("mkdir -p " + m_dir.file("save0/testmode") + " " + m_dir.file("save1/testmode")).c_str()), 0);
+    m_config->USE_JAMMA_DEVICE = false;
+    m_config->USE_CAMERA_DEVICE = true;
+    clTestMode store;
+    store.m_powerOn = 0;
+    store.m_cameraMode = 0;
+    store.m_manualCamera = 0;
+    clDrawError::create();
+    clCoinErrorProc::create();
+
+    clSeqBootThread* boot = m_app->CreateFiber<clSeqBootThread>();
+    ASSERT_NE(boot, nullptr);
+    ASSERT_FALSE(boot->m_preload.empty());
+    EXPECT_FALSE(boot->m_preload.get()->m_texts);
+    m_app->RegisterDrawFiber(boot);
+
+    struct stSeen {
+        int frames = 0, panelFrames = 0, lastPanelFrame = 0, textsFrom = -1;
+    } seen;
+    struct clWatch : public clFiber {
+        clWatch(clSeqBootThread* b, stSeen* s) : m_seen(s) { m_boot.set(b); }
+        void Run(void*) {
+            while (clSeqBootThread* b = m_boot.live() ? m_boot.get() : nullptr) {
+                ++m_seen->frames;
+                if (clDrawError::getInstance()->m_disp && clDrawError::getInstance()->m_error_no == 19) {
+                    ++m_seen->panelFrames;
+                    m_seen->lastPanelFrame = m_seen->frames;
+                }
+                clSeqBootRunThread* p = b->m_preload.live() ? b->m_preload.get() : nullptr;
+                if (p && p->m_texts && m_seen->textsFrom < 0) m_seen->textsFrom = m_seen->frames;
+                Yield();
+            }
+        }
+        teBootFiberRef<clSeqBootThread> m_boot;
+        stSeen* m_seen;
+    };
+    m_app->CreateFiber<clWatch>(boot, &seen);
+    EXPECT_EQ(m_app->Exec(boot), 0);
+    EXPECT_NEAR(seen.panelFrames, 300, 2);
+    EXPECT_GT(seen.frames, seen.lastPanelFrame + 10);  // the boot went on without it
+    EXPECT_GE(seen.textsFrom, 1);
+    EXPECT_LT(seen.textsFrom, 10);
+    EXPECT_EQ(nsBoot::nsRun::GetBootRunCourse(), 5);
+    EXPECT_TRUE(IsFinishBootRun());
+    delete clCoinErrorProc::getInstance();
+    delete clDrawError::getInstance();
 }
 
 }  // namespace
