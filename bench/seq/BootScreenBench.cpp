@@ -36,7 +36,8 @@ namespace {
 std::string TempDir() {
     char dir[] = "/tmp/rg_bootbench_XXXXXX";
     if (!mkdtemp(dir)) return "";
-    for (const char* d : {"/save0", "/save1", "/save0/testmode", "/save1/testmode", "/save0/tmp", "/save1/tmp"})
+    for (const char* d :
+         {"/save0", "/save1", "/save0/testmode", "/save1/testmode", "/save0/tmp", "/save1/tmp"})
         mkdir((std::string(dir) + d).c_str(), 0755);
     return dir;
 }
@@ -69,7 +70,7 @@ void BM_BootScreenFrame(benchmark::State& state) {
             boot->Draw();
         }
         state.SetLabel(boot->m_steerState == clSeqBootThread::CHECK_ERROR ? "held on the steering error"
-                                                                           : "not held");
+                                                                          : "not held");
         boot->Kill();
         app.Run();
         app.Run();
@@ -89,7 +90,8 @@ void BM_BootPreloadFrame(benchmark::State& state) {
     }
     const std::string dir = TempDir();
     std::string error;
-    if (dir.empty() || !nsMkdata::WriteAll(dir, error, {nsMkdata::kDefaultTrailWriter}) || chdir(dir.c_str()) != 0) {
+    if (dir.empty() || !nsMkdata::WriteAll(dir, error, {nsMkdata::kDefaultTrailWriter}) ||
+        chdir(dir.c_str()) != 0) {
         state.SkipWithError(("no sample data: " + error).c_str());
         return;
     }

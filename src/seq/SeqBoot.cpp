@@ -86,19 +86,27 @@ int Volume(int which) { return Store() ? Store()->m_volume[which] : 0; }
 
 const char* LinkStateText(int state) {
     switch (state) {
-    case 1: return "CHECKING...";
-    case 2: return "LINK OK    ";
-    case 3: return "NG         ";
-    default: return "           ";
+        case 1:
+            return "CHECKING...";
+        case 2:
+            return "LINK OK    ";
+        case 3:
+            return "NG         ";
+        default:
+            return "           ";
     }
 }
 
 const char* SteeringText(int state) {
     switch (state) {
-    case 1: return "CHECKING...";
-    case 2: return "ERROR";
-    case 3: return "OK";
-    default: return "NO CHECK";
+        case 1:
+            return "CHECKING...";
+        case 2:
+            return "ERROR";
+        case 3:
+            return "OK";
+        default:
+            return "NO CHECK";
     }
 }
 
@@ -303,11 +311,21 @@ void clSeqBootThread::Run(void*) {
 
     for (bool go = true; go;) {
         switch (m_step) {
-        case STEP_STEERING: go = SteeringStep(); break;
-        case STEP_CAMERA: CameraStep(); break;
-        case STEP_LINK: go = LinkStep(); break;
-        case STEP_PRELOAD: go = PreloadStep(); break;
-        default: go = false; break;
+            case STEP_STEERING:
+                go = SteeringStep();
+                break;
+            case STEP_CAMERA:
+                CameraStep();
+                break;
+            case STEP_LINK:
+                go = LinkStep();
+                break;
+            case STEP_PRELOAD:
+                go = PreloadStep();
+                break;
+            default:
+                go = false;
+                break;
         }
         if (m_hideTimerOn && ++m_hideTimer > kHideAfter) {
             if (clDrawError* e = clDrawError::getInstance()) e->m_disp = false;

@@ -60,8 +60,8 @@ private:
     void SyncLink();
     bool SteeringStep();  // false: the loop ends
     void CameraStep();
-    bool LinkStep();      // false: the loop ends
-    bool PreloadStep();   // false: the loop ends
+    bool LinkStep();     // false: the loop ends
+    bool PreloadStep();  // false: the loop ends
 };
 
 // Runs the boot through the frame loop: 0 when it ended by itself, 5 for the

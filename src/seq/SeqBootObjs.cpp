@@ -49,8 +49,7 @@ clSpriteFont* MakeText(float y) {
 
 }  // namespace
 
-clSeqBootObjs::clSeqBootObjs()
-    : m_view(new clQVVIEW(0, 0, SCREEN_W, SCREEN_H, 53.08f, 1.0f, 1000000.0f)) {
+clSeqBootObjs::clSeqBootObjs() : m_view(new clQVVIEW(0, 0, SCREEN_W, SCREEN_H, 53.08f, 1.0f, 1000000.0f)) {
     m_view->setClearColor(0, 0, 0, 0);
     m_viewMatrix.identity();
 
@@ -131,7 +130,8 @@ void clSeqBootObjs::ShowFrom(const clVector3f& eye) {
     CreateLookAtMatrix(&m_viewMatrix, eye.x, eye.y, eye.z, 0, 0, 0, 0, 1, 0);
     if (m_motion) {
         // Play the motion to its end; a motion that stops short ends the wait too.
-        for (float last = m_motion->getFrame() - 1; m_motion && m_motion->getFrame() < m_motion->getEndFrame();) {
+        for (float last = m_motion->getFrame() - 1;
+             m_motion && m_motion->getFrame() < m_motion->getEndFrame();) {
             if (m_motion->getFrame() == last) break;
             last = m_motion->getFrame();
             Step();
@@ -159,8 +159,9 @@ void clSeqBootObjs::Run(void*) {
                 for (int k = 0; k < kViewsPerRing; ++k) {
                     const float a = kRingStep * k * 3.14159265f / 180.0f;
                     const float c = length * std::cos(a), s = length * std::sin(a);
-                    const clVector3f eye = ring == 0 ? clVector3f(c, 3, s)
-                                                     : ring == 1 ? clVector3f(0, s, c) : clVector3f(c, s, 0);
+                    const clVector3f eye = ring == 0   ? clVector3f(c, 3, s)
+                                           : ring == 1 ? clVector3f(0, s, c)
+                                                       : clVector3f(c, s, 0);
                     ShowFrom(eye);
                 }
         }
@@ -226,7 +227,8 @@ void clSeqBootObjs::Draw() {
     if (m_fader) m_fader->draw();
     if (m_text[1]) {
         char line[64];
-        const unsigned shown = static_cast<unsigned>(m_viewCounter + m_objectIndex * nsBoot::nsObj::VIEWS_PER_OBJECT);
+        const unsigned shown =
+            static_cast<unsigned>(m_viewCounter + m_objectIndex * nsBoot::nsObj::VIEWS_PER_OBJECT);
         std::snprintf(line, sizeof line, "%u / %u", shown, static_cast<unsigned>(kTotalViews));
         m_text[1]->setString(std::string(line), false);
     }

@@ -37,7 +37,7 @@ constexpr int kStageCacheKey = 9;
 constexpr int kAllKinds = 255;
 constexpr int kLastCourse = 4;
 constexpr int kAllDone = 5;
-constexpr int kRecordStep = 10;       // only every tenth record is replayed
+constexpr int kRecordStep = 10;        // only every tenth record is replayed
 constexpr int kLookAroundEvery = 120;  // records
 constexpr int kLookAroundViews = 5;
 constexpr float kFov = 0.8f;  // radians
@@ -133,7 +133,8 @@ std::vector<stRecord> ReadRecords(const std::string& path, std::string* error) {
     const uint64_t whole = static_cast<uint64_t>(st.st_size - 4) / RECORD_SIZE;
     const uint64_t n = std::min<uint64_t>(count, whole);
     if (n < count && error)
-        *error = path + ": " + std::to_string(count) + " records announced, " + std::to_string(n) + " in the file";
+        *error =
+            path + ": " + std::to_string(count) + " records announced, " + std::to_string(n) + " in the file";
     out.resize(n);
     for (uint64_t k = 0; k < n; ++k) {
         uint8_t raw[RECORD_SIZE];
@@ -179,8 +180,8 @@ ek::SInfoCarEffect MakeEffect(int f, const clVector3f& p, const clVector3f& a) {
 
 int64_t ExpectedFrames(uint32_t records, int course, int areaCount) {
     const int64_t c = course == 2 || course == 4 ? 2 : 1;
-    const int64_t n = static_cast<int64_t>(records) / 10 +
-                      (static_cast<int64_t>(records) / 120 + c * areaCount) * 5 - 5;
+    const int64_t n =
+        static_cast<int64_t>(records) / 10 + (static_cast<int64_t>(records) / 120 + c * areaCount) * 5 - 5;
     return n < 1 ? 1 : n;
 }
 
@@ -265,7 +266,8 @@ void clSeqRaceRunBoot::UpdateTexts() {
     const int dots = (m_frame / 5) % 5;
     m_dots = dots == 0 ? std::wstring(1, L'\u3000') : std::wstring(dots, L'\u30FB');
     const float share =
-        (static_cast<float>(course - 1) + static_cast<float>(m_frame) / static_cast<float>(n)) * 0.25f * 100.0f;
+        (static_cast<float>(course - 1) + static_cast<float>(m_frame) / static_cast<float>(n)) * 0.25f *
+        100.0f;
     char line[32];
     std::snprintf(line, sizeof line, "%.1f%%", static_cast<double>(share));
     m_percent = line;

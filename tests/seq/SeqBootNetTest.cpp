@@ -5,7 +5,6 @@
 
 #include <array>
 #include <map>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +43,8 @@ public:
             ended = n->m_ended;
             if (n->m_remainingTime) lastTime = n->m_remainingTime;
             // A deadline taken from a peer: the count drops by more than a frame.
-            if (!jumpTo && prev - n->m_remainingTime > 1 && n->m_remainingTime > 0) jumpTo = n->m_remainingTime;
+            if (!jumpTo && prev - n->m_remainingTime > 1 && n->m_remainingTime > 0)
+                jumpTo = n->m_remainingTime;
             if (jumpTo) ++afterJump;
             prev = n->m_remainingTime;
             if (m_shortenTo && !m_shortened && n->m_remainingTime > 0) {

@@ -30,7 +30,8 @@ protected:
         nsTest::clSceneTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter, nsMkdata::kBootRunWriter}))
+        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error,
+                                       {nsMkdata::kDefaultTrailWriter, nsMkdata::kBootRunWriter}))
             << error;
         // Short runs: 25 records, so three replayed frames and their look-arounds.
         for (int c = 1; c <= 4; ++c)
@@ -162,7 +163,8 @@ TEST_F(SeqBootPreloadTest, BootWaitsForThePreloadAndHidesTheEmergencyText) {
     for (int c = 1; c <= 4; ++c)
         ASSERT_TRUE(nsMkdata::WriteDataFile(m_dir.path(), nsBoot::nsRun::RecordFile(c),
                                             nsMkdata::BootRunBytes(1000, 1000), error));
-    ASSERT_EQ(system(("mkdir -p " + m_dir.file("save0/testmode") + " " + m_dir.file("save1/testmode")).c_str()), 0);
+    ASSERT_EQ(
+        system(("mkdir -p " + m_dir.file("save0/testmode") + " " + m_dir.file("save1/testmode")).c_str()), 0);
     m_config->USE_JAMMA_DEVICE = false;
     m_config->USE_CAMERA_DEVICE = true;
     clTestMode store;

@@ -53,10 +53,10 @@ TEST(BootRecords, ExpectedLengthNeverBelowOneFrame) {
         int course, areas;
         int64_t frames;
     } cases[] = {
-        {0, 1, 0, 1},          // would be -5
-        {9, 1, 1, 1},          // 0 + 5 - 5: the percentage divided by zero
+        {0, 1, 0, 1},  // would be -5
+        {9, 1, 1, 1},  // 0 + 5 - 5: the percentage divided by zero
         {300, 1, 6, 30 + (2 + 6) * 5 - 5},
-        {300, 2, 6, 30 + (2 + 12) * 5 - 5},  // London counts its areas twice
+        {300, 2, 6, 30 + (2 + 12) * 5 - 5},                         // London counts its areas twice
         {0xFFFFFFFFu, 4, 10, 429496729 + (35791394 + 20) * 5 - 5},  // no wrap
     };
     for (const stCase& c : cases)
@@ -79,9 +79,7 @@ TEST(BootRecords, EffectSwitchesToDrivingAfterRecord600) {
     } cases[] = {
         {610, 0, 1, 0, 0},  // 610 mod 180 = 70: the second phase
         {720, 1, 0, 0, 0},  // 720 mod 180 = 0
-        {730, 0, 0, 0, 0},
-        {790, 0, 1, 0, 0},
-        {850, 0, 0, 1, 1},
+        {730, 0, 0, 0, 0}, {790, 0, 1, 0, 0}, {850, 0, 0, 1, 1},
     };
     for (const stCase& c : cases) {
         const ek::SInfoCarEffect e = nsBoot::nsRun::MakeEffect(c.f, p, a);

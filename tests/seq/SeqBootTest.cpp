@@ -3,7 +3,6 @@
 // against the drive simulator on a pseudo-terminal, ticked by the 60 Hz
 // service as the JVS poll ticks it.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <atomic>
@@ -32,9 +31,9 @@ namespace {
 struct stSeen {
     int frames = 0;
     int steerState = -1, cameraState = -1;
-    int panel = 0;          // the last error panel number raised
+    int panel = 0;  // the last error panel number raised
     bool panelShown = false;
-    int panelFrames = 0;    // frames with the panel shown
+    int panelFrames = 0;  // frames with the panel shown
     bool bootFlagInSteering = false, bootFlagAfter = true;
     bool stillRunning = false;
     bool pleaseWaitFirst = false;

@@ -55,7 +55,8 @@ bool WriteBootRuns(const std::string& root, std::string& error) {
                     " frames of driving";
             return false;
         }
-        if (!WriteDataFile(root, std::string("data/boot/boot_run_") + kCity[course - 1] + ".bin", bytes, error))
+        if (!WriteDataFile(root, std::string("data/boot/boot_run_") + kCity[course - 1] + ".bin", bytes,
+                           error))
             return false;
     }
     return true;

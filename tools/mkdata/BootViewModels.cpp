@@ -43,7 +43,8 @@ bool WriteBootViewModels(const std::string& root, std::string& error) {
     const std::string motion = WriteMotionContainer(ViewBoxMotion());
     for (const nsBoot::nsObj::stObj& row : nsBoot::nsObj::OBJS_LIST) {
         if (!WasWritten(row.model) && !WriteDataFile(root, row.model, model, error)) return false;
-        if (row.motion && !WasWritten(row.motion) && !WriteDataFile(root, row.motion, motion, error)) return false;
+        if (row.motion && !WasWritten(row.motion) && !WriteDataFile(root, row.motion, motion, error))
+            return false;
     }
     return true;
 }
