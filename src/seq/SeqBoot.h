@@ -7,6 +7,7 @@
 // a duplicate PCB id keep the cabinet on that screen until the test switch.
 #pragma once
 
+#include "seq/BootFiberRef.h"
 #include "system/Fiber.h"
 
 class clSeqBootNetThread;
@@ -33,23 +34,34 @@ public:
     void Yield();
 
     int m_step = 0;
-    clSeqBootNetThread* m_net = nullptr;
-    clSeqBootSteerDeviceThread* m_steer = nullptr;
-    clSeqBootCameraDeviceThread* m_camera = nullptr;
-    clSeqBootRunThread* m_preload = nullptr;  // null when none or once it has finished
+    teBootFiberRef<clSeqBootNetThread> m_net;  // empty when no fiber slot was free
+    teBootFiberRef<clSeqBootSteerDeviceThread> m_steer;
+    teBootFiberRef<clSeqBootCameraDeviceThread> m_camera;
+    teBootFiberRef<clSeqBootRunThread> m_preload;  // empty when none or once it has finished
     int m_steerState = CHECK_NONE;
     int m_cameraState = CHECK_NONE;
     clSpriteAnime* m_asterisk = nullptr;
     bool m_hideTimerOn = false;
     int m_hideTimer = 0;
     bool m_ghostLoadPending = false;  // only "PLEASE WAIT..." while set
+    bool m_preloadFinished = false;   // the preload ran to its end in this boot
+
+    // What the screen shows of the link check, copied every frame: the link
+    // fiber's slot is reclaimed soon after it ends, the screen stays.
+    struct stLinkView {
+        bool ng = false;
+        int remainingTime = 0;
+        int linkState[4] = {};
+        bool mergeRunning = false;
+        bool finished = false;
+    } m_link;
 
 private:
-    bool CheckFinished(const clFiber* fiber) const;
+    void SyncLink();
     bool SteeringStep();  // false: the loop ends
     void CameraStep();
-    bool LinkStep();      // false: the loop ends
-    bool PreloadStep();   // false: the loop ends
+    bool LinkStep();     // false: the loop ends
+    bool PreloadStep();  // false: the loop ends
 };
 
 // Runs the boot through the frame loop: 0 when it ended by itself, 5 for the

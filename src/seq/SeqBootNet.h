@@ -15,10 +15,10 @@ class clSeqGhostMergeThread;
 class clSeqBootNetThread : public clFiber {
 public:
     enum emLinkState { LINK_BLANK = 0, LINK_CHECKING = 1, LINK_OK = 2, LINK_NG = 3 };
-    static constexpr int LINK_TIME = 3600;         // frames until the deadline
-    static constexpr int MIN_REMOTE_TIME = 60;     // a peer never shortens it below this
-    static constexpr int START_WAIT = 300;         // frames for the link to start
-    static constexpr int RECOVER_EXTENSION = 1800; // granted once for a restart
+    static constexpr int LINK_TIME = 3600;          // frames until the deadline
+    static constexpr int MIN_REMOTE_TIME = 60;      // a peer never shortens it below this
+    static constexpr int START_WAIT = 300;          // frames for the link to start
+    static constexpr int RECOVER_EXTENSION = 1800;  // granted once for a restart
 
     clSeqBootNetThread();
     ~clSeqBootNetThread() override;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/Matrix.h"
+#include "seq/BootObjsList.h"
 #include "system/Fiber.h"
 
 class clCourseLight;
@@ -21,13 +22,6 @@ class clQVVIEW;
 namespace nsBoot {
 namespace nsObj {
 
-struct stObj {
-    const char* model;
-    const char* motion;  // null: none
-    int step;            // motion frame step, 1 without a motion
-};
-constexpr int OBJS_COUNT = 175;
-extern const stObj OBJS_LIST[OBJS_COUNT];
 constexpr int CAMERA_LENGTH_COUNT = 5;
 extern const float CAMERA_LENGTH[CAMERA_LENGTH_COUNT];
 constexpr int VIEWS_PER_OBJECT = 75;  // 5 distances x 15 directions

@@ -14,6 +14,7 @@
 #include "engine/ekSInfo.h"
 #include "game/CarParts.h"
 #include "game/GameEnum.h"
+#include "seq/BootFiberRef.h"
 #include "system/Fiber.h"
 
 class clRaceScene;
@@ -91,6 +92,8 @@ public:
 
     void Start();
     void Stop();
+    // The current run while its slot still holds it, else null.
+    clFiber* GetCurrentRun() const { return m_runRef.get(); }
 
     bool m_nextRunReady = false;
     bool m_texts = true;
@@ -98,6 +101,7 @@ public:
     clFiber* m_currentRun = nullptr;
 
 private:
+    teBootFiberRef<clFiber> m_runRef;  // the current run with its slot
     static void EntryNextStage(int nextCourse);
     static void FreeStageKey();
 };
