@@ -38,4 +38,5 @@ public:
 
 private:
     bool StartCapture();
+    bool m_reinitialised = false;  // this capture re-initialised the camera: release it
 };
