@@ -70,11 +70,4 @@ void clAtractGame::Destroy() { delete getInstance(); }
 void clAtractGame::InstallHooks() {
     nsGameHooks::pCreateAtractGame = &Create;
     nsGameHooks::pDestroyAtractGame = &Destroy;
-    nsGameHooks::pAttractStartReady = [] {
-        const clAtractGame* a = getInstance();
-        return a && a->m_startCheck;
-    };
-    nsGameHooks::pClearAttractLoop = [] {
-        if (clAtractGame* a = getInstance()) a->m_loopCount = 0;
-    };
 }

@@ -35,7 +35,7 @@ public:
     // Start-up and tear-down steps (installed as game hooks).
     static void Create();
     static void Destroy();
-    // Installs the game hooks through which the frame loop reads and clears it.
+    // Installs its set-up and tear-down steps as game hooks.
     static void InstallHooks();
 
     int m_bgId = 1;  // attract background: 0 London, 1 San Francisco

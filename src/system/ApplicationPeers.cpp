@@ -105,12 +105,6 @@ void clApplicationPeers::netUpdate() {
     const clNet* net = clNet::getInstance(); \
     return net ? (expr) : (fallback)
 
-bool clApplicationPeers::isAttractStartReady() const {
-    return nsGameHooks::pAttractStartReady && nsGameHooks::pAttractStartReady();
-}
-void clApplicationPeers::clearAttractLoop() {
-    if (nsGameHooks::pClearAttractLoop) nsGameHooks::pClearAttractLoop();
-}
 bool clApplicationPeers::checkAgreeLinkGroupId() const { RG_NET_QUERY(net->checkAgreeLinkGroupId(), true); }
 bool clApplicationPeers::CheckFound(int j) const { RG_NET_QUERY(net->CheckFound(j), false); }
 bool clApplicationPeers::isFound(int j) const { RG_NET_QUERY(net->isFound(j), false); }

@@ -87,10 +87,8 @@ public:
     virtual float getFade() const;
 
     // --- attract demo state ---
-    // The attract state's start-check flag, and the clear of its loop count
-    // (through the game hooks: the attract state belongs to the game flow).
-    virtual bool isAttractStartReady() const;
-    virtual void clearAttractLoop();
+    virtual bool isAttractStartReady() const { return false; }
+    virtual void clearAttractLoop() {}
 
     // --- steering drive and camera ---
     virtual bool isIOBoardError() const;  // the JVS link is in error

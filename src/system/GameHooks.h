@@ -17,10 +17,6 @@ extern void (*pBootLoadGhostManager)();
 // tear-down step).
 extern void (*pCreateAtractGame)();
 extern void (*pDestroyAtractGame)();
-// Its start-check flag (a game may start from the attract), and the clear of
-// its loop count when a coin fault ends.
-extern bool (*pAttractStartReady)();
-extern void (*pClearAttractLoop)();
 // Reads the breakable objects' placement files (a set-up step).
 extern void (*pInitializeBreakObjects)();
 // Reads the course-line files (a set-up step).
