@@ -25,6 +25,8 @@ void (*pCreateMenuObjects)() = nullptr;
 void (*pDestroyMenuObjects)() = nullptr;
 void (*pMenuObjectsUpdate)() = nullptr;
 void (*pMenuObjectsDraw)() = nullptr;
+bool (*pIsAttractStartReady)() = nullptr;
+void (*pClearAttractLoop)() = nullptr;
 void (*pCreateCarFBOManager)() = nullptr;
 void (*pDestroyCarFBOManager)() = nullptr;
 

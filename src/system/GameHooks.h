@@ -49,5 +49,10 @@ extern void (*pCreateMenuObjects)();
 extern void (*pDestroyMenuObjects)();
 extern void (*pMenuObjectsUpdate)();
 extern void (*pMenuObjectsDraw)();
+// The attract state the frame loop reads (the game flow installs these):
+// whether a credit may start the game from the attract demo, and the reset
+// of the attract loop count after a coin error.
+extern bool (*pIsAttractStartReady)();
+extern void (*pClearAttractLoop)();
 
 }  // namespace nsGameHooks
