@@ -173,6 +173,15 @@ void clSeqAttractCommonThread::Draw() {
 
 namespace nsSeqFlowAttract {
 
+namespace {
+const stScreens kScreens = {&SeqGameOver,  &SeqNotice, &SeqAttractLogo,        &SeqAttractDreloLogo,
+                            &SeqAttractDemo, &SeqTitle, &Seq3dExplanation, &SeqWaitingChallengers};
+stScreens l_screens = kScreens;
+}  // namespace
+
+stScreens& Screens() { return l_screens; }
+void ResetScreens() { l_screens = kScreens; }
+
 int ChooseWaitingChallengers() {
     const clNet* net = Net();
     if (!net) return 0;
@@ -196,6 +205,7 @@ int ChooseWaitingChallengers() {
 }  // namespace nsSeqFlowAttract
 
 int SeqFlowAttract() {
+    const nsSeqFlowAttract::stScreens& run = nsSeqFlowAttract::Screens();
     clApplication* app = clApplication::getInstance();
     clGame* game = clGame::getInstance();
     clAtractGame* attract = clAtractGame::getInstance();
@@ -208,7 +218,7 @@ int SeqFlowAttract() {
     clAttractFibers fibers;
 
     if (game && game->m_gameOverPending) {
-        const int code = SeqGameOver();
+        const int code = run.gameOver();
         game->m_gameOverPending = false;
         if (app) {
             app->m_attract_state = 0;
@@ -276,7 +286,7 @@ int SeqFlowAttract() {
         if (clGhost* ghost = clGhost::getInstance()) ghost->SetNetNearest();
         ShowMenuObject(false);
         if (game && !game->m_noticeShown) {
-            const int notice = SeqNotice();
+            const int notice = run.notice();
             if (notice != 0) return notice;
         }
         const bool skip = code == CODE_TITLE;
@@ -290,14 +300,14 @@ int SeqFlowAttract() {
         if (game && game->m_logoFlag && !skip) {
             SetJoinAttractSync(true);
             FileCacheConvert();
-            go = screen(&SeqAttractLogo);
+            go = screen(run.logo);
         }
         if (go && !skip) {
             SetJoinAttractSync(true);
             if (cache) cache->stop();
             FileCacheConvert();
             if (cache) cache->startLoad(clFileCacheManager::emSplitType(2));
-            go = screen(&SeqAttractDreloLogo);
+            go = screen(run.makerLogo);
         }
         if (go) {
             if (game) game->m_logoFlag = false;
@@ -305,7 +315,7 @@ int SeqFlowAttract() {
             if (attract && !attract->m_waitReturn && !skip) {
                 if (net) net->setJoinAttractStart(true);
                 FileCacheConvert();
-                go = screen(&SeqAttractDemo);
+                go = screen(run.demo);
             }
         }
         if (go) {
@@ -313,7 +323,7 @@ int SeqFlowAttract() {
             if (store) store->SaveClockDifference();
             SetJoinAttractSync(true);
             if (app) app->m_coin_inserted = false;
-            go = screen(&SeqTitle);
+            go = screen(run.title);
         }
         if (go) {
             if (app) {
@@ -323,7 +333,7 @@ int SeqFlowAttract() {
             if (!attract || !attract->m_waitReturn) {
                 if (net) net->setJoinAttractStart(true);
                 FileCacheConvert();
-                go = screen(&Seq3dExplanation);
+                go = screen(run.explanation3d);
             }
         }
         if (go) continue;
@@ -340,7 +350,7 @@ int SeqFlowAttract() {
                 game->m_scene = enGameScene(7);
                 game->m_logoFlag = false;
             }
-            code = after(SeqWaitingChallengers());
+            code = after(run.waitingChallengers());
             if (code == CODE_TEST_MODE || code == CODE_GAME_START) gameStart = true;
         } else if (code == CODE_GAME_START) {
             gameStart = true;
