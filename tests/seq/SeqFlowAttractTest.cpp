@@ -65,7 +65,7 @@ protected:
     }
     void TearDown() override {
         nsSeqFlowAttract::ResetScreens();
-        delete teSingleton<clCoin>::getInstance();
+        delete m_coin;
         nsTest::clAttractTest::TearDown();
     }
     // After the attract: no background fiber left once the slots are reaped,
@@ -75,6 +75,7 @@ protected:
         Step(3);
         EXPECT_EQ(LiveFibers(), 0) << what;
     }
+    clCoin* m_coin = nullptr;
 };
 
 TEST_F(SeqFlowAttractTest, ThreeLoopsRunTheirScreensByTheCodes) {
@@ -98,7 +99,7 @@ TEST_F(SeqFlowAttractTest, ThreeLoopsRunTheirScreensByTheCodes) {
 }
 
 TEST_F(SeqFlowAttractTest, ACoinCountedDuringAScreenStartsTheGame) {
-    new clCoin;
+    m_coin = new clCoin;
     s.coinDuring = "title";
     s.codes["title"] = {53};  // whatever the screen returned
     EXPECT_EQ(SeqFlowAttract(), 0);

@@ -1,0 +1,168 @@
+// The title: its tables (serial places, credit lines, the sequence and
+// lighting tables with their damaged forms) and, on GL, a single cabinet's
+// run with its timer, a coin restarting it and the background flip.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "seq/AttractFixture.h"
+#include "seq/SeqTitle.h"
+#include "system/Coin.h"
+
+namespace {
+
+TEST(SeqTitleTables, SerialPlacesShowDigitsDashAndBlank) {
+    const struct {
+        const char* serial;
+        int images[13];  // -1: the layout's own image stays
+    } cases[] = {
+        {"01234-567 890", {261, 262, 263, 264, 265, 271, 266, 267, 268, 1, 269, 270, 261}},
+        {"AZ!9", {270, 270, 261, 270, -1, -1, -1, -1, -1, -1, -1, -1, -1}},  // clamped digits
+        {"", {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+        {"12345678901234567", {262, 263, 264, 265, 266, 267, 268, 269, 270, 261, 262, 263, 264}},
+    };
+    for (const auto& c : cases) {
+        int images[13];
+        clSeqTitleThread::SerialImages(c.serial, images);
+        for (int i = 0; i < 13; ++i) EXPECT_EQ(images[i], c.images[i]) << '"' << c.serial << "\" place " << i;
+    }
+}
+
+TEST(SeqTitleTables, CreditLinesWithoutACost) {
+    const struct {
+        int coins, cost, inserted, playable;
+    } cases[] = {{5, 2, 1, 2}, {4, 2, 0, 2}, {3, 0, 0, 0}, {3, -1, 0, 0}, {0, 3, 0, 0}};
+    for (const auto& c : cases) {
+        int inserted = -1, playable = -1;
+        clSeqTitleThread::ConsoleCredit(c.coins, c.cost, &inserted, &playable);
+        EXPECT_EQ(inserted, c.inserted) << c.coins << "/" << c.cost;
+        EXPECT_EQ(playable, c.playable) << c.coins << "/" << c.cost;
+    }
+}
+
+class SeqTitleTest : public nsTest::clAttractTest {
+protected:
+    void SetUp() override { SetUpBed(GetParamGL()); }
+    virtual bool GetParamGL() const { return false; }
+    void Replace(const char* rel, const std::string& text) {
+        std::filesystem::remove(rel);
+        if (!text.empty()) nsTest::WriteFile(rel, text);
+        m_csv = std::make_unique<clCSVObjectManager>(16u);  // no cached copy
+    }
+};
+
+TEST_F(SeqTitleTest, SequenceTableGivesHoldAndFadeOrDefaults) {
+    const struct {
+        const char* what;
+        std::string text;  // empty: no file
+        int hold;
+        float fade;
+    } cases[] = {
+        {"sample", "", -1, 0},  // the generated file, read first
+        {"missing", "", 0, 0},
+        {"no section", ",,title fade wait\n,Title,30,0.5\n", 0, 0},
+        {"cut line", "<<param_data>>\n,,title fade wait\n,Title\n<<end_param_data>>\n", 0, 0},
+        {"fade cell missing", "<<param_data>>\n,,title fade wait\n,Title,12\n<<end_param_data>>\n", 12, 0},
+        {"fade clamped", "<<param_data>>\n,,title fade wait\n,Title,5,7.5\n<<end_param_data>>\n", 5, 1},
+        {"key past the end", "<<param_data>>\n,Title\n<<end_param_data>>\n,,title fade wait\n", 0, 0},
+    };
+    for (const auto& c : cases) {
+        if (c.hold >= 0 || std::string(c.what) != "sample") Replace("data/csv/load_csv/seq_param.csv", c.text);
+        int hold = -1;
+        float fade = -1;
+        clSeqTitleThread::ReadParam(&hold, &fade);
+        EXPECT_EQ(hold, c.hold < 0 ? 30 : c.hold) << c.what;
+        EXPECT_FLOAT_EQ(fade, c.hold < 0 ? 0.5f : c.fade) << c.what;
+    }
+}
+
+TEST_F(SeqTitleTest, LightingTableLightsBothOrLeavesThemBlack) {
+    const struct {
+        const char* what;
+        bool replace;
+        std::string text;
+        bool lit;
+    } cases[] = {
+        {"sample", false, "", true},
+        {"missing", true, "", false},
+        {"no line", true, "<<lighting_data>>\n,,ambient\n,Other\n<<end_lighting_data>>\n", false},
+        {"no column", true, "<<lighting_data>>\n,Wait Rival Car Light1,1\n<<end_lighting_data>>\n", false},
+    };
+    for (const auto& c : cases) {
+        if (c.replace) Replace("data/csv/load_csv/seq_lighting.csv", c.text);
+        clSeqTitleThread::stLight lights[2];
+        clSeqTitleThread::LightInit(lights);
+        for (const auto& l : lights) {
+            EXPECT_FLOAT_EQ(l.diffuse[0], c.lit ? 1.0f : 0.0f) << c.what;
+            EXPECT_FLOAT_EQ(l.ambient[3], 1.0f) << c.what;
+            EXPECT_FLOAT_EQ(l.position[2], c.lit ? 0.0f : 1.0f) << c.what;
+            EXPECT_FLOAT_EQ(l.attenuation[0], 1.0f) << c.what;
+        }
+    }
+}
+
+class SeqTitleGLTest : public SeqTitleTest {
+protected:
+    bool GetParamGL() const override { return true; }
+    void TearDown() override {
+        delete m_coin;  // a coin unit the credit display made itself stays its own
+        SeqTitleTest::TearDown();
+    }
+    // Steps the title to its end; the frames it lived.
+    int RunTitle(clSeqTitleThread* title, int coinAt = -1) {
+        int frames = 0;
+        while (LiveFibers() > 0 && frames < 5000) {
+            if (frames == coinAt) teSingleton<clCoin>::getInstance()->addCoin(0, 1);
+            Step();
+            ++frames;
+            if (LiveFibers() > 0) {
+                m_timer = title->GetTitleTimer();
+                if (frames % 100 == 1) title->Draw();  // the sprite and model passes on GL
+            }
+        }
+        return frames;
+    }
+    int m_timer = 0;
+    clCoin* m_coin = nullptr;
+};
+
+TEST_F(SeqTitleGLTest, ASingleCabinetEndsTenSecondsAfterTheFadeIn) {
+    m_attract->m_bgId = 1;
+    m_app->m_next_seq = 9;
+    clSeqTitleThread* title = m_app->CreateFiber<clSeqTitleThread>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetHoldFrames(), 30);
+    EXPECT_FLOAT_EQ(title->GetFadeTime(), 0.5f);
+    // No fader here: both fades end at once, then 600 title frames and the hold.
+    const int frames = RunTitle(title);
+    EXPECT_EQ(frames, 600 + 30 + 1);
+    EXPECT_EQ(m_timer, 601);  // the loop ends once the timer passes 10 s
+    EXPECT_EQ(m_app->m_next_seq, 0);
+    EXPECT_EQ(static_cast<int>(m_game->m_scene), 4);
+    EXPECT_TRUE(m_game->m_mergeIdleScreen);
+    Step(2);
+    EXPECT_EQ(m_attract->m_bgId, 0);  // flipped for the next title
+}
+
+TEST_F(SeqTitleGLTest, ACoinRestartsTheTenSeconds) {
+    m_coin = new clCoin;
+    m_attract->m_bgId = 0;
+    clSeqTitleThread* title = m_app->CreateFiber<clSeqTitleThread>();
+    ASSERT_NE(title, nullptr);
+    const int frames = RunTitle(title, 540);  // 9 s in
+    EXPECT_EQ(frames, 540 + 600 + 30 + 1);
+    Step(2);
+    EXPECT_EQ(m_attract->m_bgId, 1);
+}
+
+TEST_F(SeqTitleGLTest, WithoutItsModelTheTitleStillRuns) {
+    std::filesystem::remove("data/model/title/jp/Valorn.bin");
+    nsTest::WriteFile("data/csv/load_csv/seq_param.csv", "");
+    clSeqTitleThread* title = m_app->CreateFiber<clSeqTitleThread>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetHoldFrames(), 0);
+    EXPECT_EQ(RunTitle(title), 600 + 1);
+}
+
+}  // namespace
