@@ -174,8 +174,8 @@ void clSeqAttractCommonThread::Draw() {
 namespace nsSeqFlowAttract {
 
 namespace {
-const stScreens kScreens = {&SeqGameOver,  &SeqNotice, &SeqAttractLogo,        &SeqAttractDreloLogo,
-                            &SeqAttractDemo, &SeqTitle, &Seq3dExplanation, &SeqWaitingChallengers};
+const stScreens kScreens = {&SeqGameOver,    &SeqNotice, &SeqAttractLogo,   &SeqAttractDreloLogo,
+                            &SeqAttractDemo, &SeqTitle,  &Seq3dExplanation, &SeqWaitingChallengers};
 stScreens l_screens = kScreens;
 }  // namespace
 

@@ -121,7 +121,8 @@ bool CellInt(const clCSVObject& csv, int x, int y, int* out) {
     bool negative = false;
     if (cell[0] == '-') negative = true, i = 1;
     long long v = 0;
-    for (; i < cell.size() && cell[i] >= '0' && cell[i] <= '9'; ++i) v = (v * 10 + (cell[i] - '0')) & 0xFFFFFFFFLL;
+    for (; i < cell.size() && cell[i] >= '0' && cell[i] <= '9'; ++i)
+        v = (v * 10 + (cell[i] - '0')) & 0xFFFFFFFFLL;
     *out = int(uint32_t(v)) * (negative ? -1 : 1);
     return true;
 }
@@ -192,7 +193,8 @@ public:
     void Update() {
         // Tilted about X (top away from the camera), scaled, then placed.
         const float c = std::cos(m_tilt) * m_scale, s = std::sin(m_tilt) * m_scale;
-        m_world = clMatrix44f(m_scale, 0, 0, 0, 0, c, -s, 0, 0, s, c, 0, m_position.x, m_position.y, m_position.z, 1);
+        m_world = clMatrix44f(m_scale, 0, 0, 0, 0, c, -s, 0, 0, s, c, 0, m_position.x, m_position.y,
+                              m_position.z, 1);
         *m_object.getMatrix() = m_world;
         m_object.update();
     }
@@ -212,7 +214,8 @@ public:
         rs->SetWriteState(w);
         ms->PushAll();
         m_view.setupViewMonitor3D();
-        CreateLookAtMatrix(&m_viewMatrix, m_eye.x, m_eye.y, m_eye.z, m_target.x, m_target.y, m_target.z, 0, 1, 0);
+        CreateLookAtMatrix(&m_viewMatrix, m_eye.x, m_eye.y, m_eye.z, m_target.x, m_target.y, m_target.z, 0, 1,
+                           0);
         clMatrix44f view = m_viewMatrix;
         const clMonitor3D* monitor = GetGraphicsMonitor3D();
         if (monitor && monitor->Use3D()) monitor->SetupActiveViewMatrix(&view, m_viewMatrix);
@@ -508,7 +511,8 @@ void clSeqTitleThread::Run(void*) {
     int counter = 0;
     while (!FadeDone()) {
         if (!FadeWait(&counter)) break;
-        if (monitor && monitor->IsSceneStartWait() && fader && fader->getFade() >= 0.5f) monitor->SceneStartLerp();
+        if (monitor && monitor->IsSceneStartWait() && fader && fader->getFade() >= 0.5f)
+            monitor->SceneStartLerp();
         Yield();
     }
 

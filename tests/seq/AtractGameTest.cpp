@@ -37,7 +37,8 @@ TEST(AtractGame, ProductTableOverwritesOnlyTheCellsItHas) {
         EXPECT_EQ(a.m_bgId, 1) << c.what;
         EXPECT_TRUE(a.m_musicChoice == 0 || a.m_musicChoice == 1) << c.what;
         EXPECT_EQ(a.m_imageId, 273) << c.what;
-        for (int i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(a.m_productBg[i], c.expect[i]) << c.what << " value " << i;
+        for (int i = 0; i < 9; ++i)
+            EXPECT_FLOAT_EQ(a.m_productBg[i], c.expect[i]) << c.what << " value " << i;
     }
     EXPECT_EQ(clAtractGame::getInstance(), nullptr);
 }
@@ -47,7 +48,7 @@ TEST(AtractGame, LinkIdsOutsideTheirRangesStoreZero) {
         int bg, car, camera, loop;
         int wantBg, wantCar, wantCamera, wantLoop;
     } cases[] = {
-        {1, 7, 7, 3, 1, 7, 7, 3},   {0, 0, 0, 0, 0, 0, 0, 0},    {2, 8, 8, 4, 0, 0, 0, 0},
+        {1, 7, 7, 3, 1, 7, 7, 3},     {0, 0, 0, 0, 0, 0, 0, 0},         {2, 8, 8, 4, 0, 0, 0, 0},
         {-1, -1, -1, -1, 0, 0, 0, 0}, {-128, 127, 300, 99, 0, 0, 0, 0},
     };
     nsTest::clTempDir dir;

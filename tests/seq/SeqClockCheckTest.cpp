@@ -74,7 +74,8 @@ TEST_F(SeqClockCheckTest, AClockBefore2011IsSetOnceAndTheMessageStays) {
         EXPECT_EQ(std::vector<std::string>(date.end() - 2, date.end()),
                   (std::vector<std::string>{"date", "010100002011.00"}))
             << c.what;
-        EXPECT_EQ(std::vector<std::string>(hw.end() - 2, hw.end()), (std::vector<std::string>{"hwclock", "--systohc"}))
+        EXPECT_EQ(std::vector<std::string>(hw.end() - 2, hw.end()),
+                  (std::vector<std::string>{"hwclock", "--systohc"}))
             << c.what;
         EXPECT_EQ(m_store->m_clockDifference[0], c.reset ? 0 : 3) << c.what;
         EXPECT_EQ(m_store->m_clockSetTime[2], c.reset ? 0 : 4) << c.what;

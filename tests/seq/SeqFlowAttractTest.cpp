@@ -86,8 +86,8 @@ TEST_F(SeqFlowAttractTest, ThreeLoopsRunTheirScreensByTheCodes) {
     s.codes["title"] = {0, 53};
     s.codes["demo"] = {0, 24};
     EXPECT_EQ(SeqFlowAttract(), 0);
-    const std::vector<std::string> want = {"notice", "logo", "maker", "demo", "title", "3d",
-                                           "title",  "maker", "demo"};
+    const std::vector<std::string> want = {"notice", "logo",  "maker", "demo", "title",
+                                           "3d",     "title", "maker", "demo"};
     EXPECT_EQ(s.log, want);
     EXPECT_EQ(m_app->m_attract_state, 1);
     EXPECT_FALSE(m_game->m_logoFlag);
@@ -138,8 +138,8 @@ TEST_F(SeqFlowAttractTest, WaitingChallengersPathHandlesItsCodes) {
     s.codes["title"] = {23, 23};
     s.codes["waiting"] = {53, 5};
     EXPECT_EQ(SeqFlowAttract(), 5);
-    const std::vector<std::string> want = {"notice", "logo", "maker", "demo", "title", "waiting",
-                                           "maker",  "demo", "title", "waiting"};
+    const std::vector<std::string> want = {"notice",  "logo",  "maker", "demo",  "title",
+                                           "waiting", "maker", "demo",  "title", "waiting"};
     EXPECT_EQ(s.log, want);
     EXPECT_EQ(static_cast<int>(m_game->m_scene), 7);
     ExpectFibersEnded("waiting");
@@ -169,8 +169,8 @@ TEST_F(SeqFlowAttractTest, LinkMarkerShowsWhileAMergeFlagIsSet) {
         int busy, queued;
         bool shown;
     } cases[] = {
-        {"idle", false, false, 0, 0, false},      {"merge running", true, false, 0, 0, true},
-        {"receiving", false, true, 0, 0, true},   {"slots busy", false, false, 2, 0, true},
+        {"idle", false, false, 0, 0, false},          {"merge running", true, false, 0, 0, true},
+        {"receiving", false, true, 0, 0, true},       {"slots busy", false, false, 2, 0, true},
         {"records queued", false, false, 0, 1, true}, {"all clear again", false, false, 0, 0, false},
     };
     for (const auto& c : cases) {

@@ -68,7 +68,8 @@ TEST_F(SeqTitleTest, SequenceTableGivesHoldAndFadeOrDefaults) {
         {"key past the end", "<<param_data>>\n,Title\n<<end_param_data>>\n,,title fade wait\n", 0, 0},
     };
     for (const auto& c : cases) {
-        if (c.hold >= 0 || std::string(c.what) != "sample") Replace("data/csv/load_csv/seq_param.csv", c.text);
+        if (c.hold >= 0 || std::string(c.what) != "sample")
+            Replace("data/csv/load_csv/seq_param.csv", c.text);
         int hold = -1;
         float fade = -1;
         clSeqTitleThread::ReadParam(&hold, &fade);

@@ -78,7 +78,8 @@ bool WriteAttractAnime(const std::string& root, std::string& error) {
         int file;
         std::string bytes;
     } files[] = {
-        {82, Asterisk(1300, 24)}, {83, Asterisk(1300, 96)}, {88, Fiction()}, {140, TitleLayout()}, {142, LinkIndicator()},
+        {82, Asterisk(1300, 24)}, {83, Asterisk(1300, 96)}, {88, Fiction()},
+        {140, TitleLayout()},     {142, LinkIndicator()},
     };
     for (const auto& f : files)
         if (!WriteDataFile(root, sprite_anime_data_file[f.file], f.bytes, error)) return false;
