@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "common/Fader.h"
 #include "common/Shader.h"
@@ -10,6 +12,7 @@
 #include "common/SpriteTestSupport.h"
 #include "common/UseProgram.h"
 #include "glrecorder/GLRecorder.h"
+#include "mkdata/BitmapText.h"
 
 namespace {
 
@@ -204,22 +207,120 @@ namespace {
 
 class SpriteTextDrawTest : public SpriteDrawTest {};
 
-TEST_F(SpriteTextDrawTest, GlyphCellsOfTheSampleFontPageDraw) {
-    Picture(45);  // font 1's page: one block per cell
-    clSpriteManager m(8);
-    clSpriteFont text(&m);
-    text.setFontType(1);
-    text.setString(std::string("A"), false);
-    text.setPosition(100, 100);
-    m.begin();
-    text.draw();
-    m.end();
-    m.draw(0, 0, 0, 0);
-    const nsMkdata::stRGBA fill = nsMkdata::SpriteColor(45);
-    EXPECT_TRUE(nsTest::Near(At(108, 108), fill.r, fill.g, fill.b, 4))
-        << Str(At(108, 108));                                             // the cell's middle
-    EXPECT_TRUE(nsTest::Near(At(98, 108), 0, 0, 0)) << Str(At(98, 108));  // its clear edge
-    EXPECT_TRUE(nsTest::Near(At(120, 108), 0, 0, 0)) << Str(At(120, 108));
+// Reads w x h pixels at screen (x, y), y downwards, as RGBA rows top first.
+std::vector<uint8_t> Region(int x, int y, int w, int h) {
+    glFinish();
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    glReadPixels(x, 768 - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    std::vector<uint8_t> rows(px.size());
+    for (int r = 0; r < h; ++r)
+        std::copy(px.begin() + static_cast<long>(r) * w * 4, px.begin() + static_cast<long>(r + 1) * w * 4,
+                  rows.begin() + static_cast<long>(h - 1 - r) * w * 4);
+    return rows;
+}
+
+bool Lit(const std::vector<uint8_t>& rows, int w, int x, int y) {
+    const uint8_t* p = &rows[(static_cast<size_t>(y) * w + x) * 4];
+    return p[0] + p[1] + p[2] > 0;
+}
+
+// One character of each font page kind (a small page, a block-compressed
+// large page, the smallest cells): the cell shows the character's 5 x 7
+// glyph at whole steps, in the page's colour, inside the character's advance
+// so neighbours never overlap.
+TEST_F(SpriteTextDrawTest, FontPagesShowReadableGlyphsInsideTheAdvance) {
+    const struct {
+        FONT_ID font;
+        int page;
+        char ch;
+        int sx, sy;
+    } cases[] = {{1, 45, 'A', 1, 2}, {6, 47, 'W', 3, 3}, {0, 44, 'H', 1, 1}, {5, 46, 'R', 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.ch) + " in font " + std::to_string(c.font));
+        glClear(GL_COLOR_BUFFER_BIT);
+        Picture(c.page);
+        clSpriteManager m(8);
+        clSpriteFont text(&m);
+        text.setFontType(c.font);
+        text.setString(std::string(1, c.ch), false);
+        text.setPosition(100, 100);
+        m.begin();
+        text.draw();
+        m.end();
+        m.draw(0, 0, 0, 0);
+        const int box = 48;
+        const std::vector<uint8_t> rows = Region(80, 80, box, box);
+        int left = box, top = box, right = -1, bottom = -1;
+        for (int y = 0; y < box; ++y)
+            for (int x = 0; x < box; ++x)
+                if (Lit(rows, box, x, y)) {
+                    left = std::min(left, x), top = std::min(top, y);
+                    right = std::max(right, x), bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "nothing drawn";
+        EXPECT_EQ(right - left + 1, nsMkdata::GLYPH_W * c.sx);
+        EXPECT_EQ(bottom - top + 1, nsMkdata::GLYPH_H * c.sy);
+        EXPECT_GE(80 + left, 100);
+        EXPECT_LE(80 + right, 100 + font_table[c.font].halfAdvance - 1);
+        int wrong = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                wrong += Lit(rows, box, x, y) != nsMkdata::AsciiGlyphPixel(static_cast<uint32_t>(c.ch),
+                                                                           (x - left) / c.sx, (y - top) / c.sy);
+        EXPECT_EQ(wrong, 0);
+        const stRGBA fill = nsMkdata::SpriteColor(c.page);
+        const uint8_t* p = &rows[(static_cast<size_t>(top) * box + left + (c.ch == 'A' ? 1 : 0)) * 4];
+        EXPECT_NEAR(p[0], fill.r, 8);
+        EXPECT_NEAR(p[1], fill.g, 8);
+        EXPECT_NEAR(p[2], fill.b, 8);
+    }
+}
+
+// A picture with a text shows the laid-out letters in the ink over its own
+// colour below its bar code, as written and after block compression.
+TEST_F(SpriteTextDrawTest, PictureTextReadsBackAsLaidOut) {
+    const struct {
+        int id;
+        std::string text;  // "" for the picture's own text
+    } cases[] = {{532, ""}, {722, ""}, {2, "sample stem"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        glClear(GL_COLOR_BUFFER_BIT);
+        std::string error;
+        stRGBA ink = nsMkdata::TextInk(nsMkdata::SpriteColor(c.id));
+        std::string text = c.text;
+        if (text.empty()) {
+            text = nsMkdata::PictureText(c.id, &ink);
+            ASSERT_FALSE(text.empty());
+            Picture(c.id);
+        } else {
+            ASSERT_TRUE(nsMkdata::WriteSpritePictureText(m_dir.path(), c.id, text, error)) << error;
+        }
+        const int w = static_cast<int>(ImageFileList[c.id].size[0]);
+        const int h = static_cast<int>(ImageFileList[c.id].size[1]);
+        clSpriteManager m(8);
+        ASSERT_TRUE(m.begin());
+        clSpriteEntry e(c.id);
+        m.entry(e);
+        ASSERT_TRUE(m.end());
+        m.draw(0, 0, 0, 0);
+        const std::vector<uint8_t> rows = Region(0, 0, w, h);
+        const nsMkdata::clBitmapTextLayout layout(text, w, h - 8);
+        EXPECT_GE(layout.scale(), 1);
+        const stRGBA fill = nsMkdata::SpriteColor(c.id);
+        int wrong = 0, inked = 0;
+        for (int y = 8; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &rows[(static_cast<size_t>(y) * w + x) * 4];
+                const bool on = layout.ink(x, y - 8);
+                const stRGBA want = on ? ink : fill;
+                inked += on;
+                // The compressed picture stores its colours at 5-6-5 bits.
+                wrong += std::abs(p[0] - want.r) > 8 || std::abs(p[1] - want.g) > 8 || std::abs(p[2] - want.b) > 8;
+            }
+        EXPECT_GT(inked, 0);
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "mkdata/DdsFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "mkdata/Mkdata.h"
@@ -41,24 +42,58 @@ uint16_t To565(const stRGBA& c) {
     return static_cast<uint16_t>(Pack(c.r, 0xF800) | Pack(c.g, 0x7E0) | Pack(c.b, 0x1F));
 }
 
-void ColorBlock(std::string& out, const stRGBA& c) {
-    const uint16_t v = To565(c);
-    // Both end colours equal and every index 0: the block is that colour.
-    out.append(reinterpret_cast<const char*>(&v), 2);
-    out.append(reinterpret_cast<const char*>(&v), 2);
-    out.append(4, '\0');
-}
+bool SameColor(const stRGBA& a, const stRGBA& b) { return To565(a) == To565(b); }
 
-void Block(std::string& out, emDdsFormat f, const stRGBA& c) {
+// One compressed block of the 4 x 4 pixels px. A block of one colour and
+// alpha stores it exactly; a block of two (a glyph on a clear page, a bar on
+// its picture) stores both as the end points, every pixel indexing the one
+// it matches. Further colours take the nearer end point.
+void Block(std::string& out, emDdsFormat f, const stRGBA (&px)[16]) {
     if (f == DDS_DXT3) {
-        const char a4 = static_cast<char>((c.a >> 4) | (c.a & 0xF0));
-        out.append(8, a4);
+        for (int i = 0; i < 16; i += 2)
+            out.push_back(static_cast<char>((px[i].a >> 4) | (px[i + 1].a & 0xF0)));
     } else if (f == DDS_DXT5) {
-        out.push_back(static_cast<char>(c.a));
-        out.push_back(static_cast<char>(c.a));
-        out.append(6, '\0');
+        const uint8_t a0 = px[0].a;
+        uint8_t a1 = a0;
+        for (const stRGBA& p : px)
+            if (p.a != a0) {
+                a1 = p.a;
+                break;
+            }
+        out.push_back(static_cast<char>(a0));
+        out.push_back(static_cast<char>(a1));
+        uint64_t bits = 0;
+        for (int i = 0; i < 16; ++i) {
+            const bool second = std::abs(px[i].a - a1) < std::abs(px[i].a - a0);
+            bits |= static_cast<uint64_t>(second ? 1 : 0) << (3 * i);
+        }
+        for (int i = 0; i < 6; ++i) out.push_back(static_cast<char>(bits >> (8 * i)));
     }
-    ColorBlock(out, c);
+    // Colour end points from the visible pixels, so a clear pixel's colour
+    // never takes an end point.
+    const bool alphaMatters = f != DDS_DXT1;
+    int first = 0;
+    while (alphaMatters && first < 15 && px[first].a == 0) ++first;
+    const stRGBA c0 = px[first];
+    stRGBA c1 = c0;
+    for (const stRGBA& p : px)
+        if ((!alphaMatters || p.a != 0) && !SameColor(p, c0)) {
+            c1 = p;
+            break;
+        }
+    const uint16_t v0 = To565(c0), v1 = To565(c1);
+    out.append(reinterpret_cast<const char*>(&v0), 2);
+    out.append(reinterpret_cast<const char*>(&v1), 2);
+    uint32_t idx = 0;
+    for (int i = 0; i < 16; ++i) {
+        const stRGBA& p = px[i];
+        auto dist = [&p](const stRGBA& c) {
+            return std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b);
+        };
+        // Index 1 is the second end point in both block modes.
+        if (v0 != v1 && dist(c1) < dist(c0)) idx |= 1u << (2 * i);
+    }
+    out.append(reinterpret_cast<const char*>(&idx), 4);
 }
 
 }  // namespace
@@ -106,7 +141,13 @@ std::string WriteDds(emDdsFormat f, int width, int height, int mipCount, bool cu
             const int w = std::max(width >> level, 1), h = std::max(height >> level, 1);
             if (l.fourCC) {
                 for (int by = 0; by < (h + 3) / 4; ++by)
-                    for (int bx = 0; bx < (w + 3) / 4; ++bx) Block(s, f, pixel(level, face, bx * 4, by * 4));
+                    for (int bx = 0; bx < (w + 3) / 4; ++bx) {
+                        // Pixels past an edge repeat the last row or column.
+                        stRGBA px[16];
+                        for (int i = 0; i < 16; ++i)
+                            px[i] = pixel(level, face, std::min(bx * 4 + i % 4, w - 1), std::min(by * 4 + i / 4, h - 1));
+                        Block(s, f, px);
+                    }
                 continue;
             }
             for (int y = 0; y < h; ++y)

@@ -26,8 +26,9 @@ enum emDdsFormat {
 struct stRGBA {
     uint8_t r, g, b, a;
 };
-// Colour of pixel (x, y) of a level and face. Compressed formats take the
-// colour of each block's first pixel for the whole block.
+// Colour of pixel (x, y) of a level and face. Compressed formats store
+// blocks of one or two colours (and alphas) exactly; further colours in a
+// block take the nearer of the two.
 using tdPixelFn = std::function<stRGBA(int level, int face, int x, int y)>;
 
 std::string WriteDds(emDdsFormat format, int width, int height, int mipCount, bool cubeMap,

@@ -1,10 +1,12 @@
 #include "mkdata/SpriteResource.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/ImageTable.h"
 #include "common/PixcamImageResourceManager.h"
 #include "common/SpriteFontTable.h"
+#include "mkdata/BitmapText.h"
 #include "mkdata/Mkdata.h"
 
 namespace nsMkdata {
@@ -44,7 +46,10 @@ std::string Picture(int id, const tdPixelFn& pixel) {
     const bool big = w * h > 256 * 256;
     const emDdsFormat format =
         big ? (row.alpha ? DDS_DXT5 : DDS_DXT1) : (row.alpha ? DDS_ARGB8888 : DDS_RGB888);
-    return WriteDds(format, w, h, 1, false, pixel);
+    // The sprite layer samples at (u, 1 - v): the file holds the bottom row
+    // first, so pixel functions here are written top down.
+    return WriteDds(format, w, h, 1, false,
+                    [&pixel, h](int level, int face, int x, int y) { return pixel(level, face, x, h - 1 - y); });
 }
 
 // The font whose pages include picture `id`, or null.
@@ -77,6 +82,64 @@ bool WriteSpriteShaders(const std::string& root, std::string& error) {
            WriteDataFile(root, "data/shader/resource/sprite_mask.frag", kSpriteMaskFrag, error);
 }
 
+// The id in binary as 12 white or black bars across the top eighth; false
+// below the bars.
+bool BarPixel(int id, int w, int x, int y, stRGBA* out) {
+    const int bar = w >= 12 ? x * 12 / w : 12;
+    if (y >= 8 || bar >= 12) return false;
+    const uint8_t v = (id >> (11 - bar)) & 1 ? 255 : 0;
+    *out = stRGBA{v, v, v, 255};
+    return true;
+}
+
+// A font page: where a cell holds an ASCII character its glyph, scaled by
+// whole steps into the character's advance and centred on the line; every
+// other cell but the spaces a block inset by two pixels. Clear around both, so each
+// character shows where it is.
+std::string FontPage(int id, const stSpriteFontData& font, stRGBA fill) {
+    int count = 0;
+    const uint32_t* codes = SpriteFontCodes(static_cast<FONT_ID>(&font - font_table), &count);
+    const int pages = (font.glyphCount + font.cellsPerPage - 1) / font.cellsPerPage;
+    int page = 0;
+    while (page < pages && font.pages[page] != id) ++page;
+    const int first = page * font.cellsPerPage;
+    const int line = std::min(font.fullAdvance, font.cellHeight);
+    return Picture(id, [&](int, int, int x, int y) {
+        const int col = x / font.cellWidth, row = y / font.cellHeight;
+        if (col >= font.columns || row >= font.rows) return stRGBA{0, 0, 0, 0};
+        const int g = first + row * font.columns + col;
+        const int cx = x % font.cellWidth, cy = y % font.cellHeight;
+        if (g < count && (codes[g] == WHSPC || codes[g] == WSPC)) return stRGBA{0, 0, 0, 0};
+        if (g < font.glyphCount && g < count && HasAsciiGlyph(codes[g])) {
+            // Half-width characters advance by halfAdvance, the others by fullAdvance;
+            // the advance starts (cellWidth - fullAdvance) / 2 into the cell.
+            const int advance = codes[g] < 128 ? font.halfAdvance : font.fullAdvance;
+            const int sx = std::max(1, (advance - 1) / GLYPH_W), sy = std::max(1, (line - 2) / GLYPH_H);
+            const int left = (font.cellWidth - font.fullAdvance) / 2 + (advance - GLYPH_W * sx) / 2;
+            const int top = (font.cellHeight - GLYPH_H * sy) / 2;
+            const int gx = cx - left, gy = cy - top;
+            const bool on = gx >= 0 && gy >= 0 && AsciiGlyphPixel(codes[g], gx / sx, gy / sy);
+            return on ? fill : stRGBA{0, 0, 0, 0};
+        }
+        const bool inside = cx >= 2 && cy >= 2 && cx < font.cellWidth - 2 && cy < font.cellHeight - 2;
+        return inside ? fill : stRGBA{0, 0, 0, 0};
+    });
+}
+
+// The plain picture: its colour under the id bar code, with `text` (if any)
+// across the part below the bars.
+std::string TextPicture(int id, const std::string& text, stRGBA ink) {
+    const stRGBA fill = SpriteColor(id);
+    const int w = static_cast<int>(ImageFileList[id].size[0]), h = static_cast<int>(ImageFileList[id].size[1]);
+    const int top = w >= 12 && h > 16 ? 8 : 0;
+    const clBitmapTextLayout layout(text, w, h - top);
+    return Picture(id, [&](int, int, int x, int y) {
+        stRGBA bar;
+        if (BarPixel(id, w, x, y, &bar)) return bar;
+        return !text.empty() && layout.ink(x, y - top) ? ink : fill;
+    });
+}
+
 }  // namespace
 
 stRGBA SpriteColor(int id) {
@@ -97,29 +160,25 @@ bool WriteSpritePicture(const std::string& root, int id, std::string& error) {
         error = "image " + std::to_string(id) + " has no file";
         return false;
     }
-    const stRGBA fill = SpriteColor(id);
-    const int w = static_cast<int>(ImageFileList[id].size[0]);
-    if (const stSpriteFontData* font = FontOfPage(id)) {
-        // A font page: every cell a block inset by two pixels, clear around
-        // it, so each character shows where its cell is.
-        const std::string pic = Picture(id, [font, fill](int, int, int x, int y) {
-            const int cx = x % font->cellWidth, cy = y % font->cellHeight;
-            const bool inside = x / font->cellWidth < font->columns && y / font->cellHeight < font->rows &&
-                                cx >= 2 && cy >= 2 && cx < font->cellWidth - 2 && cy < font->cellHeight - 2;
-            return inside ? fill : stRGBA{0, 0, 0, 0};
-        });
-        return WriteDataFile(root, rel, pic, error);
+    if (const stSpriteFontData* font = FontOfPage(id))
+        return WriteDataFile(root, rel, FontPage(id, *font, SpriteColor(id)), error);
+    stRGBA ink = TextInk(SpriteColor(id));
+    const std::string text = PictureText(id, &ink);
+    return WriteDataFile(root, rel, TextPicture(id, text, ink), error);
+}
+
+bool WriteSpritePictureText(const std::string& root, int id, const std::string& text, std::string& error,
+                            const stRGBA* ink) {
+    const char* rel = RelPath(id);
+    if (!rel) {
+        error = "image " + std::to_string(id) + " has no file";
+        return false;
     }
-    const std::string pic = Picture(id, [fill, id, w](int, int, int x, int y) {
-        // The id in binary as 12 white or black bars across the top eighth.
-        const int bar = w >= 12 ? x * 12 / w : 12;
-        if (y < 8 && bar < 12) {
-            const uint8_t v = (id >> (11 - bar)) & 1 ? 255 : 0;
-            return stRGBA{v, v, v, 255};
-        }
-        return fill;
-    });
-    return WriteDataFile(root, rel, pic, error);
+    return WriteDataFile(root, rel, TextPicture(id, text, ink ? *ink : TextInk(SpriteColor(id))), error);
+}
+
+bool WriteSpritePictureStem(const std::string& root, int id, std::string& error) {
+    return WriteSpritePictureText(root, id, PictureStem(id), error);
 }
 
 bool WriteSpritePictureColor(const std::string& root, int id, stRGBA colour, std::string& error) {

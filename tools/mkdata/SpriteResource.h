@@ -1,7 +1,8 @@
 // Sample sprite pictures: one DDS per row of the image table at the row's
-// size, in a colour of its own with the id as a bar code along the top, so a
-// screenshot shows which picture is where (font pages: one block per glyph
-// cell); the placeholder photo; the two sprite fragment programs.
+// size, in a colour of its own with the id as a bar code along the top and
+// the picture's text (BitmapText.h) where it has one, so a screenshot shows
+// which picture is where (font pages: the ASCII glyphs, a block in every
+// other cell); the placeholder photo; the two sprite fragment programs.
 #pragma once
 
 #include <string>
