@@ -8,7 +8,9 @@
 
 #include "seq/AttractFixture.h"
 #include "seq/SeqTitle.h"
+#include "draw/Monitor3D.h"
 #include "system/Coin.h"
+#include "system/LightControl.h"
 
 namespace {
 
@@ -164,6 +166,35 @@ TEST_F(SeqTitleGLTest, WithoutItsModelTheTitleStillRuns) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->GetHoldFrames(), 0);
     EXPECT_EQ(RunTitle(title), 600 + 1);
+}
+
+TEST_F(SeqTitleGLTest, StereoChangeAndTheSharedLightTable) {
+    // A light table the title did not create is reset, not deleted.
+    clLightControl lights;
+    clMonitor3D monitor;
+    SetGraphicsMonitor3D(&monitor);
+    clSeqTitleThread* title = m_app->CreateFiber<clSeqTitleThread>();
+    ASSERT_NE(title, nullptr);
+    // The title lights both lights of the current set while it runs.
+    EXPECT_EQ(lights.getSet(lights.getCurrent()).enable[1], 1);
+    RunTitle(title);
+    Step(2);
+    EXPECT_EQ(clLightControl::getInstance(), &lights);
+    EXPECT_EQ(lights.getSet(lights.getCurrent()).enable[1], 0);  // back to its creation defaults
+    EXPECT_EQ(monitor.GetSceneStartWaitCount(), 1);
+    EXPECT_EQ(monitor.GetSceneEndLerpCount(), 1);
+    EXPECT_EQ(monitor.GetSceneEndExitCount(), 1);
+    EXPECT_EQ(monitor.GetSceneStartExitCount(), 0);
+
+    // Ended by the frame loop before its end blend: the start change is left.
+    clMonitor3D early;
+    SetGraphicsMonitor3D(&early);
+    m_app->CreateFiber<clSeqTitleThread>();
+    Step(10);
+    KillAll();
+    EXPECT_EQ(early.GetSceneStartExitCount(), 1);
+    EXPECT_EQ(early.GetSceneEndExitCount(), 0);
+    SetGraphicsMonitor3D(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "common/SpriteAnimeHeader.h"
 #include "mkdata/AnimeResource.h"
+#include "mkdata/BitmapText.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/ModelContainer.h"
 
@@ -136,10 +137,23 @@ bool WriteSeqLighting(const std::string& root, std::string& error) {
     return WriteDataFile(root, "data/csv/load_csv/seq_lighting.csv", text, error);
 }
 
+// The title's pictures: digits and dash of the serial places, the link
+// indicator's cabinet counts, their file stems on the others.
+std::string AttractPictureText(int id, stRGBA*) {
+    if (id >= 261 && id <= 270) return std::to_string(id - 261);
+    if (id == 271) return "-";
+    if (id >= 480 && id <= 483) return std::to_string(id - 479);
+    if (id == 606) return "*";
+    for (int stem : {803, 384, 260, 213, 387, 385, 386, 859})
+        if (id == stem) return PictureStem(id);
+    return std::string();
+}
+
 }  // namespace
 
 }  // namespace nsMkdata
 
+MKDATA_PICTURE_TEXT(nsMkdata::AttractPictureText);
 // After "anime/resource", whose generic files these replace.
 MKDATA_WRITER("anime/resource/attract_screens", nsMkdata::WriteAttractAnime);
 MKDATA_WRITER("model/title", nsMkdata::WriteTitleModel);
