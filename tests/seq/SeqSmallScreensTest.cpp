@@ -2,6 +2,9 @@
 // advisory note.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "seq/AttractFixture.h"
 #include "seq/SeqAdvisoryNote.h"
 #include "seq/SeqLoadWait.h"
@@ -48,6 +51,19 @@ TEST_F(SeqSmallScreensTest, AdvisoryNoteHoldsThreeSecondsAfterItsPicture) {
     int frames = 0;
     while (LiveFibers() > 0 && frames < 1000) Step(), ++frames;
     EXPECT_EQ(frames, 1 + 1 + clSeqAdvisoryNoteThead::kHoldFrames);
+}
+
+TEST_F(SeqSmallScreensTest, AdvisoryNoteWithoutItsPictureStillEnds) {
+    for (const char* bytes : {"-", "\x02\x00"}) {
+        const char* path = "data/anime/jp/resource/sel_gameover_fiction.anm";
+        std::remove(path);
+        if (std::string(bytes) != "-") nsTest::WriteFile(path, bytes);
+        m_app->CreateFiber<clSeqAdvisoryNoteThead>();
+        int frames = 0;
+        while (LiveFibers() > 0 && frames < 1000) Step(), ++frames;
+        EXPECT_LE(frames, 1 + 1 + clSeqAdvisoryNoteThead::kHoldFrames) << bytes;
+        Step(2);
+    }
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "draw/Monitor3D.h"
 #include "seq/AttractFixture.h"
 #include "seq/SeqTitle.h"
-#include "draw/Monitor3D.h"
 #include "system/Coin.h"
 #include "system/LightControl.h"
 
@@ -159,13 +159,35 @@ TEST_F(SeqTitleGLTest, ACoinRestartsTheTenSeconds) {
     EXPECT_EQ(m_attract->m_bgId, 1);
 }
 
-TEST_F(SeqTitleGLTest, WithoutItsModelTheTitleStillRuns) {
-    std::filesystem::remove("data/model/title/jp/Valorn.bin");
-    nsTest::WriteFile("data/csv/load_csv/seq_param.csv", "");
-    clSeqTitleThread* title = m_app->CreateFiber<clSeqTitleThread>();
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->GetHoldFrames(), 0);
-    EXPECT_EQ(RunTitle(title), 600 + 1);
+TEST_F(SeqTitleGLTest, MissingOrCutFilesLeaveTheirDefaults) {
+    const std::string model = "data/model/title/jp/Valorn.bin";
+    const std::string layout = "data/anime/jp/resource/sel_title.anm";
+    const std::string link = "data/anime/jp/resource/sel_title_linkas.anm";
+    const std::string modelBytes = nsTest::ReadFile(model), layoutBytes = nsTest::ReadFile(layout);
+    const struct {
+        const char* what;
+        std::string model, layout, link, param;  // file contents; "-" removes the file
+        int hold;
+    } cases[] = {
+        {"missing", "-", "-", "-", "-", 0},
+        {"cut", modelBytes.substr(0, 40), layoutBytes.substr(0, 30), "\x01", "<<param_data>>\n,,title fade",
+         0},
+    };
+    for (const auto& c : cases) {
+        for (const auto& f :
+             {std::make_pair(model, c.model), std::make_pair(layout, c.layout), std::make_pair(link, c.link),
+              std::make_pair(std::string("data/csv/load_csv/seq_param.csv"), c.param)}) {
+            std::filesystem::remove(f.first);
+            if (f.second != "-") nsTest::WriteFile(f.first, f.second);
+        }
+        m_csv = std::make_unique<clCSVObjectManager>(16u);
+        clSeqTitleThread* title = m_app->CreateFiber<clSeqTitleThread>();
+        ASSERT_NE(title, nullptr) << c.what;
+        EXPECT_EQ(title->GetHoldFrames(), c.hold) << c.what;
+        EXPECT_FLOAT_EQ(title->GetFadeTime(), 0.0f) << c.what;
+        EXPECT_EQ(RunTitle(title), 600 + 1) << c.what;
+        Step(2);
+    }
 }
 
 TEST_F(SeqTitleGLTest, StereoChangeAndTheSharedLightTable) {
