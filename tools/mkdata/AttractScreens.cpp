@@ -7,6 +7,7 @@
 #include "common/SpriteAnimeHeader.h"
 #include "mkdata/AnimeResource.h"
 #include "mkdata/BitmapText.h"
+#include "mkdata/DdsFile.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/ModelContainer.h"
 
@@ -94,7 +95,10 @@ stModelDesc TitleModel() {
     stMaterialDesc m;
     m.diffuse[0] = 1.0f, m.diffuse[1] = 0.55f, m.diffuse[2] = 0.1f;
     m.lighting = false;
+    m.diffuseTexture = 0;  // white: the material's colour shows as it is
     d.materials = {m};
+    // Named as the boot preload names a model's texture.
+    d.textures = {"Valorn_col.dds"};
     stNodeDesc plate;
     plate.name = "title";
     plate.meshes.push_back(BoxMesh(14.0f, 3.0f, 0.3f, 0));
@@ -121,7 +125,10 @@ stModelDesc TitleModel() {
 }
 
 bool WriteTitleModel(const std::string& root, std::string& error) {
-    return WriteDataFile(root, "data/model/title/jp/Valorn.bin", WriteModelContainer(TitleModel()), error);
+    const std::string white =
+        WriteDds(DDS_ARGB8888, 4, 4, 1, false, [](int, int, int, int) { return stRGBA{255, 255, 255, 255}; });
+    return WriteDataFile(root, "data/model/title/jp/Valorn.bin", WriteModelContainer(TitleModel()), error) &&
+           WriteDataFile(root, "data/model/title/jp/Valorn_col.dds", white, error);
 }
 
 // The waiting screens' lights: twelve values a line (ambient, diffuse and
