@@ -388,9 +388,13 @@ clSeqTitleThread::~clSeqTitleThread() {
 int clSeqTitleThread::GetHoldFrames() const { return m_pimpl->holdFrames; }
 int clSeqTitleThread::GetLinkImageIndex() const { return m_pimpl->linkImage; }
 
+int clSeqTitleThread::LinkImageIndex(int found) {
+    const int index = found - 1;
+    return index < 0 ? 0 : (index > 3 ? 3 : index);
+}
+
 void clSeqTitleThread::InitLinkedAnime() {
-    int index = FoundCount() - 1;
-    index = index < 0 ? 0 : (index > 3 ? 3 : index);
+    const int index = LinkImageIndex(FoundCount());
     m_pimpl->linkImage = index;
     clSpriteAnime& a = m_pimpl->link;
     a.setAnime(142, 4, 0, 20, 1);
@@ -400,9 +404,8 @@ void clSeqTitleThread::InitLinkedAnime() {
 }
 
 void clSeqTitleThread::UpdateLinkedAnime() {
-    int index = FoundCount() - 1;
-    if (index != m_pimpl->linkImage) {
-        index = index < 0 ? 0 : (index > 3 ? 3 : index);
+    if (FoundCount() - 1 != m_pimpl->linkImage) {
+        const int index = LinkImageIndex(FoundCount());
         m_pimpl->linkImage = index;
         m_pimpl->link.setImageReplace(480, img_link_id[index]);
     }

@@ -31,6 +31,12 @@ TEST(SeqTitleTables, SerialPlacesShowDigitsDashAndBlank) {
     }
 }
 
+TEST(SeqTitleTables, LinkIndicatorPictureForTheFoundCabinets) {
+    const int want[] = {480, 480, 481, 482, 483, 483};  // 0 to 5 found
+    for (int found = 0; found <= 5; ++found)
+        EXPECT_EQ(clSeqTitleThread::img_link_id[clSeqTitleThread::LinkImageIndex(found)], want[found]) << found;
+}
+
 TEST(SeqTitleTables, CreditLinesWithoutACost) {
     const struct {
         int coins, cost, inserted, playable;
