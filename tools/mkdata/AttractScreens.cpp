@@ -89,13 +89,13 @@ bool WriteAttractAnime(const std::string& root, std::string& error) {
 }
 
 // The title model: a plate with raised letter bars inside an outline box, all
-// in one orange material so the title shows in a colour of its own.
+// in one material with an orange texture, so the title shows in a colour of
+// its own.
 stModelDesc TitleModel() {
     stModelDesc d;
     stMaterialDesc m;
-    m.diffuse[0] = 1.0f, m.diffuse[1] = 0.55f, m.diffuse[2] = 0.1f;
     m.lighting = false;
-    m.diffuseTexture = 0;  // white: the material's colour shows as it is
+    m.diffuseTexture = 0;  // the colour is the texture's: unlit draws show it as it is
     d.materials = {m};
     // Named as the boot preload names a model's texture.
     d.textures = {"Valorn_col.dds"};
@@ -125,10 +125,10 @@ stModelDesc TitleModel() {
 }
 
 bool WriteTitleModel(const std::string& root, std::string& error) {
-    const std::string white =
-        WriteDds(DDS_ARGB8888, 4, 4, 1, false, [](int, int, int, int) { return stRGBA{255, 255, 255, 255}; });
+    const std::string orange =
+        WriteDds(DDS_ARGB8888, 4, 4, 1, false, [](int, int, int, int) { return stRGBA{255, 140, 26, 255}; });
     return WriteDataFile(root, "data/model/title/jp/Valorn.bin", WriteModelContainer(TitleModel()), error) &&
-           WriteDataFile(root, "data/model/title/jp/Valorn_col.dds", white, error);
+           WriteDataFile(root, "data/model/title/jp/Valorn_col.dds", orange, error);
 }
 
 // The waiting screens' lights: twelve values a line (ambient, diffuse and
