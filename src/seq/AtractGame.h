@@ -40,18 +40,18 @@ public:
 
     int m_bgId = 1;  // attract background: 0 London, 1 San Francisco
     // Flags and counters (19 bytes).
-    int8_t m_carId = 0;          // demo car 0..7
-    int8_t m_cameraId = 0;       // demo camera 0..7
-    int8_t m_loopCount = 0;      // the link's loop count 0..3
-    uint8_t m_photoIndex = 0;    // the demo's photo rotation starts one after it
-    bool m_attractRun = false;   // set while the attract loop runs
-    bool m_waitReturn = false;   // back from the waiting-challengers screen
-    bool m_startCheck = false;   // the frame loop may start a game from the attract
+    int8_t m_carId = 0;         // demo car 0..7
+    int8_t m_cameraId = 0;      // demo camera 0..7
+    int8_t m_loopCount = 0;     // the link's loop count 0..3
+    uint8_t m_photoIndex = 0;   // the demo's photo rotation starts one after it
+    bool m_attractRun = false;  // set while the attract loop runs
+    bool m_waitReturn = false;  // back from the waiting-challengers screen
+    bool m_startCheck = false;  // the frame loop may start a game from the attract
     bool m_playerPhotoSwap = false;
     bool m_rivalPhotoSwap = false;
-    bool m_demoBg = false;       // the showcase background is drawn
-    bool m_productDemo = false;  // the product showcase runs
-    bool m_productDrift = false; // blown objects drift without gravity
+    bool m_demoBg = false;        // the showcase background is drawn
+    bool m_productDemo = false;   // the product showcase runs
+    bool m_productDrift = false;  // blown objects drift without gravity
     bool m_playerMarkerStyle = false;
     bool m_rivalMarkerStyle = false;
     bool m_drawBlock[2] = {false, false};  // the demo draws nothing while set

@@ -8,7 +8,7 @@ class clPixcamCapture {
 public:
     static constexpr int PIXCAM_CAP_W = 640;  // the capture window, pixels
     static constexpr int PIXCAM_CAP_H = 467;
-    static constexpr int CAMERA_W = 640;      // the camera's frame
+    static constexpr int CAMERA_W = 640;  // the camera's frame
     static constexpr int CAMERA_H = 480;
 
     // Reads the operator's camera offsets; re-initialises a camera in error
@@ -38,4 +38,5 @@ public:
 
 private:
     bool StartCapture();
+    bool m_reinitialised = false;  // this capture re-initialised the camera: release it
 };

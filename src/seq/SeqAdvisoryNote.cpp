@@ -27,7 +27,8 @@ void clSeqAdvisoryNoteThead::Yield() {
 }
 
 void clSeqAdvisoryNoteThead::Run(void*) {
-    while (!m_pimpl->anime.isBound()) Yield();
+    // A picture that could not be read counts as played: the hold still runs.
+    while (m_pimpl->anime && !m_pimpl->anime.isBound()) Yield();
     for (int i = 0; i < kHoldFrames; ++i) Yield();
     if (clApplication* app = clApplication::getInstance()) app->m_next_seq = 0;
 }

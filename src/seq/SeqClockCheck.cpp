@@ -56,8 +56,8 @@ void clSeqClockCheckThread::Run(void*) {
             if (store) store->m_clockError = 1;
             if (m_pimpl->setClock) {
                 const clDateTime fixed(2011, 1, 1, 0, 0, 0, 0, 0);
-                if (nsClockCheck::SetClocks(fixed.getYear(), fixed.getMonth(), fixed.getDay(), fixed.getHour(),
-                                            fixed.getMinute(), fixed.getSecond())) {
+                if (nsClockCheck::SetClocks(fixed.getYear(), fixed.getMonth(), fixed.getDay(),
+                                            fixed.getHour(), fixed.getMinute(), fixed.getSecond())) {
                     if (store) {
                         for (int32_t& v : store->m_clockDifference) v = 0;
                         store->m_clockSetSystemTime = fixed;
@@ -76,7 +76,8 @@ void clSeqClockCheckThread::Run(void*) {
 
 void clSeqClockCheckThread::Draw() {
     if (!m_pimpl->clockWrong) return;
-    nsKOstrum::DrawPrintEx(clPoint2f(float(SCREEN_W) / 2, float(SCREEN_H) / 2), nsClockCheck::kMessage, -1, 4, 5);
+    nsKOstrum::DrawPrintEx(clPoint2f(float(SCREEN_W) / 2, float(SCREEN_H) / 2), nsClockCheck::kMessage, -1, 4,
+                           5);
 }
 
 int SeqClockCheckThread() {

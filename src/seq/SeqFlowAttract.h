@@ -36,6 +36,21 @@ private:
 int SeqFlowAttract();
 
 namespace nsSeqFlowAttract {
+// The screens the attract loop starts, as one table so that tests can script
+// their codes. Defaults: the real ones.
+struct stScreens {
+    int (*gameOver)();
+    int (*notice)();
+    int (*logo)();
+    int (*makerLogo)();
+    int (*demo)();
+    int (*title)();
+    int (*explanation3d)();
+    int (*waitingChallengers)();
+};
+stScreens& Screens();
+void ResetScreens();
+
 // The waiting-challengers value the link is told for code 23: this cabinet's
 // own, replaced by the first found cabinet's, then by the first found one in
 // join state 7.

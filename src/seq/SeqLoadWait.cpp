@@ -54,6 +54,7 @@ void clSeqErrorModeThread::Run(void*) {
     }
     m_pimpl[1] = 0;
     if (clDrawError* panel = clDrawError::getInstance()) panel->m_disp = false;
+    app->m_error_mode = false;
     app->m_next_seq = 0;
 }
 

@@ -53,6 +53,13 @@ public:
     // fade-in time clamped to 0..1 (0 and 0 when missing).
     static void ReadParam(int* holdFrames, float* fadeTime);
 
+    // The link indicator's picture index for a count of found cabinets (this
+    // one included): count - 1 within 0..3.
+    static int LinkImageIndex(int found);
+    // The console's credit lines: coins left over and plays paid (0 and 0
+    // for a cost of 0 or below).
+    static void ConsoleCredit(int coins, int cost, int* inserted, int* playable);
+
     float GetFadeTime() const { return m_fadeTime; }
     int GetHoldFrames() const;
     int GetLinkImageIndex() const;

@@ -32,7 +32,8 @@ void MultiplyRows(clMatrix44f* basis, const float r[3][3]) {
     for (int row = 0; row < 3; ++row) {
         const clVector3f a = Row(*basis, row);
         SetRow(basis, row,
-               clVector3f(a.x * r[0][0] + a.y * r[1][0] + a.z * r[2][0], a.x * r[0][1] + a.y * r[1][1] + a.z * r[2][1],
+               clVector3f(a.x * r[0][0] + a.y * r[1][0] + a.z * r[2][0],
+                          a.x * r[0][1] + a.y * r[1][1] + a.z * r[2][1],
                           a.x * r[0][2] + a.y * r[1][2] + a.z * r[2][2]));
     }
 }
@@ -107,7 +108,8 @@ void clViewerCamera::UpdateMouse(const stMouseInput& in) {
             clVector3f r;
             r.cross(f, u);
             // The rotation of the unit quaternion (r sin(p/2), cos(p/2)).
-            const float hs = std::sin(pitch / 2), x = r.x * hs, y = r.y * hs, z = r.z * hs, w = std::cos(pitch / 2);
+            const float hs = std::sin(pitch / 2), x = r.x * hs, y = r.y * hs, z = r.z * hs,
+                        w = std::cos(pitch / 2);
             const float q[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w)},
                                    {2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w)},
                                    {2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y)}};
@@ -140,8 +142,8 @@ void clViewerCamera::UpdateInput() {
     const clInputDevice* input = clInputDevice::getInstance();
     if (!input || !input->isDevice(clInputDevice::DEVICE_MOUSE) || !input->m_mouse) return;
     stMouseInput in;
-    const clInputDeviceMouse::emMouseID ids[3] = {clInputDeviceMouse::MOUSE_LEFT, clInputDeviceMouse::MOUSE_MIDDLE,
-                                                  clInputDeviceMouse::MOUSE_RIGHT};
+    const clInputDeviceMouse::emMouseID ids[3] = {
+        clInputDeviceMouse::MOUSE_LEFT, clInputDeviceMouse::MOUSE_MIDDLE, clInputDeviceMouse::MOUSE_RIGHT};
     for (int i = 0; i < 3; ++i)
         if (const clInputDeviceMouse::stMouseData* m = input->m_mouse->getMouseData(ids[i])) {
             in.held[i] = m->button != 0;
@@ -178,7 +180,9 @@ void showNum(int rgba, const clPoint2f& position, DATRUMS_ID datum, const char* 
     DrawText(position, text, rgba, datum, 5);
 }
 
-void DrawPrint(const clPoint2f& position, const char* text, FONT_ID font) { DrawText(position, text, -1, 3, font); }
+void DrawPrint(const clPoint2f& position, const char* text, FONT_ID font) {
+    DrawText(position, text, -1, 3, font);
+}
 
 void DrawPrintEx(const clPoint2f& position, const char* text, int rgba, DATRUMS_ID datum, FONT_ID font) {
     DrawText(position, text, rgba, datum, font);

@@ -7,7 +7,6 @@
 #include "common/SpriteFontTable.h"
 #include "common/Vector.h"
 
-
 namespace nsKOstrum {
 
 class clViewerCamera {
@@ -18,7 +17,7 @@ public:
 
     void UpdateInput();  // pad, then mouse and keyboard
     void UpdatePad();
-    void Update();       // builds view
+    void Update();  // builds view
 
     // A stick value after the dead zone and the response curve (v * |v|).
     static float Curve(float v);
