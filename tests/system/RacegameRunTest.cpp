@@ -88,24 +88,15 @@ struct stPicture {
         *g = p[1];
         *b = p[2];
     }
-    // Pixels of a game-coordinate box that differ clearly from the colour.
-    int countNot(int x0, int y0, int x1, int y1, int r, int g, int b) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                int pr, pg, pb;
-                at(x, y, &pr, &pg, &pb);
-                if (std::abs(pr - r) + std::abs(pg - g) + std::abs(pb - b) > 60) ++n;
-            }
-        return n;
-    }
-    int countLit(int x0, int y0, int x1, int y1) const {
+    // Pixels of a game-coordinate box for which `match` holds.
+    template <class tMatch>
+    int count(int x0, int y0, int x1, int y1, tMatch match) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 int r, g, b;
                 at(x, y, &r, &g, &b);
-                if (std::max(r, std::max(g, b)) >= 120) ++n;
+                if (match(r, g, b)) ++n;
             }
         return n;
     }
@@ -251,11 +242,34 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     }
     ASSERT_NE(w, 0u) << log();
 
-    // Clock check, boot, notice, title.
-    ASSERT_TRUE(waitScreen("clSeqTitleThread", 240)) << log();
+    // Glyphs of the status and notice texts, the title's colours.
+    auto text = [](int r, int g, int b) { return std::max(r, std::max(g, b)) >= 60; };
+    auto red = [](int r, int g, int b) { return r >= 50 && g <= 20 && b <= 20; };
+    auto purple = [](int r, int g, int b) { return std::abs(r - 136) + std::abs(g - 66) + std::abs(b - 182) < 40; };
+    auto orange = [](int r, int g, int b) { return std::abs(r - 255) + std::abs(g - 140) + std::abs(b - 26) < 40; };
+
+    // The boot screen: "STEERING CHECK" at the top left, nothing in the middle.
+    ASSERT_TRUE(waitScreen("clSeqBootThread", 60)) << log();
+    sleep(3);
+    const stPicture boot = Grab(dpy, w, dir.file("boot.ppm"));
+    ASSERT_GT(boot.width, 0);
+    EXPECT_GT(boot.count(0, 59, 106, 72, text), 60) << "the steering check line";
+    EXPECT_LT(boot.count(200, 250, 450, 380, text), 20) << "an empty middle";
+
+    // The notice: its red heading and eleven lines of text.
+    ASSERT_TRUE(waitScreen("clSeqNoticeThread", 180)) << log();
     sleep(2);
+    const stPicture notice = Grab(dpy, w, dir.file("notice.ppm"));
+    EXPECT_GT(notice.count(278, 55, 325, 70, red), 15) << "the NOTICE heading";
+    EXPECT_GT(notice.count(226, 87, 569, 412, text), 1000) << "the notice lines";
+
+    // The title: the London background's colour and the title model's.
+    ASSERT_TRUE(waitScreen("clSeqTitleThread", 120)) << log();
+    sleep(3);
     const stPicture title = Grab(dpy, w, dir.file("title.ppm"));
     ASSERT_GT(title.width, 0);
+    EXPECT_GT(title.count(20, 330, 140, 400, purple), 120 * 70 * 8 / 10) << "background 803 (London)";
+    EXPECT_GT(title.count(230, 100, 420, 150, orange), 190 * 50 / 2) << "the title model";
     {
         const std::vector<std::string> s = Screens(m_err);
         const std::vector<std::string> first(s.begin(), s.begin() + std::min<size_t>(s.size(), 3));
