@@ -4,8 +4,12 @@
 // say where the time goes, read from the program's own log stamps (seconds
 // since its start): start-up to the first frame, the clock check, the boot
 // (steering self check, the link start-up's fixed 299 frames and the course
-// preload's 4 x 300 record frames, which overlap), and the flow's own gaps
-// between one screen's start and the next beside those fixed waits.
+// preload, which overlap).
+// The program needs a sound device: run it from the build folder after the
+// run command's sound set-up, for example
+//   bash -c 'source ../tools/scripts/sound.sh; rg_sound_setup /tmp/s;
+//            ./bench/seq/bench_seq_StartToAttractBench; rg_sound_teardown'
+
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -77,6 +81,9 @@ void BM_StartToFirstAttractScreen(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    const fs::path plugin = fs::path(program).parent_path().parent_path() / "pcmdrv/libpcmdrv.so";
+    boost::system::error_code copyError;
+    fs::copy_file(plugin, dir / "pcmdrv.dll", fs::copy_option::overwrite_if_exists, copyError);
     nsTest::clPrivateXServer server("1360x768x24");
     if (!server.ok()) {
         state.SkipWithError("no Xvfb");
@@ -128,9 +135,8 @@ void BM_StartToFirstAttractScreen(benchmark::State& state) {
         state.counters["clock_check_s"] = boot - clock;
         state.counters["boot_s"] = notice - boot;
         state.counters["total_s"] = notice;
-        // The Parts' fixed waits inside the boot, at 60 frames a second.
+        // The link start-up's fixed wait inside the boot, at 60 frames a second.
         state.counters["fixed_link_s"] = 299.0 / 60.0;
-        state.counters["fixed_preload_s"] = 4 * 300.0 / 60.0;
     }
     boost::system::error_code ec;
     fs::remove_all(dir, ec);
