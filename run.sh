@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds racegame, writes the sample data into ./work and starts the game there,
-# with a simulated I/O board on a pseudo-terminal standing in for the cabinet's.
+# with a simulated I/O board and steering drive on pseudo-terminals standing in
+# for the cabinet's. Lines written to work/jvs-commands go to the board
+# simulator: "coin 0 2" inserts two coins, "test 1" then "test 0" presses and
+# releases the test switch.
 # Arguments are passed on to racegame (for example -full or -nosync).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -18,12 +21,45 @@ if [ -f "$BUILD/src/pcmdrv/libpcmdrv.so" ]; then
 fi
 
 # The board simulator serves until its standard input closes: keep it open
-# through a coprocess pipe and stop the simulator when the game ends.
-coproc JVSSIM { exec "$BUILD/tools/jvssim/jvssim" --link "$WORK_DIR/jvs-tty"; }
+# through a coprocess pipe and stop the simulator when the game ends. It
+# reports its steering-drive power output, which the drive simulator follows.
+coproc JVSSIM { exec "$BUILD/tools/jvssim/jvssim" --link "$WORK_DIR/jvs-tty" --report-power; }
+JVS_PID=$JVSSIM_PID
+# Background commands do not inherit the coprocess's descriptors: copy them.
+exec {JVS_TO}>&"${JVSSIM[1]}" {JVS_FROM}<&"${JVSSIM[0]}"
+# The drive simulator reads its commands from a pipe this script holds open.
+DRIVE_IN="$WORK_DIR/.drivesim-in"
+rm -f "$DRIVE_IN" "$WORK_DIR/drive-tty"
+mkfifo "$DRIVE_IN"
+exec {DRIVE_FD}<>"$DRIVE_IN"
+"$BUILD/tools/drivesim/drivesim" --link "$WORK_DIR/drive-tty" --unpowered <&"$DRIVE_FD" >/dev/null &
+DRIVESIM_PID=$!
+# Every line written to work/jvs-commands goes to the board simulator
+# (echo "coin 0 2" > work/jvs-commands). The forwarder holds the pipe open for
+# writing too, so it never sees the end of its input between two writers.
+JVS_COMMANDS="$WORK_DIR/jvs-commands"
+rm -f "$JVS_COMMANDS"
+mkfifo "$JVS_COMMANDS"
+exec {JVS_COMMANDS_FD}<>"$JVS_COMMANDS"
+cat <&"$JVS_COMMANDS_FD" >&"$JVS_TO" &
+FORWARD_PID=$!
 source tools/scripts/sound.sh
-trap 'kill "$JVSSIM_PID" 2>/dev/null || true; rg_sound_teardown' EXIT
-read -r -t 10 _ <&"${JVSSIM[0]}" || echo "run.sh: the board simulator did not start" >&2
-sed -i "s|^JVS_DEVICE_PATH,[^,]*,|JVS_DEVICE_PATH,$WORK_DIR/jvs-tty,|" "$WORK_DIR/data/csv/config.csv"
+POWER_PID=
+stop_simulators() {
+    kill "$FORWARD_PID" "$DRIVESIM_PID" "$JVS_PID" $POWER_PID 2>/dev/null || true
+    rm -f "$JVS_COMMANDS" "$DRIVE_IN"
+    rg_sound_teardown
+}
+trap stop_simulators EXIT
+trap "exit 130" INT TERM
+read -r -t 10 _ <&"$JVS_FROM" || echo "run.sh: the board simulator did not start" >&2
+# The board's power reports ("power 0|1") go on to the drive simulator.
+cat <&"$JVS_FROM" >&"$DRIVE_FD" &
+POWER_PID=$!
+for _ in $(seq 100); do [ -e "$WORK_DIR/drive-tty" ] && break; sleep 0.1; done
+[ -e "$WORK_DIR/drive-tty" ] || echo "run.sh: the drive simulator did not start" >&2
+sed -i -e "s|^JVS_DEVICE_PATH,[^,]*,|JVS_DEVICE_PATH,$WORK_DIR/jvs-tty,|" \
+    -e "s|^KICKBACK_DEVICE_PATH,[^,]*,|KICKBACK_DEVICE_PATH,$WORK_DIR/drive-tty,|" "$WORK_DIR/data/csv/config.csv"
 
 # The game's sound device (one line says which), undone when the game ends.
 rg_sound_setup "$WORK_DIR" || true

@@ -14,6 +14,9 @@ public:
     // to and from are clamped to 0..1; seconds 0 sets the level at once.
     void setFade(float from, float to, float seconds, bool black);
     float getFade() const { return fade; }
+    // Screens wait for a fade by comparing the level with the target.
+    float getTarget() const { return target; }
+    bool isBlack() const { return black; }
     void update();
     void setSpriteManager(clSpriteManager* manager);
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/Log.h"
+#include "network/NetPimpl.h"
 #include "network/NetPimplTarget.h"
 
 namespace {
@@ -295,8 +297,13 @@ void clNet::finishLinkCheck() {
             p.setAllowMask(0, static_cast<uint8_t>(1 << i));
         }
     }
-    FILE* f;
-    while (!(f = std::fopen(PING_TARGETS, "w"))) sleep(1);
+    // One try: this runs on the boot fiber, and waiting here for a full or
+    // read-only disk would freeze the whole frame loop.
+    FILE* f = std::fopen(PING_TARGETS, "w");
+    if (!f) {
+        nsLog::Error("net", "cannot write %s; the ping check has no targets", PING_TARGETS);
+        return;
+    }
     for (int i = 0; i < 4; ++i) {
         if (!p.allowed(i)) continue;
         const uint32_t a = p.link[i].address.load();

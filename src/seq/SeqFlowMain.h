@@ -5,6 +5,8 @@
 // resets, the file-cache key release and the scoped guards).
 #pragma once
 
+class clFiber;
+
 // Runs until quit; always 0.
 int SeqFlowMain();
 
@@ -30,8 +32,6 @@ int SeqFlowSingle(bool skipRules);
 int SeqFlowBattle();
 // Builds the race cars and the three result cars in the car resource manager.
 void CreateRaceResultCarResource();
-// Developer test-run chain; nothing calls it.
-int SeqFlowRun();
 
 class clScopedFileCacheFree {
 public:
@@ -70,6 +70,7 @@ void StopNet();
 // The screens and sub-flows the top-level and credit flows start, as one
 // table so that tests can script their results. Defaults: the real ones.
 struct stSubFlows {
+    void (*wakeup)();  // the boot preload of the texture, model and CSV pools
     int (*clockCheck)();
     int (*testModeWait)();
     int (*boot)();
@@ -84,6 +85,11 @@ struct stSubFlows {
     int (*flowSingle)(bool skipRules);
     int (*flowBattle)();
     int (*continueScreen)();
+    int (*gameRuleSingle)();
+    // Created not running yet; null when they cannot be built.
+    clFiber* (*createRaceSingle)();
+    clFiber* (*createRaceBattle)();
+    clFiber* (*createEntryList)();
 };
 stSubFlows& SubFlows();
 void ResetSubFlows();

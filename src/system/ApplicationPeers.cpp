@@ -70,6 +70,12 @@ bool clApplicationPeers::isAttractFlag() const {
 void clApplicationPeers::clearTitleCredit() {
     if (clGame* g = clGame::getInstance()) g->m_logoFlag = false;
 }
+bool clApplicationPeers::isAttractStartReady() const {
+    return nsGameHooks::pIsAttractStartReady && nsGameHooks::pIsAttractStartReady();
+}
+void clApplicationPeers::clearAttractLoop() {
+    if (nsGameHooks::pClearAttractLoop) nsGameHooks::pClearAttractLoop();
+}
 void clApplicationPeers::clearBattleFlag() {
     if (clGame* g = clGame::getInstance()) g->m_battlePcbBitsOld = 0;
 }

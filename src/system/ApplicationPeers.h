@@ -87,8 +87,10 @@ public:
     virtual float getFade() const;
 
     // --- attract demo state ---
-    virtual bool isAttractStartReady() const { return false; }
-    virtual void clearAttractLoop() {}
+    // The attract state's start-ready flag and the reset of its loop count,
+    // through the game hooks (false and nothing while none is installed).
+    virtual bool isAttractStartReady() const;
+    virtual void clearAttractLoop();
 
     // --- steering drive and camera ---
     virtual bool isIOBoardError() const;  // the JVS link is in error

@@ -7,6 +7,8 @@ void (*pDestroyGhostManager)() = nullptr;
 bool (*pHasGhostManager)() = nullptr;
 bool (*pDumpGhostManager)(const char* path) = nullptr;
 void (*pBootLoadGhostManager)() = nullptr;
+void (*pCreateAtractGame)() = nullptr;
+void (*pDestroyAtractGame)() = nullptr;
 void (*pInitializeBreakObjects)() = nullptr;
 void (*pInitializeLines)() = nullptr;
 void (*pBootPreload)() = nullptr;
@@ -23,6 +25,8 @@ void (*pCreateMenuObjects)() = nullptr;
 void (*pDestroyMenuObjects)() = nullptr;
 void (*pMenuObjectsUpdate)() = nullptr;
 void (*pMenuObjectsDraw)() = nullptr;
+bool (*pIsAttractStartReady)() = nullptr;
+void (*pClearAttractLoop)() = nullptr;
 void (*pCreateCarFBOManager)() = nullptr;
 void (*pDestroyCarFBOManager)() = nullptr;
 

@@ -13,6 +13,10 @@ extern bool (*pHasGhostManager)();
 extern bool (*pDumpGhostManager)(const char* path);
 // The boot load of the database: its load and the clean-up of orphan files.
 extern void (*pBootLoadGhostManager)();
+// The attract state (a set-up step after the coin-error handler; the first
+// tear-down step).
+extern void (*pCreateAtractGame)();
+extern void (*pDestroyAtractGame)();
 // Reads the breakable objects' placement files (a set-up step).
 extern void (*pInitializeBreakObjects)();
 // Reads the course-line files (a set-up step).
@@ -45,5 +49,10 @@ extern void (*pCreateMenuObjects)();
 extern void (*pDestroyMenuObjects)();
 extern void (*pMenuObjectsUpdate)();
 extern void (*pMenuObjectsDraw)();
+// The attract state the frame loop reads (the game flow installs these):
+// whether a credit may start the game from the attract demo, and the reset
+// of the attract loop count after a coin error.
+extern bool (*pIsAttractStartReady)();
+extern void (*pClearAttractLoop)();
 
 }  // namespace nsGameHooks

@@ -240,6 +240,8 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     clDrawError::create();
     Step("clCoinErrorProc");
     clCoinErrorProc::create();
+    Step("clAtractGame");
+    if (nsGameHooks::pCreateAtractGame) nsGameHooks::pCreateAtractGame();
     Step("clBOManager::Initialize");
     if (nsGameHooks::pInitializeBreakObjects) nsGameHooks::pInitializeBreakObjects();
     Step("clLineManager::Initialize");
@@ -262,6 +264,8 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
 }
 
 void TearDownStage() {
+    l_steps.emplace_back("~clAtractGame");
+    if (nsGameHooks::pDestroyAtractGame) nsGameHooks::pDestroyAtractGame();
     // The link's threads call into the save thread and the game state.
     l_steps.emplace_back("stop link threads");
     if (nsGameHooks::pStopNet) nsGameHooks::pStopNet();

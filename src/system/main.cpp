@@ -14,6 +14,7 @@
 #include "race_draw/BOManager.h"
 #include "race_draw/CarFBOManagerHooks.h"
 #include "race_draw/standin/StandinLog.h"
+#include "seq/AtractGame.h"
 #include "seq/RaceEnvSoundPeers.h"
 #include "seq/SeqFlowMain.h"
 #include "seq/TestCarDisp.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     ExchangeImageFileNames();
 
     // The game's own start-up steps: the system library may not call them.
+    clAtractGame::InstallHooks();
     nsGameHooks::pInitializeBreakObjects = &clBOManager::Initialize;
     nsGameHooks::pInitializeLines = &clLineManager::Initialize;
     nsGameHooks::pBootPreload = &clPreload::Wakeup;

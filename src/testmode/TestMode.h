@@ -196,6 +196,9 @@ public:
     int32_t m_ioTestCursor = 5;
     int32_t m_othersCursor = 7;
     int32_t m_usedCredits = 0;
+    // Set while the clock check shows its message (the system clock read
+    // before 2011); cleared when the check passes.
+    uint8_t m_clockError = 0;
 
 private:
     void RestoreClock();

@@ -118,8 +118,14 @@ TEST(MainTest, RunsFramesAndEndsWithStatusZeroOnTheExitKey) {
         if (!w) usleep(20000);
     }
     ASSERT_FALSE(ended) << nsTest::ReadFile(out);
-    // Frames are running once the save directories and the window exist; keep
-    // sending the exit key until the program has gone.
+    // The first boot loads the player database after its first frame: let it
+    // start, then keep sending the exit key until the program has gone.
+    for (int i = 0; i < 600 && !ended && nsTest::ReadFile(err).find("start clSeqBootThread") == std::string::npos;
+         ++i) {
+        usleep(50000);
+        ended = child.reaped = waitpid(pid, &status, WNOHANG) == pid;
+    }
+    sleep(2);
     const unsigned esc = XKeysymToKeycode(dpy, XStringToKeysym("Escape"));
     while (!ended) {
         XSetInputFocus(dpy, w, RevertToParent, CurrentTime);

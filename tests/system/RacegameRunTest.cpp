@@ -1,27 +1,40 @@
-// The program as a player meets it: on generated data under its own X server
-// of the window's size the title card shows first, the accelerator starts a
-// race, and a race frame shows the grey road and the car's red tail lamps.
+// The program as a cabinet runs it: on generated data under its own X server,
+// with the I/O board and the steering drive simulated on pseudo-terminals, it
+// checks its clock, boots, shows the notice and the title, takes two coins,
+// plays a credit through the placeholder screens and a Chicago race into the
+// continue screen, saves the bookkeeping, and leads the test switch into the
+// test mode and back through a boot. The order of the screens is read from
+// the lines the frame loop prints when it starts one.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "common/Locale.h"
+#include "drivesim/DriveSim.h"
+#include "jvssim/JvsBoardSim.h"
 #include "mkdata/Mkdata.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/PrivateXServer.h"
+#include "testmode/TestMode.h"
 
 // Last: Xlib's macros clash with the test framework's names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 namespace {
+
+using tdClock = std::chrono::steady_clock;
 
 // The program's window: the first mapped grandchild of the root.
 Window FindGameWindow(Display* dpy) {
@@ -49,6 +62,12 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 struct stChild {
     pid_t pid = -1;
     bool reaped = false;
+    int status = 0;
+    bool alive() {
+        if (reaped) return false;
+        reaped = waitpid(pid, &status, WNOHANG) == pid;
+        return !reaped;
+    }
     ~stChild() {
         if (pid > 0 && !reaped) {
             kill(pid, SIGKILL);
@@ -57,66 +76,117 @@ struct stChild {
     }
 };
 
-struct stShot {
-    int grey = 0;  // mid-grey pixels: the lit road
-    int red = 0;   // pure red in the lower middle of the picture: the car's tail lamps
-    int lit = 0;   // anything brighter than black
-    int total = 0;
+// The window's picture as the screen shows it, scaled to the game's 640 x 480.
+struct stPicture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    // The pixel at game coordinates (640 x 480).
+    void at(int gx, int gy, int* r, int* g, int* b) const {
+        const int x = std::min(width - 1, gx * width / 640), y = std::min(height - 1, gy * height / 480);
+        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        *r = p[0];
+        *g = p[1];
+        *b = p[2];
+    }
+    // Pixels of a game-coordinate box for which `match` holds.
+    template <class tMatch>
+    int count(int x0, int y0, int x1, int y1, tMatch match) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                int r, g, b;
+                at(x, y, &r, &g, &b);
+                if (match(r, g, b)) ++n;
+            }
+        return n;
+    }
 };
 
-// The window's area as the screen shows it (read from the root: a GL
-// window's own contents cannot always be read back through X).
-stShot Classify(Display* dpy, Window w, const std::string& dump) {
-    stShot s;
+stPicture Grab(Display* dpy, Window w, const std::string& dump) {
+    stPicture pic;
     XWindowAttributes a;
-    if (!XGetWindowAttributes(dpy, w, &a)) {
-        std::fprintf(stderr, "no attributes for window %lu\n", w);
-        return s;
-    }
+    if (!XGetWindowAttributes(dpy, w, &a)) return pic;
     int x0 = 0, y0 = 0;
     Window child;
     const Window root = DefaultRootWindow(dpy);
     XTranslateCoordinates(dpy, w, root, 0, 0, &x0, &y0, &child);
-    // The part of the window on the screen.
     XWindowAttributes ra;
     XGetWindowAttributes(dpy, root, &ra);
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     a.width = std::min(a.width, ra.width - x0);
     a.height = std::min(a.height, ra.height - y0);
-    if (a.width <= 0 || a.height <= 0) return s;
+    if (a.width <= 0 || a.height <= 0) return pic;
     XImage* img = XGetImage(dpy, root, x0, y0, a.width, a.height, AllPlanes, ZPixmap);
-    if (!img) {
-        std::fprintf(stderr, "no image of %dx%d at %d,%d\n", a.width, a.height, x0, y0);
-        return s;
-    }
-    FILE* f = std::fopen(dump.c_str(), "wb");
-    if (f) std::fprintf(f, "P6\n%d %d\n255\n", a.width, a.height);
+    if (!img) return pic;
+    pic.width = a.width;
+    pic.height = a.height;
+    pic.rgb.resize(static_cast<size_t>(a.width) * a.height * 3);
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x) {
             const unsigned long p = XGetPixel(img, x, y);
-            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if (f) {
-                const unsigned char px[3] = {static_cast<unsigned char>(r), static_cast<unsigned char>(g),
-                                             static_cast<unsigned char>(b)};
-                std::fwrite(px, 1, 3, f);
-            }
-            const int hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
-            ++s.total;
-            if (hi >= 40) ++s.lit;
-            if (hi - lo <= 12 && lo >= 40 && hi <= 230) ++s.grey;
-            const bool middle = x >= a.width / 4 && x < a.width * 3 / 4 && y >= a.height / 2;
-            if (middle && r >= 180 && g <= 70 && b <= 70) ++s.red;
+            unsigned char* o = &pic.rgb[(static_cast<size_t>(y) * a.width + x) * 3];
+            o[0] = (p >> 16) & 0xFF;
+            o[1] = (p >> 8) & 0xFF;
+            o[2] = p & 0xFF;
         }
-    if (f) std::fclose(f);
     XDestroyImage(img);
-    return s;
+    if (FILE* f = std::fopen(dump.c_str(), "wb")) {
+        std::fprintf(f, "P6\n%d %d\n255\n", pic.width, pic.height);
+        std::fwrite(pic.rgb.data(), 1, pic.rgb.size(), f);
+        std::fclose(f);
+    }
+    return pic;
 }
 
-}  // namespace
+// The screens the frame loop started, in order, from its "start NAME" lines.
+std::vector<std::string> Screens(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(nsTest::ReadFile(log));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("[seq", 0) != 0) continue;
+        const size_t at = line.find("] start ");
+        if (at != std::string::npos) out.push_back(line.substr(at + 8));
+    }
+    return out;
+}
 
-TEST(RacegameRunTest, TitleCardThenARaceShowingRoadAndCarThenTheExitKey) {
-    // The window fills the screen: a window clipped by its parent shows up.
+void SetConfigValue(const std::string& file, const std::string& key, const std::string& value) {
+    std::ifstream in(file);
+    std::stringstream out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key + ",", 0) == 0) {
+            const size_t cell = line.find(',', key.size() + 1);
+            line = key + "," + value + (cell == std::string::npos ? "" : line.substr(cell));
+        }
+        out << line << "\n";
+    }
+    in.close();
+    std::ofstream(file) << out.str();
+}
+
+class RacegameRunTest : public ::testing::Test {
+protected:
+    // Waits until the screen has been started `occurrence` times (counted
+    // from the start of the program), while the program runs.
+    bool waitScreen(const std::string& name, int seconds, size_t occurrence = 1) {
+        const auto until = tdClock::now() + std::chrono::seconds(seconds);
+        while (tdClock::now() < until) {
+            const std::vector<std::string> s = Screens(m_err);
+            if (static_cast<size_t>(std::count(s.begin(), s.end(), name)) >= occurrence) return true;
+            if (!m_child.alive()) return false;
+            usleep(50000);
+        }
+        return false;
+    }
+
+    std::string m_err;
+    stChild m_child;
+};
+
+TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     nsTest::clPrivateXServer server("1360x768x24");
     if (!server.ok()) GTEST_SKIP() << "no private Xvfb";
     void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
@@ -131,79 +201,146 @@ TEST(RacegameRunTest, TitleCardThenARaceShowingRoadAndCarThenTheExitKey) {
     nsTest::clGameSound sound;
     const std::string why = sound.setUp(dir.path());
     if (!why.empty()) GTEST_SKIP() << why;
+
+    clJvsBoardSim board;
+    ASSERT_TRUE(board.start());
+    board.setAnalog(0, 0x8000);
+    clDriveSim drive;
+    ASSERT_TRUE(drive.start());
+    // The drive's motor power is the board's power output, as in the cabinet.
+    drive.setPowerSource([&board] {
+        const std::vector<uint8_t> g = board.generalOutputs();
+        return !g.empty() && (g[0] & 0x80) != 0;
+    });
+    const std::string config = dir.file("data/csv/config.csv");
+    SetConfigValue(config, "JVS_DEVICE_PATH", board.devicePath());
+    SetConfigValue(config, "KICKBACK_DEVICE_PATH", drive.devicePath());
+
     const std::string bin = nsTest::BinDir() + "/src/system/racegame";
     const std::string out = dir.file("out.txt");
-
-    stChild child;
-    const pid_t pid = child.pid = fork();
+    m_err = dir.file("err.txt");
+    const pid_t pid = m_child.pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         if (chdir(dir.path().c_str()) != 0) _exit(126);
         FILE* f = freopen(out.c_str(), "w", stdout);
-        FILE* e = freopen(dir.file("err.txt").c_str(), "w", stderr);
+        FILE* e = freopen(m_err.c_str(), "w", stderr);
         (void)f;
         (void)e;
         execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    auto log = [&] { return nsTest::ReadFile(m_err); };
 
     Display* dpy = XOpenDisplay(nullptr);
     ASSERT_NE(dpy, nullptr);
     XSetErrorHandler(IgnoreXError);
     Window w = 0;
-    int status = 0;
-    bool ended = false;
-    while (!w && !ended) {
+    while (!w && m_child.alive()) {
         w = FindGameWindow(dpy);
-        ended = child.reaped = waitpid(pid, &status, WNOHANG) == pid;
         if (!w) usleep(20000);
     }
-    ASSERT_FALSE(ended) << nsTest::ReadFile(out);
+    ASSERT_NE(w, 0u) << log();
 
+    // Glyphs of the status and notice texts, the title's colours.
+    auto text = [](int r, int g, int b) { return std::max(r, std::max(g, b)) >= 60; };
+    auto red = [](int r, int g, int b) { return r >= 50 && g <= 20 && b <= 20; };
+    auto purple = [](int r, int g, int b) { return std::abs(r - 136) + std::abs(g - 66) + std::abs(b - 182) < 40; };
+    auto orange = [](int r, int g, int b) { return std::abs(r - 255) + std::abs(g - 140) + std::abs(b - 26) < 40; };
+
+    // The boot screen: "STEERING CHECK" at the top left, nothing in the middle.
+    ASSERT_TRUE(waitScreen("clSeqBootThread", 60)) << log();
+    sleep(3);
+    const stPicture boot = Grab(dpy, w, dir.file("boot.ppm"));
+    ASSERT_GT(boot.width, 0);
+    EXPECT_GT(boot.count(0, 59, 106, 72, text), 60) << "the steering check line";
+    EXPECT_LT(boot.count(200, 250, 450, 380, text), 20) << "an empty middle";
+
+    // The notice: its red heading and eleven lines of text.
+    ASSERT_TRUE(waitScreen("clSeqNoticeThread", 180)) << log();
+    sleep(2);
+    const stPicture notice = Grab(dpy, w, dir.file("notice.ppm"));
+    EXPECT_GT(notice.count(278, 55, 325, 70, red), 15) << "the NOTICE heading";
+    EXPECT_GT(notice.count(226, 87, 569, 412, text), 1000) << "the notice lines";
+
+    // The title: the London background's colour and the title model's.
+    ASSERT_TRUE(waitScreen("clSeqTitleThread", 120)) << log();
+    sleep(3);
+    const stPicture title = Grab(dpy, w, dir.file("title.ppm"));
+    ASSERT_GT(title.width, 0);
+    EXPECT_GT(title.count(20, 330, 140, 400, purple), 120 * 70 * 8 / 10) << "background 803 (London)";
+    EXPECT_GT(title.count(230, 100, 420, 150, orange), 190 * 50 / 2) << "the title model";
+    {
+        const std::vector<std::string> s = Screens(m_err);
+        const std::vector<std::string> first(s.begin(), s.begin() + std::min<size_t>(s.size(), 3));
+        EXPECT_EQ(first, (std::vector<std::string>{"clSeqClockCheckThread", "clSeqBootThread", "clSeqNoticeThread"}));
+    }
+
+    // Two coins during the title start a play.
+    board.insertCoins(0, 2);
+    ASSERT_TRUE(waitScreen("clSeqRaceSingleThread", 120)) << log();
+    // Hold the accelerator until goal or time-up.
+    board.setAnalog(1, 0xFFFF);
+    ASSERT_TRUE(waitScreen("CONTINUE", 300)) << log();
+    board.setAnalog(1, 0x0000);
+    {
+        std::vector<std::string> s = Screens(m_err);
+        auto at = std::find(s.begin(), s.end(), "SELECT MENU");
+        ASSERT_NE(at, s.end());
+        std::vector<std::string> play(at, s.end());
+        play.erase(std::remove(play.begin(), play.end(), "PHOTO"), play.end());
+        EXPECT_EQ(play, (std::vector<std::string>{"SELECT MENU", "RULES", "ENTRY LIST", "clSeqRaceSingleThread",
+                                                  "CONTINUE"}));
+    }
+    // The next attract starts with the game-over screen, not the notice.
+    ASSERT_TRUE(waitScreen("GAME OVER", 30)) << log();
+    ASSERT_TRUE(waitScreen("clSeqTitleThread", 120, 2)) << log();
+    {
+        const std::vector<std::string> s = Screens(m_err);
+        EXPECT_EQ(std::count(s.begin(), s.end(), std::string("clSeqNoticeThread")), 1) << "the notice runs once";
+    }
+
+    // The test switch during the title: the test mode, then its release
+    // through the test-mode wait into a boot.
+    sleep(1);
+    board.setTestSwitch(true);
+    ASSERT_TRUE(waitScreen("TEST MODE", 20)) << log();
+    sleep(1);
+    board.setTestSwitch(false);
+    ASSERT_TRUE(waitScreen("clSeqBootThread", 20, 2)) << log();
+    {
+        const std::vector<std::string> s = Screens(m_err);
+        auto test = std::find(s.begin(), s.end(), "TEST MODE");
+        ASSERT_NE(test, s.end());
+        EXPECT_EQ(std::vector<std::string>(test, std::min(s.end(), test + 3)),
+                  (std::vector<std::string>{"TEST MODE", "clSeqTestModeWaitThread", "clSeqBootThread"}));
+    }
+
+    // The exit key ends the program.
     auto press = [&](const char* key, bool down) {
         XSetInputFocus(dpy, w, RevertToParent, CurrentTime);
         fakeKey(dpy, XKeysymToKeycode(dpy, XStringToKeysym(key)), down ? True : False, 0);
         XSync(dpy, False);
     };
-    // The title card waits for the accelerator (Return on the keyboard).
-    stShot title;
-    for (int i = 0; i < 20 && title.lit < 2000; ++i) {
-        sleep(1);
-        title = Classify(dpy, w, dir.file("title.ppm"));
-    }
-    EXPECT_GE(title.lit, 2000) << "lit title pixels " << title.lit << " of " << title.total;
-    for (int i = 0; i < 5; ++i) {
-        press("Return", true);
-        usleep(100000);
-        press("Return", false);
-        usleep(300000);
-    }
-    // Countdown and race: look for a frame with the road and the car in it.
-    stShot best;
-    const std::string shot = dir.file("race.ppm");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(16);
-    while (std::chrono::steady_clock::now() < until && !(ended = waitpid(pid, &status, WNOHANG) == pid)) {
-        sleep(2);
-        if (Window now = FindGameWindow(dpy)) w = now;
-        const stShot s = Classify(dpy, w, shot);
-        if (s.grey + s.red >= best.grey + best.red) best = s;
-        if (best.grey * 10 > best.total && best.red > 500) break;
-    }
-    child.reaped = ended;
-    ASSERT_FALSE(ended) << nsTest::ReadFile(out);
-    EXPECT_GT(best.grey * 10, best.total) << "grey road pixels " << best.grey << " of " << best.total;
-    EXPECT_GT(best.red, 500) << "red tail lamp pixels " << best.red;
-
-    // The exit key ends the program; a kill after 10 s fails the test.
-    for (int i = 0; i < 200 && !ended; ++i) {
+    for (int i = 0; i < 200 && m_child.alive(); ++i) {
         press("Escape", true);
         press("Escape", false);
         usleep(50000);
-        ended = child.reaped = waitpid(pid, &status, WNOHANG) == pid;
     }
     XCloseDisplay(dpy);
     dlclose(xtst);
-    ASSERT_TRUE(ended) << "no exit on Escape";
-    ASSERT_TRUE(WIFEXITED(status)) << nsTest::ReadFile(out);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << nsTest::ReadFile(out);
+    ASSERT_TRUE(m_child.reaped) << "no exit on Escape";
+    ASSERT_TRUE(WIFEXITED(m_child.status)) << log();
+    EXPECT_EQ(WEXITSTATUS(m_child.status), 0) << log();
+
+    // The end of the credit saved its bookkeeping.
+    nsTest::clScopedCwd cwd(dir.path());
+    clLocale locale;
+    clTestMode store;
+    EXPECT_EQ(store.m_bookKeeping2[clTestMode::BK2_PLAY_COUNT], 1);
+    EXPECT_EQ(store.m_bookKeeping2[clTestMode::BK2_SINGLE], 1);
+    EXPECT_EQ(store.m_bookKeeping3[17], 1) << "CHICAGO";
+    EXPECT_EQ(store.LoadDummyGhostId() & 0xFFFFFFFFu, 430001u);
 }
+
+}  // namespace

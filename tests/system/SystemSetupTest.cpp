@@ -19,6 +19,7 @@
 #include "network/Net.h"
 #include "race_draw/CarFBOManager.h"
 #include "race_draw/CarFBOManagerHooks.h"
+#include "seq/AtractGame.h"
 #include "seq/SeqFlowMain.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
@@ -77,6 +78,7 @@ const std::vector<std::string> SETUP_ORDER = {
     "clCameraDeviceManager",
     "clDrawError",
     "clCoinErrorProc",
+    "clAtractGame",
     "clBOManager::Initialize",
     "clLineManager::Initialize",
     "input devices",
@@ -84,6 +86,7 @@ const std::vector<std::string> SETUP_ORDER = {
 };
 
 const std::vector<std::string> TEARDOWN_ORDER = {
+    "~clAtractGame",
     "stop link threads",
     "~clCoin",
     "~clCameraDeviceManager",
@@ -143,6 +146,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     nsGhostManagerHooks::Install();  // as the program's main does
     nsCarFBOManagerHooks::Install();
     nsGameHooks::pStopNet = &nsSeqFlow::StopNet;
+    clAtractGame::InstallHooks();
 
     static int s_lineReads;
     s_lineReads = 0;
@@ -183,6 +187,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     EXPECT_NE(clGraphics::getInstance(), nullptr);
     EXPECT_NE(clDrawError::getInstance(), nullptr);
     EXPECT_NE(clCoinErrorProc::getInstance(), nullptr);
+    EXPECT_NE(clAtractGame::getInstance(), nullptr);
     EXPECT_TRUE(nsAudio::clAudio::IsReady());  // the library and the mixing thread run
     ASSERT_NE(clSignalSystemR5::sm_instance, nullptr);
     EXPECT_GE(clSignalSystemR5::sm_instance->getPimpl()->key, 0);  // the JVS callback is registered
@@ -213,6 +218,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     EXPECT_EQ(clNet::getInstance(), nullptr);
     EXPECT_EQ(clTestMode::getInstance(), nullptr);
     EXPECT_EQ(clDrawError::getInstance(), nullptr);
+    EXPECT_EQ(clAtractGame::getInstance(), nullptr);
     EXPECT_EQ(nsAudio::clAudio::getInstance(), nullptr);
     EXPECT_EQ(clLocale::getInstance(), nullptr);
     EXPECT_EQ(clConfig::getInstance(), nullptr);

@@ -1,7 +1,8 @@
 // drivesim: serves a simulated steering drive on a pseudo-terminal until stdin
 // closes or a signal arrives. Prints the device path on the first line; with
 // --link PATH also makes PATH a symbolic link to it. The motor power is on
-// from the start (there is no board output to follow here).
+// from the start; with --unpowered it starts off and follows the "power"
+// commands (which ./run.sh takes from the board simulator's power output).
 // Commands on stdin, one per line: "power 0|1", "silent 0|1", "lose",
 // "error CODE" (or "error" alone to end it), "quit".
 #include <signal.h>
@@ -23,14 +24,17 @@ void OnSignal(int) { g_quit = true; }
 
 int main(int argc, char** argv) {
     std::string link;
-    for (int i = 1; i < argc; ++i)
+    bool powered = true;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--link") == 0 && i + 1 < argc) link = argv[++i];
+        if (std::strcmp(argv[i], "--unpowered") == 0) powered = false;
+    }
     clDriveSim sim;
     if (!sim.start()) {
         std::fprintf(stderr, "drivesim: no pseudo-terminal\n");
         return 1;
     }
-    sim.setPowered(true);
+    sim.setPowered(powered);
     if (!link.empty()) {
         unlink(link.c_str());
         if (symlink(sim.devicePath().c_str(), link.c_str()) != 0) std::perror("drivesim: symlink");

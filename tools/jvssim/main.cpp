@@ -1,18 +1,23 @@
 // jvssim: serves a simulated JVS I/O board on a pseudo-terminal until stdin
 // closes or a signal arrives. Prints the device path on the first line; with
-// --link PATH also makes PATH a symbolic link to it.
+// --link PATH also makes PATH a symbolic link to it. With --report-power it
+// prints "power 1" or "power 0" whenever the board's steering-drive power
+// output changes, in the drive simulator's command form, so that a drive
+// simulator in another process can follow it.
 // Commands on stdin, one per line: "coin CH N", "sw PLAYER B0 B1 B2" (hex),
 // "analog CH V", "key K 0|1", "test 0|1", "silent 0|1", "unplug", "plug", "quit".
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "jvssim/JvsBoardSim.h"
 
@@ -23,8 +28,10 @@ void OnSignal(int) { g_quit = true; }
 
 int main(int argc, char** argv) {
     std::string link;
+    bool reportPower = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--link") == 0 && i + 1 < argc) link = argv[++i];
+        if (std::strcmp(argv[i], "--report-power") == 0) reportPower = true;
     }
     clJvsBoardSim sim;
     if (!sim.start()) {
@@ -38,6 +45,22 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", sim.devicePath().c_str());
     std::fflush(stdout);
+    std::atomic<bool> reporting{reportPower};
+    std::thread reporter;
+    if (reportPower)
+        reporter = std::thread([&] {
+            int last = -1;
+            while (reporting) {
+                const std::vector<uint8_t> g = sim.generalOutputs();
+                const int power = !g.empty() && (g[0] & 0x80) != 0;  // the drive's power bit
+                if (power != last) {
+                    std::printf("power %d\n", power);
+                    std::fflush(stdout);
+                    last = power;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
     // Without SA_RESTART a read of stdin blocked in getline returns, so a
     // signal ends the program also while nothing is typed.
     struct sigaction sa = {};
@@ -97,6 +120,8 @@ int main(int argc, char** argv) {
     sigprocmask(SIG_BLOCK, &block, &old);
     while (!g_quit && std::cin.eof()) sigsuspend(&old);
     sigprocmask(SIG_SETMASK, &old, nullptr);
+    reporting = false;
+    if (reporter.joinable()) reporter.join();
     sim.stop();
     if (!link.empty()) unlink(link.c_str());
     return 0;

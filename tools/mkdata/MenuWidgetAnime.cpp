@@ -189,7 +189,8 @@ bool WriteMenuWidgetAnime(const std::string& root, std::string& error) {
     return true;
 }
 
-// The profile card's preview rows, a few lines into the file.
+// The profile card's preview rows, a few lines into the file; the title's
+// hold frames and fade-in time, and the attract demo's fade time.
 bool WriteSeqParam(const std::string& root, std::string& error) {
     const std::string text =
         "// sequence parameters\n"
@@ -200,6 +201,9 @@ bool WriteSeqParam(const std::string& root, std::string& error) {
         ",Profile Window Month,1,2,3,4,5,6,7,8,9,12\n"
         ",,15,30,3,21,9,30,31,1,22,24\n"
         ",,12.9\n"
+        ",,title fade wait,,fade_time_\n"
+        ",Title,30,0.5\n"
+        ",Attract,,,0.5\n"
         "<<end_param_data>>\n";
     return WriteDataFile(root, "data/csv/load_csv/seq_param.csv", text, error);
 }

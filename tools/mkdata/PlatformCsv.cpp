@@ -9,7 +9,7 @@ bool WritePlatform(const std::string& root, std::string& error) {
         "// platform settings: the Value cell of each key line is read\n"
         "Key,Value,Note\n"
         "ROOT_COMMAND_RECORD,TRUE,record root shell commands instead of running them\n"
-        "SERIAL_NUMBER,000000 000000,cabinet serial number\n";
+        "SERIAL_NUMBER,01234-567 890,cabinet serial number\n";
     return nsMkdata::WriteDataFile(root, "data/csv/platform.csv", text, error);
 }
 

@@ -1,0 +1,40 @@
+#include "game/Preload.h"
+#include "seq/SeqBoot.h"
+#include "seq/SeqBootRun.h"
+#include "seq/SeqClockCheck.h"
+#include "seq/SeqFlowAttract.h"
+#include "seq/SeqFlowMain.h"
+#include "seq/SeqRaceSingle.h"
+#include "seq/SeqTestModeWait.h"
+#include "seq/standin/PlaceholderScreens.h"
+
+namespace {
+
+const nsSeqFlow::stSubFlows kDefaults = {
+    &clPreload::Wakeup,
+    &SeqClockCheckThread,
+    &SeqTestModeWaitThread,
+    &SeqBoot,
+    &IsFinishBootRun,
+    &SeqTestMode,
+    &SeqFlowApp,
+    &SeqFlowAttract,
+    &SeqSelectMenu,
+    &SeqPixcamShot,
+    &SeqContinueWait,
+    &SeqGameRuleBattle,
+    &SeqFlowSingle,
+    &SeqFlowBattle,
+    &SeqContinue,
+    &SeqGameRuleSingle,
+    &CreateSeqRaceSingle,
+    &CreateSeqRaceBattle,
+    &CreateSeqWaitRivalCarAndEntryList,
+};
+
+nsSeqFlow::stSubFlows l_flows = kDefaults;
+
+}  // namespace
+
+nsSeqFlow::stSubFlows& nsSeqFlow::SubFlows() { return l_flows; }
+void nsSeqFlow::ResetSubFlows() { l_flows = kDefaults; }

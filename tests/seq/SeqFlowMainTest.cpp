@@ -1,0 +1,135 @@
+// The top-level flow over scripted screens: which of clock check, test-mode
+// wait, boot, course-preload check, credit and test mode run, in what order,
+// for the codes they return; and the operator settings and link resets.
+#include <gtest/gtest.h>
+
+#include "FlowFixture.h"
+#include "audio/SNDApi.h"
+#include "seq/SeqFlowMain.h"
+
+namespace {
+
+using nsFlowTest::clFlowTest;
+
+class SeqFlowMainTest : public clFlowTest {};
+
+TEST_F(SeqFlowMainTest, ScreensFollowTheCodesTheyReturn) {
+    struct stCase {
+        const char* what;
+        std::map<std::string, std::deque<int>> codes;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"a clock check asking to quit tears down at once", {{"clock", {1}}}, {"clock"}},
+        {"clock check 5 enters the test mode before any boot, then boots without a preload",
+         {{"clock", {5}}, {"app", {1}}},
+         {"clock", "test", "boot", "app"}},
+        {"clock check 25 runs the test-mode wait, then the first boot with its preload",
+         {{"clock", {25}}, {"app", {1}}},
+         {"clock", "wait", "boot", "preload", "app"}},
+        {"a test-mode wait returning 5 runs the test mode, then a boot",
+         {{"clock", {25}}, {"wait", {5}}, {"app", {1}}},
+         {"clock", "wait", "test", "boot", "app"}},
+        {"the preloads only on the first boot: a credit returning 5 leads to the test mode and a new boot",
+         {{"app", {5, 1}}},
+         {"clock", "boot", "preload", "app", "test", "boot", "app"}},
+        {"a credit returning 0 runs the next at once; another code starts the next credit without a boot",
+         {{"app", {0, 24, 1}}},
+         {"clock", "boot", "preload", "app", "app", "app"}},
+        {"the test mode returning 1 quits without booting again", {{"clock", {5}}, {"test", {1}}}, {"clock", "test"}},
+        {"a boot code of 2 is taken like 0", {{"boot", {2}}, {"app", {1}}}, {"clock", "boot", "preload", "app"}},
+        {"a boot code other than 0, 2 and 5 tears down", {{"boot", {7}}}, {"clock", "boot", "preload"}},
+        {"a boot returning 5 runs the test mode and boots again",
+         {{"boot", {5, 0}}, {"app", {1}}},
+         {"clock", "boot", "preload", "test", "boot", "app"}},
+        {"25 after a credit runs the wait, then the next credit of the booted cabinet",
+         {{"app", {25, 1}}},
+         {"clock", "boot", "preload", "app", "wait", "app"}},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_store->m_powerOn = 1;
+        m_script.log.clear();
+        m_script.codes = c.codes;
+        EXPECT_EQ(SeqFlowMain(), 0);
+        std::vector<std::string> order;
+        for (const std::string& s : m_script.log)
+            if (s != "wakeup") order.push_back(s);
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(clApplication::getInstance(), nullptr) << "the application object is deleted";
+    }
+}
+
+TEST_F(SeqFlowMainTest, KeySixIsFreedAfterEachCreditLoopNotBetweenItsCredits) {
+    std::vector<bool> keySix;
+    m_script.codes["app"] = {0, 24, 1};
+    m_script.action["app"] = [&] {
+        keySix.push_back(isEntered(6));
+        enter(6);
+    };
+    SeqFlowMain();
+    EXPECT_EQ(keySix, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(SeqFlowMainTest, TestModeHoldsTheCabinetAndLeavesItClean) {
+    m_script.codes["clock"] = {5};
+    m_script.codes["test"] = {1};
+    clApplication* seen = nullptr;
+    bool testModeFlag = false;
+    int scene = -1;
+    m_script.action["test"] = [&] {
+        seen = clApplication::getInstance();
+        testModeFlag = seen && seen->m_test_mode;
+        scene = m_game->m_scene;
+        m_store->m_usedCredits = 7;
+    };
+    m_game->m_gameOverPending = true;
+    m_game->m_battleMember[2] = true;
+    m_store->m_powerOn = 1;
+    SeqFlowMain();
+    ASSERT_NE(seen, nullptr);
+    EXPECT_TRUE(testModeFlag);
+    EXPECT_EQ(scene, 31);
+    EXPECT_EQ(m_store->m_powerOn, 0) << "the next boot is not the power-on boot";
+    EXPECT_FALSE(m_game->m_gameOverPending);
+    EXPECT_FALSE(m_game->m_battleMember[2]);
+    EXPECT_EQ(m_store->m_usedCredits, 0);
+    EXPECT_EQ(clGame::GetDummyGhostId(&m_game->m_player[0]), clGhostId(clGhostId::DMY, 0));
+}
+
+TEST_F(SeqFlowMainTest, BootRunsWithTheErrorChecksOffAndTheMergeIntakeOn) {
+    bool checksOff = false, intake = false;
+    m_script.action["boot"] = [&] {
+        checksOff = clApplication::getInstance()->m_no_error_check;
+        intake = m_game->m_mergeIdleScreen;
+        clApplication::getInstance()->m_error_pending = true;
+    };
+    bool after = true, pending = true;
+    m_script.action["app"] = [&] {
+        after = clApplication::getInstance()->m_no_error_check;
+        pending = clApplication::getInstance()->m_error_pending;
+    };
+    m_script.codes["app"] = {1};
+    SeqFlowMain();
+    EXPECT_TRUE(checksOff);
+    EXPECT_TRUE(intake);
+    EXPECT_FALSE(after);
+    EXPECT_FALSE(pending);
+}
+
+TEST_F(SeqFlowMainTest, NetConnectSettingResetsTheBattleLinkWatch) {
+    clApplication app;
+    app.m_link_lost = app.m_link_ended = app.m_link_force_error = app.m_link_trouble = app.m_link_first_lost = true;
+    app.m_battle_entrants = 3;
+    app.m_link_peak = 2;
+    app.m_link_count = 40;
+    m_game->m_mode = static_cast<enGameMode>(2);
+    m_game->m_requestedMode = 2;
+    netConnectSetting();
+    EXPECT_FALSE(app.m_link_lost || app.m_link_ended || app.m_link_force_error || app.m_link_trouble ||
+                 app.m_link_first_lost);
+    EXPECT_EQ(app.m_battle_entrants + app.m_link_peak + app.m_link_count, 0);
+    EXPECT_EQ(static_cast<int>(m_game->m_mode), 1);
+    EXPECT_EQ(m_game->m_requestedMode, 1);
+}
+
+}  // namespace

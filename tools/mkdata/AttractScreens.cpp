@@ -1,0 +1,167 @@
+// Sample files of the attract screens: the link marker and error asterisks,
+// the advisory picture, the title layout with its serial places and the link
+// indicator; the title model; the lighting table the title reads.
+#include <string>
+#include <vector>
+
+#include "common/SpriteAnimeHeader.h"
+#include "mkdata/AnimeResource.h"
+#include "mkdata/BitmapText.h"
+#include "mkdata/DdsFile.h"
+#include "mkdata/Mkdata.h"
+#include "mkdata/ModelContainer.h"
+
+namespace nsMkdata {
+
+namespace {
+
+constexpr float kScreenW = 1360.0f, kScreenH = 768.0f, kImage = 64.0f;
+
+stAnmPart Part(int image, float x, float y, float sx = 1.0f, float sy = 1.0f) {
+    stAnmPart p;
+    p.image = image;
+    p.a = sx, p.d = sy;
+    p.tx = x, p.ty = y;
+    return p;
+}
+
+// An asterisk that blinks over eight frames (looped by its players).
+std::string Asterisk(float x, float y) {
+    std::vector<std::vector<stAnmPart>> frames(8);
+    for (int f = 0; f < 8; ++f) {
+        stAnmPart p = Part(606, x, y);
+        p.mul[3] = f < 4 ? 256 : 96;
+        frames[f].push_back(p);
+    }
+    return WriteAnm(frames);
+}
+
+// The advisory picture grows in over 30 frames and then stays.
+std::string Fiction() {
+    std::vector<std::vector<stAnmPart>> frames(30);
+    for (int f = 0; f < 30; ++f) {
+        stAnmPart p = Part(859, 360, 184, 10.0f, 6.25f);
+        p.mul[3] = 256 * (f + 1) / 30;
+        frames[f].push_back(p);
+    }
+    return WriteAnm(frames);
+}
+
+// 24 frames; frame 20 is the title: background over the screen, the logo,
+// the maker mark, the serial label and the thirteen serial places in a row.
+std::string TitleLayout() {
+    static const int places[13] = {262, 263, 264, 265, 266, 267, 271, 268, 269, 270, 261, 385, 386};
+    std::vector<std::vector<stAnmPart>> frames(24);
+    for (int f = 0; f < 24; ++f) {
+        std::vector<stAnmPart>& parts = frames[f];
+        parts.push_back(Part(803, 0, 0, kScreenW / kImage, kScreenH / kImage));
+        if (f < 20) continue;
+        parts.push_back(Part(260, 420, 40, 8.0f, 2.0f));
+        parts.push_back(Part(213, 1180, 40, 2.0f, 2.0f));
+        parts.push_back(Part(387, 320, 660, 1.0f, 0.75f));
+        for (int i = 0; i < 13; ++i) parts.push_back(Part(places[i], 400.0f + 40.0f * i, 660, 0.6f, 0.75f));
+    }
+    return WriteAnm(frames);
+}
+
+// The link indicator: 20 frames of image 480, brightening.
+std::string LinkIndicator() {
+    std::vector<std::vector<stAnmPart>> frames(20);
+    for (int f = 0; f < 20; ++f) {
+        stAnmPart p = Part(480, 1200, 660, 1.5f, 1.5f);
+        p.mul[3] = 128 + 6 * f;
+        frames[f].push_back(p);
+    }
+    return WriteAnm(frames);
+}
+
+bool WriteAttractAnime(const std::string& root, std::string& error) {
+    const struct {
+        int file;
+        std::string bytes;
+    } files[] = {
+        {82, Asterisk(1300, 24)}, {83, Asterisk(1300, 96)}, {88, Fiction()},
+        {140, TitleLayout()},     {142, LinkIndicator()},
+    };
+    for (const auto& f : files)
+        if (!WriteDataFile(root, sprite_anime_data_file[f.file], f.bytes, error)) return false;
+    return true;
+}
+
+// The title model: a plate with raised letter bars inside an outline box, all
+// in one material with an orange texture, so the title shows in a colour of
+// its own.
+stModelDesc TitleModel() {
+    stModelDesc d;
+    stMaterialDesc m;
+    m.lighting = false;
+    m.diffuseTexture = 0;  // the colour is the texture's: unlit draws show it as it is
+    d.materials = {m};
+    // Named as the boot preload names a model's texture.
+    d.textures = {"Valorn_col.dds"};
+    stNodeDesc plate;
+    plate.name = "title";
+    plate.meshes.push_back(BoxMesh(14.0f, 3.0f, 0.3f, 0));
+    d.nodes.push_back(plate);
+    auto add = [&](const char* name, float x, float y, float sx, float sy) {
+        stNodeDesc n;
+        n.name = name;
+        n.transform.translation[0] = x;
+        n.transform.translation[1] = y;
+        n.transform.translation[2] = 0.3f;
+        n.meshes.push_back(BoxMesh(sx, sy, 0.3f, 0));
+        d.nodes[0].children.push_back(int(d.nodes.size()));
+        d.nodes.push_back(n);
+    };
+    // Outline.
+    add("top", 0, 2.0f, 16.0f, 0.3f);
+    add("bottom", 0, -2.0f, 16.0f, 0.3f);
+    add("left", -8.0f, 0, 0.3f, 4.3f);
+    add("right", 8.0f, 0, 0.3f, 4.3f);
+    // Letter bars.
+    for (int i = 0; i < 6; ++i) add("letter", -5.5f + 2.2f * i, 0, 0.5f, 2.2f);
+    d.roots = {0};
+    return d;
+}
+
+bool WriteTitleModel(const std::string& root, std::string& error) {
+    const std::string orange =
+        WriteDds(DDS_ARGB8888, 4, 4, 1, false, [](int, int, int, int) { return stRGBA{255, 140, 26, 255}; });
+    return WriteDataFile(root, "data/model/title/jp/Valorn.bin", WriteModelContainer(TitleModel()), error) &&
+           WriteDataFile(root, "data/model/title/jp/Valorn_col.dds", orange, error);
+}
+
+// The waiting screens' lights: twelve values a line (ambient, diffuse and
+// specular colours).
+bool WriteSeqLighting(const std::string& root, std::string& error) {
+    const std::string text =
+        "// lights of the menu scenes\n"
+        "<<lighting_data>>\n"
+        ",,ambient,,,,diffuse,,,,specular,,,\n"
+        ",Wait Rival Car Light1,0.3,0.3,0.3,1,0.8,0.8,0.8,1,0.5,0.5,0.5,1\n"
+        ",Wait Rival Car Light2,0.2,0.2,0.25,1,0.6,0.6,0.7,1,0.3,0.3,0.3,1\n"
+        "<<end_lighting_data>>\n";
+    return WriteDataFile(root, "data/csv/load_csv/seq_lighting.csv", text, error);
+}
+
+// The title's pictures: digits and dash of the serial places, the link
+// indicator's cabinet counts, their file stems on the others.
+std::string AttractPictureText(int id, stRGBA*) {
+    if (id >= 261 && id <= 270) return std::to_string(id - 261);
+    if (id == 271) return "-";
+    if (id >= 480 && id <= 483) return std::to_string(id - 479);
+    if (id == 606) return "*";
+    for (int stem : {803, 384, 260, 213, 387, 385, 386, 859})
+        if (id == stem) return PictureStem(id);
+    return std::string();
+}
+
+}  // namespace
+
+}  // namespace nsMkdata
+
+MKDATA_PICTURE_TEXT(nsMkdata::AttractPictureText);
+// After "anime/resource", whose generic files these replace.
+MKDATA_WRITER("anime/resource/attract_screens", nsMkdata::WriteAttractAnime);
+MKDATA_WRITER("model/title", nsMkdata::WriteTitleModel);
+MKDATA_WRITER("csv/load_csv/seq_lighting", nsMkdata::WriteSeqLighting);
