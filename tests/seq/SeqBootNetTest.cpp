@@ -45,7 +45,8 @@ public:
             // A deadline taken from a peer: the count drops by more than a frame.
             if (!jumpTo && prev - n->m_remainingTime > 1 && n->m_remainingTime > 0)
                 jumpTo = n->m_remainingTime;
-            if (jumpTo) ++afterJump;
+            // Up to the link check's end, not the fiber's: the boot merge runs after it.
+            if (jumpTo && !n->m_ended) ++afterJump;
             prev = n->m_remainingTime;
             if (m_shortenTo && !m_shortened && n->m_remainingTime > 0) {
                 const clNet* net = clNet::getInstance();
