@@ -23,6 +23,7 @@
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
+#include "race_draw/BOManager.h"
 #include "race_draw/CarFBOManager.h"
 #include "race_draw/Map.h"
 #include "seq/RaceScene.h"
@@ -225,6 +226,8 @@ stResult Run(const stOptions& o) {
     clCreateHitData hit;
     std::string failed;
     if (!hit.load(failed)) return res.error = "missing hit data " + failed, res;
+    // The placement files, read once at start-up as the program does.
+    clBOManager::Initialize();
     clGame game;
     clGhost ghost;
     // Time Attack: the race runs a whole lap whatever the pilot's pace.
@@ -247,7 +250,6 @@ stResult Run(const stOptions& o) {
         }
         scene.SetupFirst();
         scene.StartRace();
-        if (o.onStart) o.onStart(scene);
         clFormation formation;
         clRoadsideCamera roadside;
         for (int frame = 1; frame <= o.frames; ++frame) {
@@ -281,7 +283,7 @@ stResult Run(const stOptions& o) {
             scene.Update();
             scene.Draw();
             glFinish();
-            if (o.onFrame) o.onFrame(frame, scene, cam.mCamera, fovy);
+            if (o.onFrame) o.onFrame(frame, scene);
             if (o.shotEvery > 0 && frame % o.shotEvery == 0) {
                 char name[32];
                 std::snprintf(name, sizeof name, "_%04d.bmp", frame);

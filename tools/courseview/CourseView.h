@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "common/Matrix.h"
-
 class clRaceScene;
 
 namespace nsCourseView {
@@ -22,12 +20,9 @@ struct stOptions {
     int shotEvery = 100;             // 0: no screenshots
     std::string out = "courseview";  // file stem; "_<frame>.bmp" is added
     bool roadside = false;           // fixed roadside views instead of the chase camera
-    // Called after each frame's Draw (before its screenshot) with the view
-    // matrix and vertical field of view (degrees) it was drawn with; tests
-    // read the frame back here. Its first call comes after the first Draw;
-    // onStart runs once after the scene's set-up, before the first frame.
-    std::function<void(int frame, clRaceScene& scene, const clMatrix44f& view, float fovy)> onFrame;
-    std::function<void(clRaceScene& scene)> onStart;
+    // Called after each frame's Draw (before its screenshot); tests read the
+    // frame back and reach into the scene here.
+    std::function<void(int frame, clRaceScene& scene)> onFrame;
 };
 
 // "COURSE [--frames N] [--shot-every N] [--out STEM] [--roadside]"; false with a message.
