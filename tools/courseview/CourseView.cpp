@@ -160,7 +160,7 @@ public:
         const int n = static_cast<int>(line.m_pointCount);
         if (n < 2) return ek::SInfoCarCamera{};
         const int ahead = playerPoint < 0 ? 0 : (m_spot - playerPoint + n) % n;
-        if (m_spot < 0 || ahead == 0 || ahead > n / 2) m_spot = ((playerPoint < 0 ? 0 : playerPoint) + 5) % n;
+        if (m_spot < 0 || ahead == 0 || ahead > n / 2) m_spot = ((playerPoint < 0 ? 0 : playerPoint) + 2) % n;
         const clVector3f a = line.GetPos(m_spot), b = line.GetPos((m_spot + 1) % n);
         clVector3f dir(b.x - a.x, 0, b.z - a.z);
         if (dir.calcLength() > 1e-3f) dir.normalize();
