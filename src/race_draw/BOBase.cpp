@@ -204,6 +204,11 @@ int clBO_Base::GetModelIndex() {
 }
 
 void clBO_Base::SetPos(clVector3f p) {
+    // The hit box moves with the object: left behind, a moved object could
+    // only be hit where it no longer stands.
+    const clVector3f d(p.x - m_matrix[12], p.y + m_height - m_matrix[13], p.z - m_matrix[14]);
+    for (clVector3f& v : m_boxWorld) v = v + d;
+    for (clVector3f& v : m_hitFootprint) v = v + d;
     m_pos = p;
     m_matrix[12] = p.x;
     m_matrix[13] = p.y + m_height;

@@ -426,7 +426,13 @@ void clBOManager::setupStageLight(const clCourseLight& light) {
 }
 
 void clBOManager::setObjPos(int i, clVector3f p) {
-    if (clBO_Base* o = GetObject(i)) o->SetPos(p);
+    clBO_Base* o = GetObject(i);
+    if (!o) return;
+    o->SetPos(p);
+    // Its activity window follows it to its new course point.
+    const clLineManager* line = clLineManager::getInstance();
+    if (line && static_cast<size_t>(i) < m_objectPoints.size() && m_objectPoints[static_cast<size_t>(i)] >= 0)
+        m_objectPoints[static_cast<size_t>(i)] = line->SearchPointAll(Translation(o->m_matrix));
 }
 void clBOManager::setObjMat(int i, clMatrix44f m) {
     if (clBO_Base* o = GetObject(i)) o->SetMat(m);

@@ -680,3 +680,5 @@ void clRaceScene::DrawEndScene() {
         if (clMatrixStack* ms = clMatrixStack::getInstance()) ms->SetRenderMatrix();
     }
 }
+
+clOtherCarManager* clRaceScene::GetOtherCarManager() { return m_p->m_other_car_manager.get(); }

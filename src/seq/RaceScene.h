@@ -16,6 +16,7 @@
 class clBOManager;
 class clCarDisp2;
 class clMap;
+class clOtherCarManager;
 class clTestCarDisp;
 class clCarConstructParam;
 
@@ -89,4 +90,8 @@ private:
     void DrawDestroyObject();
     void DrawEffect();
     void DrawEndScene();
+
+    // The scene's background traffic (null in the attract demo), for tools and tests.
+public:
+    clOtherCarManager* GetOtherCarManager();
 };

@@ -415,6 +415,22 @@ TEST_F(BreakObjectRace, OnlyTheOwnCarHitsAndTimeUpHitsNothing) {
     }
 }
 
+// An object moved with setObjPos is hit where it now stands, not where it
+// stood, and its activity window follows it along the line.
+TEST_F(BreakObjectRace, MovedObjectIsHitWhereItNowStands) {
+    Write(kChicago, nsMkdata::BreakObjectPlacementFile({At(10, 0, 0)}));
+    clBOManager::Initialize();
+    clBOManager m;
+    ASSERT_NE(m.GetObject(0), nullptr);
+    m.setObjPos(0, clVector3f(400, 0, 0));
+    Car(0, 0, 0, 300);  // where it stood
+    m.Update();
+    EXPECT_FALSE(m.GetObject(0)->m_flags & BO_FLAG_HIT);
+    Car(0, 400, 0, 300);
+    m.Update();
+    EXPECT_TRUE(m.GetObject(0)->m_flags & BO_FLAG_HIT_FAST);
+}
+
 TEST_F(BreakObjectRace, RivalsHitHydrantsWhichSprayNothingWithoutTheEffectHub) {
     Write(kChicago, nsMkdata::BreakObjectPlacementFile({At(29, 0, 0)}));
     clBOManager::Initialize();

@@ -234,3 +234,93 @@ TEST_F(MovingObjects, TramSoundStartsNearAndIsReleasedOnLeavingOrAtTheEnd) {
 }
 
 }  // namespace
+
+// The generated moving objects, seen from a camera on the course line that
+// follows the scripted player point by point: each shows in the frame and
+// within sight at some point of the stretch the map shows it on.
+#include <cmath>
+#include <functional>
+
+#include "draw/DrawObject.h"
+#include "mkdata/CourseLine.h"
+
+namespace {
+
+class GeneratedMovingObjects : public MovingObjects {
+protected:
+    void SetUp() override {
+        MovingObjects::SetUp();
+        std::string error;
+        ASSERT_TRUE(nsMkdata::Write("stage/moving_objects", ".", error)) << error;
+    }
+    // True when the node, seen from point p's line position looking along
+    // the line, lies inside a 45° x 60° frame and nearer than 8000 units.
+    static bool InView(const std::vector<stVector3>& line, int p, const clDrawNode* node) {
+        if (!node) return false;
+        const size_t n = line.size();
+        const stVector3& a = line[static_cast<size_t>(p) % n];
+        const stVector3& b = line[static_cast<size_t>(p + 2) % n];
+        clVector3f f(b.x - a.x, 0, b.z - a.z);
+        f.normalize();
+        const clVector3f r(-f.z, 0, f.x);
+        clVector3f at;
+        node->getModelPosition(&at);
+        const clVector3f d(at.x - a.x, at.y - a.y - 15.0f, at.z - a.z);
+        const float z = d.dot(f);
+        if (z < 10.0f || d.calcLength() > 8000.0f) return false;
+        return std::fabs(d.dot(r) / z) < 0.58f && std::fabs(d.y / z) < 0.42f;
+    }
+    // Steps the player from `from` over `count` points, 25 frames a point
+    // (about 100 km/h on London's line).
+    bool SeenOnStretch(clMapOtherObject& set, int course, int from, int count,
+                       const std::function<const clDrawNode*()>& node, int lap = 1) {
+        const std::vector<stVector3> line = nsMkdata::CourseLinePoints(course);
+        bool seen = false;
+        for (int k = 0; k < count && !seen; ++k) {
+            const int p = (from + k) % static_cast<int>(line.size());
+            At(p, lap);
+            for (int f = 0; f < 25; ++f) set.Update();
+            seen = InView(line, p, node());
+        }
+        return seen;
+    }
+};
+
+TEST_F(GeneratedMovingObjects, SanFranciscoTramsAndPlanesShowOnTheirStretches) {
+    clMapOtherObject sf(GAME_COURSE_SAN_FRANCISCO, nullptr, 0);
+    auto* s = static_cast<clMapObjectSanfrancisco*>(sf.GetSet());
+    const int stretch[3][2] = {{64, 114}, {179, 210}, {250, 271}};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_FALSE(s->m_trains[i].soundNodes.empty());
+        ASSERT_NE(s->m_trains[i].soundNodes[0], nullptr) << i;
+        EXPECT_TRUE(SeenOnStretch(sf, 3, stretch[i][0], stretch[i][1] - stretch[i][0],
+                                  [&] { return s->m_trains[i].soundNodes[0]; }))
+            << "tram " << i;
+    }
+    for (int i = 0; i < 8; i += 2) {
+        clMapOtherObject fresh(GAME_COURSE_SAN_FRANCISCO, nullptr, 0);
+        auto* t = static_cast<clMapObjectSanfrancisco*>(fresh.GetSet());
+        ASSERT_NE(t->m_planes[i].emitter, nullptr) << i;
+        const int trigger[4] = {333, 337, 340, 353};
+        EXPECT_TRUE(SeenOnStretch(fresh, 3, trigger[i / 2], 40, [&] { return t->m_planes[i].emitter; }))
+            << "plane " << i;
+        EXPECT_TRUE(t->m_planes[i].active);
+    }
+}
+
+TEST_F(GeneratedMovingObjects, LondonsFerrisWheelAndAirshipShowAtTheirPoints) {
+    clMapOtherObject london(GAME_COURSE_LONDON, nullptr, 0);
+    auto* l = static_cast<clMapObjectLondon*>(london.GetSet());
+    ASSERT_NE(l->m_gondolaNodes[0], nullptr);
+    EXPECT_TRUE(SeenOnStretch(london, 2, 104, 45, [&] { return l->m_gondolaNodes[0]->parent; }))
+        << "Ferris wheel";
+    EXPECT_EQ(l->m_ferrisArea, 2);
+    clMapOtherObject again(GAME_COURSE_LONDON, nullptr, 0);
+    auto* a = static_cast<clMapObjectLondon*>(again.GetSet());
+    const clDrawNode* airship = a->m_airship->getNamedNode("hikosen");
+    ASSERT_NE(airship, nullptr);
+    EXPECT_TRUE(SeenOnStretch(again, 2, 107, 23, [&] { return a->m_airshipState == 1 ? airship : nullptr; }))
+        << "airship on lap 1";
+}
+
+}  // namespace

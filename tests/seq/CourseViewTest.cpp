@@ -11,7 +11,14 @@
 #include <vector>
 
 #include "courseview/CourseView.h"
+#include "game/Game.h"
+#include "game/LineManager.h"
+#include "graphics/GL.h"
 #include "graphics/GLTestContext.h"
+#include "race_draw/BOManager.h"
+#include "race_draw/CarManager.h"
+#include "race_draw/OtherCarManager.h"
+#include "seq/RaceScene.h"
 #include "mkdata/Mkdata.h"
 #include "support/TestSupport.h"
 
@@ -55,6 +62,133 @@ bool Grey(const stRGB& c) {
 // Warm window light against the dark façades.
 bool Lit(const stRGB& c) { return c.r > 100 && c.r > c.b + 40 && c.g > c.b + 20; }
 
+// The frame just drawn, read back (y from the top), and where a world point
+// shows in it through the scene's matrices.
+struct stFrame {
+    std::vector<uint8_t> px;
+    clMatrix44f view, proj;
+    explicit stFrame(clRaceScene& scene)
+        : px(static_cast<size_t>(nsCourseView::WIDTH) * nsCourseView::HEIGHT * 4),
+          view(scene.GetViewMatrix()),
+          proj(scene.GetProjectionMatrix()) {
+        glReadPixels(0, 0, nsCourseView::WIDTH, nsCourseView::HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    }
+    static clVector4f Mul(const clMatrix44f& m, const clVector4f& v) {
+        return clVector4f(m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
+                          m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+                          m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
+                          m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w);
+    }
+    // Inside the frame and in front of the camera, nearer than `range`.
+    bool Project(const clVector3f& p, float range, int* x, int* y) const {
+        const clVector4f e = Mul(view, clVector4f(p.x, p.y, p.z, 1));
+        if (-e.z < 5 || -e.z > range) return false;
+        const clVector4f c = Mul(proj, e);
+        if (c.w <= 0) return false;
+        const float nx = c.x / c.w, ny = c.y / c.w;
+        if (std::fabs(nx) > 0.95f || std::fabs(ny) > 0.95f) return false;
+        *x = static_cast<int>((nx + 1) * 0.5f * nsCourseView::WIDTH);
+        *y = static_cast<int>((1 - ny) * 0.5f * nsCourseView::HEIGHT);
+        return true;
+    }
+    stRGB At(int x, int y) const {
+        const size_t i = 4 * (static_cast<size_t>(nsCourseView::HEIGHT - 1 - y) * nsCourseView::WIDTH + x);
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+};
+
+int Diff(const stRGB& a, const stRGB& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// A point on the road across course point p of the line: `side` units to
+// the right of the centre.
+clVector3f RoadPoint(const clLineManager& line, int p, float side) {
+    const int n = static_cast<int>(line.m_pointCount);
+    const clVector3f a = line.GetPos(p % n), b = line.GetPos((p + 1) % n);
+    clVector3f d(b.x - a.x, 0, b.z - a.z);
+    d.normalize();
+    return clVector3f(a.x - d.z * side, a.y, a.z + d.x * side);
+}
+
+// New York's checks, sharing its run: traffic ahead, a cone row and a bench
+// put on the road ahead and driven through, the formation on the line.
+struct stNewYorkWatch {
+    struct stPlaced {
+        int slot = -1;
+        clVector3f at;
+        bool seen = false;  // drawn where it stood: its pixels left the road's
+        int hitFrame = 0, goneFrame = 0;
+        float thrown = 0;   // farthest it moved from where it stood
+    };
+    std::vector<stPlaced> placed;
+    stRGB road{0, 0, 0};
+    bool placedOnce = false;
+    int trafficSeenFrame = 0;
+    int formationOnLine = 0;  // frames on which all seven stood by the line
+
+    void Frame(int frame, clRaceScene& scene) {
+        const clLineManager* line = clLineManager::getInstance();
+        clBOManager* bo = scene.GetBoManager();
+        const clGame* game = clGame::getInstance();
+        if (!line || !bo || !game || line->m_pointCount < 2) return;
+        const clLineManager::stPoint* own = line->GetPointData(game->m_pcbId);
+        const stFrame f(scene);
+        int x = 0, y = 0;
+        (void)frame;
+        if (!placedOnce && own->active && own->pointIndex >= 1 && own->pointIndex < 10) {
+            // Once the player is under way: the road's colour a little ahead,
+            // then the objects put there in its path.
+            placedOnce = true;
+            if (f.Project(RoadPoint(*line, own->pointIndex + 2, 0), 1e5f, &x, &y)) road = f.At(x, y);
+            const int p = own->pointIndex + 2;
+            // In the player's path: its offset from the line kept.
+            const clRaceCarParam& cars = game->m_carParam;
+            const clVector3f me(cars.m_disp[game->m_pcbId].mBody[12], 0, cars.m_disp[game->m_pcbId].mBody[14]);
+            const clVector3f c0 = RoadPoint(*line, own->pointIndex, 0), r0 = RoadPoint(*line, own->pointIndex, 1);
+            const float lane = (me.x - c0.x) * (r0.x - c0.x) + (me.z - c0.z) * (r0.z - c0.z);
+            std::vector<int> cones, benches;
+            for (int i = 0; i < bo->GetObjectSlots(); ++i)
+                if (clBO_Base* o = bo->GetObject(i)) {
+                    const bool cone = o->m_type == 4 || o->m_type == 9;
+                    const bool bench = o->m_type == 1 || o->m_type == 2 || o->m_type == 23;
+                    if (cone && cones.size() < 4) cones.push_back(i);
+                    if (bench && benches.empty()) benches.push_back(i);
+                }
+            for (size_t k = 0; k < cones.size(); ++k)
+                placed.push_back({cones[k], RoadPoint(*line, p, lane - 3.0f + 2.0f * static_cast<float>(k))});
+            for (int b : benches) placed.push_back({b, RoadPoint(*line, p + 1, lane)});
+            for (const stPlaced& o : placed) bo->setObjPos(o.slot, o.at);
+        }
+        for (stPlaced& o : placed) {
+            const clBO_Base* b = bo->GetObject(o.slot);
+            if (!o.hitFrame && (b->m_flags & BO_FLAG_HIT)) o.hitFrame = frame;
+            if (o.hitFrame && !o.goneFrame && !b->m_alive) o.goneFrame = frame;
+            const clVector3f now(b->m_matrix[12], b->m_matrix[13] - b->m_height, b->m_matrix[14]);
+            o.thrown = std::fmax(o.thrown, (now - o.at).calcLength());
+            if (!o.hitFrame && f.Project(clVector3f(o.at.x, o.at.y + 3, o.at.z), 1500, &x, &y) &&
+                Diff(f.At(x, y), road) > 60)
+                o.seen = true;
+        }
+        if (const clOtherCarManager* traffic = scene.GetOtherCarManager())
+            for (int i = 0; i < clOtherCarManager::CAR_MAX && !trafficSeenFrame; ++i) {
+                const clOtherCarManager::clOtherCar& c = traffic->GetCar(i);
+                const clVector3f at(c.matrix[12], c.matrix[13] + 8, c.matrix[14]);
+                if (c.active && f.Project(at, 3000, &x, &y) && Diff(f.At(x, y), road) > 60) trafficSeenFrame = frame;
+            }
+        // The seven follow by the line: each within a lane or two of it.
+        const clRaceCarParam& cars = game->m_carParam;
+        int near = 0;
+        for (int k = 1; k <= nsCourseView::FORMATION_CARS; ++k) {
+            const int e = GAME_ENTRY_GHOST + k - 1;
+            if (!cars.m_dispValid[e]) continue;
+            const clVector3f at(cars.m_disp[e].mBody[12], cars.m_disp[e].mBody[13], cars.m_disp[e].mBody[14]);
+            const int q = line->SearchPointAll(at);
+            const clVector3f l = line->GetPos(q);
+            near += std::fabs(at.x - l.x) + std::fabs(at.z - l.z) < 200.0f && scene.GetCarManager().GetCarObject(e);
+        }
+        formationOnLine += near == nsCourseView::FORMATION_CARS;
+    }
+};
+
 class CourseView : public ::testing::TestWithParam<int> {};
 
 TEST_P(CourseView, ScreenshotsShowTheCityAroundTheRace) {
@@ -67,9 +201,13 @@ TEST_P(CourseView, ScreenshotsShowTheCityAroundTheRace) {
     nsTest::clScopedCwd cwd(dir.path());
     nsCourseView::stOptions o;
     o.course = course;
-    o.frames = course == 4 ? 900 : 600;  // New York runs on until the area changes
+    // New York runs on until the area changes and the objects put in the
+    // player's way have been driven through and are gone.
+    o.frames = course == 4 ? 1050 : 600;
     o.shotEvery = 300;
     o.out = "shot";
+    stNewYorkWatch watch;
+    if (course == 4) o.onFrame = [&](int frame, clRaceScene& scene) { watch.Frame(frame, scene); };
     const nsCourseView::stResult r = nsCourseView::Run(o);
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.frames, o.frames);
@@ -98,6 +236,21 @@ TEST_P(CourseView, ScreenshotsShowTheCityAroundTheRace) {
         // The player has moved on: the map's area follows.
         EXPECT_EQ(r.areas.front(), 0);
         EXPECT_GT(r.areas.back(), 0);
+        // Traffic: New York's first wake row is point 1, which the player
+        // reaches when the start's count-down lets it go.
+        int first = 0;
+        while (first < static_cast<int>(r.points.size()) && r.points[static_cast<size_t>(first)] < 1) ++first;
+        EXPECT_GT(watch.trafficSeenFrame, 0) << "a traffic car ahead on screen";
+        EXPECT_LE(watch.trafficSeenFrame - (first + 1), 600);
+        EXPECT_GT(watch.formationOnLine, o.frames / 2) << "the formation follows along the line";
+        ASSERT_EQ(watch.placed.size(), 5u) << "four cones and a bench in New York's placements";
+        for (const auto& p : watch.placed) {
+            EXPECT_TRUE(p.seen) << "slot " << p.slot << " drawn where it stood";
+            EXPECT_GT(p.hitFrame, 0) << "slot " << p.slot << " hit";
+            EXPECT_GT(p.thrown, 2.0f) << "slot " << p.slot << " thrown";
+            EXPECT_GT(p.goneFrame, 0) << "slot " << p.slot << " gone";
+            EXPECT_LE(p.goneFrame - p.hitFrame, 251) << "slot " << p.slot;
+        }
     } else {
         EXPECT_GT(sky.b, sky.r) << "a blue sky band at the top";
         EXPECT_GT(sky.Sum(), 250);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -9,7 +10,9 @@
 #include "common/CSVObjectManager.h"
 #include "common/Config.h"
 #include "common/ScreenSize.h"
+#include "common/GroundColl.h"
 #include "draw/DrawManager.h"
+#include "engine/ekSCamInfo.h"
 #include "draw/QVTexture.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
@@ -20,6 +23,7 @@
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
+#include "race_draw/BOManager.h"
 #include "race_draw/CarFBOManager.h"
 #include "race_draw/Map.h"
 #include "seq/RaceScene.h"
@@ -33,7 +37,7 @@ namespace nsCourseView {
 bool ParseOptions(int argc, char** argv, stOptions* o, std::string* error) {
     const char* usage =
         "usage: courseview 1..4|Chicago|London|SanFrancisco|NewYork [--frames N] [--shot-every N] [--out "
-        "STEM]";
+        "STEM] [--roadside]";
     o->course = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -43,6 +47,8 @@ bool ParseOptions(int argc, char** argv, stOptions* o, std::string* error) {
             o->shotEvery = std::atoi(argv[++i]);
         } else if (a == "--out" && i + 1 < argc) {
             o->out = argv[++i];
+        } else if (a == "--roadside") {
+            o->roadside = true;
         } else if (int c = nsGameRun::ParseCourse(a)) {
             o->course = c;
         } else {
@@ -53,7 +59,121 @@ bool ParseOptions(int argc, char** argv, stOptions* o, std::string* error) {
     return true;
 }
 
+void FormationOffset(int k, float* behind, float* side) {
+    // Two columns a lane apart, staggered: the first beside the player.
+    *behind = 55.0f * static_cast<float>(k - 1);
+    *side = (k % 2) ? -32.0f : 32.0f;
+}
+
 namespace {
+
+// GL order: the point transformed by m.
+clVector3f Transform(const clMatrix44f& m, const clVector3f& p) {
+    return clVector3f(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                      m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+}
+
+float GroundHeight(const clVector3f& p, float fallback) {
+    stVector3 q{p.x, p.y + 50.0f, p.z}, n{0, 1, 0};
+    unsigned long attr = 0;
+    float y = 0;
+    bool nearest = false;
+    return clGroundColl::chkPointHeightDifference(0, &q, 100.0f, &y, &n, &attr, &nearest) && !nearest ? y
+                                                                                                        : fallback;
+}
+
+// The formation's cars: each keeps its offset from the player along the
+// course line, stands on the ground, faces along the line and turns its
+// wheels as the player's do.
+class clFormation {
+public:
+    // False without a course line or a player record.
+    bool Place(const clLineManager& line, int playerPoint, const ek::SInfoCarDisp& player,
+               const ek::SInfoCarHit* playerHit, int k, ek::SInfoCarDisp* disp, ek::SInfoCarHit* hit) const {
+        const int n = static_cast<int>(line.m_pointCount);
+        if (n < 2 || playerPoint < 0 || playerPoint >= n) return false;
+        float behind = 0, side = 0;
+        FormationOffset(k, &behind, &side);
+        const clVector3f p0(player.mBody[12], player.mBody[13], player.mBody[14]);
+        // Back along the line from the player, point by point.
+        clVector3f at = p0, dir;
+        int i = playerPoint;
+        float left = behind;
+        for (int guard = 0; guard < n; ++guard) {
+            const clVector3f& prev = line.GetPos((i - 1 + n) % n);
+            clVector3f seg(prev.x - at.x, 0, prev.z - at.z);
+            const float len = seg.calcLength();
+            if (len > 1e-3f) dir = clVector3f(-seg.x / len, 0, -seg.z / len);
+            if (len >= left) {
+                if (len > 1e-3f) at = clVector3f(at.x + seg.x * left / len, at.y, at.z + seg.z * left / len);
+                break;
+            }
+            left -= len;
+            at = prev;
+            i = (i - 1 + n) % n;
+        }
+        if (dir.calcLength() < 0.5f) {
+            const clVector3f& next = line.GetPos((playerPoint + 1) % n);
+            dir = clVector3f(next.x - p0.x, 0, next.z - p0.z);
+            if (dir.calcLength() < 1e-3f) return false;
+            dir.normalize();
+        }
+        // The player's body axes tell which model axis points forward.
+        const clVector3f fwdAxis(player.mBody[8], player.mBody[9], player.mBody[10]);
+        const float sign = fwdAxis.x * dir.x + fwdAxis.z * dir.z >= 0 ? 1.0f : -1.0f;
+        const clVector3f right(-dir.z, 0, dir.x);
+        clVector3f pos(at.x + right.x * side, at.y, at.z + right.z * side);
+        const float lift = p0.y - GroundHeight(p0, p0.y);
+        pos.y = GroundHeight(pos, at.y) + lift;
+        clMatrix44f body;
+        // Columns: x to the side, y up, z along the line (or against it).
+        const clVector3f z(dir.x * sign, 0, dir.z * sign), x(z.z, 0, -z.x);
+        body[0] = x.x, body[1] = x.y, body[2] = x.z;
+        body[4] = 0, body[5] = 1, body[6] = 0;
+        body[8] = z.x, body[9] = z.y, body[10] = z.z;
+        body[12] = pos.x, body[13] = pos.y, body[14] = pos.z;
+        const clMatrix44f toBody = player.mBody.inverse();
+        *disp = player;
+        disp->bVisible = 1;
+        disp->mBody = body;
+        // The tyre matrices are the body's own (kept with the spin); the
+        // wheel records are in the world and move with the body.
+        for (int w = 0; w < 4; ++w) disp->mWheel[w] = player.mWheel[w] * toBody * body;
+        if (playerHit && hit) {
+            *hit = *playerHit;
+            const clMatrix44f move = toBody * body;
+            for (int v = 0; v < 8; ++v) {
+                const clVector3f q = playerHit->vPoint[v];
+                const clVector3f r = Transform(move, clVector3f(q.x, p0.y, q.z));
+                hit->vPoint[v] = clVector3f(r.x, 0, r.z);
+            }
+        }
+        return true;
+    }
+};
+
+// A camera standing at the right kerb ahead of the player, looking at the
+// car; it moves on ahead once the player has passed it.
+class clRoadsideCamera {
+public:
+    ek::SInfoCarCamera Get(const clLineManager& line, int playerPoint, const clVector3f& car) {
+        const int n = static_cast<int>(line.m_pointCount);
+        if (n < 2) return ek::SInfoCarCamera{};
+        const int ahead = playerPoint < 0 ? 0 : (m_spot - playerPoint + n) % n;
+        if (m_spot < 0 || ahead == 0 || ahead > n / 2) m_spot = ((playerPoint < 0 ? 0 : playerPoint) + 2) % n;
+        const clVector3f a = line.GetPos(m_spot), b = line.GetPos((m_spot + 1) % n);
+        clVector3f dir(b.x - a.x, 0, b.z - a.z);
+        if (dir.calcLength() > 1e-3f) dir.normalize();
+        const clVector3f eye(a.x - dir.z * 70.0f, a.y + 25.0f, a.z + dir.x * 70.0f);
+        const ek::SCamInfo cam = ek::Camlet_FixedPos(geo::CVector3(eye.x * 100, eye.y * 100, eye.z * 100),
+                                                     geo::CVector3(car.x * 100, (car.y + 8) * 100, car.z * 100),
+                                                     35.0f);
+        return cam.Get();
+    }
+
+private:
+    int m_spot = -1;
+};
 
 // The drawing singletons the race scene and the cars expect of the program.
 struct stPresentation {
@@ -106,9 +226,12 @@ stResult Run(const stOptions& o) {
     clCreateHitData hit;
     std::string failed;
     if (!hit.load(failed)) return res.error = "missing hit data " + failed, res;
+    // The placement files, read once at start-up as the program does.
+    clBOManager::Initialize();
     clGame game;
     clGhost ghost;
-    game.ClearAll(GAME_MODE_SINGLE, static_cast<enGameCourseId>(o.course));
+    // Time Attack: the race runs a whole lap whatever the pilot's pace.
+    game.ClearAll(GAME_MODE_TIME_ATTACK, static_cast<enGameCourseId>(o.course));
     if (!nsGameRun::FillDefaultSlots(o.course, 1)) return res.error = "no default players", res;
     game.SetSConfigPlay(false);
     ek::SConfigPlay config = game.m_configPlay;
@@ -119,24 +242,48 @@ stResult Run(const stOptions& o) {
     {
         clRaceScene scene({4, static_cast<enGameCourseId>(o.course), false, false, false, false, false});
         const int own = game.m_pcbId >= 0 && game.m_pcbId <= 3 ? game.m_pcbId : 0;
-        for (int e = 0; e < 8; ++e) {
+        game.m_pcbId = own;
+        for (int e = 0; e <= FORMATION_CARS; ++e) {
             clCarConstructParam p;
             p.SetCarId(e == 0 ? enGameCarId(config.MyCar.CarType.eCarId) : enGameCarId(1 + e % 8));
             scene.CreateCar(e == 0 ? own : GAME_ENTRY_GHOST + e - 1, p, e == 0);
         }
         scene.SetupFirst();
         scene.StartRace();
+        clFormation formation;
+        clRoadsideCamera roadside;
         for (int frame = 1; frame <= o.frames; ++frame) {
             nsGameRun::Frame(frame, 200);
-            for (int e = 0; e < clRaceCarParam::kEntryNum; ++e)
-                if (game.m_carParam.m_dispValid[e])
-                    scene.SetCarParam(e, game.m_carParam.m_disp[e], game.m_carParam.m_effect[e]);
-            const ek::SInfoCarCamera* cam = game.m_carParam.GetSInfoCarCamera();
-            scene.SetCameraParam(cam->fFov * 57.29578f, 1000000.0f, cam->fNear > 0 ? cam->fNear : 1.0f);
-            scene.SetViewMatrix(cam->mCamera);
+            clRaceCarParam& cars = game.m_carParam;
+            const clLineManager* line = clLineManager::getInstance();
+            const clLineManager::stPoint* rec = line ? line->GetPointData(own) : nullptr;
+            const int point = rec && rec->active ? rec->pointIndex : -1;
+            if (cars.m_dispValid[own]) {
+                scene.SetCarParam(own, cars.m_disp[own], cars.m_effect[own]);
+                for (int k = 1; k <= FORMATION_CARS && line; ++k) {
+                    const int e = GAME_ENTRY_GHOST + k - 1;
+                    if (!formation.Place(*line, point, cars.m_disp[own], cars.m_hitValid[own] ? &cars.m_hit[own] : nullptr,
+                                         k, &cars.m_disp[e], &cars.m_hit[e]))
+                        continue;
+                    cars.m_dispValid[e] = true;
+                    cars.m_hitValid[e] = cars.m_hitValid[own];
+                    cars.m_effect[e] = cars.m_effect[own];
+                    cars.m_effectValid[e] = cars.m_effectValid[own];
+                    scene.SetCarParam(e, cars.m_disp[e], cars.m_effect[e]);
+                }
+            }
+            ek::SInfoCarCamera cam = *cars.GetSInfoCarCamera();
+            if (o.roadside && line && cars.m_dispValid[own]) {
+                const ek::SInfoCarDisp& d = cars.m_disp[own];
+                cam = roadside.Get(*line, point, clVector3f(d.mBody[12], d.mBody[13], d.mBody[14]));
+            }
+            const float fovy = cam.fFov * 57.29578f;
+            scene.SetCameraParam(fovy, 1000000.0f, cam.fNear > 0 ? cam.fNear : 1.0f);
+            scene.SetViewMatrix(cam.mCamera);
             scene.Update();
             scene.Draw();
             glFinish();
+            if (o.onFrame) o.onFrame(frame, scene);
             if (o.shotEvery > 0 && frame % o.shotEvery == 0) {
                 char name[32];
                 std::snprintf(name, sizeof name, "_%04d.bmp", frame);
@@ -146,6 +293,7 @@ stResult Run(const stOptions& o) {
                 res.shots.push_back(path);
             }
             res.areas.push_back(scene.GetMap() ? scene.GetMap()->GetAreaIndex() : -1);
+            res.points.push_back(point);
             res.frames = frame;
             const int state = game.m_playState.eState;
             if (state == ek::EPlayState_TimeUp || state == ek::EPlayState_Goal) break;

@@ -1,11 +1,16 @@
 // courseview: one race scene for a city, drawn frame by frame through the
-// scene's Draw while the race engine runs a single race with the auto-pilot
-// and the course's default players, with BMP screenshots every N frames.
+// scene's Draw while the race engine runs a Time Attack lap with the
+// auto-pilot, seven generated cars in formation beside and behind the
+// player, the chase camera or fixed roadside views, and BMP screenshots
+// every N frames.
 // Needs a current GL context and a generated data tree as working directory.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+class clRaceScene;
 
 namespace nsCourseView {
 
@@ -14,9 +19,13 @@ struct stOptions {
     int frames = 600;
     int shotEvery = 100;             // 0: no screenshots
     std::string out = "courseview";  // file stem; "_<frame>.bmp" is added
+    bool roadside = false;           // fixed roadside views instead of the chase camera
+    // Called after each frame's Draw (before its screenshot); tests read the
+    // frame back and reach into the scene here.
+    std::function<void(int frame, clRaceScene& scene)> onFrame;
 };
 
-// "COURSE [--frames N] [--shot-every N] [--out STEM]"; false with a message.
+// "COURSE [--frames N] [--shot-every N] [--out STEM] [--roadside]"; false with a message.
 bool ParseOptions(int argc, char** argv, stOptions* options, std::string* error);
 
 struct stResult {
@@ -24,10 +33,16 @@ struct stResult {
     int frames = 0;
     std::vector<std::string> shots;  // the BMPs written
     std::vector<int> areas;          // the map's area index, frame by frame
+    std::vector<int> points;         // the player's course point, frame by frame (-1 before the line has it)
     std::string error;
 };
 
 constexpr int WIDTH = 320, HEIGHT = 240;
+constexpr int FORMATION_CARS = 7;  // generated cars beside and behind the player
+
+// Where formation car k (1..7) drives relative to the player: game units
+// behind along the course line, and to the side (right positive).
+void FormationOffset(int k, float* behind, float* side);
 
 stResult Run(const stOptions& options);
 
