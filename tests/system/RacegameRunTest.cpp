@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,6 +34,23 @@
 #include <X11/Xutil.h>
 
 namespace {
+
+// A sanitizer build draws a race frame several times slower than the 60 Hz
+// the race is timed in, so a whole race takes many minutes of wall time
+// there: such builds (and RACEGAME_SHORT_RUN=1) leave the race by the test
+// switch instead of racing it to the goal. Whole races are raced headless
+// under the sanitizers elsewhere.
+bool ShortRun() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    return true;
+#endif
+#endif
+    const char* e = std::getenv("RACEGAME_SHORT_RUN");
+    return e && std::string(e) == "1";
+}
 
 using tdClock = std::chrono::steady_clock;
 
@@ -281,6 +299,37 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     ASSERT_TRUE(waitScreen("clSeqRaceSingleThread", 120)) << log();
     // Hold the accelerator until goal or time-up.
     board.setAnalog(1, 0xFFFF);
+    if (ShortRun()) {
+        // The test switch during the race: the test mode, then its release
+        // through the test-mode wait into a boot; the credit never ends.
+        sleep(5);
+        board.setAnalog(1, 0x0000);
+        board.setTestSwitch(true);
+        ASSERT_TRUE(waitScreen("TEST MODE", 60)) << log();
+        sleep(1);
+        board.setTestSwitch(false);
+        ASSERT_TRUE(waitScreen("clSeqBootThread", 60, 2)) << log();
+        const std::vector<std::string> s = Screens(m_err);
+        auto at = std::find(s.begin(), s.end(), "SELECT MENU");
+        ASSERT_NE(at, s.end());
+        std::vector<std::string> play(at, s.end());
+        play.erase(std::remove(play.begin(), play.end(), "PHOTO"), play.end());
+        EXPECT_EQ(play, (std::vector<std::string>{"SELECT MENU", "RULES", "ENTRY LIST", "clSeqRaceSingleThread",
+                                                  "TEST MODE", "clSeqTestModeWaitThread", "clSeqBootThread"}));
+        for (int i = 0; i < 200 && m_child.alive(); ++i) {
+            XSetInputFocus(dpy, w, RevertToParent, CurrentTime);
+            fakeKey(dpy, XKeysymToKeycode(dpy, XStringToKeysym("Escape")), True, 0);
+            fakeKey(dpy, XKeysymToKeycode(dpy, XStringToKeysym("Escape")), False, 0);
+            XSync(dpy, False);
+            usleep(50000);
+        }
+        XCloseDisplay(dpy);
+        dlclose(xtst);
+        ASSERT_TRUE(m_child.reaped) << "no exit on Escape";
+        ASSERT_TRUE(WIFEXITED(m_child.status)) << log();
+        EXPECT_EQ(WEXITSTATUS(m_child.status), 0) << log();
+        return;
+    }
     ASSERT_TRUE(waitScreen("CONTINUE", 300)) << log();
     board.setAnalog(1, 0x0000);
     {
