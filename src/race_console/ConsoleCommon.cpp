@@ -9,6 +9,7 @@
 #include "common/ImageResourceManager.h"
 #include "game/Game.h"
 #include "game/ghost/GhostManager.h"
+#include "system/GameHooks.h"
 #include "testmode/TestMode.h"
 
 namespace nsRaceConsole {
@@ -170,5 +171,17 @@ float FramePer() {
 }
 
 float FrameSec() { return FramePer() / 60.0f; }
+
+bool AttractRivalPhotoSwap() {
+    return nsGameHooks::pIsAttractRivalPhotoSwap && nsGameHooks::pIsAttractRivalPhotoSwap();
+}
+
+int FrontMarkerPhoto(int entry, int photo, bool attract, int ownEntry) {
+    if (!AttractRivalPhotoSwap()) return photo;
+    if (entry == 4) return 2328;
+    if (entry == 5) return 2329;
+    if (attract && entry == ownEntry) return 2330;
+    return photo;
+}
 
 }  // namespace nsRaceConsole

@@ -59,5 +59,11 @@ int CourseId();
 int OwnSkillGrade();
 float FramePer();  // per-frame factor, 60 / frame rate
 float FrameSec();
+// Whether the attract demo has the rival markers' photos swapped.
+bool AttractRivalPhotoSwap();
+// The photo a front marker shows: entries 4 and 5 take the photos of slots
+// 1 and 2 while the attract demo swaps them, and in the attract demo's
+// markers the own entry takes slot 3.
+int FrontMarkerPhoto(int entry, int photo, bool attract, int ownEntry);
 
 }  // namespace nsRaceConsole

@@ -110,6 +110,10 @@ void clRivalMarkerBack::Update(float rateX, float rateY) {
     if (shownX != posX) shownX += (posX - shownX) * rateX * f;
     if (shownY != posY) shownY += (posY - shownY) * rateY * f;
     if (shownScale != scale) shownScale += (scale - shownScale) * 0.08f * f;
+    if (nsRaceConsole::AttractRivalPhotoSwap()) {
+        if (photoImage == 2331) anime->setImageReplace(kPhotoSpot, 2328);
+        if (photoImage == 2332) anime->setImageReplace(kPhotoSpot, 2329);
+    }
     shownX = Clampf(shownX, 60, float(SCREEN_W - 60));
     posY = Clampf(posY, 160, float(SCREEN_H));
     shownY = Clampf(shownY, 160, float(SCREEN_H));

@@ -292,7 +292,7 @@ void clRivalMarkerFrontManager::Draw() {
         const int kind = KindOf(*g, i);
         const float k = m->GetOldScale() * (Linked(kind) ? linkedScale : 1.0f);
         const clMatrix44f at = MarkerMatrix(k, CarPos(i), markerHeight);
-        m->Draw(rival_img_id[i], PixcamData[1], at);
+        m->Draw(nsRaceConsole::FrontMarkerPhoto(i, rival_img_id[i], false, g->m_pcbId), PixcamData[1], at);
         m->Draw(kCommonFrame, PixcamData[0], at);
         const int col = std::min(std::max(int(g->m_photoFrame[i]), 0), 10);
         const int frame = g->m_attractDemo ? attract_rival_camera_frame_id[col] : g->GetCamFrameImageId(i, col, 1);
@@ -309,6 +309,8 @@ clAttractRivalMarkerFrontManager::clAttractRivalMarkerFrontManager() {
     shader = MarkerShader();
     for (int i = 0; i < kEntryNum; ++i) markers[i] = new clRivalMarkerFront(i, attract_img_id[i]);
     TakeImages(attract_rival_camera_frame_id + 1, 10);
+    static const int kSwapPhotos[3] = {2328, 2329, 2330};  // shown while the demo swaps the photos
+    TakeImages(kSwapPhotos, 3);
     float v[5] = {scaleMax, scaleMin, distMax, distMin, markerHeight};
     nsRaceConsole::ReadMarkerValues("Front", "fscale_max", v, 5);
     scaleMax = v[0], scaleMin = v[1], distMax = v[2], distMin = v[3], markerHeight = v[4];
@@ -346,7 +348,7 @@ void clAttractRivalMarkerFrontManager::Draw() {
         clRivalMarkerFront* m = markers[i];
         if (!m || !Shown(*g, i, true)) continue;
         const clMatrix44f at = MarkerMatrix(m->GetOldScale(), CarPos(i), markerHeight);
-        m->Draw(attract_img_id[i], PixcamData[1], at);
+        m->Draw(nsRaceConsole::FrontMarkerPhoto(i, attract_img_id[i], true, g->m_pcbId), PixcamData[1], at);
         m->Draw(kCommonFrame, PixcamData[0], at);
         const int col = i == g->m_pcbId ? 3 : std::min(std::max(int(g->m_photoFrame[i]), 0), 10);
         m->Draw(attract_rival_camera_frame_id[col], PixcamData[2], at);

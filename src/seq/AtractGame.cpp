@@ -70,4 +70,8 @@ void clAtractGame::Destroy() { delete getInstance(); }
 void clAtractGame::InstallHooks() {
     nsGameHooks::pCreateAtractGame = &Create;
     nsGameHooks::pDestroyAtractGame = &Destroy;
+    nsGameHooks::pIsAttractRivalPhotoSwap = [] {
+        const clAtractGame* a = getInstance();
+        return a && a->m_rivalPhotoSwap;
+    };
 }

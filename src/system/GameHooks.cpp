@@ -27,6 +27,7 @@ void (*pMenuObjectsUpdate)() = nullptr;
 void (*pMenuObjectsDraw)() = nullptr;
 bool (*pIsAttractStartReady)() = nullptr;
 void (*pClearAttractLoop)() = nullptr;
+bool (*pIsAttractRivalPhotoSwap)() = nullptr;
 void (*pCreateCarFBOManager)() = nullptr;
 void (*pDestroyCarFBOManager)() = nullptr;
 

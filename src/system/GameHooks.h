@@ -54,5 +54,8 @@ extern void (*pMenuObjectsDraw)();
 // of the attract loop count after a coin error.
 extern bool (*pIsAttractStartReady)();
 extern void (*pClearAttractLoop)();
+// The attract state's rival photo swap, which the race HUD's rival markers
+// follow (the attract demo sets it at a fixed point of its replay).
+extern bool (*pIsAttractRivalPhotoSwap)();
 
 }  // namespace nsGameHooks

@@ -12,9 +12,11 @@
 #include "common/MatrixBuilder.h"
 #include "common/Shader.h"
 #include "graphics/GL.h"
+#include "race_console/ConsoleCommon.h"
 #include "race_console/ConsoleFixture.h"
 #include "race_console/RivalMarkerBack.h"
 #include "race_console/RivalMarkerFront.h"
+#include "system/GameHooks.h"
 
 namespace {
 
@@ -147,6 +149,27 @@ TEST_F(RivalMarkerTest, PlatesOnlyForLinkedPlayers) {
     } cases[] = {{0, 1}, {1, 1}, {2, 143}, {5, 146}, {6, 1}, {-1, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(nsRaceConsole::GetRivalMarkPlayerNoImage(enGamePlayer(c.kind)), c.image) << c.kind;
+}
+
+TEST_F(RivalMarkerTest, TheAttractDemoSwapsTheFrontPhotosOnlyWhileItsFlagIsSet) {
+    static bool swap = false;
+    nsGameHooks::pIsAttractRivalPhotoSwap = [] { return swap; };
+    const struct {
+        int entry, photo;
+        bool attract, swap;
+        int shown;
+    } cases[] = {
+        {4, 2331, false, false, 2331}, {4, 2331, false, true, 2328}, {5, 2332, false, true, 2329},
+        {6, 2333, false, true, 2333},  {0, 2327, false, true, 2327}, {0, 2327, true, true, 2330},
+        {0, 2327, true, false, 2327},  {5, 2332, true, true, 2329},
+    };
+    for (const auto& c : cases) {
+        swap = c.swap;
+        EXPECT_EQ(nsRaceConsole::FrontMarkerPhoto(c.entry, c.photo, c.attract, 0), c.shown)
+            << c.entry << " " << c.attract << " " << c.swap;
+    }
+    nsGameHooks::pIsAttractRivalPhotoSwap = nullptr;
+    EXPECT_EQ(nsRaceConsole::FrontMarkerPhoto(4, 2331, false, 0), 2331) << "no attract state";
 }
 
 TEST_F(RivalMarkerTest, BackMarkersAreNotDrawnUnderTheAttractMarkerFlag) {
