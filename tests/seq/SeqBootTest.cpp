@@ -205,7 +205,10 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         std::memset(&r5jvio[1], 0, sizeof r5jvio[1]);
         ASSERT_TRUE(m_sim.start());
-        m_sim.setPowerSource([] { return (r5jvio[1].gout[0] & 0x80) != 0; });
+        // The board's power output as the tick that writes it left it (the
+        // simulator polls from its own thread).
+        PowerOut() = false;
+        m_sim.setPowerSource([] { return PowerOut().load(); });
         nsKickbackSetting::Set(stKickbackSetting{m_sim.devicePath()});
         ASSERT_TRUE(clSignalService::create());
         clSignalService::getInstance()->add(&Tick, nullptr, &m_key);
@@ -222,6 +225,11 @@ protected:
     }
     static void Tick(void*) {
         if (clKickback* kb = clKickback::getInstance()) kb->exec();
+        PowerOut() = (r5jvio[1].gout[0] & 0x80) != 0;
+    }
+    static std::atomic<bool>& PowerOut() {
+        static std::atomic<bool> on{false};
+        return on;
     }
     clDriveSim m_sim;
     int m_key = -1;

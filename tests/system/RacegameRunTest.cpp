@@ -294,6 +294,30 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         EXPECT_EQ(first, (std::vector<std::string>{"clSeqClockCheckThread", "clSeqBootThread", "clSeqNoticeThread"}));
     }
 
+    // Escape until the program ends, then its status.
+    const auto QuitOnEscape = [&] {
+        for (int i = 0; i < 200 && m_child.alive(); ++i) {
+            XSetInputFocus(dpy, w, RevertToParent, CurrentTime);
+            for (Bool down : {True, False}) fakeKey(dpy, XKeysymToKeycode(dpy, XStringToKeysym("Escape")), down, 0);
+            XSync(dpy, False);
+            usleep(50000);
+        }
+        XCloseDisplay(dpy);
+        dlclose(xtst);
+        ASSERT_TRUE(m_child.reaped) << "no exit on Escape";
+        ASSERT_TRUE(WIFEXITED(m_child.status)) << log();
+        EXPECT_EQ(WEXITSTATUS(m_child.status), 0) << log();
+    };
+
+    // The screens of the play from the select menu on; the photo screen
+    // runs only when the camera reports no error.
+    const auto Play = [&] {
+        const std::vector<std::string> s = Screens(m_err);
+        std::vector<std::string> play(std::find(s.begin(), s.end(), "SELECT MENU"), s.end());
+        play.erase(std::remove(play.begin(), play.end(), "PHOTO"), play.end());
+        return play;
+    };
+
     // Two coins during the title start a play.
     board.insertCoins(0, 2);
     ASSERT_TRUE(waitScreen("clSeqRaceSingleThread", 120)) << log();
@@ -309,38 +333,15 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         sleep(1);
         board.setTestSwitch(false);
         ASSERT_TRUE(waitScreen("clSeqBootThread", 60, 2)) << log();
-        const std::vector<std::string> s = Screens(m_err);
-        auto at = std::find(s.begin(), s.end(), "SELECT MENU");
-        ASSERT_NE(at, s.end());
-        std::vector<std::string> play(at, s.end());
-        play.erase(std::remove(play.begin(), play.end(), "PHOTO"), play.end());
-        EXPECT_EQ(play, (std::vector<std::string>{"SELECT MENU", "RULES", "ENTRY LIST", "clSeqRaceSingleThread",
-                                                  "TEST MODE", "clSeqTestModeWaitThread", "clSeqBootThread"}));
-        for (int i = 0; i < 200 && m_child.alive(); ++i) {
-            XSetInputFocus(dpy, w, RevertToParent, CurrentTime);
-            fakeKey(dpy, XKeysymToKeycode(dpy, XStringToKeysym("Escape")), True, 0);
-            fakeKey(dpy, XKeysymToKeycode(dpy, XStringToKeysym("Escape")), False, 0);
-            XSync(dpy, False);
-            usleep(50000);
-        }
-        XCloseDisplay(dpy);
-        dlclose(xtst);
-        ASSERT_TRUE(m_child.reaped) << "no exit on Escape";
-        ASSERT_TRUE(WIFEXITED(m_child.status)) << log();
-        EXPECT_EQ(WEXITSTATUS(m_child.status), 0) << log();
+        EXPECT_EQ(Play(), (std::vector<std::string>{"SELECT MENU", "RULES", "ENTRY LIST", "clSeqRaceSingleThread",
+                                                    "TEST MODE", "clSeqTestModeWaitThread", "clSeqBootThread"}));
+        QuitOnEscape();
         return;
     }
-    ASSERT_TRUE(waitScreen("CONTINUE", 300)) << log();
+    ASSERT_TRUE(waitScreen("CONTINUE", 600)) << log();  // a race runs slower on a loaded machine
     board.setAnalog(1, 0x0000);
-    {
-        std::vector<std::string> s = Screens(m_err);
-        auto at = std::find(s.begin(), s.end(), "SELECT MENU");
-        ASSERT_NE(at, s.end());
-        std::vector<std::string> play(at, s.end());
-        play.erase(std::remove(play.begin(), play.end(), "PHOTO"), play.end());
-        EXPECT_EQ(play, (std::vector<std::string>{"SELECT MENU", "RULES", "ENTRY LIST", "clSeqRaceSingleThread",
-                                                  "CONTINUE"}));
-    }
+    EXPECT_EQ(Play(), (std::vector<std::string>{"SELECT MENU", "RULES", "ENTRY LIST", "clSeqRaceSingleThread",
+                                                "CONTINUE"}));
     // The next attract starts with the game-over screen, not the notice.
     ASSERT_TRUE(waitScreen("GAME OVER", 30)) << log();
     ASSERT_TRUE(waitScreen("clSeqTitleThread", 120, 2)) << log();
@@ -366,21 +367,8 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     }
 
     // The exit key ends the program.
-    auto press = [&](const char* key, bool down) {
-        XSetInputFocus(dpy, w, RevertToParent, CurrentTime);
-        fakeKey(dpy, XKeysymToKeycode(dpy, XStringToKeysym(key)), down ? True : False, 0);
-        XSync(dpy, False);
-    };
-    for (int i = 0; i < 200 && m_child.alive(); ++i) {
-        press("Escape", true);
-        press("Escape", false);
-        usleep(50000);
-    }
-    XCloseDisplay(dpy);
-    dlclose(xtst);
-    ASSERT_TRUE(m_child.reaped) << "no exit on Escape";
-    ASSERT_TRUE(WIFEXITED(m_child.status)) << log();
-    EXPECT_EQ(WEXITSTATUS(m_child.status), 0) << log();
+    QuitOnEscape();
+    if (HasFatalFailure()) return;
 
     // The end of the credit saved its bookkeeping.
     nsTest::clScopedCwd cwd(dir.path());

@@ -88,6 +88,20 @@ std::set<std::string> ExpectEveryRecordWhole(const nsTest::clTempDir& dir, const
     return loaded;
 }
 
+// Whether either copy holds a record file outside the names given.
+bool NewRecordFile(const nsTest::clTempDir& dir, const std::set<std::string>& known) {
+    namespace fs = boost::filesystem;
+    for (const char* copy : {"save0/", "save1/"}) {
+        const fs::path d = fs::path(dir.file(std::string(copy) + "ghost/player/pinplayer"));
+        boost::system::error_code ec;
+        for (fs::directory_iterator it(d, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".gst" &&
+                !known.count("ghost/player/pinplayer/" + it->path().filename().string()))
+                return true;
+    }
+    return false;
+}
+
 TEST(PlayerDbToolTest, KilledWhileAddingAndPruningLeavesEveryRecordWhole) {
     nsTest::clTempDir dir;
     {
@@ -111,7 +125,11 @@ TEST(PlayerDbToolTest, KilledWhileAddingAndPruningLeavesEveryRecordWhole) {
                   static_cast<char*>(nullptr));
             _exit(127);
         }
-        usleep(1200000 + 400000 * round);  // past the boot load: into the adds
+        // Into the adds: once a record file no earlier round saw is there (a
+        // sanitizer build takes seconds over the boot load), then further in
+        // each round.
+        for (int i = 0; i < 3000 && !NewRecordFile(dir, whole); ++i) usleep(20000);
+        usleep(200000 + 400000 * round);
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
