@@ -160,9 +160,10 @@ TEST_F(SeqBootNetTest, TwoCabinetsLinkAndBothShowLinkOk) {
 
 TEST_F(SeqBootNetTest, APeersShortDeadlineIsRaisedToSixtyFrames) {
     // Three configured, two present: only the deadline ends the check. The
-    // first publishes 40 frames once it sees the second (statuses travel
-    // a few times a second, so the second sees one of the last 40).
-    const auto res = RunCabinets({{0, 3, 40}, {1, 3, 0}});
+    // first publishes 59 frames once it sees the second (statuses travel
+    // a few times a second, so the second sees one of the last 59, each
+    // below the minimum; a shorter window was missed on a loaded machine).
+    const auto res = RunCabinets({{0, 3, 59}, {1, 3, 0}});
     ASSERT_EQ(res.size(), 2u);
     EXPECT_EQ(res[0].at("shortened"), 1);
     EXPECT_EQ(res[1].at("jump_to"), clSeqBootNetThread::MIN_REMOTE_TIME);
