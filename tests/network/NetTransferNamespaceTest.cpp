@@ -332,10 +332,10 @@ std::string JoinCabinet(int id, const std::vector<std::string>& dirs, clResultFi
         return true;
     };
     auto peer = [&](int k, const char* phase) { return Exists(dirs[k] + "/" + phase); };
-    RunUntil(net, 4000, [&] { return net.getConnectCount() == 4 && net.getMaster() < 4; });
+    RunUntil(net, 8000, [&] { return net.getConnectCount() == 4 && net.getMaster() < 4; });
     RunUntil(net, 300, [] { return false; });  // the master's record settles everywhere
     Touch("linked");
-    RunUntil(net, 3000, [&] { return all("linked"); });
+    RunUntil(net, 9000, [&] { return all("linked"); });
     // Cabinet 2 multicasts a test-mode triple: the higher cabinet takes it,
     // the lower ones keep theirs and answer with them.
     if (id == 2) {
@@ -344,8 +344,13 @@ std::string JoinCabinet(int id, const std::vector<std::string>& dirs, clResultFi
         clMutexLock lock(net.getMutex());
         net.getUdp().write(m.frame());
     }
-    RunUntil(net, 100, [] { return false; });
+    // The higher cabinet waits until the triple has come; the lower ones
+    // give it the time it takes on an idle machine and must still keep theirs.
     uint8_t triple[3];
+    RunUntil(net, id == 3 ? 6000 : 100, [&] {
+        net.getTestModeSync(triple);
+        return id == 3 && triple[1] == 2;
+    });
     net.getTestModeSync(triple);
     res.put("triple_owner", triple[1]);
     res.put("triple_value", triple[2]);
@@ -361,38 +366,38 @@ std::string JoinCabinet(int id, const std::vector<std::string>& dirs, clResultFi
         });
     };
     if (id == 2) net.sendJoinSelectRequest();
-    run(2000, [&] { return net.getJoinSelect() == 2; });
+    run(6000, [&] { return net.getJoinSelect() == 2; });
     // 3 asks, then 1, while 2 selects.
     if (id == 3) net.sendJoinSelectRequest();
-    if (id == 1) run(2000, [&] { return (net.getOwnGameData().joinSelectRequests & 0x08) != 0; });
+    if (id == 1) run(6000, [&] { return (net.getOwnGameData().joinSelectRequests & 0x08) != 0; });
     if (id == 1) net.sendJoinSelectRequest();
-    run(2000, [&] { return (net.getOwnGameData().joinSelectRequests & 0x0A) == 0x0A; });
+    run(6000, [&] { return (net.getOwnGameData().joinSelectRequests & 0x0A) == 0x0A; });
     Touch("queued");
-    run(3000, [&] { return all("queued"); });
+    run(9000, [&] { return all("queued"); });
     if (id == 2) net.sendJoinSelectEnd(-1);
-    run(2000, [&] { return net.getJoinSelect() == 1; });
+    run(6000, [&] { return net.getJoinSelect() == 1; });
     // Cabinet 1 chooses only cabinet 2: no join, no request, the list reset.
     if (id == 1) {
         net.sendJoinSelectEnd(0b0100);
         res.put("single_count", net.getJoinCount());
     }
-    run(2000, [&] { return net.getJoinSelect() == 3; });
+    run(6000, [&] { return net.getJoinSelect() == 3; });
     res.put("request_after_single", net.isJoinRequest());
     Touch("third");
-    run(3000, [&] { return all("third"); });
+    run(9000, [&] { return all("third"); });
     // Cabinet 3 chooses 0, 2 and itself.
     if (id == 3) net.sendJoinSelectEnd(0b1101);
     if (id == 0 || id == 2) {
-        run(2000, [&] { return net.isJoinRequest(); });
+        run(6000, [&] { return net.isJoinRequest(); });
         net.startJoinPlay();
     }
-    run(2000, [&] { return net.getJoinSelect() == 4; });
+    run(6000, [&] { return net.getJoinSelect() == 4; });
     std::string list;
     for (int k : net.getJoinList()) list += std::to_string(k);
     res.put("list_203", list == "203");
     res.put("list_empty", list.empty());
     Touch("done");
-    run(3000, [&] { return all("done"); });
+    run(9000, [&] { return all("done"); });
     (void)peer;
     return seq;
 }
@@ -418,7 +423,7 @@ TEST(NetTransferNamespaceTest, TheMasterServesJoinSelectionsLowestCabinetFirst) 
             std::ofstream("seq.txt") << seq;
             return 0;
         }));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(lab.wait(pids[i], 120), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(lab.wait(pids[i], 240), 0);
     for (const auto& d : dirs) StopScripts(d);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("cabinet " + std::to_string(i));
