@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,8 +30,8 @@ constexpr int GROUP = 32;
 // Copies the link check's state every frame; its slot is reaped when it ends.
 class clNetWatch : public clFiber {
 public:
-    clNetWatch(clSeqBootNetThread* net, clResultFile* res, int shortenTo)
-        : m_res(res), m_shortenTo(shortenTo) {
+    clNetWatch(clSeqBootNetThread* net, clResultFile* res, int shortenTo, std::string jumpedFlag)
+        : m_res(res), m_shortenTo(shortenTo), m_jumpedFlag(std::move(jumpedFlag)) {
         m_net.set(net);
     }
     void Run(void*) {
@@ -43,18 +44,27 @@ public:
             ended = n->m_ended;
             if (n->m_remainingTime) lastTime = n->m_remainingTime;
             // A deadline taken from a peer: the count drops by more than a frame.
-            if (!jumpTo && prev - n->m_remainingTime > 1 && n->m_remainingTime > 0)
+            if (!jumpTo && prev - n->m_remainingTime > 1 && n->m_remainingTime > 0) {
                 jumpTo = n->m_remainingTime;
+                if (!m_shortenTo) std::ofstream(m_jumpedFlag) << "1\n";
+            }
             // Up to the link check's end, not the fiber's: the boot merge runs after it.
             if (jumpTo && !n->m_ended) ++afterJump;
             prev = n->m_remainingTime;
             if (m_shortenTo && !m_shortened && n->m_remainingTime > 0) {
                 const clNet* net = clNet::getInstance();
                 const int other = 1 - net->getPcbId();
-                if (net->isConnect(other) && net->getLinkTimer(other) != 0) {
+                if (net->isConnect(other) && net->getLinkTimer(other) != 0) m_shortened = true;
+            }
+            // Held at the short deadline until the other cabinet has taken it
+            // (a loaded machine may miss a window that counts down), then on.
+            if (m_shortened && m_pinned < kPinLimit && n->m_remainingTime > 0) {
+                if (std::ifstream(m_jumpedFlag).good()) {
+                    m_pinned = kPinLimit;
+                } else {
                     n->m_remainingTime = m_shortenTo;
                     prev = m_shortenTo;
-                    m_shortened = true;
+                    ++m_pinned;
                 }
             }
             for (int i = 0; i < 4; ++i) state[i] = n->m_linkState[i];
@@ -76,13 +86,16 @@ public:
 private:
     teBootFiberRef<clSeqBootNetThread> m_net;
     clResultFile* m_res;
+    static constexpr int kPinLimit = 1800;
     int m_shortenTo;  // once linked to the other cabinet, this deadline (0: none)
+    std::string m_jumpedFlag;  // written by the cabinet that took a peer's deadline
     bool m_shortened = false;
+    int m_pinned = 0;
 };
 
 // One cabinet's link check. shortenTo: the deadline this cabinet publishes
 // once it sees the other.
-int LinkCabinet(int pcb, int total, int shortenTo, bool address) {
+int LinkCabinet(int pcb, int total, int shortenTo, bool address, const std::string& jumpedFlag) {
     clResultFile res("result.txt");
     clConfig config;
     config.USE_SYNC_CONTROL = true;
@@ -101,7 +114,7 @@ int LinkCabinet(int pcb, int total, int shortenTo, bool address) {
         clSeqBootNetThread* check = app->CreateFiber<clSeqBootNetThread>();
         if (!check) return 3;
         check->m_go = true;
-        app->CreateFiber<clNetWatch>(check, &res, shortenTo);
+        app->CreateFiber<clNetWatch>(check, &res, shortenTo, jumpedFlag);
         app->Exec(check);
         app->Exec(nullptr);
         for (int i = 0; i < 4; ++i) app->Run();  // the watch writes its lines
@@ -125,12 +138,13 @@ protected:
         EXPECT_TRUE(lab.ok());
         std::vector<std::unique_ptr<nsTest::clTempDir>> dirs;
         std::vector<pid_t> pids;
+        const std::string flag = m_flags.file("jumped");
         for (size_t i = 0; i < cabinets.size(); ++i) {
             dirs.emplace_back(new nsTest::clTempDir);
             nsNetTest::MakeCabinetDir(dirs.back()->path());
             const std::array<int, 3> c = cabinets[i];
             pids.push_back(lab.spawn(static_cast<int>(i), dirs.back()->path(),
-                                     [c, address] { return LinkCabinet(c[0], c[1], c[2], address); }));
+                                     [c, address, flag] { return LinkCabinet(c[0], c[1], c[2], address, flag); }));
         }
         std::vector<std::map<std::string, long>> out;
         for (size_t i = 0; i < pids.size(); ++i) {
@@ -139,6 +153,7 @@ protected:
         }
         return out;
     }
+    nsTest::clTempDir m_flags;
 };
 
 TEST_F(SeqBootNetTest, TwoCabinetsLinkAndBothShowLinkOk) {
@@ -160,9 +175,8 @@ TEST_F(SeqBootNetTest, TwoCabinetsLinkAndBothShowLinkOk) {
 
 TEST_F(SeqBootNetTest, APeersShortDeadlineIsRaisedToSixtyFrames) {
     // Three configured, two present: only the deadline ends the check. The
-    // first publishes 59 frames once it sees the second (statuses travel
-    // a few times a second, so the second sees one of the last 59, each
-    // below the minimum; a shorter window was missed on a loaded machine).
+    // first publishes 59 frames, below the minimum, once it sees the second,
+    // and holds it there until the second has taken it.
     const auto res = RunCabinets({{0, 3, 59}, {1, 3, 0}});
     ASSERT_EQ(res.size(), 2u);
     EXPECT_EQ(res[0].at("shortened"), 1);
