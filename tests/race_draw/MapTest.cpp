@@ -4,6 +4,8 @@
 // as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -326,6 +328,43 @@ TEST_F(Map, GeneratedCitiesCoverTheirCourseLines) {
             const int camera = static_cast<int>((a + 0.5) / R * points);
             EXPECT_TRUE(map.GetArea(a).start <= camera && camera <= map.GetArea(a).end) << course << " area " << a;
             EXPECT_EQ(map.GetArea(a).count, 7) << course << " area " << a;
+        }
+    }
+}
+
+// The generated sky box surrounds every course point and the skyline, also
+// where a course runs far from the origin, and its farthest corner stays well
+// within what the race view's 16-bit depth at near clip 5 tells from the
+// cleared depth (about 327,000 units).
+TEST(GeneratedSky, EnclosesTheCourseAndTheSkylineOfEveryCity) {
+    const auto box = [](const nsMkdata::stModelDesc& m, float lo[3], float hi[3]) {
+        for (int i = 0; i < 3; ++i) lo[i] = 1e30f, hi[i] = -1e30f;
+        for (const nsMkdata::stNodeDesc& n : m.nodes)
+            for (const nsMkdata::stMeshDesc& mesh : n.meshes)
+                for (size_t v = 0; v + 2 < mesh.positions.size(); v += 3)
+                    for (int i = 0; i < 3; ++i) {
+                        lo[i] = std::min(lo[i], mesh.positions[v + i]);
+                        hi[i] = std::max(hi[i], mesh.positions[v + i]);
+                    }
+    };
+    for (int course = 1; course <= 4; ++course) {
+        SCOPED_TRACE(course);
+        float lo[3], hi[3], skyLo[3], skyHi[3];
+        box(nsMkdata::CitySkyModel(course), lo, hi);
+        box(nsMkdata::CitySkylineModel(course), skyLo, skyHi);
+        for (int i : {0, 2}) {
+            EXPECT_LT(lo[i], skyLo[i]);
+            EXPECT_GT(hi[i], skyHi[i]);
+        }
+        EXPECT_GT(hi[1], skyHi[1]);
+        const float margin = 1000;  // the camera behind and above the car
+        for (const stVector3& p : nsMkdata::CourseLinePoints(course)) {
+            ASSERT_TRUE(lo[0] + margin < p.x && p.x < hi[0] - margin && lo[2] + margin < p.z && p.z < hi[2] - margin &&
+                        lo[1] + margin < p.y && p.y < hi[1] - margin)
+                << p.x << " " << p.y << " " << p.z;
+            const float dx = std::max(p.x - lo[0], hi[0] - p.x), dy = std::max(p.y - lo[1], hi[1] - p.y),
+                        dz = std::max(p.z - lo[2], hi[2] - p.z);
+            ASSERT_LT(std::sqrt(dx * dx + dy * dy + dz * dz), 250000.0f);
         }
     }
 }

@@ -20,6 +20,8 @@
 #include "system/ProgramEntry.h"
 #include "seq/WarmupCameras.h"
 #include "graphics/GL.h"
+#include "graphics/FrameBufferObjectManager.h"
+#include "common/ScreenSize.h"
 
 namespace {
 
@@ -296,6 +298,68 @@ TEST_F(clSceneTest, TheRoadShowsGreyFromTheWarmUpCamera) {
     unsigned char sky[4] = {};
     glReadPixels(32, 60, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, sky);
     EXPECT_GT(sky[2], sky[0] + 20);  // the sky is blue
+}
+
+// The game flow draws the race with the main screen buffer bound, which has
+// no depth: the scene still draws through a target with depth, so the road
+// stays in front of the sky, and the picture fills the whole main screen
+// also when the 3D view has a smaller render size.
+TEST_F(clSceneTest, TheRoadShowsThroughTheMainScreenBufferWhichHasNoDepth) {
+    std::string error;
+    for (const char* w : {"hit/ground", "race/lights", "stage/cities"})
+        ASSERT_TRUE(nsMkdata::Write(w, ".", error)) << error;
+    clCreateHitData hit;
+    std::string failed;
+    ASSERT_TRUE(hit.load(failed)) << failed;
+    clLightControl lights;
+    m_game->m_course = GAME_COURSE_CHICAGO;
+
+    stFrameBufferObjectParam table[FBO_MAX];
+    std::copy(FBOParam, FBOParam + FBO_MAX, table);
+    const int screen[4] = {SCREEN_W, SCREEN_H, SCREEN_RENDER_W, SCREEN_RENDER_H};
+    SCREEN_W = SCREEN_H = 64;  // the test window
+    for (const int render : {64, 32}) {
+        SCOPED_TRACE(render);
+        SCREEN_RENDER_W = SCREEN_RENDER_H = render;
+        ASSERT_EQ(ApplyFrameBufferObjectOverrides(64, 64, render, render, false, 0), 8);
+        clFrameBufferObjectManager targets;
+        clFrameBufferObject* main = targets.get(FBO_MAIN_SCREEN);
+        ASSERT_FALSE(main->getParam().depth);
+        main->bind(false);
+        glClearColor(1, 0, 1, 1);  // what the scene must cover
+        glClear(GL_COLOR_BUFFER_BIT);
+        {
+            clRaceScene scene(RaceParam(GAME_COURSE_CHICAGO));
+            scene.SetCameraParam(53.08f, 1000000.0f, 1.0f);
+            scene.SetViewMatrix(AREA_DATA[0].m_cameras[3].inverse());
+            clLineManager::getInstance()->m_entry[0].pointIndex = 7;
+            for (int frame = 0; frame < 2; ++frame) {
+                scene.Update();
+                scene.Draw();
+                EXPECT_EQ(clFrameBufferObject::sm_Current, main) << "frame " << frame;
+            }
+        }
+        glFinish();
+        std::vector<unsigned char> px(64 * 64 * 4);
+        glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        main->unbind();
+        const auto at = [&](int x, int y) { return &px[static_cast<size_t>(y * 64 + x) * 4]; };
+        const unsigned char* road = at(32, 8);
+        EXPECT_GT(road[0], 40);
+        EXPECT_NEAR(road[0], road[1], 15) << "grey, not the sky's blue";
+        EXPECT_NEAR(road[1], road[2], 15);
+        const int skyAt[2][2] = {{32, 60}, {62, 62}};  // the top middle, and a corner beyond the render size
+        for (const auto& p : skyAt) {
+            const unsigned char* sky = at(p[0], p[1]);
+            EXPECT_GT(sky[2], sky[0] + 20) << "sky at " << p[0] << "," << p[1];
+        }
+        int uncovered = 0;
+        for (int i = 0; i < 64 * 64; ++i)
+            uncovered += px[i * 4] == 255 && px[i * 4 + 1] == 0 && px[i * 4 + 2] == 255;
+        EXPECT_EQ(uncovered, 0) << "the picture covers the main screen";
+    }
+    std::copy(table, table + FBO_MAX, FBOParam);
+    SCREEN_W = screen[0], SCREEN_H = screen[1], SCREEN_RENDER_W = screen[2], SCREEN_RENDER_H = screen[3];
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The program as a cabinet runs it: on generated data under its own X server,
 // with the I/O board and the steering drive simulated on pseudo-terminals, it
 // checks its clock, boots, shows the notice and the title, takes two coins,
-// plays a credit through the placeholder screens and a Chicago race into the
-// continue screen, saves the bookkeeping, and leads the test switch into the
-// test mode and back through a boot. The order of the screens is read from
+// plays a credit through the placeholder screens and a Chicago race, whose
+// frames show the city, into the continue screen, saves the bookkeeping, and
+// leads the test switch into the test mode and back through a boot. The order of the screens is read from
 // the lines the frame loop prints when it starts one.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -187,6 +187,19 @@ void SetConfigValue(const std::string& file, const std::string& key, const std::
 
 class RacegameRunTest : public ::testing::Test {
 protected:
+    // Takes a picture every second until `ok` holds for one, the program
+    // ends or `seconds` pass; returns the last one taken.
+    template <class tOk>
+    stPicture GrabUntil(Display* dpy, Window w, const std::string& dump, int seconds, tOk ok) {
+        const auto until = tdClock::now() + std::chrono::seconds(seconds);
+        stPicture p;
+        do {
+            sleep(1);
+            p = Grab(dpy, w, dump);
+        } while (!(p.width > 0 && ok(p)) && tdClock::now() < until && m_child.alive());
+        return p;
+    }
+
     // Waits until the screen has been started `occurrence` times (counted
     // from the start of the program), while the program runs.
     bool waitScreen(const std::string& name, int seconds, size_t occurrence = 1) {
@@ -276,9 +289,10 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
 
     // The notice: its red heading and eleven lines of text.
     ASSERT_TRUE(waitScreen("clSeqNoticeThread", 180)) << log();
-    sleep(2);
-    const stPicture notice = Grab(dpy, w, dir.file("notice.ppm"));
-    EXPECT_GT(notice.count(278, 55, 325, 70, red), 15) << "the NOTICE heading";
+    // The notice fades in: frames are taken until its heading shows.
+    const auto headingShows = [&](const stPicture& p) { return p.count(278, 55, 325, 70, red) > 15; };
+    const stPicture notice = GrabUntil(dpy, w, dir.file("notice.ppm"), 60, headingShows);
+    EXPECT_TRUE(headingShows(notice)) << "the NOTICE heading";
     EXPECT_GT(notice.count(226, 87, 569, 412, text), 1000) << "the notice lines";
 
     // The title: the London background's colour and the title model's.
@@ -323,10 +337,27 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     ASSERT_TRUE(waitScreen("clSeqRaceSingleThread", 120)) << log();
     // Hold the accelerator until goal or time-up.
     board.setAnalog(1, 0xFFFF);
+    {
+        // A race frame shows the city: below the horizon the road's grey
+        // fills much of the picture and no sky shows through it. Frames are
+        // taken until one does, since the shutter opens during the countdown.
+        auto grey = [](int r, int g, int b) {
+            const int hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
+            return hi - lo <= 12 && lo >= 40 && hi <= 230;
+        };
+        auto sky = [](int r, int, int b) { return b > 150 && b - r > 60; };
+        const int lower = 640 * 240;
+        const auto city = [&](const stPicture& p) {
+            return p.count(0, 240, 640, 480, grey) * 10 > lower * 3 && p.count(0, 240, 640, 480, sky) * 10 < lower;
+        };
+        const stPicture race = GrabUntil(dpy, w, dir.file("race.ppm"), 90, city);
+        const int road = race.count(0, 240, 640, 480, grey), skyBelow = race.count(0, 240, 640, 480, sky);
+        EXPECT_GT(road * 10, lower * 3) << "road grey below the horizon: " << road << " of " << lower;
+        EXPECT_LT(skyBelow * 10, lower) << "sky below the horizon: " << skyBelow << " of " << lower;
+    }
     if (ShortRun()) {
         // The test switch during the race: the test mode, then its release
         // through the test-mode wait into a boot; the credit never ends.
-        sleep(5);
         board.setAnalog(1, 0x0000);
         board.setTestSwitch(true);
         ASSERT_TRUE(waitScreen("TEST MODE", 60)) << log();

@@ -237,21 +237,27 @@ stModelDesc CityBuildingModel(int course, int area) {
     return OneNodeModel("buildings", {Colour(col[2]), Colour(col[3]), win}, std::move(meshes));
 }
 
-stModelDesc CitySkylineModel(int course) {
+stCityDisc CityDisc(int course) {
     const stCityLayout& city = CityLayout(course);
-    float cx = 0, cz = 0;
+    stCityDisc d;
     for (const stCityStation& s : city.stations) {
-        cx += s.centre.x;
-        cz += s.centre.z;
+        d.cx += s.centre.x;
+        d.cz += s.centre.z;
     }
     if (!city.stations.empty()) {
-        cx /= static_cast<float>(city.stations.size());
-        cz /= static_cast<float>(city.stations.size());
+        d.cx /= static_cast<float>(city.stations.size());
+        d.cz /= static_cast<float>(city.stations.size());
     }
-    float radius = 0;
     for (const stCityStation& s : city.stations)
-        radius = std::max(radius, std::hypot(s.centre.x - cx, s.centre.z - cz));
-    radius += 3000;
+        d.radius = std::max(d.radius, std::hypot(s.centre.x - d.cx, s.centre.z - d.cz));
+    d.radius += 3000;
+    return d;
+}
+
+stModelDesc CitySkylineModel(int course) {
+    const stCityLayout& city = CityLayout(course);
+    const stCityDisc disc = CityDisc(course);
+    const float cx = disc.cx, cz = disc.cz, radius = disc.radius;
     stMeshBuilder b;
     const int towers = 48;
     for (int i = 0; i < towers; ++i) {
@@ -280,10 +286,15 @@ stModelDesc CitySkylineModel(int course) {
 }
 
 stModelDesc CitySkyModel(int course) {
-    // A large box around the city: the sky colour on the sides and top.
-    const float R = 50000;  // inside the race view's far clip
+    // A box around the city and its skyline: the sky colour on the sides and
+    // top. The courses reach far from the origin, so it is centred on the city;
+    // its far corners stay well inside the race view's far clip and the range
+    // its 16-bit depth tells apart from the cleared depth.
+    const stCityDisc disc = CityDisc(course);
+    const float R = disc.radius + 5000;
     stMeshBuilder b;
-    const stVector2 c[4] = {{-R, -R}, {R, -R}, {R, R}, {-R, R}};
+    const stVector2 c[4] = {
+        {disc.cx - R, disc.cz - R}, {disc.cx + R, disc.cz - R}, {disc.cx + R, disc.cz + R}, {disc.cx - R, disc.cz + R}};
     Box(b, c, -R, 2 * R);
     const stRGB& colour = kColours[course - 1][4];
     return OneNodeModel("sky", {Colour(colour, false)}, {Tint(b.Done(0), colour)});

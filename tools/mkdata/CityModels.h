@@ -17,6 +17,11 @@ std::string CityAreaCsv(int course);
 stModelDesc CityRoadModel(int course, int area);
 // The buildings standing by race area `area`.
 stModelDesc CityBuildingModel(int course, int area);
+// The disc the city's roads lie in, in x and z, with the skyline on its rim.
+struct stCityDisc {
+    float cx = 0, cz = 0, radius = 0;
+};
+stCityDisc CityDisc(int course);
 stModelDesc CitySkylineModel(int course);
 stModelDesc CitySkyModel(int course);
 

@@ -1,7 +1,9 @@
 // Stand-in of the race's effect hub (replaced by the effects issue). It keeps
-// what the scene and the car objects hand it and draws nothing: fog is off, no
-// view matrix is captured, and it has no smoke, spark or debris pools, so the
-// users' guards skip those.
+// what the scene and the car objects hand it and draws no effects: fog is off,
+// no view matrix is captured, and it has no smoke, spark or debris pools, so
+// the users' guards skip those. Like the real hub it draws the frame into the
+// race's scene target and composites it to the current viewport: the main
+// screen buffer the frame goes to has no depth of its own.
 #pragma once
 
 #include <memory>
@@ -16,6 +18,7 @@ class clVaporManager;
 class clCarLightDrawManager;
 class clSmokeManager;
 class clSparkManager;
+class clFrameBufferObject;
 
 class clEffectManager : public teSingleton<clEffectManager> {
 public:
@@ -33,9 +36,11 @@ public:
     void Update(int coursePoint, const clVector3f& cameraPosition);
     int GetLastCoursePoint() const { return m_course_point; }
 
-    void BeginScene();  // clears colour and depth of the current target
-    void EndScene();
-    void DrawFrameBuffer();
+    // Binds and clears the scene target (render target 1); without the target
+    // manager it clears colour and depth of the current target instead.
+    void BeginScene();
+    void EndScene();         // unbinds the scene target
+    void DrawFrameBuffer();  // the scene target's picture over the current viewport
     void DrawParticle();
 
     void SetBlurParameter(float strength, float size);
@@ -59,6 +64,9 @@ private:
     bool m_post_effect = false;
     clVector3f m_sun;
     int m_course_point = -1;
+    clFrameBufferObject* m_scene_target = nullptr;  // bound from BeginScene to EndScene
+    clFrameBufferObject* m_scene_frame = nullptr;   // holds a finished frame to composite
+    int m_scene_view[4] = {0, 0, 0, 0};             // the part of it the frame covers
     std::unique_ptr<clBlackMarkManager> m_black_mark;
     std::unique_ptr<clVaporManager> m_vapor;
     std::unique_ptr<clCarLightDrawManager> m_car_light;
