@@ -92,6 +92,7 @@ int LinkCabinet(int pcb, int total, int shortenTo, bool address) {
     {
         // Without an address: the interface commands are recorded, not run.
         if (!address) clCommandRunner::getInstance().setRecord(true, 0);
+        clGame game;  // the duplicate-address checker runs only beside the game object
         clNet net;
         net.applySettings({GROUP, pcb, total});
         res.put("address_ready", net.isAddressReady());
@@ -176,6 +177,24 @@ TEST_F(SeqBootNetTest, APeersShortDeadlineIsRaisedToSixtyFrames) {
     }
 }
 
+TEST_F(SeqBootNetTest, TheSamePcbIdOnTwoCabinetsGivesNgOnBoth) {
+    // The same PCB id gives both the same address: the duplicate-address
+    // checker sees the other's answer and the check ends at once, all NG.
+    if (!nsNetTest::HaveTool("arping")) GTEST_SKIP() << "the duplicate-address check needs arping";
+    const auto res = RunCabinets({{0, 2, 0}, {0, 2, 0}});
+    ASSERT_EQ(res.size(), 2u);
+    for (size_t i = 0; i < res.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& r = res[i];
+        EXPECT_EQ(r.at("ng"), 1);
+        EXPECT_EQ(r.at("ended"), 1);
+        for (int s = 0; s < 4; ++s) EXPECT_EQ(r.at("state" + std::to_string(s)), clSeqBootNetThread::LINK_NG);
+        EXPECT_EQ(r.at("allow"), 0);
+        // Four answers in a row, 120 updates apart, well before the deadline.
+        EXPECT_LT(r.at("frames"), clSeqBootNetThread::LINK_TIME);
+    }
+}
+
 TEST_F(SeqBootNetTest, NoInterfaceAddressFailsTheStartAndLeavesBlankStates) {
     const auto res = RunCabinets({{0, 1, 0}}, false);
     ASSERT_EQ(res.size(), 1u);
@@ -187,3 +206,4 @@ TEST_F(SeqBootNetTest, NoInterfaceAddressFailsTheStartAndLeavesBlankStates) {
 }
 
 }  // namespace
+
