@@ -104,11 +104,23 @@ int MergeCabinet(int id, int total, int linkWith) {
         res.put("to_send", merge->m_toSend);
         res.put("frames", frames);
         res.put("ok_row_frames", okRowFrames);
-        // Let the intake store what arrived.
-        for (int f = 0; f < 600; ++f) {
+        // Let the intake store what arrived: once every linked cabinet's send
+        // queues are empty, this one's intake must stay idle for 60 frames.
+        auto othersDrained = [&] {
+            for (int j = 0; j < linkWith; ++j)
+                if (j != id && !std::ifstream("../cab" + std::to_string(j) + "/drained").good()) return false;
+            return true;
+        };
+        bool drained = false;
+        for (int f = 0, idle = 0; f < 15000 && idle < 60; ++f) {
             net.update();
             game.Update();
-            if (f > 60 && game.m_mergeSlotsBusy <= 0 && game.m_mergeQueued <= 0 && !game.m_mergeReceiving) break;
+            if (!drained && net.getSendTargetCount() == 0) {
+                drained = true;
+                std::ofstream("drained") << 1;
+            }
+            const bool quiet = game.m_mergeSlotsBusy <= 0 && game.m_mergeQueued <= 0 && !game.m_mergeReceiving;
+            idle = drained && othersDrained() && quiet ? idle + 1 : 0;
             usleep(2000);
         }
         res.put("has_p1", db.has(clGhostId(clGhostId::PPL, 1, 0)));

@@ -4,6 +4,7 @@
 // attract ids taken from the lowest idle cabinet and the link indicator.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <string>
@@ -31,11 +32,20 @@ struct stPeer {
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
-bool Linked(clNet& net, int n) {
-    for (int f = 0; f < 4000 && net.getConnectCount() < n; ++f) {
+// Updates until `done` holds or a generous wall-clock deadline (a sanitizer
+// build on a busy machine starts its link slowly).
+template <class Pred>
+bool UpdateUntil(clNet& net, Pred done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!done() && std::chrono::steady_clock::now() < end) {
         net.update();
         usleep(3000);
     }
+    return done();
+}
+
+bool Linked(clNet& net, int n) {
+    UpdateUntil(net, [&] { return net.getConnectCount() >= n; });
     if (net.getConnectCount() < n) return false;
     net.finishLinkCheck();
     return true;
@@ -57,7 +67,8 @@ int PeerCabinet(int id, int n, stPeer p, const std::string& stop) {
     net.setJoinAttractBG(p.bg);
     net.setJoinAttractCar(p.car);
     net.setJoinAttractCamera(p.camera);
-    for (int f = 0; f < 60000 && !Exists(stop); ++f) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (!Exists(stop) && std::chrono::steady_clock::now() < end) {
         net.update();
         usleep(2000);
     }
@@ -103,11 +114,7 @@ int TitleCabinet(int id, int n, const std::vector<stPeer>& peers, const std::str
                 if (j != id && net.getJoinState(j) != peers[std::size_t(k++)].joinState) return false;
             return net.getFoundCount() == n;
         };
-        for (int f = 0; f < 4000 && !arrived(); ++f) {
-            net.update();
-            usleep(3000);
-        }
-        res.put("arrived", arrived());
+        res.put("arrived", UpdateUntil(net, arrived));
         bed.m_attract->m_bgId = 0;
         bed.m_attract->m_carId = 3;
         bed.m_attract->m_cameraId = 3;
@@ -166,7 +173,7 @@ protected:
             pids.push_back(lab.spawn(i, dirs[i], [=] { return PeerCabinet(i, n, p, stop); }));
         }
         pids.push_back(lab.spawn(n - 1, dirs[n - 1], [=] { return TitleCabinet(n - 1, n, peers, result, stop); }));
-        for (std::size_t i = pids.size(); i-- > 0;) EXPECT_EQ(lab.wait(pids[i], 150), 0) << "cabinet " << i;
+        for (std::size_t i = pids.size(); i-- > 0;) EXPECT_EQ(lab.wait(pids[i], 300), 0) << "cabinet " << i;
         nsNetTest::StopScripts(dirs);
         return clResultFile(result).read();
     }
