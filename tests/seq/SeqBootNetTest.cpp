@@ -48,10 +48,13 @@ public:
             // Up to the link check's end, not the fiber's: the boot merge runs after it.
             if (jumpTo && !n->m_ended) ++afterJump;
             prev = n->m_remainingTime;
-            if (m_shortenTo && !m_shortened && n->m_remainingTime > 0) {
+            if (m_shortenTo && n->m_remainingTime > 0) {
+                // Held until the other cabinet shows it has taken a deadline
+                // from this one, however slowly statuses travel.
                 const clNet* net = clNet::getInstance();
                 const int other = 1 - net->getPcbId();
-                if (net->isConnect(other) && net->getLinkTimer(other) != 0) {
+                const int theirs = net->isConnect(other) ? net->getLinkTimer(other) : 0;
+                if (theirs > clSeqBootNetThread::MIN_REMOTE_TIME) {
                     n->m_remainingTime = m_shortenTo;
                     prev = m_shortenTo;
                     m_shortened = true;
@@ -161,9 +164,9 @@ TEST_F(SeqBootNetTest, TwoCabinetsLinkAndBothShowLinkOk) {
 
 TEST_F(SeqBootNetTest, APeersShortDeadlineIsRaisedToSixtyFrames) {
     // Three configured, two present: only the deadline ends the check. The
-    // first publishes 59 frames once it sees the second (statuses travel
-    // a few times a second, so the second sees one of the last 59, each
-    // below the minimum; a shorter window was missed on a loaded machine).
+    // first publishes 59 frames once it sees the second, and holds it there
+    // until the second's own deadline shows it took one (statuses travel a
+    // few times a second; a loaded machine missed a window that ran down).
     const auto res = RunCabinets({{0, 3, 59}, {1, 3, 0}});
     ASSERT_EQ(res.size(), 2u);
     EXPECT_EQ(res[0].at("shortened"), 1);
