@@ -58,6 +58,13 @@ public:
     bool mirror;
     bool fog;
     bool fixedFog;
+    // The fixed-function fog the game flow sets up at its start when map
+    // shaders are off (linear, these values; the colour halved on request).
+    // Defaults as the draw shaders' own starting fog.
+    float fogStart = 1.0f;
+    float fogEnd = 1000000.0f;
+    float fogColor[3] = {0.0f, 0.0f, 0.0f};
+    bool fogHalfColor = false;
     clVector3f reflectDirection;
     clMatrix44f roadReflectMatrix;
     int alphaCount;

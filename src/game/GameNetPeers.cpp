@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/FileSaveSystem.h"
+#include "common/FileSaveSystemASync.h"
 #include "game/Game.h"
 #include "game/MergeBundle.h"
 #include "game/ghost/GhostIdNet.h"
@@ -81,7 +82,7 @@ bool BuildBundle(const clGhostId& id, bool pin, int courseIndex, int onlyRunCour
     std::memcpy(raw, &id, sizeof raw);
     std::vector<uint8_t> files[stNetGhostMerge::FILES];
     for (int part = 0; part < stNetGhostMerge::FILES; ++part) {
-        char name[nsMergeBundle::NAME_SIZE];
+        char name[nsMergeBundle::NAME_SIZE] = {};  // whole: all 256 bytes travel
         nsMergeBundle::ExpectedName(raw, pin, courseIndex, part, name);
         if (!name[0]) continue;
         // Runs of other courses than the one asked for stay out.
@@ -120,4 +121,128 @@ bool clNet::sendTarget(int courseIndex, stGhostNonPinPlayerData& data, int desti
     std::vector<uint8_t> bundle;
     if (!BuildBundle(data.GetId(), false, courseIndex, 0, bundle)) return false;
     return sendTargetBundle(ToNetGhostId(data.GetId()), bundle, destinationMask, gzip, false);
+}
+
+// --- the stepwise bundle ---------------------------------------------------------
+
+namespace {
+
+void InitHeader(stNetGhostMerge* header, uint8_t kind) {
+    *header = stNetGhostMerge();
+    header->kind = kind;
+}
+
+// Puts the part's expected name into the header and opens it for reading.
+bool OpenPart(const clGhostId& id, bool pin, int courseIndex, int part, stNetGhostMerge* header,
+              clFileSaveSystemASync& file) {
+    if (!header || part < 0 || part >= stNetGhostMerge::FILES) return false;
+    uint8_t raw[12];
+    std::memcpy(raw, &id, sizeof raw);
+    char name[nsMergeBundle::NAME_SIZE] = {};  // whole: all 256 bytes travel
+    nsMergeBundle::ExpectedName(raw, pin, courseIndex, part, name);
+    if (!name[0]) return false;
+    std::memcpy(header->names[part], name, sizeof name);
+    return file.open(name, "rb");
+}
+
+// The whole content of a file opened by OpenPart; empty when it was not found.
+std::vector<uint8_t> TakePart(clFileSaveSystemASync* file) {
+    std::vector<uint8_t> out;
+    if (!file) return out;
+    file->Finish();
+    if (!file->isOpen()) return out;
+    file->seek(0, SEEK_END);
+    const int size = file->tell();
+    file->seek(0, SEEK_SET);
+    if (size > 0) {
+        out.resize(static_cast<std::size_t>(size));
+        if (file->read(out.data(), static_cast<unsigned>(size), 1) != 1) out.clear();
+    }
+    file->close();
+    return out;
+}
+
+// Header and the files' bytes into one bundle, queued for the mask.
+bool SendParts(clNet& net, const clGhostId& id, stNetGhostMerge* header, clFileSaveSystemASync* files[],
+               int destinationMask, bool gzip) {
+    if (!header || !files[0]) return false;
+    std::vector<uint8_t> parts[stNetGhostMerge::FILES];
+    for (int part = 0; part < stNetGhostMerge::FILES; ++part) {
+        // A file never named in the header was never opened for this bundle.
+        if (header->names[part][0]) parts[part] = TakePart(files[part]);
+        header->sizes[part] = static_cast<int32_t>(parts[part].size());
+    }
+    // The record file decides: without it there is no bundle.
+    if (!header->names[0][0] || parts[0].empty()) return false;
+    std::size_t total = sizeof *header;
+    for (const auto& p : parts) total += p.size();
+    if (total >= static_cast<std::size_t>(nsNetTarget::AREA_SIZE)) return false;
+    header->bundleSize = static_cast<int32_t>(total);
+    std::vector<uint8_t> bundle(sizeof *header);
+    std::memcpy(bundle.data(), header, sizeof *header);
+    for (const auto& p : parts) bundle.insert(bundle.end(), p.begin(), p.end());
+    return net.sendTargetBundle(ToNetGhostId(id), bundle, destinationMask, gzip, false);
+}
+
+}  // namespace
+
+bool clNet::sendTargetPplInit(stNetGhostMerge* header) {
+    if (!header || getConnectCount() < 2) return false;
+    InitHeader(header, 0xFF);
+    return true;
+}
+
+bool clNet::sendTargetNplInit(int courseIndex, stNetGhostMerge* header) {
+    if (!header || courseIndex < 0 || courseIndex > 3 || getConnectCount() < 2) return false;
+    InitHeader(header, static_cast<uint8_t>(courseIndex));
+    return true;
+}
+
+bool clNet::sendTargetPplGstOpen(stGhostPinPlayerData& data, stNetGhostMerge* header, clFileSaveSystemASync& file) {
+    return OpenPart(data.GetId(), true, 0, 0, header, file);
+}
+
+bool clNet::sendTargetPplFaceOpen(stGhostPinPlayerData& data, stNetGhostMerge* header, clFileSaveSystemASync& file) {
+    return OpenPart(data.GetId(), true, 0, 1, header, file);
+}
+
+bool clNet::sendTargetPplTrailOpen(stGhostPinPlayerData& data, enGameCourseId course, stNetGhostMerge* header,
+                                   clFileSaveSystemASync& file) {
+    const int c = static_cast<int>(course);
+    if (c < 1 || c > 4) return false;
+    return OpenPart(data.GetId(), true, 0, 1 + c, header, file);
+}
+
+bool clNet::sendTargetNplGstOpen(int courseIndex, stGhostNonPinPlayerData& data, stNetGhostMerge* header,
+                                 clFileSaveSystemASync& file) {
+    if (courseIndex < 0 || courseIndex > 3) return false;
+    return OpenPart(data.GetId(), false, courseIndex, 0, header, file);
+}
+
+bool clNet::sendTargetNplFaceOpen(int courseIndex, stGhostNonPinPlayerData& data, stNetGhostMerge* header,
+                                  clFileSaveSystemASync& file) {
+    if (courseIndex < 0 || courseIndex > 3) return false;
+    return OpenPart(data.GetId(), false, courseIndex, 1, header, file);
+}
+
+bool clNet::sendTargetNplTrailOpen(int courseIndex, stGhostNonPinPlayerData& data, stNetGhostMerge* header,
+                                   clFileSaveSystemASync& file) {
+    if (courseIndex < 0 || courseIndex > 3) return false;
+    // A guest's one run file takes the first run slot whatever the course.
+    return OpenPart(data.GetId(), false, courseIndex, 2, header, file);
+}
+
+bool clNet::sendTargetPplSend(stGhostPinPlayerData& data, stNetGhostMerge* header, clFileSaveSystemASync& record,
+                              clFileSaveSystemASync& photo, clFileSaveSystemASync (&runs)[4], int destinationMask,
+                              bool gzip) {
+    clFileSaveSystemASync* files[stNetGhostMerge::FILES] = {&record, &photo, &runs[0], &runs[1], &runs[2], &runs[3]};
+    return SendParts(*this, data.GetId(), header, files, destinationMask, gzip);
+}
+
+bool clNet::sendTargetNplSend(int courseIndex, stGhostNonPinPlayerData& data, stNetGhostMerge* header,
+                              clFileSaveSystemASync& record, clFileSaveSystemASync& photo, clFileSaveSystemASync& run,
+                              int destinationMask, bool gzip) {
+    if (!header || header->kind != courseIndex) return false;
+    clFileSaveSystemASync* files[stNetGhostMerge::FILES] = {&record, &photo, &run, nullptr, nullptr, nullptr};
+    return SendParts(*this, data.GetId(), header, files, destinationMask, gzip);
 }

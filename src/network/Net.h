@@ -23,6 +23,7 @@ class clLanSession;
 class clLanBuffer;
 class clDateTime;
 class clGhostId;
+class clFileSaveSystemASync;
 template <class T>
 class clProtocol;
 struct clProtocolStatusData;
@@ -308,6 +309,33 @@ public:
     bool sendTarget(stGhostPinPlayerData& data, int destinationMask, bool gzip, bool toStack,
                     enGameCourseId course);
     bool sendTarget(int courseIndex, stGhostNonPinPlayerData& data, int destinationMask, bool gzip);
+    // The same in steps, for a caller that reads the files over several
+    // frames through the asynchronous save system: Init fills the header's
+    // marker, kind and header size (false, and nothing filled, with fewer
+    // than 2 cabinets connected); each Open puts the file's name into the
+    // header and opens the file for reading; Send finishes the reads, takes
+    // the sizes of the files found and queues the bundle (stack flag 0). Send
+    // is false when the record file is not open or the bundle reaches the
+    // limit. Defined by the game library.
+    bool sendTargetPplInit(stNetGhostMerge* header);
+    bool sendTargetNplInit(int courseIndex, stNetGhostMerge* header);
+    bool sendTargetPplGstOpen(stGhostPinPlayerData& data, stNetGhostMerge* header, clFileSaveSystemASync& file);
+    bool sendTargetPplFaceOpen(stGhostPinPlayerData& data, stNetGhostMerge* header, clFileSaveSystemASync& file);
+    bool sendTargetPplTrailOpen(stGhostPinPlayerData& data, enGameCourseId course, stNetGhostMerge* header,
+                                clFileSaveSystemASync& file);
+    bool sendTargetNplGstOpen(int courseIndex, stGhostNonPinPlayerData& data, stNetGhostMerge* header,
+                              clFileSaveSystemASync& file);
+    bool sendTargetNplFaceOpen(int courseIndex, stGhostNonPinPlayerData& data, stNetGhostMerge* header,
+                               clFileSaveSystemASync& file);
+    bool sendTargetNplTrailOpen(int courseIndex, stGhostNonPinPlayerData& data, stNetGhostMerge* header,
+                                clFileSaveSystemASync& file);
+    // runs: the four run files of courses 1..4 (those never opened count as absent).
+    bool sendTargetPplSend(stGhostPinPlayerData& data, stNetGhostMerge* header, clFileSaveSystemASync& record,
+                           clFileSaveSystemASync& photo, clFileSaveSystemASync (&runs)[4], int destinationMask,
+                           bool gzip);
+    bool sendTargetNplSend(int courseIndex, stGhostNonPinPlayerData& data, stNetGhostMerge* header,
+                           clFileSaveSystemASync& record, clFileSaveSystemASync& photo, clFileSaveSystemASync& run,
+                           int destinationMask, bool gzip);
     // Queues a built bundle (header and files) for the cabinets of the mask.
     bool sendTargetBundle(const stNetGhostId& id, const std::vector<uint8_t>& bundle, int destinationMask,
                           bool gzip, bool toStack);

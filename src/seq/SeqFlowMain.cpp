@@ -1,5 +1,7 @@
 #include "seq/SeqFlowMain.h"
 
+#include <GL/gl.h>
+
 #include <cstdint>
 
 #include "audio/SNDApi.h"
@@ -13,6 +15,7 @@
 #include "game/Game.h"
 #include "game/Preload.h"
 #include "game/ghost/GhostId.h"
+#include "graphics/RenderState.h"
 #include "network/Net.h"
 #include "race_draw/CarResourceManager.h"
 #include "seq/RaceSceneResourceManager.h"
@@ -280,16 +283,32 @@ void postTestMode() {
     if (store) store->m_usedCredits = 0;
 }
 
+void SetupFixedFog() {
+    clDrawManager* dm = clDrawManager::getInstance();
+    if (!dm) return;
+    const clConfig* cfg = clConfig::getInstance();
+    dm->fixedFog = !(cfg && cfg->USE_MAP_SHADER);
+    // GL state only where there is a context to take it.
+    if (!dm->fixedFog || !clRenderState::getInstance()) return;
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, dm->fogStart);
+    glFogf(GL_FOG_END, dm->fogEnd);
+    const float k = dm->fogHalfColor ? 0.5f : 1.0f;
+    const float colour[4] = {dm->fogColor[0] * k, dm->fogColor[1] * k, dm->fogColor[2] * k, 0.0f};
+    glFogfv(GL_FOG_COLOR, colour);
+    if (dm->fog)
+        glEnable(GL_FOG);
+    else
+        glDisable(GL_FOG);
+}
+
 int SeqFlowMain() {
     clApplication* app = clApplication::getInstance();
     if (!app) app = new clApplication;
     clMenuInput::create();
     nsSeqFlow::InstallAttractHooks(true);
 
-    if (clDrawManager* dm = clDrawManager::getInstance()) {
-        const clConfig* cfg = clConfig::getInstance();
-        dm->fixedFog = !(cfg && cfg->USE_MAP_SHADER);
-    }
+    SetupFixedFog();
     if (clTestMode* store = clTestMode::getInstance()) {
         store->m_powerOnMark = app->GetDate();
         store->m_powerTimeMark = app->GetDate();

@@ -23,6 +23,9 @@ void NetInit();
 // Cancels, unconverts and frees one file-cache key (nothing without a cache).
 void FreeFileCacheKey(int key);
 void ReloadFPSSetting();
+// The draw manager's fixed-function fog switch from the configuration and,
+// when map shaders are off, GL's linear fog from the manager's fog settings.
+void SetupFixedFog();
 
 // One credit: the attract loop, the plays and the bookkeeping (0 after a
 // completed credit, else the first other code of a screen).

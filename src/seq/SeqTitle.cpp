@@ -20,6 +20,8 @@
 #include "draw/Monitor3D.h"
 #include "draw/QVView.h"
 #include "game/Game.h"
+#include "graphics/FrameBufferObject.h"
+#include "graphics/FrameBufferObjectManager.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "network/Net.h"
@@ -28,6 +30,7 @@
 #include "seq/PixcamCapture.h"
 #include "seq/util/menu/common/CreditConsole.h"
 #include "seq/util/menu/common/Emergency2d.h"
+#include "seq/util/menu/common/MenuModelScene.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
 #include "system/CameraDeviceManager.h"
@@ -160,6 +163,9 @@ public:
           m_eye(0, 0, 20),
           m_position(0, 5.2f, 0) {
         m_view.setClearColor(0, 0, 0, 0);
+        // The model's own target comes from the render-target table; a bed
+        // without one draws the model straight over the layout.
+        if (clFrameBufferObjectManager::getInstance()) m_scene.reset(new clMenuModelScene);
         if (!clLightControl::getInstance()) {
             new clLightControl;
             m_ownLights = true;
@@ -224,8 +230,13 @@ public:
         if (clLightControl* lights = clLightControl::getInstance()) lights->setup();
         clDrawManager* dm = clDrawManager::getInstance();
         if (dm) dm->clrAlphaMesh();
-        // The model lies over the layout: only its depth is cleared.
-        glClear(GL_DEPTH_BUFFER_BIT);
+        if (m_scene) {
+            m_scene->Begin(true);
+            glClearColor(0, 0, 0, 0);  // the view's clear colour: what the model leaves shows the layout
+            glClear(m_scene->GetTargetBuffer()->getBufferBit());
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);  // straight over the layout: only its depth
+        }
         rs->Setup();
         ms->SetRenderMatrix();
         m_object.draw(false, true, true);
@@ -234,6 +245,10 @@ public:
         ms->SetRenderMatrix();
         rs->Pop();
         rs->Setup();
+        if (m_scene) {
+            m_scene->End();
+            m_scene->Flip();
+        }
     }
 
     clQVVIEW m_view;
@@ -248,6 +263,7 @@ public:
     float m_tilt = 0.14f;  // radians about X
 
 private:
+    std::unique_ptr<clMenuModelScene> m_scene;
     bool m_ownLights = false;
 };
 
@@ -610,7 +626,7 @@ void clSeqTitleThread::Draw() {
     m_pimpl->link.draw(false);
     m_credit->Draw();
 
-    if (clGraphics::getInstance()) m_pimpl->model->Draw();
+    m_pimpl->model->Draw();
 
     if (!LinkGroupAgreed()) {
         if (++m_pimpl->netNotice > 100) m_emergency->NetDraw();

@@ -3,7 +3,6 @@
 // new PIN from its player database.
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
 #include <ctime>
 #include <sstream>
 
@@ -11,10 +10,10 @@
 #include "common/Locale.h"
 #include "game/Game.h"
 #include "game/ghost/GhostManager.h"
-#include "mkdata/Mkdata.h"
 #include "mkdata/PlayerDbTree.h"
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
+#include "network/NetTestSupport.h"
 #include "system/ProgramEntry.h"
 #include "testmode/TestMode.h"
 
@@ -35,24 +34,11 @@ double SecondsFromAhead() {
     return clDateTime() - clDateTime(y, mo, d, h, mi, s, 0, 0);
 }
 
-void MakeCabinetDir(const std::string& root) {
-    boost::filesystem::create_directories(root);
+// The program's full save tree in a cabinet directory.
+void AddSaveTree(const std::string& root) {
     nsTest::clScopedCwd cwd(root);
     std::ostringstream sink;
     nsProgramEntry::CreateSaveDirectories(sink);
-    std::string error;
-    if (!nsMkdata::Write("site/scripts", ".", error)) ADD_FAILURE() << error;
-}
-
-void StopScripts(const std::string& dir) {
-    for (const char* f : {"/save0/tmp/pinger.pid", "/save0/tmp/arping.pid"}) {
-        std::ifstream in(dir + f);
-        long pid = 0;
-        if (in >> pid && pid > 1) {
-            kill(-static_cast<pid_t>(pid), SIGKILL);
-            kill(static_cast<pid_t>(pid), SIGKILL);
-        }
-    }
 }
 
 int Cabinet(int id, const std::string& peerDir) {
@@ -117,11 +103,8 @@ TEST(GameLinkNamespaceTest, DateAdoptedAndNewPinAnsweredAcrossTheLink) {
     clNamespaceLab lab(2);
     ASSERT_TRUE(lab.ok());
     nsTest::clTempDir root;
-    std::vector<std::string> dirs;
-    for (int i = 0; i < 2; ++i) {
-        dirs.push_back(root.file("cab" + std::to_string(i)));
-        MakeCabinetDir(dirs.back());
-    }
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
+    for (const auto& d : dirs) AddSaveTree(d);
     std::vector<pid_t> pids;
     for (int i = 0; i < 2; ++i) {
         const std::string peer = dirs[1 - i];
@@ -129,7 +112,7 @@ TEST(GameLinkNamespaceTest, DateAdoptedAndNewPinAnsweredAcrossTheLink) {
     }
     int status[2];
     for (int i = 0; i < 2; ++i) status[i] = lab.wait(pids[i], 90);
-    for (const auto& d : dirs) StopScripts(d);
+    nsNetTest::StopScripts(dirs);
     const auto r0 = clResultFile(dirs[0] + "/result.txt").read();
     const auto r1 = clResultFile(dirs[1] + "/result.txt").read();
     EXPECT_EQ(status[0], 0);

@@ -169,6 +169,22 @@ private:
     std::vector<pid_t> m_children;
 };
 
+// Stops the ping and arping helpers a cabinet's site scripts leave running
+// (they outlive the cabinet's process, which was killed or has ended).
+inline void StopScripts(const std::string& dir) {
+    for (const char* f : {"/save0/tmp/pinger.pid", "/save0/tmp/arping.pid"}) {
+        std::ifstream in(dir + f);
+        long pid = 0;
+        if (in >> pid && pid > 1) {
+            kill(-static_cast<pid_t>(pid), SIGKILL);
+            kill(static_cast<pid_t>(pid), SIGKILL);
+        }
+    }
+}
+inline void StopScripts(const std::vector<std::string>& dirs) {
+    for (const auto& d : dirs) StopScripts(d);
+}
+
 // key value lines written by a cabinet's child process.
 class clResultFile {
 public:

@@ -41,17 +41,6 @@ int RunUntil(clNet& net, int frames, Pred done) {
 void Touch(const std::string& path) { std::ofstream(path) << "1\n"; }
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
-void StopScripts(const std::string& dir) {
-    for (const char* f : {"/save0/tmp/pinger.pid", "/save0/tmp/arping.pid"}) {
-        std::ifstream in(dir + f);
-        long pid = 0;
-        if (in >> pid && pid > 1) {
-            kill(-static_cast<pid_t>(pid), SIGKILL);
-            kill(static_cast<pid_t>(pid), SIGKILL);
-        }
-    }
-}
-
 // One cabinet of a four-cabinet group, up to the point where cabinet 3 goes
 // silent, and then until the others have dropped it.
 int FourCabinets(int id, const std::vector<std::string>& dirs) {
@@ -111,12 +100,8 @@ TEST(NetNamespaceTest, FourCabinetsLinkElectAndDropASilentPeer) {
     clNamespaceLab lab(4);
     ASSERT_TRUE(lab.ok());
     nsTest::clTempDir root;
-    std::vector<std::string> dirs;
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 4);
     std::vector<pid_t> pids;
-    for (int i = 0; i < 4; ++i) {
-        dirs.push_back(root.file("cab" + std::to_string(i)));
-        nsNetTest::MakeCabinetDir(dirs.back());
-    }
     for (int i = 0; i < 4; ++i)
         pids.push_back(lab.spawn(i, dirs[i], [i, &dirs] { return FourCabinets(i, dirs); }));
 
@@ -131,7 +116,7 @@ TEST(NetNamespaceTest, FourCabinetsLinkElectAndDropASilentPeer) {
     int status[4];
     for (int i = 0; i < 3; ++i) status[i] = lab.wait(pids[i], 60);
     status[3] = lab.wait(pids[3], 0);
-    StopScripts(dirs[3]);
+    nsNetTest::StopScripts(dirs[3]);
     ASSERT_TRUE(phase2) << "the cabinets did not all link";
 
     for (int i = 0; i < 4; ++i) {
@@ -193,7 +178,7 @@ TEST(NetNamespaceTest, DuplicateAddressIsLatched) {
     nsNetTest::MakeCabinetDir(dir.path());
     const pid_t pid = lab.spawn(0, dir.path(), [] { return ConflictCabinet(); });
     EXPECT_EQ(lab.wait(pid, 60), 0);
-    StopScripts(dir.path());
+    nsNetTest::StopScripts(dir.path());
     const auto r = clResultFile(dir.file("result.txt")).read();
     EXPECT_EQ(r.at("conflict"), 1);
     // Four checks in a row, 120 updates apart.
@@ -276,7 +261,7 @@ TEST(NetNamespaceTest, StatusIsTakenOnlyFromTheAddressItsCabinetHas) {
     });
     EXPECT_EQ(lab.wait(listener, 60), 0);
     EXPECT_EQ(lab.wait(sender, 10), 0);
-    StopScripts(dir.path());
+    nsNetTest::StopScripts(dir.path());
     const auto r = clResultFile(dir.file("result.txt")).read();
     EXPECT_EQ(r.at("found0"), 1);
     EXPECT_EQ(r.at("slot0"), 0);
@@ -369,7 +354,7 @@ TEST(NetNamespaceTest, BlocksReachThePeerInAnyStartOrderAndAfterAHiccup) {
     int status[2 * PAIRS];
     for (int i = 0; i < 2 * PAIRS; ++i) status[i] = lab.wait(pids[i], 90);
     for (int i = 0; i < 2 * PAIRS; ++i) {
-        StopScripts(dirs[i]);
+        nsNetTest::StopScripts(dirs[i]);
         SCOPED_TRACE("pair " + std::to_string(i / 2) + " cabinet " + std::to_string(i % 2) + ", delays " +
                      std::to_string(delays[i & ~1]) + " and " + std::to_string(delays[i | 1]) + " ms");
         EXPECT_EQ(status[i], 0);

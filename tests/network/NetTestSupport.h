@@ -8,6 +8,7 @@
 #include <boost/filesystem.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/CommandRunner.h"
 #include "game/Game.h"
@@ -20,6 +21,16 @@ inline void MakeCabinetDir(const std::string& root) {
     for (const char* d : {"save0/tmp", "save1/tmp"}) boost::filesystem::create_directories(root + "/" + d);
     std::string error;
     if (!nsMkdata::Write("site/scripts", root, error)) ADD_FAILURE() << error;
+}
+
+// Cabinet directories cab0..cab<count-1> under `root`, each made as above.
+inline std::vector<std::string> MakeCabinetDirs(const nsTest::clTempDir& root, int count) {
+    std::vector<std::string> dirs;
+    for (int i = 0; i < count; ++i) {
+        dirs.push_back(root.file("cab" + std::to_string(i)));
+        MakeCabinetDir(dirs.back());
+    }
+    return dirs;
 }
 
 // What ifconfig.pl prints for an interface.

@@ -38,16 +38,6 @@ int RunUntil(clNet& net, int frames, Pred done) {
 }
 void Touch(const std::string& path) { std::ofstream(path) << "1\n"; }
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
-void StopScripts(const std::string& dir) {
-    for (const char* f : {"/save0/tmp/pinger.pid", "/save0/tmp/arping.pid"}) {
-        std::ifstream in(dir + f);
-        long pid = 0;
-        if (in >> pid && pid > 1) {
-            kill(-static_cast<pid_t>(pid), SIGKILL);
-            kill(static_cast<pid_t>(pid), SIGKILL);
-        }
-    }
-}
 // Both cabinets reached `phase`.
 void Meet(clNet& net, const std::string& peerDir, const std::string& phase) {
     Touch(phase);
@@ -250,16 +240,12 @@ TEST(NetTransferNamespaceTest, TwoCabinetsExchangeListsBundlesValuesAndAJoin) {
     clNamespaceLab lab(2);
     ASSERT_TRUE(lab.ok());
     nsTest::clTempDir root;
-    std::vector<std::string> dirs;
-    for (int i = 0; i < 2; ++i) {
-        dirs.push_back(root.file("cab" + std::to_string(i)));
-        nsNetTest::MakeCabinetDir(dirs.back());
-    }
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
     const pid_t a = lab.spawn(0, dirs[0], [&] { return Sender(dirs[1]); });
     const pid_t b = lab.spawn(1, dirs[1], [&] { return Receiver(dirs[0]); });
     EXPECT_EQ(lab.wait(a, 120), 0);
     EXPECT_EQ(lab.wait(b, 60), 0);
-    for (const auto& d : dirs) StopScripts(d);
+    nsNetTest::StopScripts(dirs);
     if (std::getenv("RG_SHOW")) std::cout << nsTest::ReadFile(dirs[0] + "/result.txt") << nsTest::ReadFile(dirs[1] + "/result.txt");
     auto s = clResultFile(dirs[0] + "/result.txt").read();
     auto r = clResultFile(dirs[1] + "/result.txt").read();
@@ -413,11 +399,7 @@ TEST(NetTransferNamespaceTest, TheMasterServesJoinSelectionsLowestCabinetFirst) 
     clNamespaceLab lab(4);
     ASSERT_TRUE(lab.ok());
     nsTest::clTempDir root;
-    std::vector<std::string> dirs;
-    for (int i = 0; i < 4; ++i) {
-        dirs.push_back(root.file("cab" + std::to_string(i)));
-        nsNetTest::MakeCabinetDir(dirs.back());
-    }
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 4);
     std::vector<pid_t> pids;
     for (int i = 0; i < 4; ++i)
         pids.push_back(lab.spawn(i, dirs[i], [i, &dirs] {
@@ -427,7 +409,7 @@ TEST(NetTransferNamespaceTest, TheMasterServesJoinSelectionsLowestCabinetFirst) 
             return 0;
         }));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(lab.wait(pids[i], 240), 0);
-    for (const auto& d : dirs) StopScripts(d);
+    nsNetTest::StopScripts(dirs);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("cabinet " + std::to_string(i));
         auto r = clResultFile(dirs[i] + "/result.txt").read();

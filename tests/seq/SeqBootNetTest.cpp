@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,8 +29,8 @@ constexpr int GROUP = 32;
 // Copies the link check's state every frame; its slot is reaped when it ends.
 class clNetWatch : public clFiber {
 public:
-    clNetWatch(clSeqBootNetThread* net, clResultFile* res, int shortenTo, std::string jumpedFlag)
-        : m_res(res), m_shortenTo(shortenTo), m_jumpedFlag(std::move(jumpedFlag)) {
+    clNetWatch(clSeqBootNetThread* net, clResultFile* res, int shortenTo)
+        : m_res(res), m_shortenTo(shortenTo) {
         m_net.set(net);
     }
     void Run(void*) {
@@ -44,27 +43,21 @@ public:
             ended = n->m_ended;
             if (n->m_remainingTime) lastTime = n->m_remainingTime;
             // A deadline taken from a peer: the count drops by more than a frame.
-            if (!jumpTo && prev - n->m_remainingTime > 1 && n->m_remainingTime > 0) {
+            if (!jumpTo && prev - n->m_remainingTime > 1 && n->m_remainingTime > 0)
                 jumpTo = n->m_remainingTime;
-                if (!m_shortenTo) std::ofstream(m_jumpedFlag) << "1\n";
-            }
             // Up to the link check's end, not the fiber's: the boot merge runs after it.
             if (jumpTo && !n->m_ended) ++afterJump;
             prev = n->m_remainingTime;
-            if (m_shortenTo && !m_shortened && n->m_remainingTime > 0) {
+            if (m_shortenTo && n->m_remainingTime > 0) {
+                // Held until the other cabinet shows it has taken a deadline
+                // from this one, however slowly statuses travel.
                 const clNet* net = clNet::getInstance();
                 const int other = 1 - net->getPcbId();
-                if (net->isConnect(other) && net->getLinkTimer(other) != 0) m_shortened = true;
-            }
-            // Held at the short deadline until the other cabinet has taken it
-            // (a loaded machine may miss a window that counts down), then on.
-            if (m_shortened && m_pinned < kPinLimit && n->m_remainingTime > 0) {
-                if (std::ifstream(m_jumpedFlag).good()) {
-                    m_pinned = kPinLimit;
-                } else {
+                const int theirs = net->isConnect(other) ? net->getLinkTimer(other) : 0;
+                if (theirs > clSeqBootNetThread::MIN_REMOTE_TIME) {
                     n->m_remainingTime = m_shortenTo;
                     prev = m_shortenTo;
-                    ++m_pinned;
+                    m_shortened = true;
                 }
             }
             for (int i = 0; i < 4; ++i) state[i] = n->m_linkState[i];
@@ -86,16 +79,13 @@ public:
 private:
     teBootFiberRef<clSeqBootNetThread> m_net;
     clResultFile* m_res;
-    static constexpr int kPinLimit = 1800;
     int m_shortenTo;  // once linked to the other cabinet, this deadline (0: none)
-    std::string m_jumpedFlag;  // written by the cabinet that took a peer's deadline
     bool m_shortened = false;
-    int m_pinned = 0;
 };
 
 // One cabinet's link check. shortenTo: the deadline this cabinet publishes
 // once it sees the other.
-int LinkCabinet(int pcb, int total, int shortenTo, bool address, const std::string& jumpedFlag) {
+int LinkCabinet(int pcb, int total, int shortenTo, bool address) {
     clResultFile res("result.txt");
     clConfig config;
     config.USE_SYNC_CONTROL = true;
@@ -105,6 +95,7 @@ int LinkCabinet(int pcb, int total, int shortenTo, bool address, const std::stri
     {
         // Without an address: the interface commands are recorded, not run.
         if (!address) clCommandRunner::getInstance().setRecord(true, 0);
+        clGame game;  // the duplicate-address checker runs only beside the game object
         clNet net;
         net.applySettings({GROUP, pcb, total});
         res.put("address_ready", net.isAddressReady());
@@ -114,7 +105,7 @@ int LinkCabinet(int pcb, int total, int shortenTo, bool address, const std::stri
         clSeqBootNetThread* check = app->CreateFiber<clSeqBootNetThread>();
         if (!check) return 3;
         check->m_go = true;
-        app->CreateFiber<clNetWatch>(check, &res, shortenTo, jumpedFlag);
+        app->CreateFiber<clNetWatch>(check, &res, shortenTo);
         app->Exec(check);
         app->Exec(nullptr);
         for (int i = 0; i < 4; ++i) app->Run();  // the watch writes its lines
@@ -138,13 +129,12 @@ protected:
         EXPECT_TRUE(lab.ok());
         std::vector<std::unique_ptr<nsTest::clTempDir>> dirs;
         std::vector<pid_t> pids;
-        const std::string flag = m_flags.file("jumped");
         for (size_t i = 0; i < cabinets.size(); ++i) {
             dirs.emplace_back(new nsTest::clTempDir);
             nsNetTest::MakeCabinetDir(dirs.back()->path());
             const std::array<int, 3> c = cabinets[i];
             pids.push_back(lab.spawn(static_cast<int>(i), dirs.back()->path(),
-                                     [c, address, flag] { return LinkCabinet(c[0], c[1], c[2], address, flag); }));
+                                     [c, address] { return LinkCabinet(c[0], c[1], c[2], address); }));
         }
         std::vector<std::map<std::string, long>> out;
         for (size_t i = 0; i < pids.size(); ++i) {
@@ -153,7 +143,6 @@ protected:
         }
         return out;
     }
-    nsTest::clTempDir m_flags;
 };
 
 TEST_F(SeqBootNetTest, TwoCabinetsLinkAndBothShowLinkOk) {
@@ -175,8 +164,9 @@ TEST_F(SeqBootNetTest, TwoCabinetsLinkAndBothShowLinkOk) {
 
 TEST_F(SeqBootNetTest, APeersShortDeadlineIsRaisedToSixtyFrames) {
     // Three configured, two present: only the deadline ends the check. The
-    // first publishes 59 frames, below the minimum, once it sees the second,
-    // and holds it there until the second has taken it.
+    // first publishes 59 frames once it sees the second, and holds it there
+    // until the second's own deadline shows it took one (statuses travel a
+    // few times a second; a loaded machine missed a window that ran down).
     const auto res = RunCabinets({{0, 3, 59}, {1, 3, 0}});
     ASSERT_EQ(res.size(), 2u);
     EXPECT_EQ(res[0].at("shortened"), 1);
@@ -187,6 +177,24 @@ TEST_F(SeqBootNetTest, APeersShortDeadlineIsRaisedToSixtyFrames) {
         EXPECT_EQ(r.at("ended"), 1);
         EXPECT_EQ(r.at("ng"), 0);
         EXPECT_EQ(r.at("state2"), clSeqBootNetThread::LINK_NG);
+    }
+}
+
+TEST_F(SeqBootNetTest, TheSamePcbIdOnTwoCabinetsGivesNgOnBoth) {
+    // The same PCB id gives both the same address: the duplicate-address
+    // checker sees the other's answer and the check ends at once, all NG.
+    if (!nsNetTest::HaveTool("arping")) GTEST_SKIP() << "the duplicate-address check needs arping";
+    const auto res = RunCabinets({{0, 2, 0}, {0, 2, 0}});
+    ASSERT_EQ(res.size(), 2u);
+    for (size_t i = 0; i < res.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& r = res[i];
+        EXPECT_EQ(r.at("ng"), 1);
+        EXPECT_EQ(r.at("ended"), 1);
+        for (int s = 0; s < 4; ++s) EXPECT_EQ(r.at("state" + std::to_string(s)), clSeqBootNetThread::LINK_NG);
+        EXPECT_EQ(r.at("allow"), 0);
+        // Four answers in a row, 120 updates apart, well before the deadline.
+        EXPECT_LT(r.at("frames"), clSeqBootNetThread::LINK_TIME);
     }
 }
 
@@ -201,3 +209,4 @@ TEST_F(SeqBootNetTest, NoInterfaceAddressFailsTheStartAndLeavesBlankStates) {
 }
 
 }  // namespace
+

@@ -22,6 +22,8 @@
 #include "system/Kickback.h"
 #include "system/KickbackSetting.h"
 #include "system/SignalService.h"
+#include "system/SystemR5.h"
+#include "system/SystemR5Setting.h"
 #include "system/r5Jvio.h"
 #include "testmode/TestMode.h"
 
@@ -186,6 +188,39 @@ TEST_F(SeqBootTest, SettingsDecideTheChecksAndTheirPanels) {
         // The boot hides its panels when it ends.
         EXPECT_FALSE(clDrawError::getInstance()->m_disp);
     }
+}
+
+TEST_F(SeqBootTest, AnIoBoardErrorShowsTheConnectionPanelAndHolds) {
+    // The board is configured but never answers: its start-up latches the
+    // I/O error, which lasts for this process.
+    nsSystemR5Setting::Set(stSystemR5Setting{m_dir.file("no-board")});
+    nsKickbackSetting::Set(stKickbackSetting{m_dir.file("no-drive")});
+    ASSERT_FALSE(clSystemR5::init(true, false));
+    ASSERT_TRUE(clSystemR5::isError());
+    m_config->USE_JAMMA_DEVICE = true;
+    // The steering check runs even with the steering power off; it fails on
+    // the board's error and the boot shows "E30" and skips the other checks.
+    // Only with the steering power on does it hold the boot screen.
+    for (int power : {1, 0}) {
+        SCOPED_TRACE(power);
+        m_store->m_steeringPower = static_cast<uint8_t>(power);
+        m_app->m_error_pending = false;
+        clDrawError::getInstance()->m_error_no = 0;
+        stSeen seen;
+        EXPECT_EQ(Boot(&seen, 400), 0);
+        EXPECT_EQ(seen.stillRunning, power == 1);
+        EXPECT_TRUE(m_app->m_error_pending);
+        EXPECT_TRUE(seen.bootFlagAfter);  // the camera and link steps never came
+        if (power == 1) {
+            EXPECT_EQ(seen.steerState, clSeqBootThread::CHECK_ERROR);
+            EXPECT_EQ(seen.panel, 13);  // "E30", shown while the boot holds
+        } else {
+            // Raised in the boot's last frame, hidden as it ended.
+            EXPECT_EQ(clDrawError::getInstance()->m_error_no, 13);
+        }
+    }
+    nsSystemR5Setting::Set(stSystemR5Setting{});
+    nsKickbackSetting::Set(stKickbackSetting{});
 }
 
 TEST_F(SeqBootTest, PleaseWaitOnlyOnTheFirstBootAfterPowerOn) {

@@ -7,6 +7,12 @@
 #include "audio/SNDApi.h"
 #include "seq/SeqFlowMain.h"
 
+#include "common/Config.h"
+#include "draw/DrawManager.h"
+#include "graphics/GL.h"
+#include "graphics/GLTestContext.h"
+#include "graphics/RenderState.h"
+
 namespace {
 
 using nsFlowTest::clFlowTest;
@@ -130,6 +136,54 @@ TEST_F(SeqFlowMainTest, NetConnectSettingResetsTheBattleLinkWatch) {
     EXPECT_EQ(app.m_battle_entrants + app.m_link_peak + app.m_link_count, 0);
     EXPECT_EQ(static_cast<int>(m_game->m_mode), 1);
     EXPECT_EQ(m_game->m_requestedMode, 1);
+}
+
+TEST(SeqFlowFog, FixedFunctionFogFollowsTheMapShaderSettingAndTheDrawManager) {
+    nsTest::clGLTestContext gl;
+    RG_REQUIRE_GL(gl);
+    clRenderState rs;
+    clConfig config;
+    config.USE_DRAW_SHADER = false;
+    const struct {
+        const char* what;
+        bool mapShader, fog, half;
+        bool fixedFog, glFog;
+        float colour;  // GL's red, given 0.8 in the manager
+    } cases[] = {
+        {"map shaders: GL's fog is the map shaders' business", true, true, false, false, false, 0.0f},
+        {"fixed function, fog on", false, true, false, true, true, 0.8f},
+        {"fixed function, fog off, colour halved", false, false, true, true, false, 0.4f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        glDisable(GL_FOG);
+        const float black[4] = {0, 0, 0, 1};
+        glFogfv(GL_FOG_COLOR, black);
+        glFogi(GL_FOG_MODE, GL_EXP);
+        config.USE_MAP_SHADER = c.mapShader;
+        clDrawManager dm;
+        dm.fog = c.fog;
+        dm.fogHalfColor = c.half;
+        dm.fogStart = 50.0f;
+        dm.fogEnd = 900.0f;
+        dm.fogColor[0] = 0.8f;
+        SetupFixedFog();
+        EXPECT_EQ(dm.fixedFog, c.fixedFog);
+        EXPECT_EQ(glIsEnabled(GL_FOG) == GL_TRUE, c.glFog);
+        GLint mode = 0;
+        glGetIntegerv(GL_FOG_MODE, &mode);
+        EXPECT_EQ(mode, c.fixedFog ? GL_LINEAR : GL_EXP);
+        float start = 0, end = 0, colour[4] = {};
+        glGetFloatv(GL_FOG_START, &start);
+        glGetFloatv(GL_FOG_END, &end);
+        glGetFloatv(GL_FOG_COLOR, colour);
+        if (c.fixedFog) {
+            EXPECT_FLOAT_EQ(start, 50.0f);
+            EXPECT_FLOAT_EQ(end, 900.0f);
+            EXPECT_FLOAT_EQ(colour[3], 0.0f);
+        }
+        EXPECT_NEAR(colour[0], c.colour, 1e-3f);
+    }
 }
 
 }  // namespace

@@ -36,17 +36,6 @@ clDateTime DaysAgo(int days, int hours = 0) {
     return t;
 }
 
-void StopScripts(const std::string& dir) {
-    for (const char* f : {"/save0/tmp/pinger.pid", "/save0/tmp/arping.pid"}) {
-        std::ifstream in(dir + f);
-        long pid = 0;
-        if (in >> pid && pid > 1) {
-            kill(-static_cast<pid_t>(pid), SIGKILL);
-            kill(static_cast<pid_t>(pid), SIGKILL);
-        }
-    }
-}
-
 enum { STORE_SPREAD, STORE_EMPTY, STORE_SAME };
 
 // What each cabinet holds before the pass.
@@ -115,11 +104,23 @@ int MergeCabinet(int id, int total, int linkWith) {
         res.put("to_send", merge->m_toSend);
         res.put("frames", frames);
         res.put("ok_row_frames", okRowFrames);
-        // Let the intake store what arrived.
-        for (int f = 0; f < 600; ++f) {
+        // Let the intake store what arrived: once every linked cabinet's send
+        // queues are empty, this one's intake must stay idle for 60 frames.
+        auto othersDrained = [&] {
+            for (int j = 0; j < linkWith; ++j)
+                if (j != id && !std::ifstream("../cab" + std::to_string(j) + "/drained").good()) return false;
+            return true;
+        };
+        bool drained = false;
+        for (int f = 0, idle = 0; f < 15000 && idle < 60; ++f) {
             net.update();
             game.Update();
-            if (f > 60 && game.m_mergeSlotsBusy <= 0 && game.m_mergeQueued <= 0 && !game.m_mergeReceiving) break;
+            if (!drained && net.getSendTargetCount() == 0) {
+                drained = true;
+                std::ofstream("drained") << 1;
+            }
+            const bool quiet = game.m_mergeSlotsBusy <= 0 && game.m_mergeQueued <= 0 && !game.m_mergeReceiving;
+            idle = drained && othersDrained() && quiet ? idle + 1 : 0;
             usleep(2000);
         }
         res.put("has_p1", db.has(clGhostId(clGhostId::PPL, 1, 0)));
@@ -154,15 +155,11 @@ TEST(SeqGhostMergeNamespaceTest, ThreeCabinetsAtBootEndWithTheNewestOfEveryRecor
     clNamespaceLab lab(3);
     ASSERT_TRUE(lab.ok());
     nsTest::clTempDir root;
-    std::vector<std::string> dirs;
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 3);
     std::vector<pid_t> pids;
-    for (int i = 0; i < 3; ++i) {
-        dirs.push_back(root.file("cab" + std::to_string(i)));
-        nsNetTest::MakeCabinetDir(dirs.back());
-    }
     for (int i = 0; i < 3; ++i) pids.push_back(lab.spawn(i, dirs[i], [i] { return MergeCabinet(i, 3, 3); }));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(lab.wait(pids[i], 150), 0);
-    for (const auto& d : dirs) StopScripts(d);
+    nsNetTest::StopScripts(dirs);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE("cabinet " + std::to_string(i));
         auto r = clResultFile(dirs[i] + "/result.txt").read();
@@ -194,7 +191,7 @@ TEST(SeqGhostMergeNamespaceTest, ALoneCabinetEndsItsBootPassWithSeven) {
     nsNetTest::MakeCabinetDir(dir);
     const pid_t pid = lab.spawn(0, dir, [] { return MergeCabinet(0, 2, 1); });
     EXPECT_EQ(lab.wait(pid, 60), 0);
-    StopScripts(dir);
+    nsNetTest::StopScripts(dir);
     auto r = clResultFile(dir + "/result.txt").read();
     EXPECT_EQ(r["done"], 1);
     EXPECT_EQ(r["result"], 7);
@@ -307,16 +304,12 @@ TEST(SeqGhostMergeNamespaceTest, ScriptedFaultsGiveTheirResults) {
         clNamespaceLab lab(2);
         ASSERT_TRUE(lab.ok());
         nsTest::clTempDir root;
-        std::vector<std::string> dirs;
+        const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
         std::vector<pid_t> pids;
-        for (int i = 0; i < 2; ++i) {
-            dirs.push_back(root.file("cab" + std::to_string(i)));
-            nsNetTest::MakeCabinetDir(dirs.back());
-        }
         for (int i = 0; i < 2; ++i)
             pids.push_back(lab.spawn(i, dirs[i], [i, c] { return ScriptedCabinet(i, c.store, c.partner); }));
         for (int i = 0; i < 2; ++i) EXPECT_EQ(lab.wait(pids[i], 90), 0);
-        for (const auto& d : dirs) StopScripts(d);
+        nsNetTest::StopScripts(dirs);
         auto r = clResultFile(dirs[c.checked] + "/result.txt").read();
         EXPECT_EQ(r.count("result") ? r["result"] : -1, c.result);
         if (c.partner == PARTNER_GREEDY) {
@@ -402,15 +395,11 @@ TEST(SeqGhostMergeNamespaceTest, AttractPassesJoinOnEntryAndSkipWhenNothingChang
     clNamespaceLab lab(2);
     ASSERT_TRUE(lab.ok());
     nsTest::clTempDir root;
-    std::vector<std::string> dirs;
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
     std::vector<pid_t> pids;
-    for (int i = 0; i < 2; ++i) {
-        dirs.push_back(root.file("cab" + std::to_string(i)));
-        nsNetTest::MakeCabinetDir(dirs.back());
-    }
     for (int i = 0; i < 2; ++i) pids.push_back(lab.spawn(i, dirs[i], [i] { return AttractCabinet(i); }));
     for (int i = 0; i < 2; ++i) EXPECT_EQ(lab.wait(pids[i], 120), 0);
-    for (const auto& d : dirs) StopScripts(d);
+    nsNetTest::StopScripts(dirs);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE("cabinet " + std::to_string(i));
         auto r = clResultFile(dirs[i] + "/result.txt").read();

@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "common/ScreenSize.h"
 #include "draw/Monitor3D.h"
+#include "graphics/FrameBufferObject.h"
+#include "graphics/FrameBufferObjectManager.h"
+#include "graphics/GL.h"
 #include "seq/AttractFixture.h"
 #include "seq/SeqTitle.h"
 #include "system/Coin.h"
@@ -193,6 +197,47 @@ TEST_F(SeqTitleGLTest, MissingOrCutFilesLeaveTheirDefaults) {
         EXPECT_FLOAT_EQ(title->GetFadeTime(), 0.0f) << c.what;
         EXPECT_EQ(RunTitle(title), 600 + 1) << c.what;
         Step(2);
+    }
+}
+
+TEST_F(SeqTitleGLTest, TheModelGoesThroughItsOwnTargetOverTheLayout) {
+    SCREEN_W = 1360;
+    SCREEN_H = 768;
+    for (int fsaa : {0, 4}) {
+        SCOPED_TRACE(fsaa);
+        m_config->FSAA = fsaa;
+        ASSERT_EQ(ApplyFrameBufferObjectOverrides(SCREEN_W, SCREEN_H, 1120, 630, false, fsaa), 8);
+        clFrameBufferObjectManager targets;
+        stFrameBufferObjectParam param = targets.get(FBO_MENU_MODEL)->getParam();
+        param.double_buffer = false;
+        clFrameBufferObject outer(param);  // stands for the sequence's target
+        clSeqTitleThread* title = m_app->CreateFiber<clSeqTitleThread>();
+        ASSERT_NE(title, nullptr);
+        Step(3);  // the model's world matrix is set in the frame service
+        outer.bind(false);
+        glClearColor(0, 0, 1, 1);  // the layout: blue, depth at the far plane
+        glClearDepth(1.0);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        title->Draw();
+        glFinish();
+        EXPECT_EQ(clFrameBufferObject::sm_Current, &outer);
+        auto pixel = [](int x, int y) {
+            uint8_t p[4] = {};
+            glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+            return std::vector<int>{p[0], p[1], p[2]};
+        };
+        // The plate's middle shows the model (unlit, untextured in this bed:
+        // white); a corner the layout through the target's clear.
+        EXPECT_EQ(pixel(680, 768 - 204), (std::vector<int>{255, 255, 255}));
+        EXPECT_EQ(pixel(20, 20), (std::vector<int>{0, 0, 255}));
+        // Composited from its own target: without a stereo monitor the
+        // model's depth never reaches the screen's target.
+        float depth = -1;
+        glReadPixels(680, 768 - 204, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        EXPECT_FLOAT_EQ(depth, 1.0f);
+        outer.unbind();
+        KillAll();
     }
 }
 
