@@ -1,0 +1,21 @@
+// The menu layouts of the operator test mode: item text, position in the
+// 640-wide base frame and alignment datum.
+#pragma once
+
+#include "common/SpriteFontTable.h"
+
+namespace nsTestMode {
+
+struct stMenuEntry {
+    const char* text;
+    float x, y;
+    DATRUMS_ID anchor;
+};
+
+extern const stMenuEntry MainMenu[8];
+extern const stMenuEntry COMenu[4];
+extern const stMenuEntry GOMenu[5];
+extern const stMenuEntry STMenu[8];
+extern const stMenuEntry DCMenu[5];
+
+}  // namespace nsTestMode
