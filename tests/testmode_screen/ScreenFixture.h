@@ -109,9 +109,11 @@ protected:
         const stFiberControl* c = f->getFiberControl();
         return c && nsFiber::IsLive(c->state);
     }
-    // Runs frames until the fiber has ended (generous bound).
+    // Runs frames until the fiber has ended (generous bound) and is reaped.
     void RunOut(clFiber* f) {
         for (int i = 0; i < 10000 && Live(f); ++i) Frame();
+        m_app->Run();
+        m_app->Run();
     }
     // The TEST switch leaving the test mode: the frame loop kills the screens.
     void KillAll() {
