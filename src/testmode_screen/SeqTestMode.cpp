@@ -16,6 +16,7 @@
 #include "system/Kickback.h"
 #include "system/XSystem.h"
 #include "testmode/TestMode.h"
+#include "testmode_screen/SeqTestModeBookKeeping.h"
 #include "testmode_screen/SeqTestModeScreens.h"
 #include "testmode_screen/TestModeLayout.h"
 
@@ -188,6 +189,8 @@ int RunChosen(int item) {
             return SeqTestModeGameOptions();
         case 4:
             return SeqTestModeSoundTest();
+        case 5:
+            return SeqBookKeepingRun();
         case 6:
             return SeqTestModeDataClear();
         case 2:

@@ -29,3 +29,36 @@ const stMenuEntry DCMenu[5] = {
 };
 
 }  // namespace nsTestMode
+
+namespace nsTestMode {
+
+const stMenuEntry BKMenu[15] = {
+    {"POWER ON TIME", 70, 130, 3}, {"TOTAL PLAY TIME", 70, 160, 3}, {"PLAY/ON RATIO", 70, 190, 3},
+    {"PLAY COUNT", 70, 220, 3},    {"CONTINUE COUNT", 70, 250, 3},  {"AVE PLAY TIME", 70, 280, 3},
+    {"TOTAL COIN", 70, 330, 3},    {"TOTAL SERVICE", 70, 350, 3},   {"MODE COUNT/RATIO", 70, 400, 3},
+    {"SINGLE", 100, 430, 3},       {"2 VS", 570, 430, 3},           {"3 VS", 100, 450, 3},
+    {"4 VS", 570, 450, 3},         {"NEXT PAGE", 50, 500, 3},       {"EXIT", 50, 530, 3},
+};
+const stMenuEntry BKMenu2[10] = {
+    {"PIN PLAY COUNT", 70, 130, 3},
+    {"PIN PLAY RATIO", 70, 160, 3},
+    {"PIN ID COUNT", 70, 210, 3},
+    {"PIN USE PLAYER", 70, 260, 3},
+    {"PIN NON-USE PLAYER", 70, 290, 3},
+    {"REGISTERED PICTURES COUNT/RATIO", 70, 340, 3},
+    {"PIN USE", 100, 370, 3},
+    {"PIN NON-USE", 100, 400, 3},
+    {"NEXT PAGE", 50, 450, 3},
+    {"EXIT", 50, 480, 3},
+};
+const stMenuEntry BKMenu3[19] = {
+    {"CAR", 40, 130, 3},       {"RX-7", 70, 160, 3},          {"ROADSTER", 70, 190, 3},
+    {"GT-R", 70, 220, 3},      {"SAVANNA", 520, 160, 3},      {"LANCER", 520, 190, 3},
+    {"IMPREZA", 520, 220, 3},  {"RX-8", 920, 160, 3},         {"FAIRLADY Z", 920, 190, 3},
+    {"", 40, 270, 3},          {"", 70, 300, 3},              {"", 520, 300, 3},
+    {"COURSE", 40, 270, 3},    {"LONDON", 70, 300, 3},        {"NEW YORK ", 70, 330, 3},
+    {"CHICAGO ", 520, 300, 3}, {"SAN FRANCISCO", 520, 330, 3}, {"NEXT PAGE", 70, 380, 3},
+    {"EXIT", 70, 410, 3},
+};
+
+}  // namespace nsTestMode

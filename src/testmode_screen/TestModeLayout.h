@@ -19,3 +19,9 @@ extern const stMenuEntry STMenu[8];
 extern const stMenuEntry DCMenu[5];
 
 }  // namespace nsTestMode
+
+namespace nsTestMode {
+extern const stMenuEntry BKMenu[15];
+extern const stMenuEntry BKMenu2[10];
+extern const stMenuEntry BKMenu3[19];
+}  // namespace nsTestMode

@@ -42,7 +42,7 @@ public:
 };
 
 // The cabinet's switch word bits of the named buttons.
-enum : uint16_t { SW_ENTER = 0x200, SW_SERVICE = 0x4000, SW_UP = 0x2000, SW_DOWN = 0x1000 };
+enum : uint16_t { SW_ENTER = 0x200, SW_SERVICE = 0x4000, SW_UP = 0x2000, SW_DOWN = 0x1000, SW_NITRO = 0x40 };
 
 class clScreenTest : public ::testing::Test {
 protected:
