@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "common/SpriteFont.h"
-#include "system/Graphics.h"
 
 namespace nsTestMode {
 namespace {
@@ -23,8 +22,8 @@ void DrawFont(const clPoint2f& position, const char* text, int colour, DATRUMS_I
     }
     const unsigned c = static_cast<unsigned>(colour);
     l_frame.push_back({s, position.x, position.y, anchor, c});
-    const clGraphics* g = clGraphics::getInstance();
-    clSpriteManager* manager = g ? g->getSpriteManager() : nullptr;
+    // The graphics' manager is the default one while the window exists.
+    clSpriteManager* manager = clSpriteManager::getDefault();
     if (!manager) return;
     clSpriteFont f(manager);
     f.setFontType(font);

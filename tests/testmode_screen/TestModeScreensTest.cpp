@@ -203,3 +203,18 @@ TEST_F(TestModeScreens, GameOptionsSkipsHiddenItemsWrapsValuesAndAlwaysReleasesT
     KillAll();
     EXPECT_FALSE(m_app->m_no_error_check);
 }
+
+TEST(TestModeLinkWait, EndsWithinItsLimitAndCountsSeconds) {
+    int frames = 0;
+    std::vector<int> seconds;
+    const int waited = nsTestMode::WaitLink(
+        3600, 60, [] { return false; }, [&](int n) { seconds.push_back(n); }, [&] { ++frames; });
+    EXPECT_EQ(waited, 3599);
+    EXPECT_EQ(frames, 3599);
+    ASSERT_EQ(seconds.size(), 59u);
+    EXPECT_EQ(seconds.front(), 1);
+    EXPECT_EQ(nsTestMode::WaitLink(1200, 60, [] { return false; }, [](int) {}, [] {}), 1199);
+    int polls = 0;
+    EXPECT_EQ(nsTestMode::WaitLink(1200, 60, [&] { return ++polls > 3; }, [](int) {}, [] {}), 3);
+    EXPECT_EQ(nsTestMode::WaitLink(3600, 60, [] { return true; }, [](int) {}, [] {}), 0);
+}
