@@ -18,6 +18,7 @@
 #include "testmode/TestMode.h"
 #include "testmode_screen/SeqTestModeBookKeeping.h"
 #include "testmode_screen/SeqTestModeScreens.h"
+#include "testmode_screen/SeqTestOther.h"
 #include "testmode_screen/TestModeLayout.h"
 
 using namespace nsTestMode;
@@ -198,7 +199,7 @@ int RunChosen(int item) {
             return 0;
         case 7:
             if (store) store->m_othersCursor = 7;
-            return 0;
+            return SeqTestOtherThread();
         default:
             return 0;
     }

@@ -62,3 +62,13 @@ const stMenuEntry BKMenu3[19] = {
 };
 
 }  // namespace nsTestMode
+
+namespace nsTestMode {
+
+const stMenuEntry OTMenu[8] = {
+    {"APP\t:", 70, 130, 3},        {"CLOCK\t:", 70, 210, 3},       {"S/N\t:", 70, 240, 3},
+    {"LANGUAGE", 70, 360, 3},      {"MEASUREMENT", 70, 390, 3},    {"CLOCK SETTING", 70, 420, 3},
+    {"EMERGENCY MODE SETTING", 70, 450, 3}, {"EXIT", 70, 480, 3},
+};
+
+}  // namespace nsTestMode

@@ -25,3 +25,7 @@ extern const stMenuEntry BKMenu[15];
 extern const stMenuEntry BKMenu2[10];
 extern const stMenuEntry BKMenu3[19];
 }  // namespace nsTestMode
+
+namespace nsTestMode {
+extern const stMenuEntry OTMenu[8];
+}  // namespace nsTestMode

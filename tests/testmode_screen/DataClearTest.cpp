@@ -43,8 +43,8 @@ TEST_F(DataClear, NoClosesTheQuestionAndClearsNothing) {
     Frame(0, f);
     EXPECT_EQ(TextAt(160 + 330 + 60, 180), "");
     EXPECT_FALSE(MenuCleared(*m_store));
-    EXPECT_FALSE(MenuCleared(Reload()));
     KillAll();
+    EXPECT_FALSE(MenuCleared(Reload()));
 }
 
 TEST_F(DataClear, YesClearsOneGroupInMemoryAndInItsFiles) {
