@@ -6,6 +6,7 @@
 #include "common/ScreenSize.h"
 #include "system/PlatformSetting.h"
 #include "testmode/TestMode.h"
+#include "testmode_screen/SeqTestModeClockSet.h"
 #include "testmode_screen/TestModeLayout.h"
 
 using namespace nsTestMode;
@@ -178,8 +179,9 @@ int SeqTestOtherThread() {
     for (;;) {
         const int result = RunScreen<clSeqTestOtherThread>("clSeqTestOtherThread");
         if (result != 0) return result;
-        // The clock and emergency settings are not part of this build: the
-        // menu comes back on the row that was chosen.
         if (l_seq_id == kExit) return 0;
+        // The emergency settings are not part of this build: the screen comes
+        // back on the row that was chosen.
+        if (l_seq_id == kClock && SeqTestModeClockSetThread() == NO_SLOT) return NO_SLOT;
     }
 }

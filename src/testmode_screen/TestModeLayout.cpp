@@ -72,3 +72,12 @@ const stMenuEntry OTMenu[8] = {
 };
 
 }  // namespace nsTestMode
+
+namespace nsTestMode {
+
+const stMenuEntry CSMenu[7] = {
+    {"YEAR", 70, 160, 3}, {"MONTH", 70, 190, 3}, {"DAY", 70, 220, 3}, {"HOUR", 70, 250, 3},
+    {"MINUTE", 70, 280, 3}, {"SET", 70, 330, 3},  {"EXIT", 70, 380, 3},
+};
+
+}  // namespace nsTestMode

@@ -29,3 +29,7 @@ extern const stMenuEntry BKMenu3[19];
 namespace nsTestMode {
 extern const stMenuEntry OTMenu[8];
 }  // namespace nsTestMode
+
+namespace nsTestMode {
+extern const stMenuEntry CSMenu[7];
+}  // namespace nsTestMode
