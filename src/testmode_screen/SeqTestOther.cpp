@@ -7,6 +7,7 @@
 #include "system/PlatformSetting.h"
 #include "testmode/TestMode.h"
 #include "testmode_screen/SeqTestModeClockSet.h"
+#include "testmode_screen/SeqTestModeEmergency.h"
 #include "testmode_screen/TestModeLayout.h"
 
 using namespace nsTestMode;
@@ -180,8 +181,7 @@ int SeqTestOtherThread() {
         const int result = RunScreen<clSeqTestOtherThread>("clSeqTestOtherThread");
         if (result != 0) return result;
         if (l_seq_id == kExit) return 0;
-        // The emergency settings are not part of this build: the screen comes
-        // back on the row that was chosen.
         if (l_seq_id == kClock && SeqTestModeClockSetThread() == NO_SLOT) return NO_SLOT;
+        if (l_seq_id == kEmergency && SeqTestModeEmergencyThread() == NO_SLOT) return NO_SLOT;
     }
 }

@@ -81,3 +81,14 @@ const stMenuEntry CSMenu[7] = {
 };
 
 }  // namespace nsTestMode
+
+namespace nsTestMode {
+
+const stMenuEntry EMMenu[4] = {
+    {"STEERING POWER", 70, 160, 3},
+    {"CAMERA", 70, 190, 3},
+    {"3D EFFECT", 70, 220, 3},
+    {"EXIT", 70, 300, 3},
+};
+
+}  // namespace nsTestMode

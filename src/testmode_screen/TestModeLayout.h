@@ -33,3 +33,7 @@ extern const stMenuEntry OTMenu[8];
 namespace nsTestMode {
 extern const stMenuEntry CSMenu[7];
 }  // namespace nsTestMode
+
+namespace nsTestMode {
+extern const stMenuEntry EMMenu[4];
+}  // namespace nsTestMode
