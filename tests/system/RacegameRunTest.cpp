@@ -318,6 +318,22 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         return play;
     };
 
+    // In the test-mode menu: ENTER opens COIN OPTIONS (the menu starts on
+    // it), ENTER on its EXIT brings the menu back.
+    auto press = [&](const char* button) {
+        usleep(300000);
+        board.setButton(button, true);
+        usleep(300000);
+        board.setButton(button, false);
+    };
+    auto walkCoinOptions = [&](int seconds) {
+        const std::vector<std::string> s = Screens(m_err);
+        const size_t menus = static_cast<size_t>(std::count(s.begin(), s.end(), "clSeqTestModeThread"));
+        press("enter");
+        ASSERT_TRUE(waitScreen("clSeqTestModeCoinOptionThread", seconds)) << log();
+        press("enter");
+        ASSERT_TRUE(waitScreen("clSeqTestModeThread", seconds, menus + 1)) << log();
+    };
     // Two coins during the title start a play.
     board.insertCoins(0, 2);
     ASSERT_TRUE(waitScreen("clSeqRaceSingleThread", 120)) << log();
@@ -330,11 +346,15 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         board.setAnalog(1, 0x0000);
         board.setTestSwitch(true);
         ASSERT_TRUE(waitScreen("clSeqTestModeThread", 60)) << log();
+        walkCoinOptions(60);
+        if (HasFatalFailure()) return;
         sleep(1);
         board.setTestSwitch(false);
         ASSERT_TRUE(waitScreen("clSeqBootThread", 60, 2)) << log();
         EXPECT_EQ(Play(), (std::vector<std::string>{"SELECT MENU", "RULES", "ENTRY LIST", "clSeqRaceSingleThread",
-                                                    "clSeqTestModeThread", "clSeqTestModeWaitThread", "clSeqBootThread"}));
+                                                    "clSeqTestModeThread", "clSeqTestModeCoinOptionThread",
+                                                    "clSeqTestModeThread", "clSeqTestModeWaitThread",
+                                                    "clSeqBootThread"}));
         QuitOnEscape();
         return;
     }
@@ -355,18 +375,8 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     sleep(1);
     board.setTestSwitch(true);
     ASSERT_TRUE(waitScreen("clSeqTestModeThread", 20)) << log();
-    // ENTER opens COIN OPTIONS (the menu starts on it), ENTER on its EXIT
-    // brings the menu back.
-    auto press = [&](const char* button) {
-        usleep(300000);
-        board.setButton(button, true);
-        usleep(300000);
-        board.setButton(button, false);
-    };
-    press("enter");
-    ASSERT_TRUE(waitScreen("clSeqTestModeCoinOptionThread", 20)) << log();
-    press("enter");
-    ASSERT_TRUE(waitScreen("clSeqTestModeThread", 20, 2)) << log();
+    walkCoinOptions(20);
+    if (HasFatalFailure()) return;
     sleep(1);
     board.setTestSwitch(false);
     ASSERT_TRUE(waitScreen("clSeqBootThread", 20, 2)) << log();
