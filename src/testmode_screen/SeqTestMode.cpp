@@ -131,6 +131,7 @@ void clSeqTestModeThread::StopNet() {
     auto frame = [&] {
         clGraphics* g = clGraphics::getInstance();
         if (!g) return;
+        BeginFrame();
         g->beginSprite();
         glClear(GL_COLOR_BUFFER_BIT);
         if (message)
