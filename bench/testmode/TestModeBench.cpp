@@ -68,6 +68,19 @@ void BM_GameClockReading(benchmark::State& state) {
 }
 BENCHMARK(BM_GameClockReading);
 
+// A held SELECT in the sound test saves the volumes every 21 frames.
+void BM_SaveSoundParam(benchmark::State& state) {
+    clBenchCabinet cabinet;
+    clLocale locale;
+    clTestMode store;
+    for (auto _ : state) {
+        store.m_volume[clTestMode::VOLUME_GAME] ^= 1;
+        benchmark::DoNotOptimize(store.SaveSoundParam());
+    }
+}
+BENCHMARK(BM_SaveSoundParam)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
+

@@ -208,6 +208,7 @@ struct clSpriteManager::stPimpl {
     std::vector<int> prev, next;
     std::vector<int> order, scratch;  // sort space, sized once
     int freeHead = 0, drawHead = 0;
+    long refused = 0;  // entries turned away by a full pool
     std::vector<std::unique_ptr<clDrawBuffer>> buffers;
     int current = 0;
 
@@ -317,7 +318,11 @@ bool ValidImage(int image) { return image >= 1 && image < IMAGE_FILE_COUNT; }
 
 bool clSpriteManager::entry(clSpriteRootEntry& e) {
     stPimpl& p = *m_p;
-    if (!collecting || p.empty(p.freeHead) || !ValidImage(e.image)) return false;
+    if (!collecting || !ValidImage(e.image)) return false;
+    if (p.empty(p.freeHead)) {
+        ++p.refused;
+        return false;
+    }
     const int n = p.prev[p.freeHead];
     CopyEntry(p.records[n], e);
     p.unlink(n);
@@ -327,13 +332,19 @@ bool clSpriteManager::entry(clSpriteRootEntry& e) {
 
 bool clSpriteManager::entryAfter(clSpriteRootEntry& e) {
     stPimpl& p = *m_p;
-    if (p.empty(p.freeHead) || !ValidImage(e.image)) return false;
+    if (!ValidImage(e.image)) return false;
+    if (p.empty(p.freeHead)) {
+        ++p.refused;
+        return false;
+    }
     const int n = p.prev[p.freeHead];
     CopyEntry(p.records[n], e);
     p.unlink(n);
     p.insertAfter(p.drawHead, n);
     return true;
 }
+
+long clSpriteManager::getRefusedCount() const { return m_p->refused; }
 
 bool clSpriteManager::end() {
     if (!collecting) return false;

@@ -55,6 +55,7 @@ public:
     void drawInner(int viewWidth, int viewHeight, int width, int height, bool depthPass);
 
     int getDrawCount() const;                      // records in the draw list
+    long getRefusedCount() const;                  // entries refused for a full pool, ever
     const stDrawEntry* getDrawEntry(int i) const;  // in list order; null past the end
 
     // The framework's default manager, used wherever a null manager is given.

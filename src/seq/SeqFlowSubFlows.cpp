@@ -6,9 +6,19 @@
 #include "seq/SeqFlowMain.h"
 #include "seq/SeqRaceSingle.h"
 #include "seq/SeqTestModeWait.h"
+#include "seq/SeqGhostMergeThread.h"
 #include "seq/standin/PlaceholderScreens.h"
+#include "testmode_screen/SeqTestMode.h"
+#include "testmode_screen/SeqTestModeScreens.h"
 
 namespace {
+
+// The data clear's profile clear also drops the ghost merge's link-group
+// setting, which lives in this library.
+int SeqTestModeFromFlow() {
+    nsTestMode::SetClearMergeSetting(&clSeqGhostMergeThread::ClearMergeSetting);
+    return SeqTestMode();
+}
 
 const nsSeqFlow::stSubFlows kDefaults = {
     &clPreload::Wakeup,
@@ -16,7 +26,7 @@ const nsSeqFlow::stSubFlows kDefaults = {
     &SeqTestModeWaitThread,
     &SeqBoot,
     &IsFinishBootRun,
-    &SeqTestMode,
+    &SeqTestModeFromFlow,
     &SeqFlowApp,
     &SeqFlowAttract,
     &SeqSelectMenu,

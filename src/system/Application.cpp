@@ -32,6 +32,7 @@
 #include "system/KXJVDeviceLogger.h"
 #include "system/MenuInput.h"
 #include "system/SystemR5.h"
+#include "system/TestModeFont.h"
 #include "system/XSystem.h"
 
 int clApplication::sm_battle_entry_count = 0;
@@ -441,6 +442,7 @@ void clApplication::Draw() {
 
 void clApplication::DrawSequence() {
     clGraphics* g = clGraphics::getInstance();
+    nsTestMode::BeginFrame();
     if (g) g->beginSprite();
     for (clFiber*& f : m_draw_fiber) {
         if (!f) continue;

@@ -15,6 +15,7 @@
 #include "system/Kickback.h"
 #include "system/SystemR5.h"
 #include "system/r5Jvio.h"
+#include "system/Application.h"
 #include "testmode/TestMode.h"
 
 namespace {
@@ -162,6 +163,11 @@ clTestMode* Store() { return clTestMode::getInstance(); }
 }  // namespace
 
 bool clApplicationPeers::isSteeringPower() const { return Store() ? Store()->m_steeringPower != 0 : true; }
+bool clApplicationPeers::isTestModeMenu() const {
+    const clApplication* app = clApplication::getInstance();
+    const clTestMode* store = Store();
+    return app && app->m_test_mode && store && store->m_errorOverlay && !store->m_monitorPattern;
+}
 bool clApplicationPeers::isEffect3D() const { return Store() ? Store()->m_effect3D != 0 : true; }
 bool clApplicationPeers::getExitRequest() const {
     return Store() ? Store()->m_leaveTestMode != 0 : m_exit_request;

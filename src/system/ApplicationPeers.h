@@ -70,7 +70,7 @@ public:
     virtual void countCoin();
     virtual void countService();
     // The test-mode menu is up and no monitor test covers it.
-    virtual bool isTestModeMenu() const { return false; }
+    virtual bool isTestModeMenu() const;
     virtual bool isCameraOn() const;
     virtual bool isCameraAuto() const;
     virtual bool getCameraFailure() const;

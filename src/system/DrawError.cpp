@@ -1,5 +1,7 @@
 #include "system/DrawError.h"
 
+#include "system/TestModeFont.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -181,4 +183,6 @@ void clDrawError::TestModeDrawError() {
     white(-300, 630, 4, std::to_string(peers.getLastServiceCredit()) + "\n");
     white(-560, 650, 3, "USE CREDIT\n");
     white(-300, 650, 4, std::to_string(peers.getLastUseCredit()) + "\n");
+    for (const stStatusLine& line : m_status_lines)
+        nsTestMode::DrawFont(clPoint2f(line.x, line.y), line.text.c_str(), static_cast<int>(line.colour), line.datum, 5);
 }

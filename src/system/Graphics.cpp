@@ -35,7 +35,7 @@ clGraphics::clGraphics() : m_p(new stPimpl) {
     m_p->screen.texture = 0;
     m_p->sameSize = SCREEN_REAL_W == SCREEN_W && SCREEN_REAL_H == SCREEN_H;
     m_p->screen.depth_test = false;
-    m_p->spriteManager.reset(new clSpriteManager(512));
+    m_p->spriteManager.reset(new clSpriteManager(2048));
     clSpriteManager::setDefault(m_p->spriteManager.get());
     m_p->spriteManagerReal.reset(new clSpriteManager(1312));
     m_p->spriteManagerReal->begin();  // collects from one sprite pass to the next

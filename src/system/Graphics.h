@@ -33,7 +33,7 @@ public:
     void endSprite();
     void drawFader();
     void drawSprite();
-    clSpriteManager* getSpriteManager() const;      // the default manager (512 entries)
+    clSpriteManager* getSpriteManager() const;      // the default manager (2048 entries)
     clSpriteManager* getSpriteManagerReal() const;  // 1312 entries, drawn at the window size
     clFader* getFader() const;
 

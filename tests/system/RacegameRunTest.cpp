@@ -332,6 +332,22 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         return play;
     };
 
+    // In the test-mode menu: ENTER opens COIN OPTIONS (the menu starts on
+    // it), ENTER on its EXIT brings the menu back.
+    auto press = [&](const char* button) {
+        usleep(300000);
+        board.setButton(button, true);
+        usleep(300000);
+        board.setButton(button, false);
+    };
+    auto walkCoinOptions = [&](int seconds) {
+        const std::vector<std::string> s = Screens(m_err);
+        const size_t menus = static_cast<size_t>(std::count(s.begin(), s.end(), "clSeqTestModeThread"));
+        press("enter");
+        ASSERT_TRUE(waitScreen("clSeqTestModeCoinOptionThread", seconds)) << log();
+        press("enter");
+        ASSERT_TRUE(waitScreen("clSeqTestModeThread", seconds, menus + 1)) << log();
+    };
     // Two coins during the title start a play.
     board.insertCoins(0, 2);
     ASSERT_TRUE(waitScreen("clSeqRaceSingleThread", 120)) << log();
@@ -360,12 +376,16 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         // through the test-mode wait into a boot; the credit never ends.
         board.setAnalog(1, 0x0000);
         board.setTestSwitch(true);
-        ASSERT_TRUE(waitScreen("TEST MODE", 60)) << log();
+        ASSERT_TRUE(waitScreen("clSeqTestModeThread", 60)) << log();
+        walkCoinOptions(60);
+        if (HasFatalFailure()) return;
         sleep(1);
         board.setTestSwitch(false);
         ASSERT_TRUE(waitScreen("clSeqBootThread", 60, 2)) << log();
         EXPECT_EQ(Play(), (std::vector<std::string>{"SELECT MENU", "RULES", "ENTRY LIST", "clSeqRaceSingleThread",
-                                                    "TEST MODE", "clSeqTestModeWaitThread", "clSeqBootThread"}));
+                                                    "clSeqTestModeThread", "clSeqTestModeCoinOptionThread",
+                                                    "clSeqTestModeThread", "clSeqTestModeWaitThread",
+                                                    "clSeqBootThread"}));
         QuitOnEscape();
         return;
     }
@@ -385,16 +405,19 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     // through the test-mode wait into a boot.
     sleep(1);
     board.setTestSwitch(true);
-    ASSERT_TRUE(waitScreen("TEST MODE", 20)) << log();
+    ASSERT_TRUE(waitScreen("clSeqTestModeThread", 20)) << log();
+    walkCoinOptions(20);
+    if (HasFatalFailure()) return;
     sleep(1);
     board.setTestSwitch(false);
     ASSERT_TRUE(waitScreen("clSeqBootThread", 20, 2)) << log();
     {
         const std::vector<std::string> s = Screens(m_err);
-        auto test = std::find(s.begin(), s.end(), "TEST MODE");
+        auto test = std::find(s.begin(), s.end(), "clSeqTestModeThread");
         ASSERT_NE(test, s.end());
-        EXPECT_EQ(std::vector<std::string>(test, std::min(s.end(), test + 3)),
-                  (std::vector<std::string>{"TEST MODE", "clSeqTestModeWaitThread", "clSeqBootThread"}));
+        EXPECT_EQ(std::vector<std::string>(test, std::min(s.end(), test + 5)),
+                  (std::vector<std::string>{"clSeqTestModeThread", "clSeqTestModeCoinOptionThread",
+                                            "clSeqTestModeThread", "clSeqTestModeWaitThread", "clSeqBootThread"}));
     }
 
     // The exit key ends the program.

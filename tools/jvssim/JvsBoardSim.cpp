@@ -626,6 +626,23 @@ void clJvsBoardSim::setSwitchBytes(int player, const std::vector<uint8_t>& bytes
     if (player < 0 || player >= 4) return;
     for (size_t b = 0; b < bytes.size() && b < 8; ++b) m_pimpl->sw[player][b] = bytes[b];
 }
+bool clJvsBoardSim::setButton(const std::string& name, bool on) {
+    // Bits of player 1's switch word, first byte high.
+    static const struct {
+        const char* name;
+        uint16_t bit;
+    } kButtons[] = {{"enter", 0x200},  {"service", 0x4000}, {"select-up", 0x2000}, {"select-down", 0x1000},
+                    {"view", 0x20},    {"nitro", 0x40},     {"3d", 0x01}};
+    for (const auto& b : kButtons) {
+        if (name != b.name) continue;
+        SIM_LOCK;
+        uint8_t& byte = m_pimpl->sw[0][b.bit > 0xFF ? 0 : 1];
+        const uint8_t mask = static_cast<uint8_t>(b.bit > 0xFF ? b.bit >> 8 : b.bit);
+        byte = on ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
+        return true;
+    }
+    return false;
+}
 void clJvsBoardSim::setAnalog(int channel, uint16_t value) {
     SIM_LOCK;
     if (channel >= 0 && channel < 16) m_pimpl->analog[channel] = value;

@@ -45,6 +45,9 @@ public:
     // Scripted inputs.
     void setTestSwitch(bool on);
     void setSwitchBytes(int player, const std::vector<uint8_t>& bytes);  // player 0-based
+    // A cabinet switch of player 1 by name: enter, service, select-up,
+    // select-down, view, nitro, 3d. False for an unknown name.
+    bool setButton(const std::string& name, bool on);
     void setAnalog(int channel, uint16_t value);
     void setGeneralSwitch(int byteIndex, uint8_t value);
     void setCoinCounter(int channel, uint16_t value);  // channel 0-based

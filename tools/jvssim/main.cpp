@@ -5,7 +5,8 @@
 // output changes, in the drive simulator's command form, so that a drive
 // simulator in another process can follow it.
 // Commands on stdin, one per line: "coin CH N", "sw PLAYER B0 B1 B2" (hex),
-// "analog CH V", "key K 0|1", "test 0|1", "silent 0|1", "unplug", "plug", "quit".
+// "analog CH V", "key K 0|1", "test 0|1", "button NAME 0|1" (enter, service,
+// select-up, select-down, view, nitro, 3d), "silent 0|1", "unplug", "plug", "quit".
 #include <signal.h>
 #include <unistd.h>
 
@@ -96,6 +97,11 @@ int main(int argc, char** argv) {
             int down = 0;
             in >> k >> down;
             sim.setTenKey(k, down != 0);
+        } else if (cmd == "button") {
+            std::string name;
+            int on = 0;
+            in >> name >> on;
+            if (!sim.setButton(name, on != 0)) std::fprintf(stderr, "jvssim: no button %s\n", name.c_str());
         } else if (cmd == "test") {
             int on = 0;
             in >> on;

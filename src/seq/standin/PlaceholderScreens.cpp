@@ -111,7 +111,6 @@ int SeqPixcamShot() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::PIXCAM_SHOT
 int SeqContinueWait() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::CONTINUE_WAIT); }
 int SeqContinue() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::CONTINUE); }
 int SeqGameOver() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::GAME_OVER); }
-int SeqTestMode() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::TEST_MODE); }
 int SeqAttractLogo() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::ATTRACT_LOGO); }
 int SeqAttractDreloLogo() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::ATTRACT_DRELO_LOGO); }
 int SeqAttractDemo() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::ATTRACT_DEMO); }

@@ -23,7 +23,6 @@ int SeqPixcamShot();
 int SeqContinueWait();
 int SeqContinue();
 int SeqGameOver();
-int SeqTestMode();
 int SeqAttractLogo();
 int SeqAttractDreloLogo();
 int SeqAttractDemo();

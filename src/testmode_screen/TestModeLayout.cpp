@@ -1,0 +1,94 @@
+#include "testmode_screen/TestModeLayout.h"
+
+namespace nsTestMode {
+
+const stMenuEntry MainMenu[8] = {
+    {"COIN OPTIONS", 70, 100, 3}, {"GAME OPTIONS", 70, 130, 3}, {"I/O TEST", 70, 160, 3},
+    {"MONITOR TEST", 70, 190, 3}, {"SOUND TEST", 70, 220, 3},   {"BOOKKEEPING", 70, 250, 3},
+    {"DATA CLEAR", 70, 280, 3},   {"OTHERS", 70, 310, 3},
+};
+const stMenuEntry COMenu[4] = {
+    {"GAME COST", 190, 130, 3},
+    {"CONTINUE COST", 190, 160, 3},
+    {"FREE PLAY", 190, 190, 3},
+    {"EXIT", 190, 240, 3},
+};
+const stMenuEntry GOMenu[5] = {
+    {"PCB   ID", 190, 130, 3},  {"TOTAL MACHINES", 190, 160, 3}, {"PIN", 190, 190, 3},
+    {"NET GROUP", 190, 220, 3}, {"EXIT", 190, 270, 3},
+};
+const stMenuEntry STMenu[8] = {
+    {"GAME     (0~15)", 240, 160, 3},     {"ATTRACT  (0~15)", 240, 190, 3}, {"BGM\t     (0~15)", 240, 220, 3},
+    {"SE\t      (0~15)", 240, 250, 3},    {"VOICE\t   (0~15)", 240, 280, 3}, {"ENGINE\t  (0~15)", 240, 310, 3},
+    {"REQUEST SONG NO.", 240, 370, 3}, {"EXIT", 240, 450, 3},
+};
+const stMenuEntry DCMenu[5] = {
+    {"BOOKKEEPING INITIALIZE", 160, 130, 3},  {"MENU SETTING INITIALIZE", 160, 180, 3},
+    {"PHOTO DATA INITIALIZE", 160, 230, 3},   {"PROFILE DATA INITIALIZE", 160, 310, 3},
+    {"EXIT", 160, 500, 3},
+};
+
+}  // namespace nsTestMode
+
+namespace nsTestMode {
+
+const stMenuEntry BKMenu[15] = {
+    {"POWER ON TIME", 70, 130, 3}, {"TOTAL PLAY TIME", 70, 160, 3}, {"PLAY/ON RATIO", 70, 190, 3},
+    {"PLAY COUNT", 70, 220, 3},    {"CONTINUE COUNT", 70, 250, 3},  {"AVE PLAY TIME", 70, 280, 3},
+    {"TOTAL COIN", 70, 330, 3},    {"TOTAL SERVICE", 70, 350, 3},   {"MODE COUNT/RATIO", 70, 400, 3},
+    {"SINGLE", 100, 430, 3},       {"2 VS", 570, 430, 3},           {"3 VS", 100, 450, 3},
+    {"4 VS", 570, 450, 3},         {"NEXT PAGE", 50, 500, 3},       {"EXIT", 50, 530, 3},
+};
+const stMenuEntry BKMenu2[10] = {
+    {"PIN PLAY COUNT", 70, 130, 3},
+    {"PIN PLAY RATIO", 70, 160, 3},
+    {"PIN ID COUNT", 70, 210, 3},
+    {"PIN USE PLAYER", 70, 260, 3},
+    {"PIN NON-USE PLAYER", 70, 290, 3},
+    {"REGISTERED PICTURES COUNT/RATIO", 70, 340, 3},
+    {"PIN USE", 100, 370, 3},
+    {"PIN NON-USE", 100, 400, 3},
+    {"NEXT PAGE", 50, 450, 3},
+    {"EXIT", 50, 480, 3},
+};
+const stMenuEntry BKMenu3[19] = {
+    {"CAR", 40, 130, 3},       {"RX-7", 70, 160, 3},          {"ROADSTER", 70, 190, 3},
+    {"GT-R", 70, 220, 3},      {"SAVANNA", 520, 160, 3},      {"LANCER", 520, 190, 3},
+    {"IMPREZA", 520, 220, 3},  {"RX-8", 920, 160, 3},         {"FAIRLADY Z", 920, 190, 3},
+    {"", 40, 270, 3},          {"", 70, 300, 3},              {"", 520, 300, 3},
+    {"COURSE", 40, 270, 3},    {"LONDON", 70, 300, 3},        {"NEW YORK ", 70, 330, 3},
+    {"CHICAGO ", 520, 300, 3}, {"SAN FRANCISCO", 520, 330, 3}, {"NEXT PAGE", 70, 380, 3},
+    {"EXIT", 70, 410, 3},
+};
+
+}  // namespace nsTestMode
+
+namespace nsTestMode {
+
+const stMenuEntry OTMenu[8] = {
+    {"APP\t:", 70, 130, 3},        {"CLOCK\t:", 70, 210, 3},       {"S/N\t:", 70, 240, 3},
+    {"LANGUAGE", 70, 360, 3},      {"MEASUREMENT", 70, 390, 3},    {"CLOCK SETTING", 70, 420, 3},
+    {"EMERGENCY MODE SETTING", 70, 450, 3}, {"EXIT", 70, 480, 3},
+};
+
+}  // namespace nsTestMode
+
+namespace nsTestMode {
+
+const stMenuEntry CSMenu[7] = {
+    {"YEAR", 70, 160, 3}, {"MONTH", 70, 190, 3}, {"DAY", 70, 220, 3}, {"HOUR", 70, 250, 3},
+    {"MINUTE", 70, 280, 3}, {"SET", 70, 330, 3},  {"EXIT", 70, 380, 3},
+};
+
+}  // namespace nsTestMode
+
+namespace nsTestMode {
+
+const stMenuEntry EMMenu[4] = {
+    {"STEERING POWER", 70, 160, 3},
+    {"CAMERA", 70, 190, 3},
+    {"3D EFFECT", 70, 220, 3},
+    {"EXIT", 70, 300, 3},
+};
+
+}  // namespace nsTestMode

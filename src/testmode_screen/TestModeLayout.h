@@ -1,0 +1,39 @@
+// The menu layouts of the operator test mode: item text, position in the
+// 640-wide base frame and alignment datum.
+#pragma once
+
+#include "common/SpriteFontTable.h"
+
+namespace nsTestMode {
+
+struct stMenuEntry {
+    const char* text;
+    float x, y;
+    DATRUMS_ID anchor;
+};
+
+extern const stMenuEntry MainMenu[8];
+extern const stMenuEntry COMenu[4];
+extern const stMenuEntry GOMenu[5];
+extern const stMenuEntry STMenu[8];
+extern const stMenuEntry DCMenu[5];
+
+}  // namespace nsTestMode
+
+namespace nsTestMode {
+extern const stMenuEntry BKMenu[15];
+extern const stMenuEntry BKMenu2[10];
+extern const stMenuEntry BKMenu3[19];
+}  // namespace nsTestMode
+
+namespace nsTestMode {
+extern const stMenuEntry OTMenu[8];
+}  // namespace nsTestMode
+
+namespace nsTestMode {
+extern const stMenuEntry CSMenu[7];
+}  // namespace nsTestMode
+
+namespace nsTestMode {
+extern const stMenuEntry EMMenu[4];
+}  // namespace nsTestMode

@@ -1,0 +1,87 @@
+#include "ScreenFixture.h"
+#include "testmode_screen/SeqTestModeBookKeeping.h"
+
+using namespace nsScreenTest;
+
+TEST(BookKeepingTime, CapsTheHoursAt9999) {
+    const struct {
+        int64_t seconds;
+        const char* text;
+    } cases[] = {{0, "0000:00:00"}, {3661, "0001:01:01"}, {35996399, "9998:59:59"}, {36000000, "9999:00:00"}};
+    for (const auto& c : cases) EXPECT_EQ(nsTestMode::BookKeepingTime(c.seconds), c.text) << c.seconds;
+}
+
+namespace {
+class BookKeeping : public clScreenTest {};
+}  // namespace
+
+TEST_F(BookKeeping, AllZeroShowsZeroRatios) {
+    auto* f = Start<clSeqTestModeBookKeeping1Thread>();
+    Frame(0, f);
+    EXPECT_EQ(TextAt(470, 190), "0.0%");
+    EXPECT_EQ(TextAt(470, 280), "00:00:00");
+    EXPECT_EQ(TextAt(400, 430), "0%");
+    EXPECT_EQ(TextAt(870, 450), "0%");
+    KillAll();
+    auto* g = Start<clSeqTestModeBookKeeping3Thread>();
+    Frame(0, g);
+    EXPECT_EQ(TextAt(370, 160), "0%");
+    EXPECT_EQ(TextAt(370, 300), "0%");
+    KillAll();
+}
+
+TEST_F(BookKeeping, PagesShowTheStoresCountersCappedWithTheirRatios) {
+    clTestMode& s = *m_store;
+    s.m_powerOnMark = clDateTime();
+    s.m_powerOnBase = 36000000;  // the page reads the power-on time live
+    s.m_totalPlaySeconds = 3600;
+    s.m_bookKeeping2[clTestMode::BK2_PLAY_COUNT] = 4;
+    s.m_bookKeeping1[clTestMode::BK1_TOTAL_COIN] = 1234567;
+    s.m_bookKeeping2[clTestMode::BK2_SINGLE] = 3;
+    s.m_bookKeeping2[clTestMode::BK2_VS2] = 1;
+    s.m_bookKeeping4[clTestMode::BK4_PIN_PLAY_COUNT] = 1;
+    s.m_bookKeeping3[0] = 2;    // RX-7
+    s.m_bookKeeping3[19] = 1;   // London, listed first
+    auto* f = Start<clSeqTestModeBookKeeping1Thread>();
+    Frame(0, f);
+    EXPECT_EQ(TextAt(470, 130), "9999:00:00");
+    EXPECT_EQ(TextAt(470, 160), "0001:00:00");
+    EXPECT_EQ(TextAt(470, 220), "4");
+    EXPECT_EQ(TextAt(470, 280), "00:15:00");
+    EXPECT_EQ(TextAt(470, 330), "999999");
+    EXPECT_EQ(TextAt(300, 430), "3");
+    EXPECT_EQ(TextAt(400, 430), "75%");
+    EXPECT_EQ(TextAt(870, 430), "25%");
+    EXPECT_EQ(s.m_bookKeeping1[clTestMode::BK1_TOTAL_COIN], 1234567);  // the store keeps its count
+    Press(SW_DOWN, f);  // NEXT PAGE
+    Frame(SW_ENTER, f);
+    RunOut(f);
+    EXPECT_EQ(s.m_bookKeepingNextPage, 1);
+    auto* g = Start<clSeqTestModeBookKeeping2Thread>();
+    Frame(0, g);
+    EXPECT_EQ(TextAt(370, 130), "1");
+    EXPECT_EQ(TextAt(370, 160), "25%");
+    EXPECT_EQ(TextAt(370, 290), "LD    0/200");
+    EXPECT_EQ(TextAt(570, 290), "CH    0/200");
+    KillAll();
+    auto* h = Start<clSeqTestModeBookKeeping3Thread>();
+    Frame(0, h);
+    EXPECT_EQ(TextAt(370, 160), "50%");
+    EXPECT_EQ(TextAt(370, 300), "25%");
+    KillAll();
+}
+
+TEST_F(BookKeeping, ExitLeavesUnlessNitroAndServiceAreHeld) {
+    auto* f = Start<clSeqTestModeBookKeeping1Thread>();
+    Frame(0, f);
+    Frame(SW_NITRO | SW_SERVICE, f);
+    Frame(SW_NITRO | SW_SERVICE | SW_ENTER, f);
+    EXPECT_TRUE(Live(f));
+    EXPECT_EQ(TextAt(450, 530), "It Failed.");
+    for (int i = 0; i < 60; ++i) Frame(0, f);
+    EXPECT_EQ(TextAt(450, 530), "");
+    Frame(SW_NITRO | SW_ENTER, f);
+    RunOut(f);
+    EXPECT_EQ(m_store->m_bookKeepingLeave, 1);
+    EXPECT_EQ(m_store->m_bookKeepingNextPage, 0);
+}
