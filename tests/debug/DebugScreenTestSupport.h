@@ -47,6 +47,8 @@ protected:
         clPadScriptThread::sm_each = nullptr;
         m_script = app->CreateFiber<clPadScriptThread>();
         ASSERT_NE(m_script, nullptr);
+        // The fake cabinet's wheel centred: raw 0 reads as full left.
+        m_cabinet.raw.steering = 0x8000;
         nsDebugScreen::SetRecording(true);
         nsDebugScreen::ClearTexts();
     }
