@@ -104,7 +104,10 @@ bool clSeqVMJSampleTestThread::LoadData() {
     nsVMJBitmap::stBitmap bitmap;
     if (!nsVMJBitmap::Parse(file, &bitmap, std::cout)) return false;
     clRenderState* rs = clRenderState::getInstance();
-    glActiveTexture(GL_TEXTURE0);
+    if (rs)
+        rs->SetActiveTexture(GL_TEXTURE0);
+    else
+        glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);
     glGenTextures(1, &m_p->texture);
     glBindTexture(GL_TEXTURE_2D, m_p->texture);
@@ -149,6 +152,12 @@ void clSeqVMJSampleTestThread::Draw() {
     glDisable(GL_DEPTH_TEST);
     clDrawScreen quad = clDrawScreen::POLY_DATA;
     quad.texture = int(m_p->texture);
+    // The render state's set-up leaves its last unit active; the quad's
+    // coordinates go to unit 0.
+    if (rs)
+        rs->SetActiveTexture(GL_TEXTURE0);
+    else
+        glActiveTexture(GL_TEXTURE0);
     if (m_p->texture) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, m_p->texture);
