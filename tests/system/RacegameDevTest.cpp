@@ -2,8 +2,6 @@
 // through XTest: the Merow menu's text on screen and "exit" ending the
 // program, and the stereoscopic test picture over the whole screen ended by
 // BackSpace. Screenshots are kept beside the test's output.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -25,6 +23,12 @@
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/PrivateXServer.h"
+
+// Xlib after gtest: its macros (None, Bool) clash with gtest names.
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+// clang-format on
 
 namespace {
 
