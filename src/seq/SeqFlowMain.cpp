@@ -10,6 +10,7 @@
 #include "common/ImageResourceManager.h"
 #include "common/SeqCache.h"
 #include "common/SpriteAnime.h"
+#include "debug/DevEntry.h"
 #include "draw/DrawManager.h"
 #include "draw/Monitor3D.h"
 #include "game/Game.h"
@@ -28,6 +29,7 @@
 #include "system/DrawError.h"
 #include "system/InputDevice.h"
 #include "system/InputDeviceJamma.h"
+#include "system/ProgramEntry.h"
 #include "system/Kickback.h"
 #include "system/LampPack.h"
 #include "system/MenuInput.h"
@@ -325,7 +327,11 @@ int SeqFlowMain() {
     setTestModeSetting();
 
     nsSeqFlow::stSubFlows& flows = nsSeqFlow::SubFlows();
-    int code = flows.clockCheck();
+    // The developer option runs its screen in place of the boot and the main
+    // loop, then tears down as after the quit key.
+    const nsProgramEntry::stOptions& options = nsProgramEntry::ActiveOptions();
+    int code = options.dev ? SEQ_QUIT : flows.clockCheck();
+    if (options.dev) nsDevEntry::Run(options.devName);
     bool booted = false;
     if (code != SEQ_QUIT) {
         for (;;) {

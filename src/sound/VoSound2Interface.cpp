@@ -653,7 +653,11 @@ voSINT32 voSound2BankFreeAll() {
 }
 voSINT32 voSound2BankGetState(voSINT32 h, voSINT32* s) { return Sys().m_pBankMgr->GetState(h, s); }
 voSINT32 voSound2BankGetID(voSINT32 h, voSINT32* id) { return Sys().m_pBankMgr->GetID(h, id); }
-voSINT32 voSound2BankSearchHandle(voSINT32 id) { return Sys().m_pBankMgr->SearchHandle(id); }
+voSINT32 voSound2BankSearchHandle(voSINT32 id) {
+    // The key-on by bank id comes through here: before Init there is no bank.
+    if (!st_pSystem) return VOD_SOUND2_ERROR_NOT_INITIALIZED;
+    return Sys().m_pBankMgr->SearchHandle(id);
+}
 voSINT32 voSound2BankGetRegisteredNum() { return Sys().m_pBankMgr->GetRegisteredNum(); }
 voSINT32 voSound2BankGetMax() { return VOD_SOUND2_BANK_MAX; }
 voSINT32 voSound2BankGetToneMax() { return VOD_SOUND2_TONE_MAX; }

@@ -1,7 +1,12 @@
 #include "system/Console.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+
+#include "common/SpriteFont.h"
 
 #include "system/ProgramEntry.h"
 
@@ -42,6 +47,44 @@ void clConsole::SetTarget(int page) {
     if (target < 0) target += TARGET_MAX;
 }
 
-void clConsole::Print(int, int, int, const char*, ...) {}
+namespace {
+bool s_visible = false;
+}  // namespace
 
-void clConsole::Draw() {}
+void clConsole::SetVisible(bool on) { s_visible = on; }
+bool clConsole::IsVisible() { return s_visible; }
+
+// Cells left of x keep their text; a line past the grid's right edge is cut
+// and a row outside the grid is dropped. The colour is not kept: the grid is
+// drawn in white.
+void clConsole::Print(int x, int y, int, const char* format, ...) {
+    if (!s_visible || !buffer || !format || x < 0 || y < 0 || y >= height || x >= width) return;
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    char* row = buffer + static_cast<long>(y) * (width + 1);
+    const int room = width - x;
+    const int n = static_cast<int>(std::strlen(line));
+    std::memcpy(row + x, line, static_cast<size_t>(n < room ? n : room));
+}
+
+void clConsole::Draw() {
+    if (!s_visible || !buffer) return;
+    for (int y = 0; y < height; ++y) {
+        const char* row = buffer + static_cast<long>(y) * (width + 1);
+        int end = width;
+        while (end > 0 && row[end - 1] == 0) --end;
+        if (end == 0) continue;
+        std::string text(row, static_cast<size_t>(end));
+        for (char& c : text)
+            if (c == 0) c = ' ';
+        clSpriteFont font;
+        font.setFontType(1);
+        font.setDatrums(0);
+        font.setPosition(0.0f, static_cast<float>(y * CELL_H));
+        font.setString(text, false);
+        font.draw();
+    }
+}

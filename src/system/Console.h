@@ -1,7 +1,8 @@
 // clConsole: the developer's on-screen text console, a grid of 8 x 20 pixel
 // cells over the video output with 15 target pages. Screens keep printing to
-// it and the frame loop clears and draws it, but printing and drawing show
-// nothing in this program.
+// it and the frame loop clears and draws it. Printing and drawing show
+// nothing in the game; a developer entry switches them on (SetVisible), and
+// then Print writes its text into the grid at cell (x, y) and Draw shows it.
 #pragma once
 
 class clConsole {
@@ -15,6 +16,9 @@ public:
     static void Print(int x, int y, int colour, const char* format, ...)
         __attribute__((format(printf, 4, 5)));
     static void Draw();
+    // Off at start; the developer entry turns it on while it runs.
+    static void SetVisible(bool on);
+    static bool IsVisible();
 
     static char* buffer;  // height x (width + 1) bytes, null until Init
     static int width;

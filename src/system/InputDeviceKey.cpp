@@ -173,6 +173,12 @@ unsigned clInputDeviceKey::getKeySym(int key) {
     return l_key_sym[key];
 }
 
+namespace {
+bool s_development_keys = false;
+}  // namespace
+
+void clInputDeviceKey::SetDevelopmentKeys(bool on) { s_development_keys = on; }
+
 void clInputDeviceKey::update() {
     if (!m_active) return;
     stPimpl& k = *m_p;
@@ -196,6 +202,13 @@ void clInputDeviceKey::update() {
     if (TestBit(k.held, KEYID_DOWN)) bits |= 0x20000000u;
     if (TestBit(k.held, KEYID_LEFT)) bits |= 0x40000000u;
     if (TestBit(k.held, KEYID_RIGHT)) bits |= 0x80000000u;
+    if (s_development_keys) {
+        if (TestBit(k.held, KEYID_BACKSPACE)) bits |= 0x4;
+        if (TestBit(k.held, KEYID_A)) bits |= 0x1;
+        if (TestBit(k.held, KEYID_S)) bits |= 0x8;
+        if (TestBit(k.held, KEYID_SHIFT_L) || TestBit(k.held, KEYID_SHIFT_R)) bits |= 0x40;
+        if (TestBit(k.held, KEYID_N)) bits |= 0x400000;
+    }
     m_trigger = bits & ~m_button;
     m_button = bits;
 }

@@ -48,6 +48,11 @@ public:
     bool getButtonArrayKey(const emKeyID* keys, unsigned count) const;  // true for an empty list
     bool isExit() const;                                                // Escape triggered at the last update
 
+    // While a developer entry runs the keyboard also gives the buttons a
+    // development pad has and the keyboard has not: BackSpace 0x4 (back),
+    // A 0x1, S 0x8, Shift 0x40, N 0x400000. Off in the game.
+    static void SetDevelopmentKeys(bool on);
+
 private:
     struct stPimpl;
     std::unique_ptr<stPimpl> m_p;

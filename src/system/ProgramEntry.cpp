@@ -42,7 +42,16 @@ stOptions ParseOptions(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (!arg || arg[0] != '-') continue;
-        if (std::strstr(arg, "-full")) {
+        if (std::strstr(arg, "-dev")) {
+            // The name is the next argument; a name that starts with '-' is an option.
+            opt.dev = true;
+            if (i + 1 < argc && argv[i + 1] && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0') {
+                opt.devName = argv[++i];
+            } else {
+                opt.usageError = true;
+                return opt;
+            }
+        } else if (std::strstr(arg, "-full")) {
             opt.fullScreen = true;
         } else if (std::strstr(arg, "-nosync")) {
             opt.vsync = false;
@@ -60,8 +69,16 @@ void PrintUsage(std::ostream& out) {
     out << "./racegame.elf [OPTIONS]\n"
         << "  -full : Full Screen Mode\n"
         << "  -net  : Use Network\n"
-        << "  -nosync  : no sync v blank\n";
+        << "  -nosync  : no sync v blank\n"
+        << "  -dev NAME : run a developer screen\n";
 }
+
+namespace {
+stOptions s_active;
+}  // namespace
+
+void SetActiveOptions(const stOptions& opt) { s_active = opt; }
+const stOptions& ActiveOptions() { return s_active; }
 
 void CreateSaveDirectories(std::ostream& out) {
     namespace fs = boost::filesystem;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 #include "common/ScreenSize.h"
 
@@ -18,11 +19,21 @@ struct stOptions {
     bool fullScreen = false;
     bool vsync = true;
     bool usage = false;  // "-h": print the usage text and end with status 0
+    // "-dev NAME": run that developer screen instead of the game. A "-dev"
+    // without a name is a usage error (status 2).
+    bool dev = false;
+    std::string devName;
+    bool usageError = false;
 };
 
 // Tests each argument that begins with '-' by substring, first match wins.
 stOptions ParseOptions(int argc, const char* const* argv);
 void PrintUsage(std::ostream& out);
+
+// The options main() parsed, for the flows that start after set-up (the game
+// flow reads the developer name there). Defaults until main() sets them.
+void SetActiveOptions(const stOptions& opt);
+const stOptions& ActiveOptions();
 
 // Creates each missing save directory in order, one level at a time. An error
 // prints its text on `out` and the loop goes on with the next entry.

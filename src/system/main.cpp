@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "common/ImageTable.h"
+#include "debug/DevEntry.h"
 #include "game/GameObjectHooks.h"
 #include "game/LineManager.h"
 #include "game/Preload.h"
@@ -43,6 +44,13 @@ int main(int argc, char** argv) {
         nsProgramEntry::PrintUsage(std::cout);
         return 0;
     }
+    if (opt.usageError || (opt.dev && !nsDevEntry::Find(opt.devName))) {
+        if (opt.usageError) nsProgramEntry::PrintUsage(std::cout);
+        std::cout << "developer screens:\n";
+        nsDevEntry::PrintNames(std::cout);
+        return 2;
+    }
+    nsProgramEntry::SetActiveOptions(opt);
 
     nsProgramEntry::CreateSaveDirectories(std::cout);
     // Missing "-nitro_nos" pictures are read under their plain names.

@@ -37,6 +37,8 @@ TEST_F(VoSound2Start, InitTwiceQuitTwiceAndImageFreedAfterInit) {
     EXPECT_EQ(voSound2Quit(), VOD_SOUND2_ERROR_NOT_INITIALIZED);
     EXPECT_EQ(voSound2BankFreeAll(), VOD_SOUND2_ERROR_NOT_INITIALIZED);
     EXPECT_EQ(voSound2Main(16), VOD_SOUND2_ERROR_NOT_INITIALIZED);
+    // A key-on by bank id before Init finds no bank instead of crashing.
+    EXPECT_EQ(voSound2BankSearchHandle(2), VOD_SOUND2_ERROR_NOT_INITIALIZED);
     EXPECT_FLOAT_EQ(voSound2GetVolZeroDecibel(), -90);
     EXPECT_EQ(voSound2BankGetMax(), 64);
     EXPECT_EQ(voSound2BankGetToneMax(), 2048);

@@ -190,3 +190,22 @@ TEST_F(InputDeviceKeyTest, KeypadKeysFeedTheTenKeyWithOneTriggerPerPress) {
 }
 
 }  // namespace
+
+namespace {
+// The development keys give their bits only while switched on.
+TEST_F(InputDeviceKeyTest, DevelopmentKeysGiveTheirBitsOnlyWhenOn) {
+    struct Case {
+        unsigned sym;
+        uint32_t bits;
+    } cases[] = {{XK_BackSpace, 0x4}, {XK_a, 0x1}, {XK_s, 0x8}, {XK_Shift_L, 0x40}, {XK_n, 0x400000}};
+    for (bool on : {false, true}) {
+        clInputDeviceKey::SetDevelopmentKeys(on);
+        for (const Case& c : cases) {
+            Frame({c.sym});
+            EXPECT_EQ(hub->getButtonRaw(4), on ? c.bits : 0u) << std::hex << c.sym << " on " << on;
+            Frame({});
+        }
+    }
+    clInputDeviceKey::SetDevelopmentKeys(false);
+}
+}  // namespace

@@ -34,6 +34,48 @@ TEST(ProgramEntryTest, OptionsFirstMatchingTestWins) {
     }
 }
 
+// "-dev" takes the next argument as its name; without one it is a usage error.
+TEST(ProgramEntryTest, DeveloperOptionTakesTheNextArgument) {
+    struct Case {
+        std::vector<const char*> args;
+        bool dev, error, full;
+        const char* name;
+    } cases[] = {
+        {{"-dev", "merow"}, true, false, false, "merow"},
+        {{"-dev", "merow", "-full"}, true, false, true, "merow"},
+        {{"-full", "-dev", "vmj"}, true, false, true, "vmj"},
+        {{"-dev"}, true, true, false, ""},
+        {{"-dev", "-full"}, true, true, false, ""},
+        {{"-dev", ""}, true, true, false, ""},
+        {{"-full"}, false, false, true, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"racegame"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const auto o = ParseOptions(static_cast<int>(argv.size()), argv.data());
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(o.dev, c.dev);
+        EXPECT_EQ(o.usageError, c.error);
+        EXPECT_EQ(o.fullScreen, c.full);
+        EXPECT_EQ(o.devName, c.name);
+    }
+}
+
+// An unknown developer name lists the names and ends as a usage error, before
+// any window or save folder is made.
+TEST(ProgramEntryTest, UnknownDeveloperNameListsTheNames) {
+    nsTest::clTempDir dir;
+    for (const char* name : {"nosuchname", ""}) {
+        std::vector<std::string> cmd{nsTest::BinDir() + "/src/system/racegame", "-dev"};
+        if (*name) cmd.push_back(name);
+        const auto r = nsTest::Run(cmd, dir.path());
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_NE(r.out.find("merow-select"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("keyboard"), std::string::npos) << r.out;
+        EXPECT_FALSE(boost::filesystem::exists(dir.file("save0")));
+    }
+}
+
 TEST(ProgramEntryTest, UsageExitsBeforeCreatingAnything) {
     nsTest::clTempDir dir;
     const auto r = nsTest::Run({nsTest::BinDir() + "/src/system/racegame", "-h"}, dir.path());
@@ -43,7 +85,8 @@ TEST(ProgramEntryTest, UsageExitsBeforeCreatingAnything) {
               "./racegame.elf [OPTIONS]\n"
               "  -full : Full Screen Mode\n"
               "  -net  : Use Network\n"
-              "  -nosync  : no sync v blank\n");
+              "  -nosync  : no sync v blank\n"
+              "  -dev NAME : run a developer screen\n");
     EXPECT_FALSE(boost::filesystem::exists(dir.file("save0")));
 }
 

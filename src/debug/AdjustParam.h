@@ -1,0 +1,83 @@
+// The light and camera adjuster: a tool object a developer screen can own to
+// tune its scene with a development joypad. Camera mode flies a free camera
+// from the screen's own view and hands back a view matrix; light mode edits
+// the direction and colours of a set of lights, shows them and feeds the
+// first three into the shared light table. DumpLight prints the lights as
+// text ready to be pasted into a data file.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+
+#include "common/Matrix.h"
+#include "common/Vector.h"
+
+struct clLight {
+    float ambient[4] = {0, 0, 0, 1};
+    float diffuse[4] = {0, 0, 0, 1};
+    float specular[4] = {0, 0, 0, 1};
+    float direction[4] = {0, 0, 1, 0};
+    float attenuation[3] = {1, 0, 0};  // constant, linear, quadratic
+};
+
+class clViewerCamera {
+public:
+    clViewerCamera();
+    // One frame of mouse control (left: pan, middle: orbit or dolly with
+    // Control, right: zoom).
+    void UpdateMouse();
+
+    clMatrix44f m_view;
+    clMatrix44f m_basis;  // columns: right, up, forward
+    clVector3f m_eye{0, 0, -50};
+    float m_height = 0.0f;
+    clVector3f m_target{0, 0, 0};
+    float m_turn_speed = 0.05f;
+    float m_move_speed = 15.0f;
+    float m_shift_speed = 5.0f;
+};
+
+class clViewerLight {
+public:
+    explicit clViewerLight(int count);
+    void Init(const clVector3f&) {}
+    // The editor's text: per light its angles, direction and colours, the
+    // selected item marked. Only while the display flag is on.
+    void Draw();
+
+    bool m_display = false;
+    int m_select = 0;  // light x 10 + item: 0 direction, 1-3 diffuse, 4-6 ambient, 7-9 specular
+    int m_count;
+    std::unique_ptr<clVector2f[]> m_angle;  // yaw, pitch in degrees
+    std::unique_ptr<clVector3f[]> m_dir;
+    std::unique_ptr<clLight[]> m_light;
+    clVector3f m_position;
+};
+
+class clAdjustParam {
+public:
+    enum { MODE_OFF = 0, MODE_CAMERA = 1, MODE_LIGHT = 2 };
+
+    explicit clAdjustParam(int lights);
+    void Update();
+    void Draw();
+    // Ignored outside 0 .. count - 1.
+    void SetLight(int index, const clLight& light);
+    // A default light outside 0 .. count - 1.
+    clLight GetLight(int index) const;
+    bool DumpLight(std::ostream* out, const char* name) const;
+
+    int m_count;
+    bool m_active = false;
+    int m_mode = MODE_OFF;
+    clViewerCamera m_camera;
+    clViewerLight m_viewer;
+    clMatrix44f m_adjusted_view;
+    clMatrix44f m_start_view;  // the owner's view, from which camera mode starts
+    clVector3f m_focus;
+
+private:
+    void EnterCamera();
+    void UpdateCamera();
+    void UpdateLight();
+};

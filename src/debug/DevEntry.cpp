@@ -1,0 +1,55 @@
+#include "debug/DevEntry.h"
+
+#include <ostream>
+
+#include "debug/SeqDebugDHalvikInput.h"
+#include "debug/SeqDebugMerow.h"
+#include "debug/SeqDebugYDorsen.h"
+#include "debug/SeqVMJSampleTest.h"
+#include "game/ghost/GhostManager.h"
+#include "system/Console.h"
+#include "system/InputDeviceKey.h"
+
+namespace nsDevEntry {
+
+namespace {
+struct stNamedEntry {
+    const char* name;
+    tdEntry entry;
+};
+const stNamedEntry kEntries[] = {
+    {"merow", &SeqDebugFMerow},
+    {"merow-select", &SeqMerowMenuSelect},
+    {"quell", &SeqDebugMQuell},
+    {"hpellar", &SeqDebugHPellar},
+    {"dhalvik", &SeqDebugDHalvik},
+    {"joystick", &SeqDebugDHalvikJoystick},
+    {"keyboard", &SeqDebugDHalvikKeyboard},
+    {"vmj", &SeqVMJSampleTest},
+    {"ydorsen", &SeqDebugYDorsen},
+};
+}  // namespace
+
+tdEntry Find(const std::string& name) {
+    for (const stNamedEntry& e : kEntries)
+        if (name == e.name) return e.entry;
+    return nullptr;
+}
+
+void PrintNames(std::ostream& out) {
+    for (const stNamedEntry& e : kEntries) out << "  " << e.name << "\n";
+}
+
+int Run(const std::string& name) {
+    const tdEntry entry = Find(name);
+    if (!entry) return -1;
+    if (clGhostManager* db = clGhostManager::getInstance()) db->load();
+    clConsole::SetVisible(true);
+    clInputDeviceKey::SetDevelopmentKeys(true);
+    const int result = entry();
+    clInputDeviceKey::SetDevelopmentKeys(false);
+    clConsole::SetVisible(false);
+    return result;
+}
+
+}  // namespace nsDevEntry

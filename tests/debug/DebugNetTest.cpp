@@ -1,0 +1,218 @@
+// The link test screen: cabinets in network namespaces of their own, each a
+// child process running the screen through its entry with a real link
+// object; the lines are read from each cabinet's standard output. The
+// no-link case runs in-process with the root commands recorded as failing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/CommandRunner.h"
+#include "debug/DebugNet.h"
+#include "debug/DebugScreenTestSupport.h"
+#include "game/Game.h"
+#include "network/Net.h"
+#include "network/NetNamespaceLab.h"
+#include "network/NetTestSupport.h"
+
+namespace {
+
+using nsNetTest::clNamespaceLab;
+using nsNetTest::clResultFile;
+using nsTest::clFakeJoyStickPort;
+using nsTest::stFakeJoyState;
+
+constexpr int GROUP = 32;
+
+// Steps the link each frame (the game's frame loop does this through its
+// peers), and presses decide once the screen shows its result.
+class clLinkPumpThread : public clFiber {
+public:
+    void Run(void*) {
+        for (;;) {
+            if (sm_net) sm_net->update();
+            usleep(sm_sleep_us);
+            if (sm_joy) {
+                const auto* screen = nsDebugTest::FindFiber<clDebugNetThread>();
+                const bool done = screen && screen->ConnectEnd() && ++m_after_end > 3;
+                sm_joy->Push(JS_EVENT_BUTTON, 1, done && (m_after_end & 1) ? 1 : 0);
+                if (screen) {
+                    for (int i = 0; i < 4; ++i) sm_states[i] = screen->State(i);
+                    sm_conflict = screen->Conflict();
+                }
+            }
+            Yield();
+        }
+    }
+    static inline clNet* sm_net = nullptr;
+    static inline stFakeJoyState* sm_joy = nullptr;
+    static inline unsigned sm_sleep_us = 1000;
+    static inline int sm_states[4] = {};
+    static inline bool sm_conflict = false;
+
+private:
+    int m_after_end = 0;
+};
+
+// One cabinet: the frame loop's neighbours, a link object with this
+// identity, and the link test through its entry. Its standard output goes to
+// out.txt; the screen's last states to result.txt.
+int LinkCabinet(int id, int total) {
+    const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || dup2(out, 1) < 0) return 97;
+    clResultFile res("result.txt");
+    clAppSystem::create();
+    auto config = std::make_unique<clConfig>();
+    config->USE_SYNC_CONTROL = false;
+    config->USE_KXJV_DEVICE_LOG = false;
+    stFakeJoyState joy;
+    new clDebugJoyStick(std::make_unique<clFakeJoyStickPort>(&joy));
+    clInputDevice::create();
+    clInputDevice::getInstance()->addDevice(clInputDevice::DEVICE_JOYPAD);
+    clMenuInput::create();
+    clDrawError::create();
+    clCoinErrorProc::create();
+    nsTest::clScriptPeers peers;
+    clGame game;
+    int r = 96;
+    {
+        clNet net;
+        net.applySettings({GROUP, id, total});
+        auto* app = new clApplication;
+        clLinkPumpThread::sm_net = &net;
+        clLinkPumpThread::sm_joy = &joy;
+        clLinkPumpThread::sm_sleep_us = 1000;
+        if (app->CreateFiber<clLinkPumpThread>()) r = SeqDebugFMerowNet(0);
+        for (int i = 0; i < 4; ++i) res.put("state" + std::to_string(i), clLinkPumpThread::sm_states[i]);
+        res.put("conflict", clLinkPumpThread::sm_conflict);
+        delete app;
+        std::cout.flush();
+        net.stop();
+    }
+    delete clCoinErrorProc::getInstance();
+    delete clDrawError::getInstance();
+    delete clMenuInput::getInstance();
+    delete clInputDevice::getInstance();
+    delete clDebugJoyStick::getInstance();
+    return r;
+}
+
+struct stCabinet {
+    int id;
+    int total;
+};
+
+// Runs the cabinets, each in its namespace; their output and results.
+bool RunCabinets(const std::vector<stCabinet>& cabinets, std::vector<std::string>* outs,
+                 std::vector<std::map<std::string, long>>* results, int seconds) {
+    clNamespaceLab lab(int(cabinets.size()));
+    if (!lab.ok()) return false;
+    nsTest::clTempDir root;
+    std::vector<std::string> dirs;
+    std::vector<pid_t> pids;
+    for (size_t i = 0; i < cabinets.size(); ++i) {
+        dirs.push_back(root.file("cab" + std::to_string(i)));
+        nsNetTest::MakeCabinetDir(dirs.back());
+    }
+    for (size_t i = 0; i < cabinets.size(); ++i) {
+        const stCabinet c = cabinets[i];
+        pids.push_back(lab.spawn(int(i), dirs[i], [c] { return LinkCabinet(c.id, c.total); }));
+    }
+    bool ok = true;
+    for (size_t i = 0; i < cabinets.size(); ++i) ok = lab.wait(pids[i], seconds) == 0 && ok;
+    for (size_t i = 0; i < cabinets.size(); ++i) {
+        outs->push_back(nsTest::ReadFile(dirs[i] + "/out.txt"));
+        results->push_back(clResultFile(dirs[i] + "/result.txt").read());
+    }
+    return ok;
+}
+
+bool Has(const std::string& out, const std::string& line) { return out.find(line) != std::string::npos; }
+
+class DebugNetNamespaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string skip = nsNetTest::NamespaceSkipReason();
+        if (!skip.empty()) GTEST_SKIP() << skip;
+    }
+};
+
+// Both configured cabinets link: the check closes at once and both allow
+// each other.
+TEST_F(DebugNetNamespaceTest, AllConfiguredCabinetsLinked) {
+    std::vector<std::string> outs;
+    std::vector<std::map<std::string, long>> res;
+    ASSERT_TRUE(RunCabinets({{0, 2}, {1, 2}}, &outs, &res, 120)) << outs[0] << outs[1];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(outs[i]);
+        EXPECT_TRUE(Has(outs[i], "[seqTestNet] START LINK CHECK"));
+        EXPECT_TRUE(Has(outs[i], "[seqTestNet] PCBID " + std::to_string(i) + " Total Machine 2"));
+        EXPECT_TRUE(Has(outs[i], "[seqTestNet] NO MORE LINK"));
+        EXPECT_TRUE(Has(outs[i], "[seqTestNet] PCB0 CONNECTED"));
+        EXPECT_TRUE(Has(outs[i], "[seqTestNet] PCB1 CONNECTED"));
+        EXPECT_TRUE(Has(outs[i], "[seqTestNet] PCB0 ALLOW"));
+        EXPECT_TRUE(Has(outs[i], "[seqTestNet] PCB2 DENY"));
+        EXPECT_FALSE(Has(outs[i], "TIMEUP"));
+        EXPECT_EQ(res[i].at("state0"), 2);
+        EXPECT_EQ(res[i].at("state1"), 2);
+        EXPECT_EQ(res[i].at("state2"), 3);
+    }
+}
+
+// Two cabinets with one PCB id: the conflict closes the check, every line
+// reads NOT FOUND and every session is denied.
+TEST_F(DebugNetNamespaceTest, SamePcbIdIsAConflict) {
+    std::vector<std::string> outs;
+    std::vector<std::map<std::string, long>> res;
+    ASSERT_TRUE(RunCabinets({{1, 2}, {1, 2}}, &outs, &res, 120)) << outs[0] << outs[1];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(outs[i]);
+        EXPECT_TRUE(Has(outs[i], "[seqTestNet] CONFLICT"));
+        EXPECT_TRUE(Has(outs[i], "[seqTestNet] PCB ID CONFLICT"));
+        EXPECT_FALSE(Has(outs[i], "NO MORE LINK"));
+        EXPECT_EQ(res[i].at("conflict"), 1);
+        for (int b = 0; b < 4; ++b) EXPECT_EQ(res[i].at("state" + std::to_string(b)), 3) << b;
+    }
+}
+
+// Three configured, two running: the check runs out and the missing cabinet
+// is denied.
+TEST_F(DebugNetNamespaceTest, MissingCabinetTimesUp) {
+    std::vector<std::string> outs;
+    std::vector<std::map<std::string, long>> res;
+    ASSERT_TRUE(RunCabinets({{0, 3}, {1, 3}}, &outs, &res, 240)) << outs[0] << outs[1];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(outs[i]);
+        EXPECT_TRUE(Has(outs[i], "[seqTestNet] TIMEUP"));
+        EXPECT_TRUE(Has(outs[i], "[seqTestNet] PCB2 CAN'T CONNECT"));
+        EXPECT_TRUE(Has(outs[i], "[seqTestNet] PCB2 DENY"));
+        EXPECT_TRUE(Has(outs[i], "[seqTestNet] PCB" + std::to_string(1 - i) + " CONNECTED"));
+        EXPECT_EQ(res[i].at("state2"), 3);
+    }
+}
+
+// A link that cannot run: the screen gives up after 59 frames.
+class DebugNetTest : public nsDebugTest::DebugScreenFixture {};
+
+TEST_F(DebugNetTest, LinkThatCannotRunEndsTheScreen) {
+    clCommandRunner::getInstance().setRecord(true, 1);  // every root command fails
+    clGame game;
+    clNet net;
+    net.applySettings({GROUP, 0, 2});
+    clNet::getInstance();
+    const long before = app->m_frame_count;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(SeqDebugFMerowNet(0), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    clCommandRunner::getInstance().setRecord(true, 0);
+    EXPECT_TRUE(Has(out, "[seqTestNet] CANT START NETWORK")) << out;
+    EXPECT_FALSE(Has(out, "LINK CHECK\n[seqTestNet] TIMEUP"));
+    EXPECT_GE(app->m_frame_count - before, 59);
+    EXPECT_LE(app->m_frame_count - before, 61);
+}
+
+}  // namespace
