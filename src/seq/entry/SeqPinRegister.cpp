@@ -31,36 +31,50 @@ void clSeqPinRegisterThread::Yield() {
 
 void clSeqPinRegisterThread::Draw() { m_screen->Draw(); }
 
+nsPinOffer::enAnswer nsPinOffer::Judge(const stCabinet (&cabinets)[4], int own, int offer, bool lastFrame) {
+    bool waiting = false;
+    for (int i = 0; i < 4; ++i) {
+        // A cabinet that dropped off the link stops counting.
+        if (i == own || !cabinets[i].found) continue;
+        if (cabinets[i].answeredOffer != offer) {
+            waiting = true;
+            continue;
+        }
+        if (cabinets[i].inUse) return ANSWER_TAKEN;
+    }
+    if (!waiting) return ANSWER_FREE;
+    // Still unanswered at the end of the wait: the PIN may be held there.
+    return lastFrame ? ANSWER_TAKEN : ANSWER_WAITING;
+}
+
 clSeqPinRegisterThread::enOffer clSeqPinRegisterThread::Offer() {
     clGame* game = clGame::getInstance();
     clNet* net = clNet::getInstance();
     if (!game) return OFFER_FREE;
     game->SetNewPinCode(reinterpret_cast<const char*>(m_keypad.Digits()));
     const int own = game->m_pcbId;
-    auto othersFound = [&] {
-        bool any = false;
-        for (int i = 0; i < 4; ++i) any = any || (i != own && net && net->CheckFound(i));
-        return any;
-    };
-    if (!othersFound()) return OFFER_FREE;
-    m_screen->Message(10);
     const int offer = game->m_newPinCounter;
-    for (int frame = 0; frame < kAnswerFrames; ++frame) {
-        Yield();
-        bool allAnswered = true;
+    auto read = [&](nsPinOffer::stCabinet (&c)[4]) {
         for (int i = 0; i < 4; ++i) {
-            // A cabinet that dropped off the link stops counting.
-            if (i == own || !net->CheckFound(i)) continue;
-            if (net->getCheckNewPinCodeNum(i) != offer) {
-                allAnswered = false;
-                continue;
-            }
-            if (net->getCheckNewPinCode(i)) return OFFER_TAKEN;
+            c[i].found = i != own && net && net->CheckFound(i);
+            c[i].answeredOffer = c[i].found ? net->getCheckNewPinCodeNum(i) : 0;
+            c[i].inUse = c[i].found && net->getCheckNewPinCode(i) != 0;
         }
-        if (allAnswered) return OFFER_FREE;
+    };
+    nsPinOffer::stCabinet cabinets[4];
+    read(cabinets);
+    bool anyFound = false;
+    for (const auto& c : cabinets) anyFound = anyFound || c.found;
+    if (!anyFound) return OFFER_FREE;
+    m_screen->Message(10);
+    for (int frame = 1; frame <= kAnswerFrames; ++frame) {
+        Yield();
+        read(cabinets);
+        const nsPinOffer::enAnswer a = nsPinOffer::Judge(cabinets, own, offer, frame == kAnswerFrames);
+        if (a == nsPinOffer::ANSWER_FREE) return OFFER_FREE;
+        if (a == nsPinOffer::ANSWER_TAKEN) return OFFER_TAKEN;
     }
-    // Still unanswered: the PIN may be held there.
-    return othersFound() ? OFFER_TAKEN : OFFER_FREE;
+    return OFFER_TAKEN;
 }
 
 void clSeqPinRegisterThread::Accept() {

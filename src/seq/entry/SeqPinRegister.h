@@ -38,6 +38,20 @@ private:
     clPinKeypad m_keypad;
 };
 
+namespace nsPinOffer {
+enum enAnswer { ANSWER_WAITING, ANSWER_FREE, ANSWER_TAKEN };
+// What the link says of this cabinet's offer, per cabinet slot.
+struct stCabinet {
+    bool found = false;
+    int answeredOffer = 0;  // the offer number it has answered
+    bool inUse = false;     // its answer
+};
+// One frame of the wait: taken as soon as one answers in use, free when every
+// found cabinet (other than `own`) has answered free; on the last frame a
+// cabinet still silent makes the PIN taken.
+enAnswer Judge(const stCabinet (&cabinets)[4], int own, int offer, bool lastFrame);
+}  // namespace nsPinOffer
+
 // Created suspended; null without a free fiber slot.
 clFiber* CreateSeqPinRegister();
 int SeqPinRegister();

@@ -98,3 +98,28 @@ TEST_F(SeqPinRegisterTest, ATakenPinAtTheTimeOutGetsOneMoreRound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PinOfferJudge, EveryFoundCabinetMustAnswerFree) {
+    using namespace nsPinOffer;
+    const stCabinet none, silent{true, 0, false}, stale{true, 6, false}, freeAnswer{true, 7, false},
+        inUse{true, 7, true};
+    const struct {
+        const char* name;
+        stCabinet c[4];
+        bool last;
+        enAnswer want;
+    } cases[] = {
+        {"all answered free", {none, freeAnswer, freeAnswer, none}, false, ANSWER_FREE},
+        {"one still silent", {none, freeAnswer, silent, none}, false, ANSWER_WAITING},
+        {"an answer to an older offer", {none, stale, none, none}, false, ANSWER_WAITING},
+        {"silent at the end of the wait", {none, freeAnswer, silent, none}, true, ANSWER_TAKEN},
+        {"in use wins over a silent one", {none, silent, inUse, none}, false, ANSWER_TAKEN},
+        {"the silent one dropped off", {none, freeAnswer, none, none}, true, ANSWER_FREE},
+        {"the own slot is not asked", {silent, freeAnswer, none, none}, true, ANSWER_FREE},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Judge(c.c, 0, 7, c.last), c.want) << c.name;
+}
+
+}  // namespace
