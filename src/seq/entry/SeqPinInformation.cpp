@@ -136,7 +136,9 @@ void clSeqPinInformationThread::Run(void*) {
 
 clFiber* CreateSeqPinInformation() {
     clApplication* app = clApplication::getInstance();
-    return app ? app->CreateFiber<clSeqPinInformationThread>() : nullptr;
+    clFiber* fiber = app ? app->CreateFiber<clSeqPinInformationThread>() : nullptr;
+    if (fiber) fiber->Suspend();
+    return fiber;
 }
 
 int SeqPinInformation() {

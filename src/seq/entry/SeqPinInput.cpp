@@ -182,7 +182,9 @@ void clSeqPinInputThread::Run(void*) {
 
 clFiber* CreateSeqPinInput() {
     clApplication* app = clApplication::getInstance();
-    return app ? app->CreateFiber<clSeqPinInputThread>() : nullptr;
+    clFiber* fiber = app ? app->CreateFiber<clSeqPinInputThread>() : nullptr;
+    if (fiber) fiber->Suspend();
+    return fiber;
 }
 
 int SeqPinInput() {

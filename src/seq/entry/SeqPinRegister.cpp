@@ -163,7 +163,9 @@ void clSeqPinRegisterThread::Run(void*) {
 
 clFiber* CreateSeqPinRegister() {
     clApplication* app = clApplication::getInstance();
-    return app ? app->CreateFiber<clSeqPinRegisterThread>() : nullptr;
+    clFiber* fiber = app ? app->CreateFiber<clSeqPinRegisterThread>() : nullptr;
+    if (fiber) fiber->Suspend();
+    return fiber;
 }
 
 int SeqPinRegister() {

@@ -27,6 +27,7 @@ TEST_F(SeqPinInformationTest, WithoutInputNoIsDecidedAfterTheCountdown) {
     m_game->m_pinChoice = 2;
     auto* f = static_cast<clSeqPinInformationThread*>(CreateSeqPinInformation());
     ASSERT_NE(f, nullptr);
+    f->Resume();
     EXPECT_EQ(m_game->m_pinChoice, 1);  // reads "register" from construction on
     for (int i = 0; i < 2000 && f->Count() >= 0; ++i) Frame();
     EXPECT_EQ(f->Choice(), 1);
@@ -39,6 +40,7 @@ TEST_F(SeqPinInformationTest, WithoutInputNoIsDecidedAfterTheCountdown) {
 TEST_F(SeqPinInformationTest, ACursorMovePlaysBeforeTheNextMove) {
     auto* f = static_cast<clSeqPinInformationThread*>(CreateSeqPinInformation());
     ASSERT_NE(f, nullptr);
+    f->Resume();
     for (int i = 0; i < 40; ++i) Frame();
     clMenuInput* menu = clMenuInput::getInstance();
     menu->m_move = 1;

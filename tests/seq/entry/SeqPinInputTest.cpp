@@ -20,6 +20,11 @@ protected:
     clSeqPinInputThread* Start() {
         auto* f = static_cast<clSeqPinInputThread*>(CreateSeqPinInput());
         EXPECT_NE(f, nullptr);
+        if (f) {
+            Frame();  // created suspended: it does not run
+            EXPECT_EQ(m_lights->getCurrent(), 0);
+            f->Resume();
+        }
         return f;
     }
 };
@@ -68,6 +73,7 @@ TEST_F(SeqPinInputTest, UnknownPinsAreRefusedAndTheFirstErrorExtends) {
         EXPECT_EQ(f->Keypad().Count(), 15) << pin;  // no second extension
         m_app->KillAll();
         for (int i = 0; i < 3; ++i) m_app->Run();
+        m_lights->setCurrent(0);
     }
     EXPECT_FALSE(m_game->m_pinAccepted);
 }

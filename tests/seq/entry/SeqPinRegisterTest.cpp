@@ -18,6 +18,7 @@ protected:
     clSeqPinRegisterThread* Start() {
         auto* f = static_cast<clSeqPinRegisterThread*>(CreateSeqPinRegister());
         EXPECT_NE(f, nullptr);
+        if (f) f->Resume();
         EXPECT_EQ(m_game->m_scene, enGameScene(26));
         // Past the panel's opening.
         for (int i = 0; i < 40; ++i) Frame();
