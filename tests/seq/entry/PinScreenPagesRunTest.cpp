@@ -47,6 +47,22 @@ protected:
         }
         return out;
     }
+    // Lit pixels of a shot's rectangle (top-left origin).
+    int LitPixels(int frame, int x0, int y0, int x1, int y1) {
+        const std::string ppm = nsTest::ReadFile(m_dir.file("s" + std::to_string(frame) + ".ppm"));
+        std::istringstream in(ppm);
+        std::string magic;
+        int w = 0, h = 0, max = 0;
+        in >> magic >> w >> h >> max;
+        const size_t start = size_t(in.tellg()) + 1;
+        int lit = 0;
+        for (int y = y0; y < y1 && y < h; ++y)
+            for (int x = x0; x < x1 && x < w; ++x) {
+                const size_t i = start + (size_t(y) * w + x) * 3;
+                if (i + 2 < ppm.size() && int(uint8_t(ppm[i])) + uint8_t(ppm[i + 1]) + uint8_t(ppm[i + 2]) > 30) ++lit;
+            }
+        return lit;
+    }
     static void Expect(const std::map<int, int>& shot, const std::vector<int>& shown, const std::vector<int>& absent,
                        const std::string& what) {
         for (int id : shown) EXPECT_GT(shot.count(id), 0u) << what << ": " << id << " missing";
@@ -64,6 +80,8 @@ TEST_F(PinScreenPagesRunTest, EntryTypesAStoredPinAndAcceptsIt) {
     Expect(s[0], {778, 367, 1219}, {779}, "one asterisk and the entry prompt");
     Expect(s[1], {778, 779, 780, 781}, {782}, "four digits");
     Expect(s[2], {362, 1221}, {}, "accepted");
+    // The ten-key pad, drawn into its model scene and laid over the screen.
+    EXPECT_GT(LitPixels(130, 1000, 420, 1150, 580), 200);
     // No PIN is printed.
     EXPECT_EQ(m_out.find("1234"), std::string::npos) << m_out;
 }
