@@ -15,6 +15,8 @@ public:
     // them and leaves the strength switch as it is.
     void SetDrawSideParallaxLine(bool on) { m_race.parallaxLine = on; }
     bool GetDrawSideParallaxLine() const { return m_race.parallaxLine; }
+    void SceneEndWait() { ++m_race.sceneEndWait; }
+    int GetSceneEndWaitCount() const { return m_race.sceneEndWait; }
     void SceneEndLerp() { ++m_race.sceneEndLerp; }
     void SceneEndExit() { ++m_race.sceneEndExit; }
     int GetSceneEndLerpCount() const { return m_race.sceneEndLerp; }
@@ -50,6 +52,7 @@ public:
 private:
     struct stRaceSteps {
         bool parallaxLine = true;
+        int sceneEndWait = 0;
         int sceneEndLerp = 0;
         int sceneEndExit = 0;
         int sceneStartWait = 0;

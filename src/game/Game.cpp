@@ -119,6 +119,8 @@ void clGame::ClearAll(enGameMode mode, enGameCourseId course) {
     m_carChoiceActive = m_fadeInRequest = m_attractMarker = false;
     m_pinLoaded = false;
     m_pinData.Init();
+    m_pinDigitCount = 0;
+    m_pinAccepted = m_pinRegistered = m_pinRegisteredEntered = false;
 
     ClearEntryCar(true);
     if (m_pcbId >= 0 && m_pcbId < kPlayerNum) {

@@ -226,6 +226,12 @@ public:
     bool m_battleMember[4] = {};
     int32_t m_photoFrame[kPlayerNum] = {};
     int32_t m_profileFrame = 0;
+    // PIN screens' results; reset by ClearAll.
+    int32_t m_pinDigitCount = 0;
+    bool m_pinAccepted = false;
+    bool m_pinRegistered = false;
+    // A registered PIN was entered on the select menu (read by the select menu).
+    bool m_pinRegisteredEntered = false;
     bool m_noticeShown = false;
     int32_t m_flyingObjects = 0;
     int32_t m_starThresholds[kStarThresholdNum] = {};
