@@ -2,6 +2,7 @@
 
 #include "audio/SNDApi.h"
 #include "common/Fader.h"
+#include "common/ImageTable.h"
 #include "game/Game.h"
 #include "network/Net.h"
 #include "system/AppSystem.h"
@@ -42,6 +43,13 @@ void Fade(bool in, float seconds) {
 void Oneshot(int id) { nsAudio::SNDOneshotPlay(static_cast<nsAudio::emOneshotType>(id)); }
 void OneshotStop(int id) { nsAudio::SNDOneshotStop(static_cast<nsAudio::emOneshotType>(id)); }
 bool OneshotPlaying(int id) { return nsAudio::SNDOneshotIsPlaying(static_cast<nsAudio::emOneshotType>(id)); }
+
+void FreeImageGroup(int group) {
+    clImageResourceManager* images = clImageResourceManager::getInstance();
+    if (!images) return;
+    for (int id = IMAGE_FILE_COUNT - 1; id >= 0; --id)
+        if (int(ImageFileList[id].sceneId) == group && images->isLive(id)) images->free(id, false);
+}
 
 void SetJoinState(int state) {
     if (clGame* g = clGame::getInstance()) g->m_scene = static_cast<enGameScene>(state);

@@ -25,6 +25,8 @@ void Fade(bool in, float seconds);
 void Oneshot(int id);
 void OneshotStop(int id);
 bool OneshotPlaying(int id);
+// Frees every loaded image of one scene group of the image table, highest id first.
+void FreeImageGroup(int group);
 // Game scene and link join state together.
 void SetJoinState(int state);
 void AnnounceJoinState();
