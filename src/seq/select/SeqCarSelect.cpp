@@ -62,7 +62,7 @@ struct clSeqCarSelectThread::stPimpl {
     clSpriteAnime chips[8];
     int position = 0;
     int colourIndex = 0;
-    int countdown = 0;
+    int countdown = 99;  // the number shown; 99 before a countdown runs
     std::unique_ptr<clOperationManual> guide;
     std::unique_ptr<clCarLogo> logo;
     std::unique_ptr<clTimeCount> count;
@@ -416,6 +416,8 @@ void clSeqCarSelectThread::Draw() {
         s.chips[k].draw(false);
     }
 }
+
+int clSeqCarSelectThread::GetCountdown() const { return m_pimpl->countdown; }
 
 clFiber* CreateSeqCarSelect(bool colourOnly) {
     clApplication* app = clApplication::getInstance();

@@ -30,6 +30,8 @@ public:
     void DecideTransmission();
     void ChangeTransmission(int) {}
     void Yield();
+    // The number the countdown shows (99 before one runs), for tests and tools.
+    int GetCountdown() const;
 
     struct stPimpl;
     float m_accumulator = 0.0f;

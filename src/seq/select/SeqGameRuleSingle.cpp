@@ -198,6 +198,9 @@ void clSeqGameRuleSingleThread::Draw() {
     if (!s.done && s.pages[s.page]) s.pages[s.page]->Draw();
 }
 
+int clSeqGameRuleSingleThread::GetPage() const { return m_pimpl->page; }
+bool clSeqGameRuleSingleThread::HasPage(int n) const { return n >= 0 && n < 3 && m_pimpl->pages[n]; }
+
 int SeqGameRuleSingle() {
     clApplication* app = clApplication::getInstance();
     if (!app) return 0;

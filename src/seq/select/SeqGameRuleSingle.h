@@ -18,6 +18,9 @@ public:
     void Yield();
     void Draw() override;
     const char* SeqName() const override { return "RULES"; }
+    // The current page (0, then 1 or 2) and whether page n was built.
+    int GetPage() const;
+    bool HasPage(int n) const;
 
     struct stPimpl;
     std::unique_ptr<stPimpl> m_pimpl;

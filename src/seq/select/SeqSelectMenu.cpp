@@ -110,7 +110,7 @@ void ReadMenuParam(int* music, int* voice, float* fade) {
 }  // namespace
 
 clSeqSelectMenuThread::clSeqSelectMenuThread()
-    : m_pimpl(std::make_unique<stPimpl>(SubScreens().stageCars)) {
+    : m_pimpl(std::make_unique<stPimpl>(SubScreens().withGL)) {
     stPimpl& s = *m_pimpl;
     ReadMenuParam(&s.musicStartFrame, &s.voiceFrame, &s.fadeInDelay);
     s.firstCar = SubScreens().carSelect(false);
@@ -119,8 +119,10 @@ clSeqSelectMenuThread::clSeqSelectMenuThread()
         s.pin = SubScreens().pinInput();
         s.scroll = std::make_unique<clPinInfoScroll>();
         s.scroll->anime->setZ(-0.01f);
-        s.blur = std::make_unique<clMenuGauss>();
-        s.blur->SetAlpha(1.0f);
+        if (SubScreens().withGL) {
+            s.blur = std::make_unique<clMenuGauss>();
+            s.blur->SetAlpha(1.0f);
+        }
     }
     if (clFileCacheManager* cache = clFileCacheManager::getInstance()) {
         cache->freeConvert(~0, 2);
@@ -440,7 +442,7 @@ void clSeqSelectMenuThread::SetupFileCache() {
     stPimpl& s = *m_pimpl;
     clFileCacheManager* cache = clFileCacheManager::getInstance();
     const stGamePlayer* p = OwnEntry();
-    if (!cache || !p || !SubScreens().stageCars) {
+    if (!cache || !p || !SubScreens().withGL) {
         s.cacheRequest = false;
         return;
     }

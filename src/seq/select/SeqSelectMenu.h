@@ -24,7 +24,7 @@ struct stSubScreens {
     std::function<clFiber*()> pinInput;
     std::function<void(clFiber*, signed char)> setPinChar;  // the first key
     std::function<clFiber*()> profile;
-    bool stageCars = true;  // false: the stage without its cars (tests without car data)
+    bool withGL = true;  // false: no stage cars and no blur (tests without GL)
 };
 stSubScreens& SubScreens();
 void ResetSubScreens();
