@@ -117,6 +117,7 @@ void clGame::ClearAll(enGameMode mode, enGameCourseId course) {
     m_starsGained = 0;
     m_raceFinished = m_timeUp = false;
     m_carChoiceActive = m_fadeInRequest = m_attractMarker = false;
+    m_noPinMode = m_pinRegisteredEntered = m_stageHold = m_profileShown = false;
     m_pinLoaded = false;
     m_pinData.Init();
     m_pinDigitCount = 0;

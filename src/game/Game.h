@@ -230,8 +230,11 @@ public:
     int32_t m_pinDigitCount = 0;
     bool m_pinAccepted = false;
     bool m_pinRegistered = false;
-    // A registered PIN was entered on the select menu (read by the select menu).
-    bool m_pinRegisteredEntered = false;
+    // Select menu flags; false at construction and at ClearAll.
+    bool m_noPinMode = false;             // no PIN entry on the select menu
+    bool m_pinRegisteredEntered = false;  // the PIN entry found the PIN in the database
+    bool m_stageHold = false;             // the select stage keeps its turn (PIN entry up)
+    bool m_profileShown = false;          // the profile screen has run this credit
     bool m_noticeShown = false;
     int32_t m_flyingObjects = 0;
     int32_t m_starThresholds[kStarThresholdNum] = {};

@@ -5,6 +5,8 @@
 #include "seq/SeqFlowAttract.h"
 #include "seq/SeqFlowMain.h"
 #include "seq/SeqRaceSingle.h"
+#include "seq/select/SeqGameRuleSingle.h"
+#include "seq/select/SeqSelectMenu.h"
 #include "seq/SeqTestModeWait.h"
 #include "seq/SeqGhostMergeThread.h"
 #include "seq/standin/PlaceholderScreens.h"

@@ -430,7 +430,7 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     clTestMode store;
     EXPECT_EQ(store.m_bookKeeping2[clTestMode::BK2_PLAY_COUNT], 1);
     EXPECT_EQ(store.m_bookKeeping2[clTestMode::BK2_SINGLE], 1);
-    EXPECT_EQ(store.m_bookKeeping3[17], 1) << "CHICAGO";
+    EXPECT_EQ(store.m_bookKeeping3[19], 1) << "LONDON, where the course choice starts and times out";
     EXPECT_EQ(store.LoadDummyGhostId() & 0xFFFFFFFFu, 430001u);
 }
 

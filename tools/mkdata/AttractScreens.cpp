@@ -140,6 +140,9 @@ bool WriteSeqLighting(const std::string& root, std::string& error) {
         ",,ambient,,,,diffuse,,,,specular,,,\n"
         ",Wait Rival Car Light1,0.3,0.3,0.3,1,0.8,0.8,0.8,1,0.5,0.5,0.5,1\n"
         ",Wait Rival Car Light2,0.2,0.2,0.25,1,0.6,0.6,0.7,1,0.3,0.3,0.3,1\n"
+        // the select stage: ambient, diffuse, specular RGB and the position
+        ",Select Light1,0.35,0.3,0.25,1.0,0.9,0.75,0.6,0.55,0.5,300,500,400\n"
+        ",Select Light2,0.1,0.12,0.18,0.3,0.4,0.6,0.1,0.1,0.2,-400,200,-300\n"
         "<<end_lighting_data>>\n";
     return WriteDataFile(root, "data/csv/load_csv/seq_lighting.csv", text, error);
 }

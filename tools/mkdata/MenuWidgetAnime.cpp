@@ -190,7 +190,8 @@ bool WriteMenuWidgetAnime(const std::string& root, std::string& error) {
 }
 
 // The profile card's preview rows, a few lines into the file; the title's
-// hold frames and fade-in time, and the attract demo's fade time.
+// hold frames and fade-in time, the attract demo's fade time, and the select
+// menu's music, voice and fade-in, car voice wait and turntable values.
 bool WriteSeqParam(const std::string& root, std::string& error) {
     const std::string text =
         "// sequence parameters\n"
@@ -204,6 +205,8 @@ bool WriteSeqParam(const std::string& root, std::string& error) {
         ",,title fade wait,,fade_time_\n"
         ",Title,30,0.5\n"
         ",Attract,,,0.5\n"
+        ",,bgm_start_frame,voice_frame,fade_in_delay,car_voice_wait_frame,car rot y,,radius,turn,roll,steer,spin\n"
+        ",Select,30,45,0.5,40,0,0,227,1,-0.3,-0.15,0.015\n"
         "<<end_param_data>>\n";
     return WriteDataFile(root, "data/csv/load_csv/seq_param.csv", text, error);
 }

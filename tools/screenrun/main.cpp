@@ -210,6 +210,10 @@ int main(int argc, char** argv) {
         if (o.coins >= 0) coin->setServiceOnly(o.coins, 0);
     }
     app->RunSequence<clSeqScreenRunThread>(&o, &keys);
+    // Screens a page started run fibers of their own: end and reap them in
+    // frame passes, as the game flow's next sequence would.
+    app->KillAll();
+    for (int pass = 0; pass < 3; ++pass) app->Run();
     delete app;
 
     nsSystemSetup::TearDownStage();

@@ -4,7 +4,6 @@
 
 #include "common/SpriteFont.h"
 #include "game/Game.h"
-#include "game/ghost/Ghost.h"
 #include "network/Net.h"
 #include "system/Application.h"
 #include "system/Graphics.h"
@@ -36,7 +35,6 @@ public:
     void Run(void*) {
         if (clGame* game = clGame::getInstance()) game->m_scene = static_cast<enGameScene>(m_entry.scene);
         if (clNet* net = clNet::getInstance()) net->setJoinState(m_entry.scene);
-        if (m_screen == GAME_RULE_SINGLE) PrepareSingleRace();
         if (m_screen == CONTINUE)
             if (clGame* game = clGame::getInstance()) game->m_continuePlay = m_entry.setContinue;
         for (int frame = 0; m_entry.frames <= 0 || frame < m_entry.frames; ++frame) Yield();
@@ -61,17 +59,6 @@ public:
     const char* SeqName() const override { return m_entry.name; }
 
 private:
-    // The race set-up the single rules screen makes before its pages.
-    static void PrepareSingleRace() {
-        clGhost* ghost = clGhost::getInstance();
-        if (ghost) {
-            ghost->OptionSingle();
-            ghost->SetBattleCountExtract();
-        }
-        if (clGame* game = clGame::getInstance()) game->SetSConfigPlay(false);
-        if (ghost) ghost->ExtractFaceLoad();
-    }
-
     enScreen m_screen;
     stScreen m_entry;  // copied: a test may change the table meanwhile
 };
@@ -102,8 +89,6 @@ const std::vector<std::string>& RunLog() { return l_log; }
 
 }  // namespace nsSeqPlaceholder
 
-int SeqSelectMenu() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::SELECT_MENU); }
-int SeqGameRuleSingle() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::GAME_RULE_SINGLE); }
 int SeqGameRuleBattle() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::GAME_RULE_BATTLE); }
 int SeqWaitingChallengers() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::WAITING_CHALLENGERS); }
 clFiber* CreateSeqWaitRivalCarAndEntryList() { return nsSeqPlaceholder::CreateEntryList(); }

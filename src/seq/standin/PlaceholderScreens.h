@@ -13,8 +13,6 @@
 
 class clFiber;
 
-int SeqSelectMenu();
-int SeqGameRuleSingle();
 int SeqGameRuleBattle();
 int SeqWaitingChallengers();
 // Created not yet running (suspended); null without a free fiber slot.

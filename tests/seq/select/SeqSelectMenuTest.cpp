@@ -1,0 +1,285 @@
+// The select menu's flow with scripted sub-screens: the ten-key interrupt
+// and the first key it hands over, where a PIN entry leads, the parts written
+// at the end, and a sub-screen that could not be built. Also the car
+// selection's countdowns and the rule screen's page order on the real screens.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/Game.h"
+#include "game/ghost/GhostManager.h"
+#include "seq/AttractFixture.h"
+#include "seq/select/SelectInput.h"
+#include "seq/select/SeqCarSelect.h"
+#include "seq/select/SeqGameRuleSingle.h"
+#include "seq/select/SeqSelectMenu.h"
+#include "system/FiberControl.h"
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+// A sub-screen that logs its run, acts on a frame and ends after `frames`.
+class clScripted : public clFiber {
+public:
+    clScripted(std::string name, int frames, std::function<void(int)> act)
+        : m_name(std::move(name)), m_frames(frames), m_act(std::move(act)) {}
+    void Run(void*) {
+        if (g_log) g_log->push_back(m_name);
+        for (int f = 0; f < m_frames; ++f) {
+            if (m_act) m_act(f);
+            Yield();
+        }
+    }
+    std::string m_name;
+    int m_frames;
+    std::function<void(int)> m_act;
+};
+
+class SeqSelectMenuTest : public nsTest::clAttractTest {
+protected:
+    void SetUp() override {
+        SetUpBed(false);
+        std::string error;
+        for (const char* w : {"anime/resource/menu_widgets", "anime/resource/select_screens"})
+            ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
+        g_log = &m_log;
+        m_ghosts = std::make_unique<clGhostManager>();
+        nsSeqSelectMenu::ResetSubScreens();
+        nsSeqSelect::SetInputSource([this] {
+            nsSeqSelect::stInput in;
+            if (m_frame == m_keyFrame) in.pinKeys = m_keys;
+            return in;
+        });
+    }
+    void TearDown() override {
+        KillAll();
+        nsSeqSelect::SetInputSource(nullptr);
+        nsSeqSelectMenu::ResetSubScreens();
+        g_log = nullptr;
+        m_ghosts.reset();
+        clAttractTest::TearDown();
+    }
+
+    clFiber* Make(const std::string& name, int frames, std::function<void(int)> act = nullptr) {
+        clFiber* f = m_app->CreateFiber<clScripted>(name, frames, std::move(act));
+        if (f) f->Suspend();
+        return f;
+    }
+
+    // Binds scripted sub-screens: the car selection sets scene `carScene` on
+    // its fifth frame; the PIN entry marks a registered PIN when asked.
+    void Script(int carScene, bool registered) {
+        nsSeqSelectMenu::stSubScreens& s = nsSeqSelectMenu::SubScreens();
+        s.withGL = false;
+        s.carSelect = [this, carScene](bool colourOnly) {
+            return Make(colourOnly ? "colour" : "car", 120, [carScene](int f) {
+                if (f == 5) clGame::getInstance()->m_scene = static_cast<enGameScene>(carScene);
+            });
+        };
+        s.stageSelect = [this] { return Make("course", 120); };
+        s.pinInput = [this, registered] {
+            return Make("pin", 10, [registered](int f) {
+                if (f == 9 && registered) clGame::getInstance()->m_pinRegisteredEntered = true;
+            });
+        };
+        s.setPinChar = [this](clFiber*, signed char key) { m_firstKey = key; };
+        s.profile = [this] { return Make("profile", 10); };
+    }
+
+    // Runs the select menu to its end (draws included); false when it did not end.
+    bool RunMenu() {
+        clSeqSelectMenuThread* menu = m_app->CreateFiber<clSeqSelectMenuThread>();
+        if (!menu) return false;
+        for (m_frame = 0; m_frame < 5000; ++m_frame) {
+            if (menu->IsKilled()) return true;
+            m_app->Run();
+            if (!menu->IsKilled()) menu->Draw();
+        }
+        return false;
+    }
+
+    stGamePlayer& Own() { return m_game->m_player[0]; }
+    void SetOwnPin(const int8_t (&pin)[12]) { clGame::SetStGamePlayerPinCode(&Own(), pin); }
+
+    std::unique_ptr<clGhostManager> m_ghosts;
+    std::vector<std::string> m_log;
+    int m_frame = 0, m_keyFrame = -1;
+    uint32_t m_keys = 0;
+    signed char m_firstKey = 99;
+};
+
+TEST_F(SeqSelectMenuTest, TenKeyInterruptLeadsWhereThePinBelongs) {
+    // The first car selection runs from frame 1 and ends 120 frames later;
+    // the menu watches the ten-key from frame 68 (after 8 rebuild and 59
+    // follow frames). The course selection runs for 120 frames after the
+    // 70-frame drive-off.
+    const struct {
+        const char* what;
+        int keyFrame;
+        uint32_t keys;
+        int carScene;
+        bool registered;
+        std::vector<std::string> runs;
+        int firstKey;
+    } cases[] = {
+        {"no key", -1, 0, 10, false, {"car", "course"}, 99},
+        {"7 in the car choice", 90, 1u << 7, 10, false, {"car", "pin", "car", "course"}, 7},
+        {"3 and 9 together", 90, (1u << 3) | (1u << 9), 10, false, {"car", "pin", "car", "course"}, 9},
+        {"a non-digit key", 90, 1u << 10, 10, false, {"car", "pin", "car", "course"}, -1},
+        {"after the car was decided", 90, 1u << 1, 11, false, {"car", "pin", "colour", "course"}, 1},
+        {"registered in the car choice", 90, 1u << 2, 10, true, {"car", "pin", "profile", "car", "course"}, 2},
+        {"in the course choice", 260, 1u << 4, 10, false, {"car", "course", "pin", "course"}, 4},
+        {"registered in the course choice", 260, 1u << 4, 10, true,
+         {"car", "course", "pin", "profile", "car", "course"}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_log.clear();
+        m_firstKey = 99;
+        m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
+        m_game->m_pcbId = 0;
+        Script(c.carScene, c.registered);
+        m_keyFrame = c.keyFrame;
+        m_keys = c.keys;
+        ASSERT_TRUE(RunMenu());
+        EXPECT_EQ(m_log, c.runs);
+        EXPECT_EQ(m_firstKey, c.firstKey);
+        EXPECT_FALSE(m_game->m_pinEntryActive);
+        EXPECT_EQ(m_game->m_pinEntryDone, c.keyFrame >= 0);
+        KillAll();
+        EXPECT_FALSE(m_game->m_stageHold) << "the stage lets go of its turn when it goes";
+    }
+}
+
+TEST_F(SeqSelectMenuTest, NoPinEntryInNoPinModeOrForAStoredPin) {
+    const int8_t pin[12] = {1, 2, 3, 4, -1, -1, -1, -1, -1, -1, -1, -1};
+    for (const bool noPin : {true, false}) {
+        SCOPED_TRACE(noPin ? "no-PIN mode" : "PIN in the store");
+        m_log.clear();
+        m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
+        m_game->m_pcbId = 0;
+        m_game->m_noPinMode = noPin;
+        if (!noPin) {
+            SetOwnPin(pin);
+            stGhostPinPlayerData record;
+            record.Init();
+            for (int i = 0; i < 12; ++i) record.m_pin[i] = pin[i];
+            ASSERT_TRUE(m_ghosts->addPinPlayerData(record));
+        }
+        Script(10, false);
+        m_keyFrame = 90;
+        m_keys = 1u << 5;
+        ASSERT_TRUE(RunMenu());
+        EXPECT_EQ(m_log, (std::vector<std::string>{"car", "course"}));
+        KillAll();
+    }
+}
+
+TEST_F(SeqSelectMenuTest, PartsWrittenFromTheChosenColourOrTheStoredDress) {
+    const int8_t pin[12] = {5, 6, 7, 8, 9, -1, -1, -1, -1, -1, -1, -1};
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "registered" : "guest");
+        m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
+        m_game->m_pcbId = 0;
+        if (stored) {
+            SetOwnPin(pin);
+            stGhostPinPlayerData record;
+            record.Init();
+            for (int i = 0; i < 12; ++i) record.m_pin[i] = pin[i];
+            record.m_custom[2].m_dress.set(4, 2, 2, 1, 2, 5, 2);  // car 3: aero 2, fin 2, vinyl 5, wheel 2
+            record.m_custom[2].m_progress = 7;
+            ASSERT_TRUE(m_ghosts->addPinPlayerData(record));
+        }
+        Script(10, false);
+        nsSeqSelectMenu::SubScreens().carSelect = [this](bool) {
+            return Make("car", 20, [](int) {
+                stGamePlayer* p = &clGame::getInstance()->m_player[0];
+                clGame::SetStGamePlayerCarId(p, static_cast<enGameCarId>(3));
+                clGame::SetStGamePlayerColor(p, 6);
+            });
+        };
+        ASSERT_TRUE(RunMenu());
+        const stCarParts& parts = *clGame::GetStGamePlayerParts(&Own());
+        EXPECT_EQ(parts.m_bodyColor, 6);
+        EXPECT_EQ(parts.m_aero, stored ? 2 : 1);
+        EXPECT_EQ(parts.m_fin, stored ? 2 : 1);
+        EXPECT_EQ(parts.m_vinyl, stored ? 5 : 1);
+        EXPECT_EQ(parts.m_wheel, stored ? 2 : 1);
+        EXPECT_EQ(m_game->m_carProgress, stored ? 7 : 0);
+        KillAll();
+    }
+}
+
+TEST_F(SeqSelectMenuTest, ASubScreenWithoutASlotCountsAsEnded) {
+    Script(10, false);
+    const enGameCarId before = clGame::GetStGamePlayerCarId(&Own());
+    nsSeqSelectMenu::SubScreens().carSelect = [](bool) { return static_cast<clFiber*>(nullptr); };
+    m_keyFrame = 30;
+    m_keys = 1u << 7;  // no car selection to interrupt: the key is not read
+    ASSERT_TRUE(RunMenu());
+    EXPECT_EQ(m_log, (std::vector<std::string>{"course"}));
+    EXPECT_EQ(clGame::GetStGamePlayerCarId(&Own()), before) << "the car stays";
+}
+
+// The real car selection: countdowns at 60 and 30 frames per second.
+TEST_F(SeqSelectMenuTest, CarSelectionCountdownsDecideOnTheTickAfterZero) {
+    for (const int rate : {60, 30}) {
+        SCOPED_TRACE(rate);
+        m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
+        m_game->m_pcbId = 0;
+        clAppSystem::getInstance()->setFrameRate(rate);
+        clSeqCarSelectThread* f = m_app->CreateFiber<clSeqCarSelectThread>();
+        ASSERT_NE(f, nullptr);
+        int first = 99, colourAt = -1, carFrames = 0;
+        for (int frame = 0; frame < 20000 && !f->IsKilled(); ++frame) {
+            m_app->Run();
+            if (f->IsKilled()) break;
+            const int n = f->GetCountdown();
+            if (m_game->m_scene == 10 && n >= 0 && n <= 12) {
+                if (first == 99) first = n;
+                ++carFrames;
+            }
+            if (m_game->m_scene == 11 && colourAt < 0) colourAt = frame;
+        }
+        EXPECT_TRUE(f->IsKilled());
+        EXPECT_GE(colourAt, 0) << "the colour stage came";
+        EXPECT_EQ(first, 12) << "the car countdown shows 12 first";
+        // Twelve ticks and the deciding one, a second each.
+        EXPECT_NEAR(carFrames, 13 * rate, 2);
+        EXPECT_EQ(clGame::GetStGamePlayerCarId(&Own()), 7) << "the start car, decided by time";
+        EXPECT_EQ(clGame::GetStGamePlayerColor(&Own()), 1);
+        EXPECT_EQ(clGame::GetStGamePlayerTransmission(&Own()), 1);
+        KillAll();
+    }
+    clAppSystem::getInstance()->setFrameRate(60);
+}
+
+TEST_F(SeqSelectMenuTest, RulePagesFollowThePinAndWaitForTheLoading) {
+    for (const bool pin : {false, true}) {
+        SCOPED_TRACE(pin ? "PIN player" : "guest");
+        m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
+        m_game->m_pcbId = 0;
+        m_game->m_pinPlayer = pin;
+        clSeqGameRuleSingleThread* f = m_app->CreateFiber<clSeqGameRuleSingleThread>();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->HasPage(1), pin);
+        EXPECT_EQ(f->HasPage(2), !pin);
+        std::vector<int> pages;
+        for (int frame = 0; frame < 5000 && !f->IsKilled(); ++frame) {
+            m_app->Run();
+            if (f->IsKilled()) break;
+            f->Draw();
+            if (pages.empty() || pages.back() != f->GetPage()) pages.push_back(f->GetPage());
+        }
+        EXPECT_TRUE(f->IsKilled());
+        EXPECT_EQ(pages, (std::vector<int>{0, pin ? 1 : 2}));
+        EXPECT_EQ(int(m_game->m_scene), 17);
+        KillAll();
+    }
+}
+
+}  // namespace
