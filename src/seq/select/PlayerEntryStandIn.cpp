@@ -4,10 +4,6 @@
 
 #include "common/SpriteFont.h"
 #include "game/Game.h"
-#include "game/ghost/GhostManager.h"
-#include "seq/select/SelectCommon.h"
-#include "seq/select/SelectInput.h"
-#include "seq/select/SelectTables.h"
 #include "system/Application.h"
 #include "system/Graphics.h"
 
@@ -38,30 +34,6 @@ clFiber* CreateSuspended() {
 
 }  // namespace
 
-void clSeqPinInputStandIn::Run(void*) {
-    if (firstKey >= 0 && firstKey <= 9) digits[count++] = firstKey;
-    for (int frame = 0; frame < kFrames; ++frame) {
-        signed char key = -1;
-        if (nsSeqSelect::PinKey(nsSeqSelect::ReadInput().pinKeys, &key) && key >= 0 && count < 12)
-            digits[count++] = key;
-        Yield();
-    }
-    clGame* g = clGame::getInstance();
-    if (g && count >= 4 && nsSeqSelect::OwnEntryWritable()) {
-        stGamePlayer* p = nsSeqSelect::OwnEntry();
-        clGame::SetStGamePlayerPinCode(p, digits);
-        const clGhostManager* m = clGhostManager::getInstance();
-        if (m && m->has(clGame::GetStGamePlayerPinCode(p))) g->m_pinRegisteredEntered = g->m_pinPlayer = true;
-    }
-    if (g) g->m_fadeInRequest = true;
-}
-
-void clSeqPinInputStandIn::Draw() {
-    std::string typed;
-    for (int i = 0; i < count; ++i) typed += char('0' + digits[i]);
-    DrawLines("PIN ENTRY", typed.empty() ? "not built yet" : typed);
-}
-
 void clSeqProfileStandIn::Run(void*) {
     for (int frame = 0; frame < kFrames; ++frame) Yield();
     if (clGame* g = clGame::getInstance()) g->m_profileShown = true;
@@ -71,12 +43,6 @@ void clSeqProfileStandIn::Draw() {
     clGame* g = clGame::getInstance();
     const int stars = g ? int(g->GetPinPlayerData().m_star) : 0;
     DrawLines("PROFILE", "STARS " + std::to_string(stars));
-}
-
-clFiber* CreateSeqPinInputStandIn() { return CreateSuspended<clSeqPinInputStandIn>(); }
-
-void SetPinCharStandIn(clFiber* pinInput, signed char key) {
-    if (auto* f = dynamic_cast<clSeqPinInputStandIn*>(pinInput)) f->firstKey = key;
 }
 
 clFiber* CreateSeqProfileStandIn() { return CreateSuspended<clSeqProfileStandIn>(); }

@@ -12,6 +12,7 @@
 #include "game/Game.h"
 #include "game/ghost/GhostManager.h"
 #include "race_draw/CarData.h"
+#include "seq/entry/SeqPinInput.h"
 #include "seq/select/PlayerEntryStandIn.h"
 #include "seq/select/SelectCommon.h"
 #include "seq/select/SelectInput.h"
@@ -37,8 +38,8 @@ stSubScreens Defaults() {
     stSubScreens s;
     s.carSelect = [](bool colourOnly) { return Suspended(CreateSeqCarSelect(colourOnly)); };
     s.stageSelect = [] { return Suspended(CreateSeqStageSelect()); };
-    s.pinInput = CreateSeqPinInputStandIn;
-    s.setPinChar = SetPinCharStandIn;
+    s.pinInput = CreateSeqPinInput;
+    s.setPinChar = [](clFiber*, signed char key) { setPinChar(static_cast<char>(key)); };
     s.profile = CreateSeqProfileStandIn;
     return s;
 }

@@ -16,8 +16,8 @@ int SeqSelectMenu();
 namespace nsSeqSelectMenu {
 
 // The screens the select menu builds; each is built suspended and is null
-// without a free fiber slot. The player-entry screens are bound here by
-// whoever provides them (stand-ins by default).
+// without a free fiber slot. By default the PIN entry is the player-entry
+// screen and the profile a stand-in; tests bind scripted screens.
 struct stSubScreens {
     std::function<clFiber*(bool colourOnly)> carSelect;
     std::function<clFiber*()> stageSelect;

@@ -88,6 +88,17 @@ TEST_F(SelectScreenRunTest, CarRowOfTheSelectMenu) {
     EXPECT_GT(Lit(s[0], 90, 280, 1240, 410), 2000) << "the car row with its eight icons";
 }
 
+TEST_F(SelectScreenRunTest, TenKeyDuringTheCarChoiceOpensThePinEntry) {
+    // 7 pressed while the car row shows: the PIN entry comes up with its
+    // prompt panel and that digit typed (one asterisk box).
+    const auto s = Shots("select", 260, {70, 250}, "90 7\n");
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_LT(Lit(s[0], 850, 170, 930, 240), 100) << "no prompt before the key";
+    EXPECT_GT(Lit(s[1], 850, 170, 930, 240), 1000) << "the entry prompt";
+    EXPECT_GT(Lit(s[1], 432, 342, 492, 402), 600) << "one asterisk";
+    EXPECT_LT(Lit(s[1], 492, 342, 552, 382), 100) << "only the one digit";
+}
+
 TEST_F(SelectScreenRunTest, RulePagesOfAGuest) {
     const auto s = Shots("rules", 500, {200, 420}, "");
     ASSERT_EQ(s.size(), 2u);
