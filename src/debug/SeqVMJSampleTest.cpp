@@ -1,6 +1,7 @@
 #include "debug/SeqVMJSampleTest.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstring>
 #include <fstream>
@@ -141,6 +142,10 @@ void clSeqVMJSampleTestThread::Draw() {
         rs->SetLighting(false);
         rs->Setup();
     }
+    // Fixed-function texturing: no shader program of an earlier pass.
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glUseProgram(0);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -172,6 +177,7 @@ void clSeqVMJSampleTestThread::Draw() {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    glUseProgram(static_cast<GLuint>(program));
     if (rs) {
         rs->Pop();
         rs->Setup();

@@ -41,6 +41,9 @@ bool CoinErrorActive() {
 }
 
 void PrintTimingOverlay() {
+    // The table belongs to the console's page 9; the developer console shows
+    // only the developer screens' lines, which the table would cover.
+    if (clConsole::IsVisible()) return;
     const clPerformanceMonitor* pm = clPerformanceMonitor::getInstance();
     if (!pm) return;
     const clAppSystem* app = clAppSystem::getInstance();
