@@ -2,6 +2,7 @@
 // sprite entries and pixels of a few key frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -86,6 +87,33 @@ TEST_F(SelectScreenRunTest, CarRowOfTheSelectMenu) {
     const auto s = Shots("select", 160, {150}, "");
     ASSERT_EQ(s.size(), 1u);
     EXPECT_GT(Lit(s[0], 90, 280, 1240, 410), 2000) << "the car row with its eight icons";
+}
+
+// Below the car row only the 3D stage draws: the front car with its dark
+// tyres on the lit turntable, and the floor's blue-grey at the bottom left.
+TEST_F(SelectScreenRunTest, FrontCarOnTheTurntable) {
+    const auto s = Shots("select", 160, {150}, "");
+    ASSERT_EQ(s.size(), 1u);
+    int lit = 0, tyres = 0, samples = 0;
+    for (int y = 430; y < 690; y += 2)
+        for (int x = 200; x < 1000; x += 2) {
+            const nsMkdata::stRGBA p = s[0].at(x, y);
+            const int m = std::max(p.r, std::max(p.g, p.b));
+            lit += m > 40;
+            tyres += m > 10 && m < 70;
+            ++samples;
+        }
+    EXPECT_GT(lit, samples * 3 / 4) << "the car and the turntable in front of the camera";
+    EXPECT_GT(tyres, 1000) << "the front car's tyres";
+    int floor = 0, corner = 0;
+    for (int y = 600; y < 690; y += 2)
+        for (int x = 20; x < 200; x += 2) {
+            const nsMkdata::stRGBA p = s[0].at(x, y);
+            const int hi = std::max(p.r, std::max(p.g, p.b)), lo = std::min(p.r, std::min(p.g, p.b));
+            floor += hi > 120 && p.b >= p.r && hi - lo < 40;
+            ++corner;
+        }
+    EXPECT_GT(floor, corner * 9 / 10) << "the stage's blue-grey floor";
 }
 
 TEST_F(SelectScreenRunTest, RulePagesOfAGuest) {
