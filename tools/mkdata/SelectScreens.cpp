@@ -128,7 +128,14 @@ bool WriteStageModel(const std::string& root, std::string& error) {
     stNodeDesc root_;
     root_.name = "car_select";
     d.nodes.push_back(root_);
+    // The colours go into the vertices too: the fixed pipeline the stage is
+    // drawn with takes them from there, not from the material.
     auto add = [&](stNodeDesc n) {
+        for (stMeshDesc& mesh : n.meshes) {
+            const float* c = d.materials[size_t(mesh.material)].diffuse;
+            mesh.colors.clear();
+            for (size_t i = 0; i < mesh.positions.size() / 3; ++i) mesh.colors.insert(mesh.colors.end(), {c[0], c[1], c[2], 1.0f});
+        }
         d.nodes[0].children.push_back(int(d.nodes.size()));
         d.nodes.push_back(n);
     };
@@ -164,6 +171,9 @@ bool WriteSmoke(const std::string& root, std::string& error) {
     m.endFrame = 60;
     for (int k = 0; k < 4; ++k) {
         stNodeDesc puff = Box(("puff" + std::to_string(k)).c_str(), 12, 12, 1, 8.0f * (k - 1.5f), 6, 0, 0);
+        for (stMeshDesc& mesh : puff.meshes)
+            for (size_t i = 0; i < mesh.positions.size() / 3; ++i)
+                mesh.colors.insert(mesh.colors.end(), grey.diffuse, grey.diffuse + 4);
         puff.motion = true;
         d.nodes[0].children.push_back(int(d.nodes.size()));
         d.nodes.push_back(puff);

@@ -54,6 +54,23 @@ clMatrix44f X(float rad) {
 }
 clMatrix44f T(float x, float y, float z) { return clMatrix44f(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1); }
 
+// The product a·b with b applied to points first. clMatrix44f's operator*
+// applies its left operand first, so the factors swap.
+clMatrix44f Mul(const clMatrix44f& a, const clMatrix44f& b) { return b * a; }
+
+// The two constant views look along their -z axis at a spot on the line of
+// place angle 0 (z = 0) well beyond the ring: the front car stands at the car
+// radius. Both views are shifted along x by the same amount, so that spot is
+// the front car's and the camera move between them keeps its shape.
+clMatrix44f FrontCarShift(const clMatrix44f& view, float radius) {
+    const clMatrix44f inv = view.inverse();
+    const float ex = inv[12], ez = inv[14];  // the eye
+    const float fx = -view[2], fz = -view[10];  // the eye's -z axis in the world
+    if (std::fabs(fz) < 1e-4f) return clMatrix44f();
+    const float spot = ex - ez / fz * fx;
+    return T(spot - radius, 0, 0);
+}
+
 bool g_createdLights = false;
 
 // The entry's stored record by its PIN, into `out`; false when absent.
@@ -75,6 +92,7 @@ clBackGround::clBackGround(bool withCars) {
     if (clDrawManager* dm = clDrawManager::getInstance()) dm->useLDRScale = false;
     LoadParamFromCSV();
     view = std::make_unique<clQVVIEW>(0, 0, SCREEN_W, SCREEN_H, 45.0f, 1.0f, 10000000.0f);
+    view->frustumCheck = false;
     if (withCars)
         for (int p = 0; p < 8; ++p) {
             cars[p] = new clCarDisp2(GetCarSelectCarId(p), 1, false, true);
@@ -145,13 +163,15 @@ void clBackGround::LoadParamFromCSV() {
             CellFloat(*param, b + 6, y, &spinSpeed);
         }
     }
-    viewMatrix = kStartView;
-    carSelectView = kCarSelectView;
+    const clMatrix44f shift = FrontCarShift(kCarSelectView, radius);
+    viewMatrix = Mul(kStartView, shift);
+    carSelectView = Mul(kCarSelectView, shift);
 }
 
 clMatrix44f clBackGround::CarMatrix(int p, float phi, float psi) const {
-    return Y(-phi * kDeg) * T(radius, tire_transY_tbl[p], 0) * X(car_rotX_tbl[p]) * Y((heading + 180.0f) * kDeg) *
-           X(psi);
+    return Mul(Mul(Mul(Mul(Y(-phi * kDeg), T(radius, tire_transY_tbl[p], 0)), X(car_rotX_tbl[p])),
+                   Y((heading + 180.0f) * kDeg)),
+               X(psi));
 }
 
 void clBackGround::InitCar(clCarDisp2* car, int p) {
@@ -245,7 +265,7 @@ void clBackGround::RotationTire() {
         for (int t = 0; t < 4; ++t) {
             const float z = car->GetLocalTirePos(clCarDisp2::emTireID(t)).z;
             const clMatrix44f L = T(0, -s * z, 0);
-            car->SetTireLocalMatrix(clCarDisp2::emTireID(t), t == 0 ? L * S : L);
+            car->SetTireLocalMatrix(clCarDisp2::emTireID(t), t == 0 ? Mul(L, S) : L);
         }
     }
     rollAngle += FramePer() * rollSpeed;
@@ -275,7 +295,7 @@ void clBackGround::SetSmokeMatrix(const clMatrix44f& m) {
         smokeStarted = true;
         smokeActive = true;
         smokeFrames = 0;
-        smokeMatrix = m * smokeOffset;
+        smokeMatrix = Mul(m, smokeOffset);
     }
 }
 
