@@ -114,6 +114,8 @@ clBackGround::~clBackGround() {
         g_createdLights = false;
     }
     EraseCars();
+    if (smoke && smokeMotion) smoke->destroyMotion(smokeMotion);
+    smokeMotion = nullptr;
     if (clGame* g = clGame::getInstance()) g->m_stageHold = false;
 }
 

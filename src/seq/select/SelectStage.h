@@ -61,7 +61,7 @@ public:
     std::unique_ptr<clDrawObject> stage;
     clCarDisp2* cars[8] = {};
     std::unique_ptr<clDrawObject> smoke;
-    clDrawMotion* smokeMotion = nullptr;  // owned by the smoke model
+    clDrawMotion* smokeMotion = nullptr;  // made by the smoke model, destroyed with the stage
     int smokeFrames = 0;
     float smokeAlpha = 0.0f;
     clMatrix44f smokeMatrix, smokeOffset;

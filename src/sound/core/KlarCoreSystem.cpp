@@ -1,5 +1,6 @@
 #include "sound/core/KlarCoreSystem.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -41,7 +42,9 @@ void ZeroExceptSharedWords(KLAR_VOICE_PARAM& v) {
 }
 
 uint32_t s_uniqueCounter = 0;
-int32_t s_acquireCursor = 0;
+// Where the next search for a free voice starts: only a hint, read without
+// the device lock by every thread that acquires voices.
+std::atomic<int32_t> s_acquireCursor{0};
 }  // namespace
 
 void klarCoreBusParamInit(KLAR_BUS_PARAM& bus, uint32_t id) {
@@ -204,8 +207,9 @@ void CklarCoreSystem::SetProcessTime(uint32_t t) {
 }
 
 int32_t CklarCoreSystem::AcquireVoice() {
+    const int32_t start = s_acquireCursor.load(std::memory_order_relaxed);
     for (int32_t k = 0; k < m_nNumVoices; ++k) {
-        const int32_t i = (s_acquireCursor + k) % m_nNumVoices;
+        const int32_t i = (start + k) % m_nNumVoices;
         KLAR_VOICE_PARAM& v = m_pVoiceParam[i];
         if (KlarLoadAcquire(v.blAcquired)) continue;
         CklarCoreDevice::Lock();
@@ -216,7 +220,7 @@ int32_t CklarCoreSystem::AcquireVoice() {
         KlarStore(v.blAcquired, true);
         const uint32_t id = s_uniqueCounter ? s_uniqueCounter : 1;
         s_uniqueCounter = id + 1;
-        s_acquireCursor = (i + 1) % m_nNumVoices;
+        s_acquireCursor.store((i + 1) % m_nNumVoices, std::memory_order_relaxed);
         m_nAcquiredVoiceCnt += 1;
         CklarCoreDevice::Unlock();
 
