@@ -348,9 +348,11 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         press("enter");
         ASSERT_TRUE(waitScreen("clSeqTestModeThread", seconds, menus + 1)) << log();
     };
-    // Two coins during the title start a play.
+    // Two coins during the title start a play. The select menu and the rule
+    // pages end by their frame counts, which a sanitizer build drawing the
+    // select stage stretches to minutes.
     board.insertCoins(0, 2);
-    ASSERT_TRUE(waitScreen("clSeqRaceSingleThread", 120)) << log();
+    ASSERT_TRUE(waitScreen("clSeqRaceSingleThread", 480)) << log();
     // Hold the accelerator until goal or time-up.
     board.setAnalog(1, 0xFFFF);
     {
