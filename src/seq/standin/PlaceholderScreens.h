@@ -21,8 +21,6 @@ int SeqPixcamShot();
 int SeqContinueWait();
 int SeqContinue();
 int SeqGameOver();
-int SeqAttractLogo();
-int SeqAttractDreloLogo();
 int SeqAttractDemo();
 int Seq3dExplanation();
 

@@ -1,0 +1,297 @@
+// The attract logo screens: their lengths with the real fader, what they
+// leave behind when the frame loop ends them early, a missing animation,
+// the widgets' pictures, and a key frame of each read back from the screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/Fader.h"
+#include "common/ImageResourceManager.h"
+#include "common/ImageTable.h"
+#include "common/ScreenSize.h"
+#include "common/ShaderManager.h"
+#include "draw/Monitor3D.h"
+#include "graphics/FrameBufferObjectManager.h"
+#include "mkdata/SpriteResource.h"
+#include "seq/AttractFixture.h"
+#include "seq/SeqAttractLogo.h"
+#include "seq/util/menu/attract/AttractLogo2D.h"
+#include "support/GameSound.h"
+#include "system/CoinErrorProc.h"
+#include "system/Graphics.h"
+
+namespace {
+
+class SeqAttractLogoTest : public nsTest::clAttractTest {
+protected:
+    void SetUp() override {
+        // The attract bed without the whole picture set: only what these screens show.
+        m_gl = std::make_unique<nsTest::clGLTestContext>();
+        RG_REQUIRE_GL(*m_gl);
+        std::string error;
+        for (const char* w : {"csv/config", "csv/platform", "csv/menu_param", "csv/load_csv/seq_param",
+                              "anime/resource", "anime/resource/attract_screens", "anime/resource/attract_logo",
+                              "shader/resource", "sprite/shader"})
+            ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
+        for (int id : {64, 122, 169, 251, 619, 859})
+            ASSERT_TRUE(nsMkdata::WriteSpritePicture(m_dir.path(), id, error)) << error;
+        m_cwd = std::make_unique<nsTest::clScopedCwd>(m_dir.path());
+        std::ostringstream quiet;
+        nsProgramEntry::CreateSaveDirectories(quiet);
+        m_config = std::make_unique<clConfig>();
+        m_config->USE_SYNC_CONTROL = false;
+        m_config->USE_CAMERA_DEVICE = false;
+        m_rs = std::make_unique<clRenderState>();
+        m_ms = std::make_unique<clMatrixStack>();
+        ASSERT_EQ(qvCreateTextureControler(), 1);
+        m_csv = std::make_unique<clCSVObjectManager>(16u);
+        clAppSystem::create();
+        m_store = std::make_unique<clTestMode>();
+        m_game = std::make_unique<clGame>();
+        m_game->m_pcbId = 0;
+        m_attract = std::make_unique<clAtractGame>();
+        m_app = std::make_unique<clApplication>();
+        SCREEN_W = 1360;
+        SCREEN_H = 768;
+        m_shaders.reset(new clShaderManager);
+        m_images.reset(clImageResourceManager::create(ImageFileList, IMAGE_FILE_COUNT));
+        ApplyFrameBufferObjectOverrides(SCREEN_W, SCREEN_H, SCREEN_W, SCREEN_H, false, 0);
+        m_targets.reset(new clFrameBufferObjectManager);
+        m_graphics.reset(new clGraphics);
+        m_errors.reset(new clCoinErrorProc);
+        m_monitor.SetUseSetting(true);
+        SetGraphicsMonitor3D(&m_monitor);
+    }
+    void TearDown() override {
+        if (m_app) KillAll();
+        SetGraphicsMonitor3D(nullptr);
+        m_errors.reset();
+        m_graphics.reset();
+        m_targets.reset();
+        m_images.reset();
+        m_shaders.reset();
+        clAttractTest::TearDown();
+    }
+    // One frame: the fibers, then the fader as the frame loop's draw steps it.
+    void Frame() {
+        Step();
+        m_graphics->getFader()->update();
+    }
+    // The frames a screen shows before it ends (its yields; at most `limit`),
+    // then the slot reaped.
+    int FramesToEnd(int limit = 2000) {
+        int n = 0;
+        while (LiveFibers() > 0 && n < limit) {
+            Frame();
+            ++n;
+        }
+        Step(2);
+        return n - 1;
+    }
+    int Code() const { return m_app->m_next_seq; }
+
+    std::unique_ptr<clShaderManager> m_shaders;
+    std::unique_ptr<clImageResourceManager> m_images;
+    std::unique_ptr<clFrameBufferObjectManager> m_targets;
+    std::unique_ptr<clGraphics> m_graphics;
+    std::unique_ptr<clCoinErrorProc> m_errors;
+    clMonitor3D m_monitor;
+};
+
+TEST_F(SeqAttractLogoTest, EachScreenLastsItsFadesAndHolds) {
+    const struct {
+        const char* what;
+        bool first;  // the game's first-attract flag
+        int (*start)(clApplication*);
+        int frames;
+        int fades;
+    } cases[] = {
+        // Four fades of 60 frames, 119 and 120 held.
+        {"logo", true, [](clApplication* a) { return int(a->CreateFiber<clSeqAttractLogoThread>() != nullptr); }, 479, 4},
+        {"maker logo, first loop", true,
+         [](clApplication* a) { return int(a->CreateFiber<clSeqAttractDreloLogoThread>() != nullptr); }, 241, 2},
+        {"maker logo, later loop", false,
+         [](clApplication* a) { return int(a->CreateFiber<clSeqAttractDreloLogoThread>() != nullptr); }, 1, 0},
+        {"car makers' logo", true,
+         [](clApplication* a) { return int(a->CreateFiber<clSeqAttractCarMakerLogoThread>() != nullptr); }, 240, 2},
+    };
+    for (const auto& c : cases) {
+        m_game->m_logoFlag = c.first;
+        m_app->m_next_seq = -1;
+        ASSERT_EQ(c.start(m_app.get()), 1) << c.what;
+        // A fade's last step may land a float ulp short of its target: one
+        // frame more each.
+        const int frames = FramesToEnd();
+        EXPECT_GE(frames, c.frames) << c.what;
+        EXPECT_LE(frames, c.frames + c.fades) << c.what;
+        EXPECT_EQ(Code(), 0) << c.what;
+    }
+}
+
+TEST_F(SeqAttractLogoTest, LogoShowsTheFictionNoticeFirstAndAnnouncesItsScene) {
+    clSeqAttractLogoThread* logo = m_app->CreateFiber<clSeqAttractLogoThread>();
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(int(m_game->m_scene), 1);
+    EXPECT_FALSE(m_monitor.GetUseSetting());
+    EXPECT_FALSE(m_errors->m_enable);
+    int switched = -1;
+    for (int i = 0; i < 600 && LiveFibers() > 0 && switched < 0; ++i) {
+        Frame();
+        if (logo->GetPicture() == 1) switched = i + 1;
+    }
+    // Fade in, 119 frames, fade out (a frame more per fade at most): the logo from the frame after.
+    EXPECT_GE(switched, 240);
+    EXPECT_LE(switched, 242);
+    EXPECT_TRUE(m_errors->m_enable);
+    EXPECT_FALSE(m_game->m_mergeIdleScreen);
+    FramesToEnd();
+    EXPECT_TRUE(m_game->m_mergeIdleScreen);
+    EXPECT_TRUE(m_monitor.GetUseSetting());
+}
+
+TEST_F(SeqAttractLogoTest, EndedEarlyTheScreensStillRestoreWhatTheyChanged) {
+    // A game-over picture held once by someone else: the logo drops that reference.
+    int groupImage = -1;
+    for (int id = 2; id < IMAGE_FILE_COUNT && groupImage < 0; ++id)
+        if (int(ImageFileList[id].sceneId) == clSeqAttractLogoThread::kImageGroupFreed && ImageFileList[id].fileName &&
+            *ImageFileList[id].fileName)
+            groupImage = id;
+    ASSERT_GT(groupImage, 0);
+    std::string error;
+    ASSERT_TRUE(nsMkdata::WriteSpritePicture(m_dir.path(), groupImage, error)) << error;
+
+    const struct {
+        const char* what;
+        bool logo;
+        bool freesGroup;
+    } cases[] = {{"logo", true, true}, {"maker logo", false, false}};
+    for (const auto& c : cases) {
+        m_images->load(groupImage, true);
+        ASSERT_TRUE(m_images->isLive(groupImage)) << c.what;
+        m_game->m_logoFlag = true;
+        m_monitor.SetUseSetting(true);
+        if (c.logo)
+            m_app->CreateFiber<clSeqAttractLogoThread>();
+        else
+            m_app->CreateFiber<clSeqAttractDreloLogoThread>();
+        EXPECT_FALSE(m_monitor.GetUseSetting()) << c.what;
+        for (int i = 0; i < 30; ++i) Frame();  // fading in
+        EXPECT_LT(m_graphics->getFader()->getFade(), 1.0f) << c.what;
+        m_errors->m_enable = false;  // as the frame loop's own handling may leave it
+        KillAll();                   // a coin: the frame loop ends the screen
+        EXPECT_TRUE(m_monitor.GetUseSetting()) << c.what;
+        EXPECT_TRUE(m_errors->m_enable) << c.what;
+        EXPECT_EQ(m_images->isLive(groupImage), !c.freesGroup) << c.what;
+        if (c.logo) {
+            EXPECT_FLOAT_EQ(m_graphics->getFader()->getFade(), 1.0f) << "cleared at once";
+        }
+        m_images->free(groupImage, false);
+    }
+}
+
+TEST_F(SeqAttractLogoTest, WithoutItsAnimationTheLogoKeepsItsLength) {
+    std::filesystem::remove("data/anime/jp/resource/sel_logo.anm");
+    std::filesystem::remove("data/anime/jp/resource/sel_gameover_fiction.anm");
+    m_app->CreateFiber<clSeqAttractLogoThread>();
+    const int frames = FramesToEnd();
+    EXPECT_GE(frames, 479);
+    EXPECT_LE(frames, 483);
+    EXPECT_EQ(Code(), 0);
+}
+
+TEST_F(SeqAttractLogoTest, WidgetsPutTheirLogoInTheLogoPlace) {
+    clAttractLogo2D game;
+    clAttractDreloLogo2D maker;
+    clAttractCarMarkerLogo2D makers;
+    clFictionLogo2D fiction;
+    // The logo place's picture is loaded for the game logo only; the others load theirs.
+    EXPECT_TRUE(m_images->isLive(clAttractLogoAnime::kLogoPlace));
+    EXPECT_TRUE(m_images->isLive(clAttractDreloLogo2D::kImage));
+    EXPECT_TRUE(m_images->isLive(clAttractCarMarkerLogo2D::kImage));
+    for (cl2DAnimeBase* w : {static_cast<cl2DAnimeBase*>(&game), static_cast<cl2DAnimeBase*>(&maker),
+                             static_cast<cl2DAnimeBase*>(&makers), static_cast<cl2DAnimeBase*>(&fiction)}) {
+        EXPECT_TRUE(bool(*w->anime));
+        // Looping: past its last frame it starts again.
+        const int frames = w->anime->getFrames();
+        for (int i = 0; i < frames + 2; ++i) w->Update();
+        EXPECT_LT(w->anime->getFrame(), 4);
+    }
+}
+
+// The screens in screenrun: the pictures at the middle of the screen.
+class SeqAttractLogoRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+        std::string error;
+        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
+        const std::string why = m_sound.setUp(m_dir.path());
+        if (!why.empty()) GTEST_SKIP() << why;
+    }
+    // The colour at the screen's (x, y), y downwards, of frame `at`.
+    std::map<int, nsMkdata::stRGBA> Shots(const std::string& page, int frames, const std::vector<int>& at,
+                                          int x, int y) {
+        std::vector<std::string> args = {nsTest::BinDir() + "/tools/screenrun/screenrun", page, "--frames",
+                                         std::to_string(frames)};
+        for (int f : at) args.push_back("--shot"), args.push_back(std::to_string(f) + ":s" + std::to_string(f) + ".ppm");
+        const nsTest::stRunResult r = nsTest::Run(args, m_dir.path());
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        std::map<int, nsMkdata::stRGBA> out;
+        for (int f : at) {
+            const std::string bytes = nsTest::ReadFile(m_dir.file("s" + std::to_string(f) + ".ppm"));
+            int w = 0, h = 0, maxval = 0, used = 0;
+            if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &w, &h, &maxval, &used) != 3 || x >= w || y >= h) {
+                ADD_FAILURE() << page << " frame " << f << " unreadable";
+                continue;
+            }
+            const size_t i = size_t(used) + 1 + (size_t(y) * size_t(w) + size_t(x)) * 3;
+            if (i + 2 >= bytes.size()) continue;
+            out[f] = {uint8_t(bytes[i]), uint8_t(bytes[i + 1]), uint8_t(bytes[i + 2]), 255};
+            if (const char* keep = std::getenv("RG_KEEP_SHOTS"))
+                nsTest::WriteFile(std::string(keep) + "/" + page + std::to_string(f) + ".ppm", bytes);
+        }
+        return out;
+    }
+    nsTest::clTempDir m_dir;
+    nsTest::clGameSound m_sound;
+};
+
+bool Near(nsMkdata::stRGBA a, nsMkdata::stRGBA b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+TEST_F(SeqAttractLogoRunTest, TheLogosShowInTheMiddleOfTheScreen) {
+    // Below the picture's text (a sample picture carries its stem across its middle):
+    // x 680 y 520 lies in the 640 x 400 logo's lower part, clear of letters.
+    const struct {
+        const char* page;
+        int frames;
+        std::vector<std::pair<int, int>> shots;  // frame, picture
+    } cases[] = {
+        // The fiction notice's picture held, then the game logo held.
+        {"attract_logo", 410, {{120, 859}, {400, 169}}},
+        {"attract_maker_logo", 160, {{150, 251}}},
+        {"attract_car_maker_logo", 160, {{150, 619}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> at;
+        for (const auto& s : c.shots) at.push_back(s.first);
+        const auto shots = Shots(c.page, c.frames, at, 680, 548);
+        for (const auto& s : c.shots) {
+            ASSERT_EQ(shots.count(s.first), 1u) << c.page;
+            const nsMkdata::stRGBA got = shots.at(s.first), want = nsMkdata::SpriteColor(s.second);
+            EXPECT_TRUE(Near(got, want, 40)) << c.page << " frame " << s.first << ": " << int(got.r) << ","
+                                             << int(got.g) << "," << int(got.b) << " want " << int(want.r) << ","
+                                             << int(want.g) << "," << int(want.b);
+        }
+    }
+}
+
+}  // namespace
