@@ -270,27 +270,18 @@ bool Near(nsMkdata::stRGBA a, nsMkdata::stRGBA b, int tolerance) {
 TEST_F(SeqAttractLogoRunTest, TheLogosShowInTheMiddleOfTheScreen) {
     // Below the picture's text (a sample picture carries its stem across its middle):
     // x 680 y 520 lies in the 640 x 400 logo's lower part, clear of letters.
-    const struct {
-        const char* page;
-        int frames;
-        std::vector<std::pair<int, int>> shots;  // frame, picture
-    } cases[] = {
-        // The fiction notice's picture held, then the game logo held.
-        {"attract_logo", 410, {{120, 859}, {400, 169}}},
-        {"attract_maker_logo", 160, {{150, 251}}},
-        {"attract_car_maker_logo", 160, {{150, 619}}},
-    };
-    for (const auto& c : cases) {
-        std::vector<int> at;
-        for (const auto& s : c.shots) at.push_back(s.first);
-        const auto shots = Shots(c.page, c.frames, at, 680, 548);
-        for (const auto& s : c.shots) {
-            ASSERT_EQ(shots.count(s.first), 1u) << c.page;
-            const nsMkdata::stRGBA got = shots.at(s.first), want = nsMkdata::SpriteColor(s.second);
-            EXPECT_TRUE(Near(got, want, 40)) << c.page << " frame " << s.first << ": " << int(got.r) << ","
-                                             << int(got.g) << "," << int(got.b) << " want " << int(want.r) << ","
-                                             << int(want.g) << "," << int(want.b);
-        }
+    // The fiction notice's picture and the game logo held, the maker logo,
+    // the car makers' logo (the page starts them one after another).
+    const std::vector<std::pair<int, int>> pictures = {{120, 859}, {400, 169}, {640, 251}, {890, 619}};
+    std::vector<int> at;
+    for (const auto& s : pictures) at.push_back(s.first);
+    const auto shots = Shots("attract_logos", 900, at, 680, 548);
+    for (const auto& s : pictures) {
+        ASSERT_EQ(shots.count(s.first), 1u);
+        const nsMkdata::stRGBA got = shots.at(s.first), want = nsMkdata::SpriteColor(s.second);
+        EXPECT_TRUE(Near(got, want, 40)) << "frame " << s.first << ": " << int(got.r) << "," << int(got.g) << ","
+                                         << int(got.b) << " want " << int(want.r) << "," << int(want.g) << ","
+                                         << int(want.b);
     }
 }
 

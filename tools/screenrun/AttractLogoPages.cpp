@@ -1,5 +1,7 @@
-// The pages of the attract logo screens: each runs the real screen next to
-// the page from frame 0, as the attract loop's first pass starts it.
+// The page of the attract logo screens: the real screens one after another,
+// as the attract loop's first pass shows them, then the car makers' logo:
+// the logo from frame 0 (fiction notice, then the logo; it ends by frame
+// 484), the maker logo from frame 490 and the car makers' logo from 740.
 #include <memory>
 
 #include "game/Game.h"
@@ -12,28 +14,37 @@ namespace {
 using nsScreenRun::clScreenPage;
 using nsScreenRun::stOptions;
 
-template <class T>
-class clAttractScreenPage : public clScreenPage {
+class clAttractLogosPage : public clScreenPage {
 public:
-    explicit clAttractScreenPage(const stOptions&) {
+    explicit clAttractLogosPage(const stOptions&) {
         if (clGame* g = clGame::getInstance()) {
             g->m_logoFlag = true;
             if (g->m_pcbId < 0 || g->m_pcbId >= clGame::kPlayerNum) g->m_pcbId = 0;
         }
+    }
+    void Update(int frame) override { m_frame = frame; }
+    // Screens load their pictures when they are made: on the main thread.
+    void Draw() override {
+        if (m_frame == m_started) return;
+        m_started = m_frame;
+        if (m_frame == 0) Start<clSeqAttractLogoThread>();
+        if (m_frame == 490) Start<clSeqAttractDreloLogoThread>();
+        if (m_frame == 740) Start<clSeqAttractCarMakerLogoThread>();
+    }
+
+private:
+    int m_frame = -1;
+    int m_started = -1;
+
+    template <class T>
+    static void Start() {
         clApplication* app = clApplication::getInstance();
         if (clFiber* f = app ? app->CreateFiber<T>() : nullptr) app->RegisterDrawFiber(f);
     }
-    void Update(int) override {}
-    void Draw() override {}
 };
 
-template <class T>
-std::unique_ptr<clScreenPage> Make(const stOptions& o) {
-    return std::make_unique<clAttractScreenPage<T>>(o);
-}
+std::unique_ptr<clScreenPage> Make(const stOptions& o) { return std::make_unique<clAttractLogosPage>(o); }
 
 }  // namespace
 
-SCREENRUN_PAGE("attract_logo", Make<clSeqAttractLogoThread>);
-SCREENRUN_PAGE("attract_maker_logo", Make<clSeqAttractDreloLogoThread>);
-SCREENRUN_PAGE("attract_car_maker_logo", Make<clSeqAttractCarMakerLogoThread>);
+SCREENRUN_PAGE("attract_logos", Make);
