@@ -97,4 +97,3 @@ int SeqContinueWait() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::CONTINUE_
 int SeqContinue() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::CONTINUE); }
 int SeqGameOver() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::GAME_OVER); }
 int SeqAttractDemo() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::ATTRACT_DEMO); }
-int Seq3dExplanation() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::EXPLANATION_3D); }

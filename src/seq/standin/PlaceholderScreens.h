@@ -22,7 +22,6 @@ int SeqContinueWait();
 int SeqContinue();
 int SeqGameOver();
 int SeqAttractDemo();
-int Seq3dExplanation();
 
 namespace nsSeqPlaceholder {
 
