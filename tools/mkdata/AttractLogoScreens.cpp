@@ -1,5 +1,6 @@
 // Sample files of the attract logo screens, the 3D explanation and the live
-// camera screen: their animations and the readable pictures they show.
+// camera screen: their animations, the explanation's turn speeds and the
+// readable pictures they show.
 #include <string>
 #include <vector>
 
@@ -70,13 +71,30 @@ std::string ExplanationBackground() {
     return WriteAnm(frames);
 }
 
+// The live camera frame: four bars of the background picture around the
+// picture's rectangle (x 367..993, y 21..487 on the 1360 x 768 screen, y
+// downwards) and the "live" mark below it, blinking over its 60-frame loop.
+std::string LiveCameraFrame() {
+    std::vector<std::vector<stAnmPart>> frames(60);
+    for (int f = 0; f < 60; ++f) {
+        std::vector<stAnmPart>& parts = frames[f];
+        parts.push_back(Part(175, 0, 0, 1360.0f / 64.0f, 21.0f / 64.0f));
+        parts.push_back(Part(175, 0, 487, 1360.0f / 64.0f, 281.0f / 64.0f));
+        parts.push_back(Part(175, 0, 21, 367.0f / 64.0f, 466.0f / 64.0f));
+        parts.push_back(Part(175, 993, 21, 367.0f / 64.0f, 466.0f / 64.0f));
+        if (f < 40) parts.push_back(Part(276, 580, 540, 3.0f, 1.5f));
+    }
+    return WriteAnm(frames);
+}
+
 bool WriteAttractLogoAnime(const std::string& root, std::string& error) {
     const std::string movie = ExplanationMovie();
     return WriteDataFile(root, sprite_anime_data_file[100], LogoLayout(), error) &&
            WriteDataFile(root, sprite_anime_data_file[9], movie, error) &&
            WriteDataFile(root, sprite_anime_data_file[10], movie, error) &&
            WriteDataFile(root, sprite_anime_data_file[11], ExplanationCarLayer(), error) &&
-           WriteDataFile(root, sprite_anime_data_file[12], ExplanationBackground(), error);
+           WriteDataFile(root, sprite_anime_data_file[12], ExplanationBackground(), error) &&
+           WriteDataFile(root, sprite_anime_data_file[16], LiveCameraFrame(), error);
 }
 
 // Turn speeds in radians per frame: line k, main and closing speed of segment k.
@@ -90,7 +108,7 @@ bool WriteExplanationRotation(const std::string& root, std::string& error) {
 }
 
 std::string LogoPictureText(int id, stRGBA*) {
-    for (int stem : {169, 251, 619, 1028, 1122, 2219, 896, 897, 1267, 215, 174, 272, 488, 898})
+    for (int stem : {169, 251, 619, 1028, 1122, 2219, 896, 897, 1267, 215, 174, 272, 488, 898, 276})
         if (id == stem) return PictureStem(id);
     return std::string();
 }
