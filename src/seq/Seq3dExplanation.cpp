@@ -19,7 +19,6 @@
 #include "game/CarParts.h"
 #include "game/Game.h"
 #include "graphics/FrameBufferObject.h"
-#include "graphics/FrameBufferObjectManager.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "network/Net.h"
@@ -161,7 +160,9 @@ void clDrawMenuCar::Draw() {
 clDrawMenuCarScene::clDrawMenuCarScene()
     : view(new clQVVIEW(0, 0, SCREEN_W, SCREEN_H, 58.06f, 5.0f, 100000.0f)) {
     view->setClearColor(0, 0, 0, 0);
-    if (clFrameBufferObjectManager::getInstance()) scene.reset(new clMenuModelScene);
+    // The car goes straight over the layout: drawn into the menu scene's own
+    // target its body leaves neither colour nor coverage there, so the
+    // composite showed only its edges. The scene stays for when it does.
     if (!clShadowManager::getInstance()) {
         new clShadowManager(SHADOW_TYPE_0, 512, true);
         m_ownShadows = true;
@@ -543,11 +544,9 @@ void clSeq3dExplanationThread::Run(void*) {
         Yield();
     }
 
-    bool ended = false;
     if (monitor) {
         monitor->SceneEndLerp();
         change.SetEnd();
-        ended = true;
         for (int i = 0; i < int(monitor->GetSceneChangeTime() * float(FrameRate())) / 2; ++i) Yield();
     }
     if (fader) fader->setFade(1, 0, 0.5f, true);
@@ -561,7 +560,6 @@ void clSeq3dExplanationThread::Run(void*) {
         if (net) net->setJoinAttractStart(true);
         if (app) app->m_next_seq = 0;
     }
-    (void)ended;
     change.Exit();
 }
 

@@ -235,25 +235,42 @@ protected:
         const std::string why = m_sound.setUp(m_dir.path());
         if (!why.empty()) GTEST_SKIP() << why;
     }
-    // The colour at the screen's (x, y), y downwards, of frame `at`.
-    std::map<int, nsMkdata::stRGBA> Shots(const std::string& page, int frames, const std::vector<int>& at,
-                                          int x, int y) {
+    struct stShot {
+        int w = 0, h = 0;
+        std::string rgb;
+        nsMkdata::stRGBA at(int x, int y) const {  // y downwards
+            const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
+            return {uint8_t(rgb[i]), uint8_t(rgb[i + 1]), uint8_t(rgb[i + 2]), 255};
+        }
+        template <class Pred>
+        int count(int x0, int y0, int x1, int y1, Pred p) const {
+            int n = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) n += p(at(x, y));
+            return n;
+        }
+    };
+    std::map<int, stShot> Shots(const std::string& page, int frames, const std::vector<int>& at) {
         std::vector<std::string> args = {nsTest::BinDir() + "/tools/screenrun/screenrun", page, "--frames",
                                          std::to_string(frames)};
         for (int f : at) args.push_back("--shot"), args.push_back(std::to_string(f) + ":s" + std::to_string(f) + ".ppm");
         const nsTest::stRunResult r = nsTest::Run(args, m_dir.path());
         EXPECT_EQ(r.status, 0) << r.out << r.err;
-        std::map<int, nsMkdata::stRGBA> out;
+        std::map<int, stShot> out;
         for (int f : at) {
             const std::string bytes = nsTest::ReadFile(m_dir.file("s" + std::to_string(f) + ".ppm"));
-            int w = 0, h = 0, maxval = 0, used = 0;
-            if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &w, &h, &maxval, &used) != 3 || x >= w || y >= h) {
+            stShot s;
+            int maxval = 0, used = 0;
+            if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &s.w, &s.h, &maxval, &used) != 3) {
                 ADD_FAILURE() << page << " frame " << f << " unreadable";
                 continue;
             }
-            const size_t i = size_t(used) + 1 + (size_t(y) * size_t(w) + size_t(x)) * 3;
-            if (i + 2 >= bytes.size()) continue;
-            out[f] = {uint8_t(bytes[i]), uint8_t(bytes[i + 1]), uint8_t(bytes[i + 2]), 255};
+            s.rgb = bytes.substr(size_t(used) + 1);
+            if (s.rgb.size() != size_t(s.w) * size_t(s.h) * 3) {
+                ADD_FAILURE() << page << " frame " << f << " short";
+                continue;
+            }
+            out[f] = s;
             if (const char* keep = std::getenv("RG_KEEP_SHOTS"))
                 nsTest::WriteFile(std::string(keep) + "/" + page + std::to_string(f) + ".ppm", bytes);
         }
@@ -267,22 +284,41 @@ bool Near(nsMkdata::stRGBA a, nsMkdata::stRGBA b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-TEST_F(SeqAttractLogoRunTest, TheLogosShowInTheMiddleOfTheScreen) {
-    // Below the picture's text (a sample picture carries its stem across its middle):
-    // x 680 y 520 lies in the 640 x 400 logo's lower part, clear of letters.
-    // The fiction notice's picture and the game logo held, the maker logo,
-    // the car makers' logo (the page starts them one after another).
+TEST_F(SeqAttractLogoRunTest, LogosAndExplanationShowTheirPictures) {
+    // The logos: at x 680 y 548, in the 640 x 400 logo's lower part, clear of
+    // the picture's text. The fiction notice's picture and the game logo
+    // held, the maker logo, the car makers' logo (the page starts them one
+    // after another).
     const std::vector<std::pair<int, int>> pictures = {{120, 859}, {400, 169}, {640, 251}, {890, 619}};
     std::vector<int> at;
     for (const auto& s : pictures) at.push_back(s.first);
-    const auto shots = Shots("attract_logos", 900, at, 680, 548);
+    const auto logos = Shots("attract_logos", 900, at);
     for (const auto& s : pictures) {
-        ASSERT_EQ(shots.count(s.first), 1u);
-        const nsMkdata::stRGBA got = shots.at(s.first), want = nsMkdata::SpriteColor(s.second);
+        ASSERT_EQ(logos.count(s.first), 1u);
+        const nsMkdata::stRGBA got = logos.at(s.first).at(680, 548), want = nsMkdata::SpriteColor(s.second);
         EXPECT_TRUE(Near(got, want, 40)) << "frame " << s.first << ": " << int(got.r) << "," << int(got.g) << ","
                                          << int(got.b) << " want " << int(want.r) << "," << int(want.g) << ","
                                          << int(want.b);
     }
+
+    // The explanation: the movie's background picture over the screen, then
+    // in the car phase its background, the layer's 2D picture at the top left
+    // and the car in the middle.
+    const auto shots = Shots("explanation", 1120, {300, 1110});
+    ASSERT_EQ(shots.size(), 2u);
+    auto near = [](int id) {
+        const nsMkdata::stRGBA want = nsMkdata::SpriteColor(id);
+        return [want](nsMkdata::stRGBA p) { return Near(p, want, 30); };
+    };
+    const stShot& movie = shots.at(300);
+    EXPECT_GT(movie.count(0, 600, 150, 760, near(1028)), 150 * 160 * 8 / 10) << "movie picture 1028";
+    const stShot& car = shots.at(1110);
+    EXPECT_GT(car.count(1000, 100, 1300, 300, near(898)), 300 * 200 * 8 / 10) << "car background 898";
+    EXPECT_GT(car.count(40, 40, 296, 168, near(896)), 256 * 128 / 3) << "the 2D picture 896";
+    // The car: above the spot, where the background shows plain without it.
+    const auto stage = near(898);
+    EXPECT_GT(car.count(420, 100, 900, 190, [&](nsMkdata::stRGBA p) { return !stage(p); }), 480 * 90 / 3)
+        << "the turning car";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The page of the attract logo screens: the real screens one after another,
+// The pages of the attract screens. The logo screens: the real screens one after another,
 // as the attract loop's first pass shows them, then the car makers' logo:
 // the logo from frame 0 (fiction notice, then the logo; it ends by frame
 // 484), the maker logo from frame 490 and the car makers' logo from 740.
@@ -6,6 +6,7 @@
 
 #include "game/Game.h"
 #include "screenrun/ScreenPage.h"
+#include "seq/Seq3dExplanation.h"
 #include "seq/SeqAttractLogo.h"
 #include "system/Application.h"
 
@@ -45,6 +46,27 @@ private:
 
 std::unique_ptr<clScreenPage> Make(const stOptions& o) { return std::make_unique<clAttractLogosPage>(o); }
 
+// The 3D explanation from frame 0: the movie to frame 933, the turning car after.
+class clExplanationPage : public clScreenPage {
+public:
+    explicit clExplanationPage(const stOptions&) {}
+    void Update(int) override {}
+    void Draw() override {
+        if (m_started) return;
+        m_started = true;
+        clApplication* app = clApplication::getInstance();
+        if (clFiber* f = app ? app->CreateFiber<clSeq3dExplanationThread>() : nullptr) app->RegisterDrawFiber(f);
+    }
+
+private:
+    bool m_started = false;
+};
+
+std::unique_ptr<clScreenPage> MakeExplanation(const stOptions&) {
+    return std::make_unique<clExplanationPage>(stOptions());
+}
+
 }  // namespace
 
 SCREENRUN_PAGE("attract_logos", Make);
+SCREENRUN_PAGE("explanation", MakeExplanation);
