@@ -13,13 +13,11 @@
 #include "common/ScreenSize.h"
 #include "common/SpriteAnime.h"
 #include "common/SpriteManager.h"
-#include "draw/DrawManager.h"
 #include "draw/Monitor3D.h"
 #include "draw/QVView.h"
 #include "game/CarParts.h"
 #include "game/Game.h"
-#include "graphics/FrameBufferObject.h"
-#include "graphics/MatrixStack.h"
+#include "graphics/FrameBufferObjectManager.h"
 #include "graphics/RenderState.h"
 #include "network/Net.h"
 #include "race_draw/CarDisp2.h"
@@ -28,6 +26,7 @@
 #include "seq/Monitor3DChangeSequence.h"
 #include "seq/util/menu/common/CreditConsole.h"
 #include "seq/util/menu/common/Emergency2d.h"
+#include "seq/util/menu/common/MenuModelPass.h"
 #include "seq/util/menu/common/MenuModelScene.h"
 #include "system/Application.h"
 #include "system/CameraDeviceManager.h"
@@ -160,9 +159,8 @@ void clDrawMenuCar::Draw() {
 clDrawMenuCarScene::clDrawMenuCarScene()
     : view(new clQVVIEW(0, 0, SCREEN_W, SCREEN_H, 58.06f, 5.0f, 100000.0f)) {
     view->setClearColor(0, 0, 0, 0);
-    // The car goes straight over the layout: drawn into the menu scene's own
-    // target its body leaves neither colour nor coverage there, so the
-    // composite showed only its edges. The scene stays for when it does.
+    // A bed without the render-target table draws the car straight over the layout.
+    if (clFrameBufferObjectManager::getInstance()) scene.reset(new clMenuModelScene);
     if (!clShadowManager::getInstance()) {
         new clShadowManager(SHADOW_TYPE_0, 512, true);
         m_ownShadows = true;
@@ -200,57 +198,24 @@ void clDrawMenuCarScene::SetLights() {
 }
 
 void clDrawMenuCarScene::Draw() {
-    clRenderState* rs = clRenderState::getInstance();
-    clMatrixStack* ms = clMatrixStack::getInstance();
-    if (!rs || !ms) return;
-    rs->Push();
-    stColorState colour = rs->GetColorState();
-    colour.b.is_color_material = 1;
-    rs->SetColorState(colour);
-    stWriteState w = rs->GetWriteState();
-    w.b.is_depth_test = 1;
-    w.b.is_depth_mask = 1;
-    w.shade_model = GL_SMOOTH;
-    rs->SetWriteState(w);
-    ms->PushAll();
-    view->setupViewMonitor3D();
     CreateLookAtMatrix(&viewMatrix, eye.x, eye.y + eyeHeight, eye.z, target.x, target.y, target.z, 0, 1, 0);
-    clMatrix44f v = viewMatrix;
-    const clMonitor3D* monitor = GetGraphicsMonitor3D();
-    if (monitor && monitor->Use3D()) monitor->SetupActiveViewMatrix(&v, viewMatrix);
-    ms->MultMatrix(MATRIX_VIEW, v);
-    view->setFrustum();
-    if (clLightControl* lights = clLightControl::getInstance()) lights->setup();
-    clDrawManager* dm = clDrawManager::getInstance();
-    if (dm) dm->clrAlphaMesh();
-    if (scene) {
-        scene->Begin(true);
-        glClearColor(0, 0, 0, 0);
-        glClear(scene->GetTargetBuffer()->getBufferBit());
-    } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
-    rs->Setup();
-    ms->SetRenderMatrix();
-    if (clShadowManager* shadows = clShadowManager::getInstance()) {
-        rs->Push();
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        shadows->Draw();
-        glDisable(GL_BLEND);
-        rs->Pop();
-        rs->Setup();
-    }
-    car->Draw();
-    if (dm) dm->drawAlphaMesh();
-    ms->PopAll();
-    ms->SetRenderMatrix();
-    rs->Pop();
-    rs->Setup();
-    if (scene) {
-        scene->End();
-        scene->Flip();
-    }
+    DrawMenuModelPass(*view, viewMatrix, scene.get(), [this] {
+        if (clShadowManager* shadows = clShadowManager::getInstance()) {
+            clRenderState* rs = clRenderState::getInstance();
+            rs->Push();
+            stColorState c = rs->GetColorState();
+            c.b.is_color_blend = 1;
+            c.is_blend_separate = false;
+            c.blend_func_src = GL_SRC_ALPHA;
+            c.blend_func_dst = GL_ONE_MINUS_SRC_ALPHA;
+            rs->SetColorState(c);
+            rs->Setup();
+            shadows->Draw();
+            rs->Pop();
+            rs->Setup();
+        }
+        car->Draw();
+    });
 }
 
 }  // namespace nsDrawMenuCar

@@ -23,7 +23,7 @@
 #include "seq/AttractFixture.h"
 #include "seq/SeqAttractLogo.h"
 #include "seq/util/menu/attract/AttractLogo2D.h"
-#include "support/GameSound.h"
+#include "support/ScreenShots.h"
 #include "system/CoinErrorProc.h"
 #include "system/Graphics.h"
 
@@ -225,99 +225,37 @@ TEST_F(SeqAttractLogoTest, WidgetsPutTheirLogoInTheLogoPlace) {
     }
 }
 
-// The screens in screenrun: the pictures at the middle of the screen.
-class SeqAttractLogoRunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-        std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
-        const std::string why = m_sound.setUp(m_dir.path());
-        if (!why.empty()) GTEST_SKIP() << why;
-    }
-    struct stShot {
-        int w = 0, h = 0;
-        std::string rgb;
-        nsMkdata::stRGBA at(int x, int y) const {  // y downwards
-            const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
-            return {uint8_t(rgb[i]), uint8_t(rgb[i + 1]), uint8_t(rgb[i + 2]), 255};
-        }
-        template <class Pred>
-        int count(int x0, int y0, int x1, int y1, Pred p) const {
-            int n = 0;
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x) n += p(at(x, y));
-            return n;
-        }
-    };
-    std::map<int, stShot> Shots(const std::string& page, int frames, const std::vector<int>& at) {
-        std::vector<std::string> args = {nsTest::BinDir() + "/tools/screenrun/screenrun", page, "--frames",
-                                         std::to_string(frames)};
-        for (int f : at) args.push_back("--shot"), args.push_back(std::to_string(f) + ":s" + std::to_string(f) + ".ppm");
-        const nsTest::stRunResult r = nsTest::Run(args, m_dir.path());
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
-        std::map<int, stShot> out;
-        for (int f : at) {
-            const std::string bytes = nsTest::ReadFile(m_dir.file("s" + std::to_string(f) + ".ppm"));
-            stShot s;
-            int maxval = 0, used = 0;
-            if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &s.w, &s.h, &maxval, &used) != 3) {
-                ADD_FAILURE() << page << " frame " << f << " unreadable";
-                continue;
-            }
-            s.rgb = bytes.substr(size_t(used) + 1);
-            if (s.rgb.size() != size_t(s.w) * size_t(s.h) * 3) {
-                ADD_FAILURE() << page << " frame " << f << " short";
-                continue;
-            }
-            out[f] = s;
-            if (const char* keep = std::getenv("RG_KEEP_SHOTS"))
-                nsTest::WriteFile(std::string(keep) + "/" + page + std::to_string(f) + ".ppm", bytes);
-        }
-        return out;
-    }
-    nsTest::clTempDir m_dir;
-    nsTest::clGameSound m_sound;
-};
-
-bool Near(nsMkdata::stRGBA a, nsMkdata::stRGBA b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
+// The screens in screenrun.
+using SeqAttractLogoRunTest = nsTest::clScreenRunTest;
 
 TEST_F(SeqAttractLogoRunTest, LogosAndExplanationShowTheirPictures) {
-    // The logos: at x 680 y 548, in the 640 x 400 logo's lower part, clear of
-    // the picture's text. The fiction notice's picture and the game logo
-    // held, the maker logo, the car makers' logo (the page starts them one
-    // after another).
+    auto near = [](int id) {
+        const nsMkdata::stRGBA want = nsMkdata::SpriteColor(id);
+        return [want](nsMkdata::stRGBA p) { return nsTest::Near(p, want, 30); };
+    };
+    // The logos, in the 640 x 400 logo's lower part, clear of the picture's
+    // text: the fiction notice's picture and the game logo held, the maker
+    // logo, the car makers' logo (the page starts them one after another).
     const std::vector<std::pair<int, int>> pictures = {{120, 859}, {400, 169}, {640, 251}, {890, 619}};
     std::vector<int> at;
     for (const auto& s : pictures) at.push_back(s.first);
-    const auto logos = Shots("attract_logos", 900, at);
-    for (const auto& s : pictures) {
-        ASSERT_EQ(logos.count(s.first), 1u);
-        const nsMkdata::stRGBA got = logos.at(s.first).at(680, 548), want = nsMkdata::SpriteColor(s.second);
-        EXPECT_TRUE(Near(got, want, 40)) << "frame " << s.first << ": " << int(got.r) << "," << int(got.g) << ","
-                                         << int(got.b) << " want " << int(want.r) << "," << int(want.g) << ","
-                                         << int(want.b);
-    }
+    const std::vector<nsTest::stShot> logos = Shots("attract_logos", 900, at);
+    ASSERT_EQ(logos.size(), pictures.size());
+    for (size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_GT(logos[i].count(400, 520, 960, 580, 4, near(pictures[i].second)), 140 * 15 * 9 / 10)
+            << "frame " << pictures[i].first << ": picture " << pictures[i].second;
 
     // The explanation: the movie's background picture over the screen, then
     // in the car phase its background, the layer's 2D picture at the top left
-    // and the car in the middle.
-    const auto shots = Shots("explanation", 1120, {300, 1110});
+    // and the car above the spot.
+    const std::vector<nsTest::stShot> shots = Shots("explanation", 1120, {300, 1110});
     ASSERT_EQ(shots.size(), 2u);
-    auto near = [](int id) {
-        const nsMkdata::stRGBA want = nsMkdata::SpriteColor(id);
-        return [want](nsMkdata::stRGBA p) { return Near(p, want, 30); };
-    };
-    const stShot& movie = shots.at(300);
-    EXPECT_GT(movie.count(0, 600, 150, 760, near(1028)), 150 * 160 * 8 / 10) << "movie picture 1028";
-    const stShot& car = shots.at(1110);
-    EXPECT_GT(car.count(1000, 100, 1300, 300, near(898)), 300 * 200 * 8 / 10) << "car background 898";
-    EXPECT_GT(car.count(40, 40, 296, 168, near(896)), 256 * 128 / 3) << "the 2D picture 896";
-    // The car: above the spot, where the background shows plain without it.
+    EXPECT_GT(shots[0].count(0, 600, 150, 760, 2, near(1028)), 75 * 80 * 8 / 10) << "movie picture 1028";
+    const nsTest::stShot& car = shots[1];
+    EXPECT_GT(car.count(1000, 100, 1300, 300, 2, near(898)), 150 * 100 * 8 / 10) << "car background 898";
+    EXPECT_GT(car.count(40, 40, 296, 168, 2, near(896)), 128 * 64 / 3) << "the 2D picture 896";
     const auto stage = near(898);
-    EXPECT_GT(car.count(420, 100, 900, 190, [&](nsMkdata::stRGBA p) { return !stage(p); }), 480 * 90 / 3)
+    EXPECT_GT(car.count(420, 100, 900, 190, 2, [&](nsMkdata::stRGBA p) { return !stage(p); }), 240 * 45 / 3)
         << "the turning car";
 }
 
