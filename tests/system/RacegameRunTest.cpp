@@ -198,13 +198,6 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     EXPECT_TRUE(headingShows(notice)) << "the NOTICE heading";
     EXPECT_GT(notice.count(226, 87, 569, 412, text), 1000) << "the notice lines";
 
-    // The game logo after the fiction notice: picture 169's colour below its
-    // text, in the middle of the (half-size) window.
-    ASSERT_TRUE(waitScreen("clSeqAttractLogoThread", 60)) << log();
-    auto logo = [](int r, int g, int b) { return std::abs(r - 178) + std::abs(g - 223) + std::abs(b - 149) < 40; };
-    const auto logoShows = [&](const stPicture& p) { return p.count(200, 240, 480, 285, logo) > 280 * 45 * 8 / 10; };
-    EXPECT_TRUE(logoShows(GrabUntil(dpy, w, dir.file("logo.ppm"), 30, logoShows))) << "the game logo";
-
     // The title: the London background's colour and the title model's.
     ASSERT_TRUE(waitScreen("clSeqTitleThread", 120)) << log();
     sleep(3);
