@@ -15,6 +15,8 @@
 #include "game/ghost/Ghost.h"
 #include "network/Net.h"
 #include "seq/AtractGame.h"
+#include "seq/Seq3dExplanation.h"
+#include "seq/SeqAttractLogo.h"
 #include "seq/SeqFlowMain.h"
 #include "seq/SeqNotice.h"
 #include "seq/SeqTitle.h"

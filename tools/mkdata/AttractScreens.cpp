@@ -36,12 +36,13 @@ std::string Asterisk(float x, float y) {
     return WriteAnm(frames);
 }
 
-// The advisory picture grows in over 30 frames and then stays.
+// The advisory picture grows in over 30 frames and then stays (looped by
+// the logo screen's fiction notice, which holds it for two seconds).
 std::string Fiction() {
-    std::vector<std::vector<stAnmPart>> frames(30);
-    for (int f = 0; f < 30; ++f) {
+    std::vector<std::vector<stAnmPart>> frames(120);
+    for (int f = 0; f < 120; ++f) {
         stAnmPart p = Part(859, 360, 184, 10.0f, 6.25f);
-        p.mul[3] = 256 * (f + 1) / 30;
+        p.mul[3] = 256 * (f < 30 ? f + 1 : 30) / 30;
         frames[f].push_back(p);
     }
     return WriteAnm(frames);

@@ -96,7 +96,4 @@ int SeqPixcamShot() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::PIXCAM_SHOT
 int SeqContinueWait() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::CONTINUE_WAIT); }
 int SeqContinue() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::CONTINUE); }
 int SeqGameOver() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::GAME_OVER); }
-int SeqAttractLogo() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::ATTRACT_LOGO); }
-int SeqAttractDreloLogo() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::ATTRACT_DRELO_LOGO); }
 int SeqAttractDemo() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::ATTRACT_DEMO); }
-int Seq3dExplanation() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::EXPLANATION_3D); }

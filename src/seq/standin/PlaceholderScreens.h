@@ -21,10 +21,7 @@ int SeqPixcamShot();
 int SeqContinueWait();
 int SeqContinue();
 int SeqGameOver();
-int SeqAttractLogo();
-int SeqAttractDreloLogo();
 int SeqAttractDemo();
-int Seq3dExplanation();
 
 namespace nsSeqPlaceholder {
 

@@ -1,0 +1,231 @@
+// The car makers' logo, the 3D explanation and the live camera screen
+// between linked cabinets, each cabinet a child process in a network
+// namespace of its own with its real link object: a peer's battle entry
+// ends them with 23, a peer that never leaves the barrier holds the screen
+// at most 300 frames, and four cabinets show the four-cabinet indicator.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "network/Net.h"
+#include "network/NetNamespaceLab.h"
+#include "network/NetTestSupport.h"
+#include "seq/AttractFixture.h"
+#include "seq/Seq3dExplanation.h"
+#include "seq/SeqAttractLogo.h"
+#include "seq/SeqLiveCameraDemo.h"
+
+using nsNetTest::clNamespaceLab;
+using nsNetTest::clResultFile;
+
+namespace {
+
+constexpr int GROUP = 39;
+
+enum emScreen { CAR_MAKER_LOGO, EXPLANATION, LIVE_CAMERA };
+
+// What a peer cabinet publishes while the screen runs elsewhere.
+struct stPeer {
+    bool battle, liveCamera;
+};
+
+bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+template <class Pred>
+bool UpdateUntil(clNet& net, Pred done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        net.update();
+        usleep(3000);
+    }
+    return done();
+}
+
+bool Linked(clNet& net, int n) {
+    UpdateUntil(net, [&] { return net.getConnectCount() >= n; });
+    if (net.getConnectCount() < n) return false;
+    net.finishLinkCheck();
+    return true;
+}
+
+constexpr int kPeerJoinState = 2;
+
+int PeerCabinet(int id, int n, stPeer p, const std::string& stop) {
+    clGame game;
+    game.m_pcbId = id;
+    clNet net;
+    net.applySettings({GROUP, id, n});
+    if (!net.isAddressReady()) return 2;
+    net.start();
+    if (!Linked(net, n)) return 5;
+    net.setJoinState(kPeerJoinState);
+    net.setPlay(false);
+    net.setBattleEntry(p.battle);
+    net.setJoinAttractLiveCamera(p.liveCamera);
+    net.setJoinAttractSync(false);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (!Exists(stop) && std::chrono::steady_clock::now() < end) {
+        net.update();
+        usleep(2000);
+    }
+    return 0;
+}
+
+// The attract bed without the whole picture set.
+class clScreenBed : public nsTest::clAttractTest {
+public:
+    bool Up(int id) {
+        m_gl = std::make_unique<nsTest::clGLTestContext>();
+        if (!m_gl->ok()) return false;
+        std::string error;
+        for (const char* w : {"csv/config", "csv/platform", "csv/menu_param", "csv/load_csv/seq_param",
+                              "csv/load_csv/seq_lighting", "csv/explanation", "csv/car", "model/car",
+                              "anime/resource", "anime/resource/attract_screens", "anime/resource/attract_logo"})
+            if (!nsMkdata::Write(w, m_dir.path(), error)) return false;
+        m_cwd = std::make_unique<nsTest::clScopedCwd>(m_dir.path());
+        std::ostringstream quiet;
+        nsProgramEntry::CreateSaveDirectories(quiet);
+        m_config = std::make_unique<clConfig>();
+        m_config->USE_SYNC_CONTROL = false;
+        m_config->USE_CAMERA_DEVICE = false;
+        m_rs = std::make_unique<clRenderState>();
+        m_ms = std::make_unique<clMatrixStack>();
+        if (qvCreateTextureControler() != 1) return false;
+        clModel::initPool(64);
+        clMotion::initPool(16);
+        m_csv = std::make_unique<clCSVObjectManager>(16u);
+        clAppSystem::create();
+        m_store = std::make_unique<clTestMode>();
+        m_game = std::make_unique<clGame>();
+        m_attract = std::make_unique<clAtractGame>();
+        m_app = std::make_unique<clApplication>();
+        nsNetTest::MakeCabinetDir(m_dir.path());  // the link's site scripts
+        clCommandRunner::getInstance().setRecord(false);
+        m_store->m_pcbId = id + 1;
+        m_game->m_pcbId = id;
+        return true;
+    }
+    void Down() { TearDown(); }
+    void TestBody() override {}
+    using clAttractTest::LiveFibers;
+    using clAttractTest::Step;
+    using clAttractTest::m_app;
+};
+
+int ScreenCabinet(emScreen screen, int id, int n, const std::string& resPath, const std::string& stop) {
+    clResultFile res(resPath);
+    clScreenBed bed;
+    if (!bed.Up(id)) return 3;
+    {
+        clNet net;
+        net.applySettings({GROUP, id, n});
+        if (!net.isAddressReady()) return 2;
+        net.start();
+        if (!Linked(net, n)) return 5;
+        auto arrived = [&] {
+            for (int j = 0; j < n; ++j)
+                if (j != id && net.getJoinState(j) != kPeerJoinState) return false;
+            return net.getFoundCount() == n;
+        };
+        res.put("arrived", UpdateUntil(net, arrived));
+        bed.m_app->m_next_seq = 9;
+        clFiber* fiber = nullptr;
+        clSeqSeqLiveCameraDemoThread* live = nullptr;
+        if (screen == CAR_MAKER_LOGO) fiber = bed.m_app->CreateFiber<clSeqAttractCarMakerLogoThread>();
+        if (screen == EXPLANATION) fiber = bed.m_app->CreateFiber<clSeq3dExplanationThread>();
+        if (screen == LIVE_CAMERA) fiber = live = bed.m_app->CreateFiber<clSeqSeqLiveCameraDemoThread>();
+        if (!fiber) return 4;
+        if (live) res.put("link_image", live->GetLinkImageIndex());
+        int frames = 0;
+        while (bed.LiveFibers() > 0 && frames < 4000) {
+            bed.Step();
+            net.update();
+            ++frames;
+            usleep(1000);
+        }
+        res.put("frames", frames);
+        res.put("code", bed.m_app->m_next_seq);
+        res.put("start_flag", net.getJoinAttractStart(id));
+        std::ofstream(stop) << 1;
+        bed.Step(2);
+    }
+    bed.Down();
+    return 0;
+}
+
+class AttractScreensNamespaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string skip = nsNetTest::NamespaceSkipReason();
+        if (!skip.empty()) GTEST_SKIP() << skip;
+        nsTest::clGLTestContext probe;
+        if (!probe.ok()) GTEST_SKIP() << "no X display: GL skipped";
+    }
+    // The screen runs on the last cabinet; the others publish `peers`.
+    std::map<std::string, long> Run(emScreen screen, const std::vector<stPeer>& peers) {
+        const int n = int(peers.size()) + 1;
+        clNamespaceLab lab(n);
+        EXPECT_TRUE(lab.ok());
+        nsTest::clTempDir root;
+        const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, n);
+        const std::string stop = root.file("stop"), result = root.file("screen.txt");
+        std::vector<pid_t> pids;
+        for (int i = 0; i < n - 1; ++i) {
+            const stPeer p = peers[std::size_t(i)];
+            pids.push_back(lab.spawn(i, dirs[i], [=] { return PeerCabinet(i, n, p, stop); }));
+        }
+        pids.push_back(lab.spawn(n - 1, dirs[n - 1], [=] { return ScreenCabinet(screen, n - 1, n, result, stop); }));
+        for (std::size_t i = pids.size(); i-- > 0;) EXPECT_EQ(lab.wait(pids[i], 300), 0) << "cabinet " << i;
+        nsNetTest::StopScripts(dirs);
+        return clResultFile(result).read();
+    }
+};
+
+long At(const std::map<std::string, long>& r, const char* key) { return r.count(key) ? r.at(key) : -999; }
+
+TEST_F(AttractScreensNamespaceTest, APeersBattleEntryEndsEachScreenWithTwentyThree) {
+    const struct {
+        const char* what;
+        emScreen screen;
+        long maxFrames;  // without a fader the fades take no frames
+    } cases[] = {
+        {"car makers' logo", CAR_MAKER_LOGO, 1},  // ends in its first frame
+        // The barrier's 60 frames without a live-camera flag, then 20 counted frames at most.
+        {"3D explanation", EXPLANATION, 60 + 21},
+        {"live camera", LIVE_CAMERA, 60 + 1},  // seen in the main loop's first frame
+    };
+    for (const auto& c : cases) {
+        const auto r = Run(c.screen, {{true, false}});
+        ASSERT_EQ(At(r, "arrived"), 1) << c.what;
+        EXPECT_EQ(At(r, "code"), 23) << c.what;
+        EXPECT_LE(At(r, "frames"), c.maxFrames) << c.what;
+        EXPECT_GE(At(r, "frames"), 1) << c.what;
+    }
+}
+
+TEST_F(AttractScreensNamespaceTest, APeerHoldingItsLiveCameraFlagDelaysTheExplanationAtMostThreeHundredFrames) {
+    const auto r = Run(EXPLANATION, {{false, true}});
+    ASSERT_EQ(At(r, "arrived"), 1);
+    // The barrier, then the whole explanation (about 2075 frames).
+    EXPECT_GT(At(r, "frames"), 300 + 2000);
+    EXPECT_LT(At(r, "frames"), 300 + 2200);
+    EXPECT_EQ(At(r, "code"), 0);
+    EXPECT_EQ(At(r, "start_flag"), 1);
+}
+
+TEST_F(AttractScreensNamespaceTest, FourCabinetsShowTheFourCabinetIndicator) {
+    const auto r = Run(LIVE_CAMERA, {{false, false}, {false, false}, {false, false}});
+    ASSERT_EQ(At(r, "arrived"), 1);
+    EXPECT_EQ(At(r, "link_image"), 3);  // picture 483
+    EXPECT_EQ(clSeqSeqLiveCameraDemoThread::img_link_id[3], 483);
+    // The barrier's 60 frames, ten seconds, and no peer holding its sync flag.
+    EXPECT_EQ(At(r, "frames"), 60 + 600 + 1);
+    EXPECT_EQ(At(r, "code"), 0);
+}
+
+}  // namespace

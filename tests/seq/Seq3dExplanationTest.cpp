@@ -1,0 +1,226 @@
+// The 3D explanation on a single cabinet: the whole play with its cues,
+// strength switches and closing zoom, the movie choice, the rotation table
+// and its damaged forms, the lighting table, and the shared light table and
+// shadow manager it leaves behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "audio/SNDCallLog.h"
+#include "common/ImageResourceManager.h"
+#include "common/ImageTable.h"
+#include "common/ScreenSize.h"
+#include "common/ShaderManager.h"
+#include "draw/Monitor3D.h"
+#include "race_draw/standin/ShadowManager.h"
+#include "seq/AttractFixture.h"
+#include "seq/Seq3dExplanation.h"
+#include "system/LightControl.h"
+
+namespace {
+
+class Seq3dExplanationTest : public nsTest::clAttractTest {
+protected:
+    void SetUp() override {
+        m_gl = std::make_unique<nsTest::clGLTestContext>();
+        RG_REQUIRE_GL(*m_gl);
+        std::string error;
+        for (const char* w : {"csv/config", "csv/platform", "csv/menu_param", "csv/load_csv/seq_param",
+                              "csv/load_csv/seq_lighting", "csv/explanation", "csv/car", "model/car",
+                              "anime/resource", "anime/resource/attract_logo", "shader/resource", "sprite/shader"})
+            ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
+        m_cwd = std::make_unique<nsTest::clScopedCwd>(m_dir.path());
+        std::ostringstream quiet;
+        nsProgramEntry::CreateSaveDirectories(quiet);
+        m_config = std::make_unique<clConfig>();
+        m_config->USE_SYNC_CONTROL = false;
+        m_config->USE_CAMERA_DEVICE = false;
+        m_rs = std::make_unique<clRenderState>();
+        m_ms = std::make_unique<clMatrixStack>();
+        ASSERT_EQ(qvCreateTextureControler(), 1);
+        clModel::initPool(64);
+        clMotion::initPool(16);
+        m_csv = std::make_unique<clCSVObjectManager>(16u);
+        clAppSystem::create();
+        m_store = std::make_unique<clTestMode>();
+        m_game = std::make_unique<clGame>();
+        m_game->m_pcbId = 0;
+        m_attract = std::make_unique<clAtractGame>();
+        m_app = std::make_unique<clApplication>();
+        m_monitor.set3D(true);
+        m_monitor.SetSwitch(1);
+        SetGraphicsMonitor3D(&m_monitor);
+        nsAudio::nsSNDCallLog::Clear();
+        nsAudio::nsSNDCallLog::SetRecording(true);
+    }
+    void TearDown() override {
+        nsAudio::nsSNDCallLog::SetRecording(false);
+        nsAudio::nsSNDCallLog::Clear();
+        if (m_app) KillAll();
+        SetGraphicsMonitor3D(nullptr);
+        clAttractTest::TearDown();
+    }
+    clMonitor3D m_monitor;
+};
+
+TEST(Seq3dExplanationTables, CarFiveWearsItsAttractParts) {
+    const int* row = nullptr;
+    for (const auto& r : clSeq3dExplanationThread::attract_car_data)
+        if (r[0] == 5) row = r;
+    ASSERT_NE(row, nullptr);
+    const int want[8] = {5, 1, 1, 2, 1, 1, 1, 3};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(row[i], want[i]) << i;
+}
+
+TEST_F(Seq3dExplanationTest, RotationTableGivesSixSpeedsOrZero) {
+    const struct {
+        const char* what;
+        const char* text;  // null: no file
+        float speeds[6];
+    } cases[] = {
+        {"sample", "", {0.02f, 0.01f, -0.025f, -0.01f, 0.03f, 0.015f}},
+        {"missing", nullptr, {0, 0, 0, 0, 0, 0}},
+        {"short lines", "h\n1,0.5\n2\n", {0.5f, 0, 0, 0, 0, 0}},
+        {"two lines", "h\n1,0.1,0.2\n2,0.3,0.4\n", {0.1f, 0.2f, 0.3f, 0.4f, 0, 0}},
+        {"not numbers", "h\n1,x,y\n2,,\n3,0.7,z\n", {0, 0, 0, 0, 0.7f, 0}},
+    };
+    const char* path = "data/csv/explanation/3d_explanation_rot_param.csv";
+    for (const auto& c : cases) {
+        if (std::string(c.what) != "sample") {
+            std::filesystem::remove(path);
+            if (c.text) nsTest::WriteFile(path, c.text);
+        }
+        float speeds[6];
+        clSeq3dExplanationThread::ReadTurnSpeeds(speeds);
+        for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(speeds[i], c.speeds[i]) << c.what << " " << i;
+    }
+}
+
+TEST_F(Seq3dExplanationTest, LightingTableGivesBothLightsOrBlack) {
+    nsDrawMenuCar::stLight lights[2];
+    clSeq3dExplanationThread::LightInit(lights);
+    // Twelve cells from "ambient" on the sample's waiting-screen lines.
+    EXPECT_FLOAT_EQ(lights[0].ambient[0], 0.3f);
+    EXPECT_FLOAT_EQ(lights[1].ambient[2], 0.25f);
+    EXPECT_FLOAT_EQ(lights[0].ambient[3], 1.0f);
+    EXPECT_FLOAT_EQ(lights[0].position[3], 0.0f);
+    std::filesystem::remove("data/csv/load_csv/seq_lighting.csv");
+    clSeq3dExplanationThread::LightInit(lights);
+    for (const auto& l : lights) {
+        EXPECT_FLOAT_EQ(l.diffuse[0], 0.0f);
+        EXPECT_FLOAT_EQ(l.diffuse[3], 1.0f);
+        EXPECT_FLOAT_EQ(l.position[2], 1.0f);
+        EXPECT_FLOAT_EQ(l.attenuation[0], 1.0f);
+    }
+}
+
+TEST_F(Seq3dExplanationTest, ASingleCabinetPlaysItThrough) {
+    clSeq3dExplanationThread* e = m_app->CreateFiber<clSeq3dExplanationThread>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(m_monitor.GetSwitch(), 1);
+    int frames = 0, switchAt226 = -1, switchAt426 = -1, carPhaseSwitch = -1;
+    bool sawCarPhase = false;
+    while (LiveFibers() > 0 && frames < 4000) {
+        Step();
+        ++frames;
+        if (LiveFibers() == 0) break;
+        if (!sawCarPhase && nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(125)") == 0 &&
+            nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(123)") == 1 && m_monitor.GetSwitch() == 0) {
+            sawCarPhase = true;
+            carPhaseSwitch = 0;
+        }
+        if (nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(126)") == 1 && switchAt226 < 0) switchAt226 = m_monitor.GetSwitch();
+        if (nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(128)") == 1 && switchAt426 < 0) switchAt426 = m_monitor.GetSwitch();
+    }
+    EXPECT_EQ(LiveFibers(), 0);
+    // The movie (933), 31 frames of slide and settle, the segments and the
+    // closing run: about 2075 frames.
+    EXPECT_GT(frames, 2000);
+    EXPECT_LT(frames, 2200);
+    EXPECT_EQ(carPhaseSwitch, 0) << "2D during the car layer's start";
+    EXPECT_EQ(switchAt226, 1) << "3D-NORMAL from car-layer frame 226";
+    EXPECT_EQ(switchAt426, 2) << "3D-MAX from car-layer frame 426 (seen at the cue of 621)";
+    for (int id : {121, 122, 123, 125, 126, 127})
+        EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(" + std::to_string(id) + ")"), 1) << id;
+    // The cue of car-layer frame 621 plays once, in the closing run.
+    EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(128)"), 1);
+    Step(2);
+    EXPECT_EQ(m_monitor.GetSwitch(), 1) << "restored by the destructor";
+    EXPECT_EQ(m_app->m_next_seq, 0);
+    EXPECT_TRUE(m_game->m_mergeIdleScreen);
+}
+
+TEST_F(Seq3dExplanationTest, TheCarTurnsAndShrinksToTheClosingZoom) {
+    clSeq3dExplanationThread* e = m_app->CreateFiber<clSeq3dExplanationThread>();
+    ASSERT_NE(e, nullptr);
+    const float start = e->GetTurnAngle();
+    float zoom = 0, turned = 0, eyeX = -1;
+    for (int i = 0; LiveFibers() > 0 && i < 4000; ++i) {
+        zoom = e->GetZoom();
+        turned = e->GetTurnAngle() - start;
+        eyeX = e->GetEyeX();
+        Step();
+    }
+    EXPECT_FLOAT_EQ(zoom, 0.67f);
+    EXPECT_FLOAT_EQ(eyeX, 0.0f);
+    // 179 x 0.02 + 30 x 0.01 - 169 x 0.025 - 30 x 0.01 + 99 x 0.03 + 15 x 0.015 + the closing frames x 0.03.
+    EXPECT_GT(turned, 2.0f);
+}
+
+TEST_F(Seq3dExplanationTest, WithoutTheRotationTableTheTimingStays) {
+    std::filesystem::remove("data/csv/explanation/3d_explanation_rot_param.csv");
+    clSeq3dExplanationThread* e = m_app->CreateFiber<clSeq3dExplanationThread>();
+    ASSERT_NE(e, nullptr);
+    const float start = e->GetTurnAngle();
+    float angle = start;
+    int frames = 0;
+    while (LiveFibers() > 0 && frames < 4000) {
+        angle = e->GetTurnAngle();
+        Step();
+        ++frames;
+    }
+    EXPECT_FLOAT_EQ(angle, start);
+    EXPECT_GT(frames, 2000);
+    EXPECT_LT(frames, 2200);
+}
+
+TEST_F(Seq3dExplanationTest, TheGraphicsLightTableSurvivesAndOwnSingletonsGo) {
+    // A table someone else owns (the graphics object) is reset, not deleted.
+    std::unique_ptr<clLightControl> shared(new clLightControl);
+    ASSERT_EQ(clLightControl::getInstance(), shared.get());
+    ASSERT_EQ(clShadowManager::getInstance(), nullptr);
+    m_app->CreateFiber<clSeq3dExplanationThread>();
+    EXPECT_NE(clShadowManager::getInstance(), nullptr);
+    Step(5);
+    KillAll();
+    EXPECT_EQ(clLightControl::getInstance(), shared.get());
+    EXPECT_EQ(clShadowManager::getInstance(), nullptr);
+    shared.reset();
+    // Without one it makes its own and removes it again.
+    m_app->CreateFiber<clSeq3dExplanationThread>();
+    EXPECT_NE(clLightControl::getInstance(), nullptr);
+    Step(2);
+    KillAll();
+    EXPECT_EQ(clLightControl::getInstance(), nullptr);
+}
+
+TEST_F(Seq3dExplanationTest, VisorOldPicksTheFirstMovie) {
+    // Only the chosen movie's file is there: the other choice has no movie
+    // and passes to the car at once.
+    for (bool old : {true, false}) {
+        std::filesystem::remove(old ? "data/anime/jp/resource/atr_movie_03_1_P2.anm"
+                                    : "data/anime/jp/resource/atr_movie_03_1.anm");
+        m_config->VISOR_OLD = old;
+        m_app->CreateFiber<clSeq3dExplanationThread>();
+        Step(60);
+        EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(121)"), 1) << old;
+        KillAll();
+        nsAudio::nsSNDCallLog::Clear();
+        std::string error;
+        ASSERT_TRUE(nsMkdata::Write("anime/resource/attract_logo", m_dir.path(), error)) << error;
+    }
+}
+
+}  // namespace
