@@ -40,6 +40,11 @@ std::vector<stPicture> Join(std::vector<stPicture> a, const std::vector<stPictur
     return a;
 }
 
+// A dress-up car label with its car spot at x.
+std::vector<stPicture> EquipLabel(float x) {
+    return Join(Row({1178, 1179, 1679}, x - 60, 560, 80), Join(Row({755, 1180}, x - 20, 520, 80), {{80, x, 400}}));
+}
+
 const std::vector<stFileLayout>& Files() {
     static const std::vector<stFileLayout> files = {
         // car strip: the eight dots in a row (41-209); before and after it the
@@ -119,11 +124,16 @@ const std::vector<stFileLayout>& Files() {
           {474, 40, 0},
           {475, 0, 0},
           {476, 0, 0}}},
-        // dress-up: car label, sparkle, title
+        // dress-up: car label, sparkle, title; the car spot (80) stands in the
+        // centre slot up to frame 370, then in the right (370) and left (400)
+        // rest segments, so the menu cars stand apart
         {77,
          420,
          {0, 30, 50, 110, 170, 190, 250, 270, 330, 350, 370, 400},
-         Join(Row({1178, 1179, 1679}, 560, 560, 80), Join(Row({755, 1180}, 600, 520, 80), {{80, 620, 400}}))},
+         {},
+         {EquipLabel(680), EquipLabel(680), EquipLabel(680), EquipLabel(680), EquipLabel(680), EquipLabel(680),
+          EquipLabel(680), EquipLabel(680), EquipLabel(680), EquipLabel(680), EquipLabel(1110),
+          EquipLabel(250)}},
         {78, 1200, {0, 240, 480, 720, 960}, {{80, 640, 300}}},
         {79, 410, {0, 160, 180, 240, 300, 350}, Row({1788, 2154, 1326, 1426}, 380, 80, 160)},
         // racer list: title band and one racer panel
