@@ -3,7 +3,12 @@
 // keys that end it, and the standalone start that applies nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "graphics/FrameBufferObject.h"
+#include "graphics/GL.h"
 
 #include "draw/DrawManager.h"
 #include "race_draw/CarDisp2.h"
@@ -160,6 +165,53 @@ TEST_F(SeqCheckProfileTest, NewPressesEndItHeldOnesDoNot) {
         EXPECT_EQ(f->TimeLeft(), left) << std::hex << key << ": the count stopped";
         ASSERT_TRUE(RunToEnd());
     }
+}
+
+TEST_F(SeqCheckProfileTest, DrivenCarsShowSolidTheOthersOnlyInTheReflection) {
+    std::string error;
+    for (const char* w : {"csv/load_csv/seq_camera", "csv/load_csv/seq_car_mat", "csv/load_csv/seq_lighting"})
+        ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
+    AddDriver(4);
+    clSeqCheckProfileThread* f = Start();
+    ASSERT_NE(f, nullptr);
+    stFrameBufferObjectParam p = m_targets->get(FBO_MENU_MODEL)->getParam();
+    p.double_buffer = false;
+    clFrameBufferObject outer(p);
+    std::vector<uint8_t> px(size_t(1360) * 768 * 4);
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        outer.bind(false);
+        glViewport(0, 0, 1360, 768);
+        glClearColor(0.5f, 0.5f, 0.5f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        f->Draw();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, outer.getFrameBuffer());
+        glReadPixels(0, 0, 1360, 768, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        outer.unbind();
+    }
+    // Rectangles from the top-left: pixels that differ from the background
+    // corner, and how many of them are dark (the cars' tyres and bodies).
+    const uint8_t* bg = &px[(size_t(767 - 700) * 1360 + 40) * 4];
+    auto count = [&](int x0, int y0, int x1, int y1, int* dark) {
+        int changed = 0;
+        *dark = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* q = &px[(size_t(767 - y) * 1360 + x) * 4];
+                const int d = std::abs(q[0] - bg[0]) + std::abs(q[1] - bg[1]) + std::abs(q[2] - bg[2]);
+                if (d > 12) ++changed;
+                if (q[0] + q[1] + q[2] < 200) ++*dark;
+            }
+        return changed;
+    };
+    int dark = 0;
+    count(530, 350, 790, 490, &dark);
+    EXPECT_GT(dark, 1500) << "the last car in front, solid";
+    count(240, 330, 490, 450, &dark);
+    EXPECT_GT(dark, 800) << "a driven car beside it, solid";
+    const int faint = count(640, 305, 688, 345, &dark);
+    EXPECT_GT(faint, 100) << "a car never driven at the back: its see-through image";
+    EXPECT_LT(dark, 20) << "and nothing solid of it";
 }
 
 TEST_F(SeqCheckProfileTest, StartedAloneAppliesNothingAndReturnsZero) {
