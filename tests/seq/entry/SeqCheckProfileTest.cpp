@@ -160,9 +160,8 @@ TEST_F(SeqCheckProfileTest, NewPressesEndItHeldOnesDoNot) {
         EXPECT_GT(f->TimeLeft(), 4.0f);
         FrameDraw(f, key);
         clInputDevice::getInstance()->m_key->m_button = 0;
-        const float left = f->TimeLeft();
-        for (int i = 0; i < 5; ++i) FrameDraw(f);
-        EXPECT_EQ(f->TimeLeft(), left) << std::hex << key << ": the count stopped";
+        // Its fade and closing frames only: far less than the 4 s still left.
+        EXPECT_TRUE(RunToEnd(150)) << std::hex << key << ": ends at once";
         ASSERT_TRUE(RunToEnd());
     }
 }
