@@ -144,6 +144,15 @@ bool WriteSeqLighting(const std::string& root, std::string& error) {
         // the select stage: ambient, diffuse, specular RGB and the position
         ",Select Light1,0.35,0.3,0.25,1.0,0.9,0.75,0.6,0.55,0.5,300,500,400\n"
         ",Select Light2,0.1,0.12,0.18,0.3,0.4,0.6,0.1,0.1,0.2,-400,200,-300\n"
+        // the profile's two lights (from above) and the dress-up light per part kind
+        ",Check Profile Light1,0.3,0.3,0.3,0.85,0.82,0.78,0.6,0.6,0.6,0.2,1.0,-0.4\n"
+        ",,0.05,0.05,0.08,0.3,0.35,0.45,0.2,0.2,0.3,-0.6,0.5,0.5\n"
+        ",Dress Up Parts Wheel,0.3,0.3,0.3,0.8,0.8,0.8,0.7,0.7,0.7,0.3,1.0,-0.5\n"
+        ",Dress Up Parts Vinyl,0.3,0.3,0.3,0.8,0.8,0.8,0.7,0.7,0.7,0.3,1.0,-0.5\n"
+        ",Dress Up Parts Aero,0.3,0.3,0.3,0.8,0.8,0.8,0.7,0.7,0.7,0.3,1.0,-0.5\n"
+        ",Dress Up Parts Bonnet,0.3,0.3,0.3,0.8,0.8,0.8,0.7,0.7,0.7,0.3,1.0,-0.5\n"
+        ",Dress Up Parts Fin,0.3,0.3,0.3,0.8,0.8,0.8,0.7,0.7,0.7,0.3,1.0,-0.5\n"
+        ",Dress Up Parts Wing,0.3,0.3,0.3,0.8,0.8,0.8,0.7,0.7,0.7,0.3,1.0,-0.5\n"
         "<<end_lighting_data>>\n";
     return WriteDataFile(root, "data/csv/load_csv/seq_lighting.csv", text, error);
 }

@@ -40,6 +40,11 @@ std::vector<stPicture> Join(std::vector<stPicture> a, const std::vector<stPictur
     return a;
 }
 
+// A dress-up car label with its car spot at x.
+std::vector<stPicture> EquipLabel(float x) {
+    return Join(Row({1178, 1179, 1679}, x - 60, 560, 80), Join(Row({755, 1180}, x - 20, 520, 80), {{80, x, 400}}));
+}
+
 const std::vector<stFileLayout>& Files() {
     static const std::vector<stFileLayout> files = {
         // car strip: the eight dots in a row (41-209); before and after it the
@@ -119,11 +124,16 @@ const std::vector<stFileLayout>& Files() {
           {474, 40, 0},
           {475, 0, 0},
           {476, 0, 0}}},
-        // dress-up: car label, sparkle, title
+        // dress-up: car label, sparkle, title; the car spot (80) stands where
+        // each clip leaves its car: the left slot (250), the centre (680) or
+        // the right (1110), so the menu cars stand apart after every turn
         {77,
          420,
          {0, 30, 50, 110, 170, 190, 250, 270, 330, 350, 370, 400},
-         Join(Row({1178, 1179, 1679}, 560, 560, 80), Join(Row({755, 1180}, 600, 520, 80), {{80, 620, 400}}))},
+         {},
+         {EquipLabel(680), EquipLabel(680), EquipLabel(680), EquipLabel(680), EquipLabel(250), EquipLabel(250),
+          EquipLabel(1110), EquipLabel(1110), EquipLabel(680), EquipLabel(680), EquipLabel(1110),
+          EquipLabel(250)}},
         {78, 1200, {0, 240, 480, 720, 960}, {{80, 640, 300}}},
         {79, 410, {0, 160, 180, 240, 300, 350}, Row({1788, 2154, 1326, 1426}, 380, 80, 160)},
         // racer list: title band and one racer panel
@@ -207,6 +217,9 @@ bool WriteSeqParam(const std::string& root, std::string& error) {
         ",Attract,,,0.5\n"
         ",,bgm_start_frame,voice_frame,fade_in_delay,car_voice_wait_frame,car rot y,,radius,turn,roll,steer,spin\n"
         ",Select,30,45,0.5,40,0,0,227,1,-0.3,-0.15,0.015\n"
+        // the profile's circle radius, car scale, photo-frame offset and scale
+        ",,,car rad\n"
+        ",Check Profile,,80,1.0,50,1.0\n"
         "<<end_param_data>>\n";
     return WriteDataFile(root, "data/csv/load_csv/seq_param.csv", text, error);
 }

@@ -55,6 +55,9 @@ clSeqPinInputThread::clSeqPinInputThread()
 }
 
 clSeqPinInputThread::~clSeqPinInputThread() {
+    // Also when the select menu kills the entry mid-run: its stage draws
+    // with light set 0 again.
+    LightSet0();
     m_lamps.reset();
     clGame* game = clGame::getInstance();
     if (m_accepted && game && game->CheckPinPlayerData()) {

@@ -12,8 +12,8 @@
 #include "game/Game.h"
 #include "game/ghost/GhostManager.h"
 #include "race_draw/CarData.h"
+#include "seq/entry/SeqCheckProfile.h"
 #include "seq/entry/SeqPinInput.h"
-#include "seq/select/PlayerEntryStandIn.h"
 #include "seq/select/SelectCommon.h"
 #include "seq/select/SelectInput.h"
 #include "seq/select/SelectStage.h"
@@ -40,7 +40,7 @@ stSubScreens Defaults() {
     s.stageSelect = [] { return Suspended(CreateSeqStageSelect()); };
     s.pinInput = CreateSeqPinInput;
     s.setPinChar = [](clFiber*, signed char key) { setPinChar(static_cast<char>(key)); };
-    s.profile = CreateSeqProfileStandIn;
+    s.profile = CreateSeqProfile;
     return s;
 }
 

@@ -55,6 +55,17 @@ TEST_F(SeqPinInputTest, HandedOverDigitThenTheRestIsAccepted) {
     EXPECT_EQ(Played(13), 1);
 }
 
+TEST_F(SeqPinInputTest, KilledMidEntryLeavesLightSet0Current) {
+    clSeqPinInputThread* f = Start();
+    ASSERT_NE(f, nullptr);
+    Type("12");
+    ASSERT_EQ(m_lights->getCurrent(), 1);
+    m_app->KillAll();
+    for (int i = 0; i < 3; ++i) Frame();  // the slot is reaped
+    EXPECT_EQ(LiveFibers(), 0);
+    EXPECT_EQ(m_lights->getCurrent(), 0);
+}
+
 TEST_F(SeqPinInputTest, UnknownPinsAreRefusedAndTheFirstErrorExtends) {
     // "9876" is only the start of a stored 12-digit PIN.
     for (const char* pin : {"9999", "9876"}) {
