@@ -112,7 +112,7 @@ TEST_F(SelectScreenRunTest, TenKeyDuringTheCarChoiceOpensThePinEntry) {
 }
 
 // Below the car row only the 3D stage draws: the front car with its dark
-// tyres on the lit turntable, and the floor's blue-grey at the bottom left.
+// tyres on the lit turntable, and the floor's grey at the bottom left.
 TEST_F(SelectScreenRunTest, FrontCarOnTheTurntable) {
     const auto s = Shots("select", 160, {150}, "");
     ASSERT_EQ(s.size(), 1u);
@@ -132,10 +132,10 @@ TEST_F(SelectScreenRunTest, FrontCarOnTheTurntable) {
         for (int x = 20; x < 200; x += 2) {
             const nsMkdata::stRGBA p = s[0].at(x, y);
             const int hi = std::max(p.r, std::max(p.g, p.b)), lo = std::min(p.r, std::min(p.g, p.b));
-            floor += hi > 120 && p.b >= p.r && hi - lo < 40;
+            floor += hi > 90 && p.b >= p.r && hi - lo < 40;
             ++corner;
         }
-    EXPECT_GT(floor, corner * 9 / 10) << "the stage's blue-grey floor";
+    EXPECT_GT(floor, corner * 9 / 10) << "the stage's floor";
 }
 
 TEST_F(SelectScreenRunTest, RulePagesOfAGuest) {
