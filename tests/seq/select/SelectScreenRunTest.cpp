@@ -138,6 +138,29 @@ TEST_F(SelectScreenRunTest, FrontCarOnTheTurntable) {
     EXPECT_GT(floor, corner * 9 / 10) << "the stage's floor";
 }
 
+// The mean colour of a rectangle (top-left origin, every second pixel).
+nsMkdata::stRGBA Mean(const stShot& s, int x0, int y0, int x1, int y1) {
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = y0; y < y1; y += 2)
+        for (int x = x0; x < x1; x += 2) {
+            const nsMkdata::stRGBA p = s.at(x, y);
+            r += p.r, g += p.g, b += p.b, ++n;
+        }
+    return {uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 255};
+}
+
+// The accelerator decides the car and the colour stage starts; each press of
+// right recolours the front car at once, while the stage around it stays.
+TEST_F(SelectScreenRunTest, ColourStageRecoloursTheFrontCar) {
+    const auto s = Shots("select", 330, {150, 220, 320}, "160 accel\n230 right\n260 right\n");
+    ASSERT_EQ(s.size(), 3u);
+    // The side of the front car's body, below the car row and left of the panel.
+    auto body = [&s](size_t k) { return Mean(s[k], 420, 440, 560, 500); };
+    auto brightness = [](nsMkdata::stRGBA c) { return int(c.r) + c.g + c.b; };
+    EXPECT_TRUE(Near(body(1), body(0), 12)) << "deciding the car keeps its colour";
+    EXPECT_GT(std::abs(brightness(body(2)) - brightness(body(1))), 120) << "the chosen colour on the car";
+}
+
 TEST_F(SelectScreenRunTest, RulePagesOfAGuest) {
     const auto s = Shots("rules", 500, {200, 420}, "");
     ASSERT_EQ(s.size(), 2u);
