@@ -111,11 +111,24 @@ TEST_F(SelectScreenRunTest, TenKeyDuringTheCarChoiceOpensThePinEntry) {
     EXPECT_LT(Green(s[1], 492, 342, 552, 378), 100) << "only the one digit";
 }
 
+// The mean colour of a rectangle (top-left origin, every second pixel).
+nsMkdata::stRGBA Mean(const stShot& s, int x0, int y0, int x1, int y1) {
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = y0; y < y1; y += 2)
+        for (int x = x0; x < x1; x += 2) {
+            const nsMkdata::stRGBA p = s.at(x, y);
+            r += p.r, g += p.g, b += p.b, ++n;
+        }
+    return {uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 255};
+}
+
 // Below the car row only the 3D stage draws: the front car with its dark
-// tyres on the lit turntable, and the floor's grey at the bottom left.
+// tyres on the lit turntable, and the floor's grey at the bottom left. Then
+// the accelerator decides the car, the colour stage starts, and right moves
+// the colour: the front car takes it while the choice runs.
 TEST_F(SelectScreenRunTest, FrontCarOnTheTurntable) {
-    const auto s = Shots("select", 160, {150}, "");
-    ASSERT_EQ(s.size(), 1u);
+    const auto s = Shots("select", 330, {150, 220, 320}, "160 accel\n230 right\n260 right\n");
+    ASSERT_EQ(s.size(), 3u);
     int lit = 0, tyres = 0, samples = 0;
     for (int y = 430; y < 690; y += 2)
         for (int x = 200; x < 1000; x += 2) {
@@ -136,24 +149,7 @@ TEST_F(SelectScreenRunTest, FrontCarOnTheTurntable) {
             ++corner;
         }
     EXPECT_GT(floor, corner * 9 / 10) << "the stage's floor";
-}
 
-// The mean colour of a rectangle (top-left origin, every second pixel).
-nsMkdata::stRGBA Mean(const stShot& s, int x0, int y0, int x1, int y1) {
-    long r = 0, g = 0, b = 0, n = 0;
-    for (int y = y0; y < y1; y += 2)
-        for (int x = x0; x < x1; x += 2) {
-            const nsMkdata::stRGBA p = s.at(x, y);
-            r += p.r, g += p.g, b += p.b, ++n;
-        }
-    return {uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 255};
-}
-
-// The accelerator decides the car and the colour stage starts; each press of
-// right recolours the front car at once, while the stage around it stays.
-TEST_F(SelectScreenRunTest, ColourStageRecoloursTheFrontCar) {
-    const auto s = Shots("select", 330, {150, 220, 320}, "160 accel\n230 right\n260 right\n");
-    ASSERT_EQ(s.size(), 3u);
     // The side of the front car's body, below the car row and left of the panel.
     auto body = [&s](size_t k) { return Mean(s[k], 420, 440, 560, 500); };
     auto brightness = [](nsMkdata::stRGBA c) { return int(c.r) + c.g + c.b; };
