@@ -1,13 +1,16 @@
 // Sample data of the car, colour and course selection, the select stage and
 // the single rule pages: their animations at the lengths the screens play,
 // the pictures' texts, the turntable stage and the drive-off smoke.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/SpriteAnimeHeader.h"
 #include "mkdata/AnimeResource.h"
 #include "mkdata/BitmapText.h"
+#include "mkdata/DdsFile.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/ModelContainer.h"
 
@@ -113,45 +116,128 @@ stNodeDesc Box(const char* name, float sx, float sy, float sz, float x, float y,
     return n;
 }
 
-// The turntable (a sixteen-sided disc of radius 260) with its eight place
-// marks in the colours of a ring, on a floor before a back wall.
+// A quad with corners a, b, c, d counter-clockwise seen from its front,
+// texture coordinates (0,0), (1,0), (1,1), (0,1) and normal n.
+stMeshDesc Quad(const float (&q)[4][3], const float (&n)[3], int material) {
+    stMeshDesc m;
+    m.material = material;
+    static const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k = 0; k < 4; ++k) {
+        m.positions.insert(m.positions.end(), q[k], q[k] + 3);
+        m.normals.insert(m.normals.end(), n, n + 3);
+        m.texCoords.insert(m.texCoords.end(), uv[k], uv[k] + 2);
+    }
+    m.indices = {0, 1, 2, 0, 2, 3};
+    float r = 0;
+    for (const auto& p : q) r = std::max(r, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+    m.boundRadius = r;
+    return m;
+}
+
+// A flat polygon of `sides` sides and radius r at height y, facing up.
+stMeshDesc Disc(float r, float y, int sides, int material) {
+    stMeshDesc m;
+    m.material = material;
+    for (int k = 0; k <= sides; ++k) {
+        const float a = 2 * 3.14159265f * float(k) / float(sides);
+        const float p[3] = {k ? r * std::cos(a) : 0.0f, y, k ? -r * std::sin(a) : 0.0f};
+        m.positions.insert(m.positions.end(), p, p + 3);
+        m.normals.insert(m.normals.end(), {0, 1, 0});
+        m.texCoords.insert(m.texCoords.end(), {0.5f + p[0] / (2 * r), 0.5f - p[2] / (2 * r)});
+    }
+    for (int k = 1; k <= sides; ++k)
+        m.indices.insert(m.indices.end(), {0, uint16_t(k), uint16_t(k % sides + 1)});
+    m.boundRadius = r;
+    return m;
+}
+
+// A texture of `text` in light ink on grey (the vertices' colour tints both).
+std::string TextTexture(const std::string& text, int w, int h) {
+    const clBitmapTextLayout layout(text, w, h);
+    return WriteDds(DDS_ARGB8888, w, h, 1, false, [&layout, h](int, int, int x, int y) {
+        // Texture rows run from the bottom of the face up.
+        return layout.ink(x, h - 1 - y) ? stRGBA{255, 255, 255, 255} : stRGBA{140, 140, 140, 255};
+    });
+}
+
+const char kStageName[] = "CAR SELECT";
+
+// The turntable (a sixteen-sided disc of radius 260) with its eight numbered
+// place marks, on a floor inside a ring of wall panels bearing the stage's
+// name. Disc and floor are translucent over a dark underfloor: the cars drawn
+// mirrored below them show through.
 bool WriteStageModel(const std::string& root, std::string& error) {
+    const std::string dir = "data/model/menu/car_select/";
     stModelDesc d;
-    auto colour = [](float r, float g, float b) {
+    auto colour = [](float r, float g, float b, float a = 1.0f, int texture = -1) {
         stMaterialDesc m;
-        m.diffuse[0] = r, m.diffuse[1] = g, m.diffuse[2] = b;
+        m.diffuse[0] = r, m.diffuse[1] = g, m.diffuse[2] = b, m.diffuse[3] = a;
+        m.diffuseTexture = int16_t(texture);
+        if (a < 1.0f) m.flags = 0x01;  // translucent
         return m;
     };
-    d.materials = {colour(0.25f, 0.25f, 0.3f), colour(0.55f, 0.55f, 0.6f), colour(0.2f, 0.3f, 0.55f)};
-    for (int k = 0; k < 8; ++k)
-        d.materials.push_back(colour(0.3f + 0.09f * k, 0.9f - 0.1f * k, 0.2f + 0.05f * k));
+    enum { MAT_UNDER, MAT_FLOOR, MAT_DISC, MAT_WALL, MAT_PLACE };
+    d.materials = {colour(0.2f, 0.2f, 0.25f), colour(0.72f, 0.74f, 0.84f, 0.75f), colour(0.82f, 0.82f, 0.88f, 0.55f),
+                   colour(0.3f, 0.42f, 0.75f, 1.0f, 8)};
+    for (int k = 0; k < 8; ++k) {
+        d.materials.push_back(colour(0.45f + 0.07f * k, 0.95f - 0.08f * k, 0.35f + 0.05f * k, 1.0f, k));
+        d.textures.push_back("place" + std::to_string(k + 1) + ".dds");
+    }
+    d.textures.push_back("wall_name.dds");
     stNodeDesc root_;
     root_.name = "car_select";
     d.nodes.push_back(root_);
     // The colours go into the vertices too: the fixed pipeline the stage is
     // drawn with takes them from there, not from the material.
-    auto add = [&](stNodeDesc n) {
-        for (stMeshDesc& mesh : n.meshes) {
-            const float* c = d.materials[size_t(mesh.material)].diffuse;
-            mesh.colors.clear();
-            for (size_t i = 0; i < mesh.positions.size() / 3; ++i) mesh.colors.insert(mesh.colors.end(), {c[0], c[1], c[2], 1.0f});
-        }
+    auto add = [&](const char* name, stMeshDesc mesh) {
+        const float* c = d.materials[size_t(mesh.material)].diffuse;
+        for (size_t i = 0; i < mesh.positions.size() / 3; ++i) mesh.colors.insert(mesh.colors.end(), c, c + 4);
+        stNodeDesc n;
+        n.name = name;
+        n.meshes.push_back(mesh);
         d.nodes[0].children.push_back(int(d.nodes.size()));
         d.nodes.push_back(n);
     };
-    add(Box("floor", 3000, 2, 3000, 0, -2, 0, 0));
-    for (int s = 0; s < 8; ++s) {
-        stNodeDesc slab = Box(("disc" + std::to_string(s)).c_str(), 520 * std::sin(3.14159f / 16) * 2, 2, 520, 0, 0, 0, 1);
-        slab.transform.rotation[1] = 3.14159f / 8 * s;
-        add(slab);
-    }
+    const float up[3] = {0, 1, 0};
+    auto flat = [&up](float x0, float z0, float x1, float z1, float y, int material) {
+        const float q[4][3] = {{x0, y, z1}, {x1, y, z1}, {x1, y, z0}, {x0, y, z0}};
+        return Quad(q, up, material);
+    };
+    add("under", flat(-1500, -1500, 1500, 1500, -300, MAT_UNDER));
+    add("floor", flat(-1500, -1500, 1500, 1500, -1.5f, MAT_FLOOR));
+    add("disc", Disc(260, 0, 16, MAT_DISC));
+    // Place p's mark, its number reading from outside the ring.
     for (int p = 0; p < 8; ++p) {
-        const float a = (120.0f - 40.0f * p) * 3.14159f / 180.0f;
-        add(Box(("place" + std::to_string(p)).c_str(), 30, 1, 30, 227 * std::cos(a), 1.5f, -227 * std::sin(a), 3 + p));
+        const float a = (120.0f - 40.0f * p) * 3.14159265f / 180.0f;
+        const float dx = -std::cos(a), dz = std::sin(a);  // towards the centre
+        const float rx = -dz, rz = dx;                     // to the right of a viewer facing it
+        const float cx = 227 * std::cos(a), cz = -227 * std::sin(a), h = 16, y = 1.5f;
+        const float q[4][3] = {{cx - h * rx - h * dx, y, cz - h * rz - h * dz},
+                               {cx + h * rx - h * dx, y, cz + h * rz - h * dz},
+                               {cx + h * rx + h * dx, y, cz + h * rz + h * dz},
+                               {cx - h * rx + h * dx, y, cz - h * rz + h * dz}};
+        add(("place" + std::to_string(p)).c_str(), Quad(q, up, MAT_PLACE + p));
     }
-    add(Box("wall", 3000, 800, 10, 0, 400, -900, 2));
+    // Eight panels facing the centre.
+    for (int k = 0; k < 8; ++k) {
+        const float a = 3.14159265f / 4 * float(k), R = 1100, w = 2 * R * std::tan(3.14159265f / 8);
+        const float ox = std::cos(a), oz = -std::sin(a);  // outwards
+        const float rx = -oz, rz = ox;                    // to the right of a viewer at the centre
+        const float cx = R * ox, cz = R * oz, y0 = -1.5f, y1 = 600;
+        const float q[4][3] = {{cx - w / 2 * rx, y0, cz - w / 2 * rz},
+                               {cx + w / 2 * rx, y0, cz + w / 2 * rz},
+                               {cx + w / 2 * rx, y1, cz + w / 2 * rz},
+                               {cx - w / 2 * rx, y1, cz - w / 2 * rz}};
+        const float n[3] = {-ox, 0, -oz};
+        add(("wall" + std::to_string(k)).c_str(), Quad(q, n, MAT_WALL));
+    }
     d.roots = {0};
-    return WriteDataFile(root, "data/model/menu/car_select/car_select.bin", WriteModelContainer(d), error);
+    for (int p = 0; p < 8; ++p)
+        if (!WriteDataFile(root, dir + "place" + std::to_string(p + 1) + ".dds", TextTexture(std::to_string(p + 1), 16, 16),
+                           error))
+            return false;
+    return WriteDataFile(root, dir + "wall_name.dds", TextTexture(kStageName, 150, 100), error) &&
+           WriteDataFile(root, dir + "car_select.bin", WriteModelContainer(d), error);
 }
 
 // A few grey puffs that grow and rise over 60 frames.

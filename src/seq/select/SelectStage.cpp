@@ -16,11 +16,14 @@
 #include "draw/QVView.h"
 #include "game/Game.h"
 #include "game/ghost/GhostManager.h"
+#include "graphics/FrameBufferObject.h"
+#include "graphics/FrameBufferObjectManager.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "race_draw/CarDisp2.h"
 #include "seq/select/SelectCommon.h"
 #include "seq/select/SelectTables.h"
+#include "seq/util/menu/common/MenuModelScene.h"
 #include "system/LightControl.h"
 
 namespace nsSeqSelect {
@@ -73,6 +76,19 @@ clMatrix44f FrontCarShift(const clMatrix44f& view, float radius) {
 
 bool g_createdLights = false;
 
+// The screen-sized picture of the stage the cars mirror.
+stFrameBufferObjectParam ReflectionParam() {
+    stFrameBufferObjectParam p{};
+    p.width = SCREEN_W;
+    p.height = SCREEN_H;
+    p.pixel_format = p.internal_format = GL_RGB;
+    p.wrap_s = p.wrap_t = GL_CLAMP;
+    p.min_filter = p.mag_filter = GL_LINEAR;
+    p.pixel_type = GL_UNSIGNED_BYTE;
+    p.depth = true;
+    return p;
+}
+
 // The entry's stored record by its PIN, into `out`; false when absent.
 bool EntryRecord(stGhostPinPlayerData& out) {
     out.Init();
@@ -93,6 +109,10 @@ clBackGround::clBackGround(bool withCars) {
     LoadParamFromCSV();
     view = std::make_unique<clQVVIEW>(0, 0, SCREEN_W, SCREEN_H, 45.0f, 1.0f, 10000000.0f);
     view->frustumCheck = false;
+    if (withCars) {
+        reflection = std::make_unique<clFrameBufferObject>(ReflectionParam());
+        if (clFrameBufferObjectManager::getInstance()) scene = std::make_unique<clMenuModelScene>();
+    }
     if (withCars)
         for (int p = 0; p < 8; ++p) {
             cars[p] = new clCarDisp2(GetCarSelectCarId(p), 1, false, true);
@@ -179,6 +199,14 @@ clMatrix44f clBackGround::CarMatrix(int p, float phi, float psi) const {
 void clBackGround::InitCar(clCarDisp2* car, int p) {
     if (!car) return;
     car->SetMatrix(CarMatrix(p, PlaceAngle(p), 0.0f));
+    if (!reflection) return;
+    const int texture = static_cast<int>(reflection->getColorTexture());
+    for (int l = 0; l < clCarDisp2::LOD_MAX; ++l) {
+        clDrawObject* body = car->GetBodyModel(clCarDisp2::emLodID(l));
+        if (!body) break;
+        for (clDrawMaterial* m : body->materials)
+            if (m && (m->flags & clDrawMaterial::FLAG_ENV)) m->envTexture = texture;
+    }
 }
 
 void clBackGround::SetCarPut() {
@@ -421,7 +449,6 @@ void clBackGround::DrawSmoke() {
 }
 
 void clBackGround::Draw(bool useViewSize) {
-    (void)useViewSize;
     SetMaterialMask(~0ul);
     if (partLoadEnabled && partLoadRequest) {
         SetPartLoad();
@@ -449,8 +476,26 @@ void clBackGround::Draw(bool useViewSize) {
     ms->MultMatrix(MATRIX_VIEW, Y(turnAngle * kDeg));
     view->setFrustum();
     if (clLightControl* lights = clLightControl::getInstance()) lights->setup();
-    glClear(GL_DEPTH_BUFFER_BIT);
     rs->Setup();
+    ms->SetRenderMatrix();
+
+    // The stage alone as the camera sees it: the cars' environment map.
+    if (reflection && stage) {
+        const bool shader = SetUseShaderFlag(false);
+        reflection->bind(false);
+        rs->Setup();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        stage->draw(false, true, true);
+        reflection->unbind();
+        SetUseShaderFlag(shader);
+    }
+    if (scene) {
+        scene->Begin(useViewSize);
+        rs->Setup();
+        glClear(scene->GetTargetBuffer()->getBufferBit());
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);  // straight over the sprite layer: only its depth
+    }
     ms->SetRenderMatrix();
 
     // The cars again upside down under the floor, which is drawn over them.
@@ -485,6 +530,10 @@ void clBackGround::Draw(bool useViewSize) {
     DrawSmoke();
     rs->Pop();
     rs->Setup();
+    if (scene) {
+        scene->End();
+        scene->Flip();
+    }
     ms->PopAll();
     ms->PopAll();
     ms->SetRenderMatrix();

@@ -13,6 +13,8 @@
 class clCarDisp2;
 class clDrawObject;
 class clDrawMotion;
+class clFrameBufferObject;
+class clMenuModelScene;
 class clQVVIEW;
 
 namespace nsSeqSelect {
@@ -87,6 +89,12 @@ public:
     float heading = 0.0f;
     float driveTimer = 0.0f;
     stLight lights[2];
+    // The scene's own target; null without the render-target table (a bed
+    // without one draws straight into the bound target).
+    std::unique_ptr<clMenuModelScene> scene;
+    // The stage as the camera sees it, every car's environment map; null
+    // without cars (and so without GL).
+    std::unique_ptr<clFrameBufferObject> reflection;
     int partLoadCar = 0;
     bool partLoadEnabled = true;
     bool partLoadRequest = false;

@@ -294,6 +294,9 @@ void clSeqSelectMenuThread::PinFromCar() {
     s.stage.lightFollow = false;
     WaitSub(s.pin, true);
     s.stage.turnEnable = s.stage.lightFollow = true;
+    // The hold is for the PIN entry only: the choice that follows turns the
+    // turntable to the player's car again.
+    if (g) g->m_stageHold = false;
     if (g) {
         g->m_pinEntryActive = false;
         g->m_pinEntryDone = true;

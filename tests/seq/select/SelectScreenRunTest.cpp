@@ -42,11 +42,24 @@ TEST_F(SelectScreenRunTest, TenKeyDuringTheCarChoiceOpensThePinEntry) {
     EXPECT_LT(Green(s[1], 492, 342, 552, 378), 100) << "only the one digit";
 }
 
+// The mean colour of a rectangle (top-left origin, every second pixel).
+nsMkdata::stRGBA Mean(const stShot& s, int x0, int y0, int x1, int y1) {
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = y0; y < y1; y += 2)
+        for (int x = x0; x < x1; x += 2) {
+            const nsMkdata::stRGBA p = s.at(x, y);
+            r += p.r, g += p.g, b += p.b, ++n;
+        }
+    return {uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 255};
+}
+
 // Below the car row only the 3D stage draws: the front car with its dark
-// tyres on the lit turntable, and the floor's blue-grey at the bottom left.
+// tyres on the lit turntable, and the floor's grey at the bottom left. Then
+// the accelerator decides the car, the colour stage starts, and right moves
+// the colour: the front car takes it while the choice runs.
 TEST_F(SelectScreenRunTest, FrontCarOnTheTurntable) {
-    const auto s = Shots("select", 160, {150});
-    ASSERT_EQ(s.size(), 1u);
+    const auto s = Shots("select", 330, {150, 220, 320}, "160 accel\n230 right\n260 right\n");
+    ASSERT_EQ(s.size(), 3u);
     int lit = 0, tyres = 0, samples = 0;
     for (int y = 430; y < 690; y += 2)
         for (int x = 200; x < 1000; x += 2) {
@@ -63,10 +76,16 @@ TEST_F(SelectScreenRunTest, FrontCarOnTheTurntable) {
         for (int x = 20; x < 200; x += 2) {
             const nsMkdata::stRGBA p = s[0].at(x, y);
             const int hi = std::max(p.r, std::max(p.g, p.b)), lo = std::min(p.r, std::min(p.g, p.b));
-            floor += hi > 120 && p.b >= p.r && hi - lo < 40;
+            floor += hi > 90 && p.b >= p.r && hi - lo < 40;
             ++corner;
         }
-    EXPECT_GT(floor, corner * 9 / 10) << "the stage's blue-grey floor";
+    EXPECT_GT(floor, corner * 9 / 10) << "the stage's floor";
+
+    // The side of the front car's body, below the car row and left of the panel.
+    auto body = [&s](size_t k) { return Mean(s[k], 420, 440, 560, 500); };
+    auto brightness = [](nsMkdata::stRGBA c) { return int(c.r) + c.g + c.b; };
+    EXPECT_TRUE(Near(body(1), body(0), 12)) << "deciding the car keeps its colour";
+    EXPECT_GT(std::abs(brightness(body(2)) - brightness(body(1))), 120) << "the chosen colour on the car";
 }
 
 TEST_F(SelectScreenRunTest, RulePagesOfAGuest) {

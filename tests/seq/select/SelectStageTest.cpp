@@ -1,11 +1,27 @@
 // The stage's geometry without GL: the eight cars stand apart on their ring,
 // and the turn to a car brings that car in front of the car-select camera.
+// With GL: the mirror pass under the floor and the shared reflection buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
+#include "common/ScreenSize.h"
 #include "common/Vector.h"
+#include "draw/DrawManager.h"
+#include "draw/DrawObject.h"
+#include "draw/Model.h"
+#include "draw/Motion.h"
+#include "draw/QVView.h"
+#include "game/Game.h"
+#include "graphics/FrameBufferObject.h"
+#include "race_draw/CarDisp2.h"
+#include "race_draw/CarFBOManager.h"
+#include "race_draw/CarGLFixture.h"
 #include "seq/select/SelectStage.h"
+#include "system/LightControl.h"
 
 namespace {
 
@@ -59,6 +75,157 @@ TEST(SelectStage, ChosenCarTurnsToTheFrontOfTheCamera) {
         EXPECT_LT(std::fabs(e.y), std::tan(22.5f * kDeg) * -e.z) << "car " << car << " inside the view";
         const clVector3f far = InEye(stage, (p + 4) % 8);
         EXPECT_GT(Length(far), Length(e) + stage.radius) << "car " << car << ": the car across the ring stays far";
+    }
+}
+
+// The stage drawn with its eight generated cars under Xvfb, straight into a
+// target of the test's (no render-target table, so no model scene).
+class SelectStageDrawTest : public nsTest::clCarGLTest {
+protected:
+    static constexpr int W = 320, H = 180;
+
+    void SetUp() override {
+        clCarGLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        std::string error;
+        for (const char* w : {"model/car", "model/menu/car_select", "csv/load_csv/seq_param", "csv/load_csv/seq_lighting"})
+            ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
+        m_config->USE_CAR_SHADER = false;
+        m_savedW = SCREEN_W, m_savedH = SCREEN_H;
+        SCREEN_W = W, SCREEN_H = H;
+        clModel::initPool(64);
+        clMotion::initPool(16);
+        m_dm = std::make_unique<clDrawManager>();
+        m_pool = std::make_unique<clCarFBOManager>();
+        m_game = std::make_unique<clGame>();
+        m_game->m_pcbId = 0;
+        stFrameBufferObjectParam p{};
+        p.width = W, p.height = H;
+        p.pixel_format = p.internal_format = GL_RGBA;
+        p.wrap_s = p.wrap_t = GL_CLAMP_TO_EDGE;
+        p.min_filter = p.mag_filter = GL_NEAREST;
+        p.pixel_type = GL_UNSIGNED_BYTE;
+        p.depth = true;
+        m_target = std::make_unique<clFrameBufferObject>(p);
+        m_stage = std::make_unique<clSeqSelectMenuThread::clBackGround>();
+        // Dim neutral lights: no surface saturates, so the mirrored car's
+        // share of the floor's colour shows in the read-back.
+        clLightControl* lights = clLightControl::getInstance();
+        ASSERT_NE(lights, nullptr);
+        for (clLightControl::stLight& l : lights->getSet(lights->getCurrent()).light)
+            for (int k = 0; k < 3; ++k) l.color[0][k] = 0.3f, l.color[1][k] = 0.25f, l.color[2][k] = 0.0f;
+        // The car-select view turned to place 0, as the select menu starts it.
+        m_stage->SetCarSelect();
+        m_stage->SkipChange();
+        for (int f = 0; f < 25; ++f) m_stage->Update();
+    }
+    void TearDown() override {
+        m_stage.reset();
+        m_target.reset();
+        clQVVIEW::active = nullptr;
+        m_game.reset();
+        m_pool.reset();
+        m_dm.reset();
+        SCREEN_W = m_savedW, SCREEN_H = m_savedH;
+        clCarGLTest::TearDown();
+    }
+    // One stage frame into the target, read back (RGBA, bottom row first).
+    std::vector<uint8_t> Frame() {
+        m_target->bind(false);
+        glViewport(0, 0, W, H);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        m_stage->Draw(true);
+        std::vector<uint8_t> px(size_t(W) * H * 4);
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        m_target->unbind();
+        return px;
+    }
+    static int Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x, int y) {
+        int d = 0;
+        for (int k = 0; k < 3; ++k) {
+            const size_t i = (size_t(y) * W + x) * 4 + k;
+            d = std::max(d, std::abs(int(a[i]) - int(b[i])));
+        }
+        return d;
+    }
+
+    int m_savedW = 0, m_savedH = 0;
+    std::unique_ptr<clDrawManager> m_dm;
+    std::unique_ptr<clCarFBOManager> m_pool;
+    std::unique_ptr<clGame> m_game;
+    std::unique_ptr<clFrameBufferObject> m_target;
+    std::unique_ptr<clSeqSelectMenuThread::clBackGround> m_stage;
+};
+
+// The front car shows again upside down under the translucent turntable:
+// below the floor the picture changes where the mirrored car stands and
+// nowhere far from it; the cars keep their matrices and the states stay.
+TEST_F(SelectStageDrawTest, FrontCarMirroredUnderTheFloor) {
+    std::vector<clMatrix44f> before;
+    for (clCarDisp2* car : m_stage->cars) before.push_back(car ? car->GetMatrix() : clMatrix44f());
+    const std::vector<uint8_t> withCars = Frame();
+    for (int p = 0; p < 8; ++p) {
+        ASSERT_NE(m_stage->cars[p], nullptr);
+        EXPECT_EQ(m_stage->cars[p]->GetMatrix(), before[size_t(p)]) << "place " << p;
+    }
+    EXPECT_TRUE(m_rs->GetWriteState().b.is_depth_test);
+    EXPECT_EQ(m_rs->GetWriteState().shade_model, unsigned(GL_SMOOTH));
+    EXPECT_TRUE(m_rs->GetColorState().b.is_color_material);
+    EXPECT_FALSE(m_dm->mirror);
+
+    m_stage->EraseCars();
+    const std::vector<uint8_t> floorOnly = Frame();
+    // The bottom rows lie below the upright front car: there the mirrored
+    // car (upside down below the floor) shows through the floor, while the
+    // floor beside it, at the left edge, is the same with or without cars.
+    int mirrored = 0, beside = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < W; ++x) {
+            const int d = Difference(withCars, floorOnly, x, y);
+            if (x < W / 8)
+                beside += d > 4;
+            else
+                mirrored += d > 8;
+        }
+    EXPECT_GT(mirrored, 16 * 8) << "the mirrored front car under the floor";
+    EXPECT_EQ(beside, 0) << "the floor itself";
+}
+
+// Every car's environment-mapped materials take the one stage picture, which
+// holds the stage as the camera sees it.
+TEST_F(SelectStageDrawTest, OneReflectionBufferIsEveryCarsEnvironmentMap) {
+    ASSERT_NE(m_stage->reflection, nullptr);
+    Frame();
+    const unsigned texture = m_stage->reflection->getColorTexture();
+    for (int p = 0; p < 8; ++p) {
+        const clDrawObject* body = m_stage->cars[p]->GetBodyModel(clCarDisp2::LOD_HIGH);
+        ASSERT_NE(body, nullptr);
+        int mapped = 0;
+        for (const clDrawMaterial* mat : body->materials)
+            if (mat->flags & clDrawMaterial::FLAG_ENV) {
+                ++mapped;
+                EXPECT_EQ(unsigned(mat->envTexture), texture) << "place " << p;
+            }
+        EXPECT_GT(mapped, 0) << "place " << p;
+    }
+    std::vector<uint8_t> px(size_t(W) * H * 3);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    int lit = 0;
+    for (size_t i = 0; i < px.size(); i += 3) lit += std::max({px[i], px[i + 1], px[i + 2]}) > 40;
+    EXPECT_GT(lit, W * H / 2) << "the floor and the walls";
+    // A car rebuilt with the player's parts takes it too.
+    m_stage->partLoadCar = 1;
+    m_stage->partLoadRequest = true;
+    Frame();
+    const clDrawObject* body = m_stage->cars[nsSeqSelect::CarIndex[0]]->GetBodyModel(clCarDisp2::LOD_HIGH);
+    for (const clDrawMaterial* mat : body->materials) {
+        if (mat->flags & clDrawMaterial::FLAG_ENV) {
+            EXPECT_EQ(unsigned(mat->envTexture), texture) << "the rebuilt car";
+        }
     }
 }
 

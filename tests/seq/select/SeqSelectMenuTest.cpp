@@ -76,8 +76,9 @@ protected:
         nsSeqSelectMenu::stSubScreens& s = nsSeqSelectMenu::SubScreens();
         s.withGL = false;
         s.carSelect = [this, carScene](bool colourOnly) {
-            return Make(colourOnly ? "colour" : "car", 120, [carScene](int f) {
+            return Make(colourOnly ? "colour" : "car", 120, [this, carScene](int f) {
                 if (f == 5) clGame::getInstance()->m_scene = static_cast<enGameScene>(carScene);
+                m_heldInCarChoice = m_heldInCarChoice || clGame::getInstance()->m_stageHold;
             });
         };
         s.stageSelect = [this] { return Make("course", 120); };
@@ -110,6 +111,7 @@ protected:
     int m_frame = 0, m_keyFrame = -1;
     uint32_t m_keys = 0;
     signed char m_firstKey = 99;
+    bool m_heldInCarChoice = false;  // a car or colour choice ran with the turntable held
 };
 
 TEST_F(SeqSelectMenuTest, TenKeyInterruptLeadsWhereThePinBelongs) {
@@ -140,6 +142,7 @@ TEST_F(SeqSelectMenuTest, TenKeyInterruptLeadsWhereThePinBelongs) {
         SCOPED_TRACE(c.what);
         m_log.clear();
         m_firstKey = 99;
+        m_heldInCarChoice = false;
         m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
         m_game->m_pcbId = 0;
         Script(c.carScene, c.registered);
@@ -150,6 +153,7 @@ TEST_F(SeqSelectMenuTest, TenKeyInterruptLeadsWhereThePinBelongs) {
         EXPECT_EQ(m_firstKey, c.firstKey);
         EXPECT_FALSE(m_game->m_pinEntryActive);
         EXPECT_EQ(m_game->m_pinEntryDone, c.keyFrame >= 0);
+        EXPECT_FALSE(m_heldInCarChoice) << "the turntable follows the car in every car choice";
         KillAll();
         EXPECT_FALSE(m_game->m_stageHold) << "the stage lets go of its turn when it goes";
     }
