@@ -98,5 +98,4 @@ int SeqContinue() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::CONTINUE); }
 int SeqGameOver() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::GAME_OVER); }
 int SeqAttractLogo() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::ATTRACT_LOGO); }
 int SeqAttractDreloLogo() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::ATTRACT_DRELO_LOGO); }
-int SeqAttractDemo() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::ATTRACT_DEMO); }
 int Seq3dExplanation() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::EXPLANATION_3D); }

@@ -23,7 +23,6 @@ int SeqContinue();
 int SeqGameOver();
 int SeqAttractLogo();
 int SeqAttractDreloLogo();
-int SeqAttractDemo();
 int Seq3dExplanation();
 
 namespace nsSeqPlaceholder {
