@@ -277,6 +277,10 @@ void clSeqAttractDemoThread::RestoreSwitches() {
     if (clEffectManager* fx = clEffectManager::getInstance()) fx->SetPostEffectEnable(s.savedPostEffect);
 }
 
+int clSeqAttractDemoThread::DemoFrame() const { return m_pimpl->frame; }
+bool clSeqAttractDemoThread::SlowActive() const { return m_pimpl->slowActive; }
+bool clSeqAttractDemoThread::ReplayDone() const { return m_pimpl->replayDone; }
+
 int clSeqAttractDemoThread::DemoCarOfEntry(int entry) const {
     return entry >= 0 && entry < clRaceCarParam::kEntryNum ? m_pimpl->carOfEntry[entry] : -1;
 }

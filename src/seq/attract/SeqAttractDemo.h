@@ -36,8 +36,11 @@ public:
     void InitImpl();
 
     const clAttractDemoData& Data() const { return m_data; }
-    const stPimpl& State() const { return *m_pimpl; }
     clRaceScene* Scene() const { return m_raceScene.get(); }
+    // Read by tests and tools.
+    int DemoFrame() const;
+    bool SlowActive() const;
+    bool ReplayDone() const;
     // The demo car (0..7) shown for a car entry, -1 for an entry without a car.
     int DemoCarOfEntry(int entry) const;
 
