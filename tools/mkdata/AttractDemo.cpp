@@ -74,6 +74,7 @@ ek::SInfoCarCamera FarCamera(const ek::SInfoCarCamera& near) {
 
 struct stRace {
     std::string player, hud, camera, cameraFar;
+    ek::SInfoCarDisp grid;  // the player's car standing on the grid
     std::vector<std::string> rivals = std::vector<std::string>(7);
 };
 
@@ -86,6 +87,7 @@ bool RecordRace(const std::vector<std::string>& targets, stRace& race) {
     int step = 0;
     o.afterExec = [&]() {
         ++step;
+        if (step == 1) ek::CSeq::GetInfoMyCarDisp(&race.grid, nullptr);
         if (step < kFirst || step >= kLast) return;
         PutCar(race.player, ek::CIdExc::nVIdMyCar);
         for (int i = 0; i < 7; ++i) PutCar(race.rivals[static_cast<std::size_t>(i)], ek::CIdExc::nVIdTargetAry[i]);
@@ -131,14 +133,14 @@ std::string ProductRecording() {
     return out;
 }
 
-// The showcase car's start position (record 0's body translation).
-void ProductStart(const std::string& product, float* p) {
+// Where the showcase car is at one of its records (its body translation).
+void ProductPlace(const std::string& product, int record, float* p) {
     ek::SInfoCarDisp d;
-    std::memcpy(static_cast<void*>(&d), product.data() + 4, sizeof d);
+    std::memcpy(static_cast<void*>(&d), product.data() + 4 + static_cast<std::size_t>(record) * 924, sizeof d);
     p[0] = d.mBody.m[12], p[1] = d.mBody.m[13], p[2] = d.mBody.m[14];
 }
 
-// 13 objects standing in a row beside the car's start, thrown up on ballistic
+// 13 objects standing in a row beside the car's path, thrown up on ballistic
 // arcs from record 330 on.
 std::string BreakObjectMatrices(const float* start) {
     std::string out;
@@ -206,6 +208,7 @@ bool WriteAttractDemo(const std::string& root, std::string& error) {
         targets.push_back(o.record);
     }
     stRace race;
+    std::memset(static_cast<void*>(&race.grid), 0, sizeof race.grid);
     const bool ok = RecordRace(targets, race);
     boost::system::error_code ec;
     boost::filesystem::remove_all(tmp, ec);
@@ -226,26 +229,22 @@ bool WriteAttractDemo(const std::string& root, std::string& error) {
                              race.rivals[static_cast<std::size_t>(r)], error);
     if (!good) return false;
 
-    // Each car's wheel matrices standing on the grid: the first recorded
-    // frame's, taken from the player's record as every demo car shares its size.
-    ek::SInfoCarDisp first;
-    std::memcpy(static_cast<void*>(&first), race.player.data(), sizeof first);
+    // Each car's wheel matrices (in the car's own frame) standing on the grid,
+    // taken from the player's car: the sample cars share its wheel placement.
     std::string tire, special;
     for (int k = 0; k < 8; ++k)
-        for (int w = 0; w < 4; ++w) {
-            clMatrix44f m = first.mTire[w];
-            m.m[12] -= first.mBody.m[12], m.m[13] -= first.mBody.m[13], m.m[14] -= first.mBody.m[14];
-            Put(tire, m);
-        }
-    for (int r = 0; r < 5; ++r) special.append(race.player, 0, sizeof(ek::SInfoCarDisp));
+        for (int w = 0; w < 4; ++w) Put(tire, race.grid.mTire[w]);
+    for (int r = 0; r < 5; ++r) Put(special, race.grid);
     if (!WriteDataFile(root, dir + "tire_mat.bin", tire, error) ||
         !WriteDataFile(root, "data/atract/slow_run/tire_mat_sp.bin", special, error) ||
         !WriteDataFile(root, "data/atract/save_run/london/london.csv", kCueList, error))
         return false;
 
     const std::string product = ProductRecording();
+    // The stage is where the car comes into view: the objects stand there and
+    // the camera looks at it.
     float start[3];
-    ProductStart(product, start);
+    ProductPlace(product, kBreakFrom, start);
     char line[512];
     std::snprintf(line, sizeof line,
                   "fov,eye_x,eye_y,eye_z,target_x,target_y,target_z,first,last,key,bg_angle,bg_height\n"

@@ -10,15 +10,18 @@
 #include "audio/SNDApi.h"
 #include "common/Fader.h"
 #include "common/ImageResourceManager.h"
+#include "common/MatrixBuilder.h"
 #include "common/PixcamImageResourceManager.h"
 #include "draw/Monitor3D.h"
 #include "game/CarParts.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
 #include "network/Net.h"
+#include "race_draw/BOManager.h"
 #include "race_draw/standin/EffectManager.h"
 #include "seq/AtractGame.h"
 #include "seq/RaceScene.h"
+#include "seq/select/Monitor3DStartSequence.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
 #include "system/Graphics.h"
@@ -339,7 +342,17 @@ void clSeqAttractDemoThread::Run(void*) {
     if (s.frame < 1 || s.endFrame < 1 || s.endFrame <= s.frame) return;
     if (game) game->m_coinStart = false;
     s.drawOff = false;
+    // The showcase needs its recording; without it the replay follows at once.
+    if (m_data.ShowcasePlayable()) {
+        clAtractGame* a = Attract();
+        const bool before = a ? a->m_productDemo : false;
+        if (a) a->m_productDemo = true;
+        ProductDemo();
+        if (a) a->m_productDemo = before;
+    }
     RestoreSwitches();
+    if (clAtractGame* a = Attract()) a->m_productDrift = false;
+    StopVoices();
     if (BattleEntryOnLink()) s.battleSeen = true;
     if (!s.battleSeen) ReplayLoop();
     StopVoices();
@@ -390,6 +403,8 @@ void clSeqAttractDemoThread::ReplayLoop() {
     const int nearFrom = static_cast<int>(static_cast<float>(fps) * 61.666668f);
 
     if (!m_data.Playable()) return;
+    // The showcase would have faded the picture in; the replay does it itself.
+    SetFade(0.0f, 1.0f, 0.5f, true);
     FeedCar(s.playerSlot, player, s.wheelRow, false);
     ResearchAll();
     s.markerHidden = false;
@@ -592,9 +607,119 @@ void clSeqAttractDemoThread::ReplayLoop() {
             }
         }
         if (attract) {
-            if (s.frame == kRepeatFrom) attract->m_playerMarkerStyle = true;
-            if (s.frame == kRivalStyleFrame) attract->m_rivalMarkerStyle = true;
+            // The player marker and the attract rival markers switch to their second photos.
+            if (s.frame == kRepeatFrom) attract->m_playerPhotoSwap = attract->m_playerMarkerStyle = true;
+            if (s.frame == kRivalStyleFrame) attract->m_rivalPhotoSwap = attract->m_rivalMarkerStyle = true;
         }
+        Yield();
+    }
+}
+
+bool clSeqAttractDemoThread::ProductDemo() {
+    stPimpl& s = *m_pimpl;
+    clGame* game = Game();
+    clAtractGame* attract = Attract();
+    stRunData& run = m_data.productRun;
+    const auto& product = m_data.product;
+    const int first = product.breakFirstFrame, last = product.breakLastFrame, key = product.productKeyFrame;
+    clBOManager* bo = m_raceScene->GetBoManager();
+    if (clMonitor3D* m = Monitor()) m->SceneStartWait();
+    const clMonitor3DStartSequence monitorGuard;
+
+    int index = first;
+    float carPos = 0, carRate = 1.1f, boPos = 0, boRate = 0.9f;
+    int boIndex = 0, showFrames = 0;
+    bool holding = true, slowStarted = false, productSlow = false, stopVoicePending = true;
+    auto setCar = [&](const ek::SInfoCarDisp& d, const ek::SInfoCarEffect& e, const ek::SInfoCarHit& h,
+                      bool full) {
+        m_raceScene->SetCarParam(s.playerSlot, d, e);
+        const enGameEntry ge = static_cast<enGameEntry>(s.playerSlot);
+        s.carParam.SetSInfoCarHit(ge, h);
+        if (!full) return;
+        s.carParam.SetSInfoCarDisp(ge, d);
+        s.carParam.SetSInfoCarEffect(ge, e);
+    };
+    auto placeObjects = [&](bool slow) {
+        if (!bo) return;
+        for (int v = 0; v < clAttractDemoData::kBreakObjects; ++v) {
+            const auto& list = m_data.breakObjectMats[v];
+            if (list.empty()) continue;  // an object without a recording stays where it stands
+            clMatrix44f m;
+            if (slow && static_cast<std::size_t>(boIndex) + 1 < list.size())
+                nsAttractSlow::SlowMotionBreakObjectMat(m, list, boIndex, boPos);
+            else
+                m_data.BreakObjectMat(v, boIndex, &m);
+            bo->setObjMat(v, m);
+        }
+    };
+
+    ek::SInfoCarDisp& head = run.disp[static_cast<std::size_t>(index)];
+    head.mBody.m[12] = head.mBody.m[13] = head.mBody.m[14] = 0.0f;
+    setCar(head, run.effect[static_cast<std::size_t>(index)], run.hit[static_cast<std::size_t>(index)], true);
+    if (game) game->m_carParam = s.carParam;
+    m_raceScene->Update();
+    Yield();
+    SetFade(0.0f, 1.0f, 0.5f, true);
+    ResearchAll();
+    OneshotPlay(kOneshotVoice1);
+
+    for (;;) {
+        if (!s.bgmStarted && !s.bgmPending) {
+            nsAudio::SNDStreamGo(0);
+            s.bgmStarted = true;
+        }
+        const std::size_t i = static_cast<std::size_t>(index);
+        m_data.ApplyWheels(run.disp[i], s.wheelRow);
+        if (index == key && !slowStarted) {
+            carPos = static_cast<float>(index) + carRate;
+            boPos = static_cast<float>(boIndex) + boRate;
+            productSlow = slowStarted = true;
+            if (attract) attract->m_productDrift = true;
+        }
+        if (slowStarted) carRate -= 0.1f, boRate -= 0.1f;
+        carRate = std::max(carRate, 0.02f);
+        boRate = std::max(boRate, 0.02f);
+        if (productSlow) {
+            if (i + 1 < run.disp.size()) m_data.ApplyWheels(run.disp[i + 1], s.wheelRow);
+            ek::SInfoCarDisp d = DefaultCarDisp();
+            nsAttractSlow::SlowMoitonBody(d, run.disp, index, carPos);
+            d.bVisible = 1;
+            setCar(d, run.effect[i], run.hit[i], true);
+            carPos += carRate;
+            index = static_cast<int>(carPos);
+            placeObjects(true);
+            boPos += boRate;
+            boIndex = static_cast<int>(boPos);
+        } else {
+            if (index > key - 20)
+                setCar(run.disp[i], run.effect[i], run.hit[i], true);
+            else
+                setCar(DefaultCarDisp(), run.effect[i], run.hit[i], false);
+            placeObjects(false);
+            if (!holding) ++index;
+            if (showFrames == 300) holding = false;
+        }
+        m_raceScene->Update();
+        if (stopVoicePending && index == 16) {
+            OneshotPlay(kOneshotStop);
+            stopVoicePending = false;
+        }
+        clMatrix44f view;
+        CreateLookAtMatrix(&view, product.eye[0], product.eye[1], product.eye[2], product.target[0],
+                           product.target[1], product.target[2], 0, 1, 0);
+        m_raceScene->SetCameraParam(product.fov * kRadToDeg, kFarClip, 0.1f);
+        m_raceScene->SetViewMatrix(view);
+        if (game) game->m_carParam = s.carParam;
+        // The recording ends the showcase: never a record past the last one held.
+        if (index > last || static_cast<std::size_t>(index) >= run.disp.size()) return !s.battleSeen;
+        if (BattleEntryOnLink()) s.battleSeen = true;
+        if (s.battleSeen) return false;
+        // Frames count once the fade-in is over (at once without a screen fader).
+        const clGraphics* g = clGraphics::getInstance();
+        const clFader* fader = g ? g->getFader() : nullptr;
+        if (!fader || fader->getFade() == fader->getTarget()) ++showFrames;
+        if (showFrames == 10)
+            if (clMonitor3D* m = Monitor()) m->SceneStartLerp();
         Yield();
     }
 }

@@ -46,6 +46,9 @@ public:
 
 private:
     void ReplayLoop();
+    // The showcase of one car and the flying street objects; false when a
+    // linked cabinet's battle entry ended it.
+    bool ProductDemo();
     void FeedCar(int entry, stRunData& run, int tyreStep, bool slow);
     void RestoreSwitches();
     void SaveSwitches();

@@ -2,6 +2,8 @@
 // sound call log: fixed skips and voices, the repeated passage on the second
 // camera set, slow motion, cuts, the goal fade, the music and the tear-down.
 #include <algorithm>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include <boost/filesystem.hpp>
@@ -38,20 +40,44 @@ protected:
 TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
     m_app->m_next_seq = 9;
     m_attract->m_bgId = 0;
+    {
+        // The showcase ends a few records after its slow point (the sample
+        // slows down to its last record for a minute).
+        std::string param = nsTest::ReadFile(m_dir.file("data/atract/product_param.csv"));
+        const std::size_t at = param.find(",0,399,320,");
+        ASSERT_NE(at, std::string::npos) << param;
+        param.replace(at, 11, ",0,324,320,");
+        std::ofstream(m_dir.file("data/atract/product_param.csv"), std::ios::binary) << param;
+    }
     clSeqAttractDemoThread* demo = m_app->CreateFiber<clSeqAttractDemoThread>("");
     ASSERT_NE(demo, nullptr);
     ASSERT_TRUE(demo->Data().Playable());
     std::vector<int> frames;
     std::vector<bool> slow;
-    bool sawReplayCamera = false;
+    bool sawReplayCamera = false, drifted = false;
+    int showcaseFrames = 0;
     for (int guard = 0; guard < 20000 && LiveFibers() > 0; ++guard) {
         Step();
         if (LiveFibers() == 0) break;
+        if (m_attract->m_productDemo) {
+            ++showcaseFrames;
+            drifted = drifted || m_attract->m_productDrift;
+            demo->Draw();
+            continue;
+        }
         demo->Draw();
         frames.push_back(demo->DemoFrame());
         slow.push_back(demo->SlowActive());
         sawReplayCamera = sawReplayCamera || demo->ReplayDone();
     }
+    // The showcase holds its car for 300 counted frames, plays one record a
+    // frame up to its slow point (320), then slows it down past record 324.
+    EXPECT_GT(showcaseFrames, 620);
+    EXPECT_LT(showcaseFrames, 660);
+    EXPECT_TRUE(drifted);
+    EXPECT_FALSE(m_attract->m_productDrift);
+    EXPECT_EQ(nsLog::Count("SNDOneshotPlay(114)"), 1);
+    EXPECT_EQ(nsLog::Count("SNDOneshotPlay(24)"), 1);
     ASSERT_GT(frames.size(), 1500u);
     auto next = [&](int f) {
         for (std::size_t i = 0; i + 1 < frames.size(); ++i)
