@@ -20,6 +20,7 @@
 #include "seq/SeqFlowMain.h"
 #include "seq/SeqNotice.h"
 #include "seq/SeqTitle.h"
+#include "seq/attract/SeqAttractDemo.h"
 #include "seq/standin/PlaceholderScreens.h"
 #include "seq/SeqGhostMergeThread.h"
 #include "seq/util/menu/common/MenuObjectManager.h"

@@ -147,6 +147,14 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     nsTest::clTempDir dir;
     std::string error;
     ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    {
+        // The attract demo replays 300 of its recorded frames here, not 2000,
+        // and leaves out its showcase (the demo's own tests play it).
+        const int32_t window[2] = {2400, 2700};
+        std::ofstream(dir.file("data/atract/slow_run/london/frame_param.bin"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(window), sizeof window);
+        std::remove(dir.file("data/atract/product_player.bin").c_str());
+    }
     nsTest::clGameSound sound;
     const std::string why = sound.setUp(dir.path());
     if (!why.empty()) GTEST_SKIP() << why;
@@ -197,6 +205,16 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     const stPicture notice = GrabUntil(dpy, w, dir.file("notice.ppm"), 60, headingShows);
     EXPECT_TRUE(headingShows(notice)) << "the NOTICE heading";
     EXPECT_GT(notice.count(226, 87, 569, 412, text), 1000) << "the notice lines";
+
+    // The attract demo: the replayed race in the city.
+    ASSERT_TRUE(waitScreen("clSeqAttractDemoThread", 60)) << log();
+    const auto inDemo = [&] {
+        const std::vector<std::string> s = Screens(m_err);
+        return !s.empty() && s.back() == "clSeqAttractDemoThread";
+    };
+    const auto sceneShows = [&](const stPicture& p) { return inDemo() && p.count(160, 120, 480, 360, text) > 320 * 240 / 4; };
+    const stPicture demo = GrabUntil(dpy, w, dir.file("demo.ppm"), 60, sceneShows);
+    EXPECT_TRUE(sceneShows(demo)) << "the replayed race";
 
     // The title: the London background's colour and the title model's.
     ASSERT_TRUE(waitScreen("clSeqTitleThread", 120)) << log();

@@ -19,8 +19,6 @@ const std::array<stScreen, SCREEN_NUM> kDefaults = {{
     {"ENTRY LIST", 14, 120, 0, false},        {"PHOTO", 12, 120, 0, false},
     {"CONTINUE WAIT", 23, 60, 0, false},      {"CONTINUE", 24, 60, 0, false},
     {"GAME OVER", 8, 120, 0, false},          {"TEST MODE", 31, 0, 0, false},
-    {"ATTRACT LOGO", 1, 1, 0, false},         {"MAKER LOGO", 2, 1, 0, false},
-    {"ATTRACT DEMO", 6, 1, 0, false},         {"3D EXPLANATION", 5, 1, 0, false},
 }};
 
 std::array<stScreen, SCREEN_NUM> l_screens = kDefaults;
@@ -96,4 +94,3 @@ int SeqPixcamShot() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::PIXCAM_SHOT
 int SeqContinueWait() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::CONTINUE_WAIT); }
 int SeqContinue() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::CONTINUE); }
 int SeqGameOver() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::GAME_OVER); }
-int SeqAttractDemo() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::ATTRACT_DEMO); }

@@ -21,7 +21,6 @@ int SeqPixcamShot();
 int SeqContinueWait();
 int SeqContinue();
 int SeqGameOver();
-int SeqAttractDemo();
 
 namespace nsSeqPlaceholder {
 
@@ -36,10 +35,6 @@ enum enScreen {
     CONTINUE,
     GAME_OVER,
     TEST_MODE,
-    ATTRACT_LOGO,
-    ATTRACT_DRELO_LOGO,
-    ATTRACT_DEMO,
-    EXPLANATION_3D,
     SCREEN_NUM
 };
 

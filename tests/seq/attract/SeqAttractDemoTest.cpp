@@ -1,0 +1,159 @@
+// The attract demo's replay timeline on the generated recording, with the
+// sound call log: fixed skips and voices, the repeated passage on the second
+// camera set, slow motion, cuts, the goal fade, the music and the tear-down.
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <boost/filesystem.hpp>
+
+#include "audio/SNDCallLog.h"
+#include "network/Net.h"
+#include "seq/AttractFixture.h"
+#include "seq/RaceScene.h"
+#include "seq/attract/SeqAttractDemo.h"
+
+namespace {
+
+namespace nsLog = nsAudio::nsSNDCallLog;
+
+class SeqAttractDemoTest : public nsTest::clAttractTest {
+protected:
+    void SetUp() override {
+        SetUpBed(true);
+        if (HasFatalFailure() || IsSkipped()) return;
+        std::string error;
+        ASSERT_TRUE(nsMkdata::Write("atract/demo", m_dir.path(), error)) << error;
+        nsLog::Clear();
+        nsLog::SetRecording(true);
+    }
+    void TearDown() override {
+        nsLog::SetRecording(false);
+        nsLog::Clear();
+        nsTest::clAttractTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
+    m_app->m_next_seq = 9;
+    m_attract->m_bgId = 0;
+    {
+        // The showcase ends a few records after its slow point (the sample
+        // slows down to its last record for a minute).
+        std::string param = nsTest::ReadFile(m_dir.file("data/atract/product_param.csv"));
+        const std::size_t at = param.find(",0,399,320,");
+        ASSERT_NE(at, std::string::npos) << param;
+        param.replace(at, 11, ",0,324,320,");
+        std::ofstream(m_dir.file("data/atract/product_param.csv"), std::ios::binary) << param;
+    }
+    clSeqAttractDemoThread* demo = m_app->CreateFiber<clSeqAttractDemoThread>("");
+    ASSERT_NE(demo, nullptr);
+    ASSERT_TRUE(demo->Data().Playable());
+    std::vector<int> frames;
+    std::vector<bool> slow;
+    bool sawReplayCamera = false, drifted = false;
+    int showcaseFrames = 0;
+    for (int guard = 0; guard < 20000 && LiveFibers() > 0; ++guard) {
+        Step();
+        if (LiveFibers() == 0) break;
+        if (m_attract->m_productDemo) {
+            ++showcaseFrames;
+            drifted = drifted || m_attract->m_productDrift;
+            demo->Draw();
+            continue;
+        }
+        demo->Draw();
+        frames.push_back(demo->DemoFrame());
+        slow.push_back(demo->SlowActive());
+        sawReplayCamera = sawReplayCamera || demo->ReplayDone();
+    }
+    // The showcase holds its car for 300 counted frames, plays one record a
+    // frame up to its slow point (320), then slows it down past record 324.
+    EXPECT_GT(showcaseFrames, 620);
+    EXPECT_LT(showcaseFrames, 660);
+    EXPECT_TRUE(drifted);
+    EXPECT_FALSE(m_attract->m_productDrift);
+    EXPECT_EQ(nsLog::Count("SNDOneshotPlay(114)"), 1);
+    EXPECT_EQ(nsLog::Count("SNDOneshotPlay(24)"), 1);
+    ASSERT_GT(frames.size(), 1500u);
+    auto next = [&](int f) {
+        for (std::size_t i = 0; i + 1 < frames.size(); ++i)
+            if (frames[i] == f && frames[i + 1] != f) return frames[i + 1];
+        return -1;
+    };
+    // Built-in skips, the cue list's cut and the one jump back (frames as
+    // each frame ends: a skipped frame is never shown).
+    EXPECT_EQ(next(2597), 2600);
+    EXPECT_EQ(next(2620), 2622);
+    EXPECT_EQ(next(2999), 3010);
+    for (int hidden : {2598, 2599, 2621, 3000, 3005})
+        EXPECT_EQ(std::count(frames.begin(), frames.end(), hidden), 0) << hidden;
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), 3750), 2) << "3700..3798 is shown twice";
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), 3850), 1);
+    EXPECT_TRUE(sawReplayCamera);
+    // Slow motion repeats frame numbers inside its passages only.
+    int repeats = 0;
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        if (frames[i] == frames[i - 1] && slow[i]) ++repeats;
+    EXPECT_GT(repeats, 50);
+    // The demo runs past the original window: STOP lengthens the end by 60.
+    EXPECT_GT(*std::max_element(frames.begin(), frames.end()), 4400);
+    EXPECT_EQ(m_app->m_next_seq, 0);
+    EXPECT_TRUE(m_game->m_coinStart);
+    // Voices once each, the music prepared on the 11th Draw and started, the goal fade once.
+    EXPECT_EQ(nsLog::Count("SNDOneshotPlay(115)"), 1);
+    EXPECT_EQ(nsLog::Count("SNDOneshotPlay(116)"), 1);
+    EXPECT_EQ(nsLog::Count("SNDStreamReady(7,0)"), 1);
+    EXPECT_EQ(nsLog::Count("SNDStreamGo(0)"), 1);
+    EXPECT_EQ(nsLog::Count("SNDStreamFadeOut(1000)"), 1);
+    EXPECT_GE(nsLog::Count("SNDOneshotStop(114)"), 1);
+}
+
+TEST_F(SeqAttractDemoTest, TearDownRestoresAndHandsTheNextCarOn) {
+    m_attract->m_carId = 6;
+    m_attract->m_bgId = 1;
+    m_store->m_pcbId = 9;  // a bad cabinet number still gives entry 3 at most
+    {
+        clSeqAttractDemoThread demo("");
+        EXPECT_TRUE(m_game->m_attractDemo);
+        EXPECT_TRUE(m_game->m_raceActive);
+        EXPECT_EQ(demo.DemoCarOfEntry(3), 6);
+        const int rivals[7] = {7, 0, 1, 2, 3, 4, 5};
+        for (int e = 4; e <= 10; ++e) EXPECT_EQ(demo.DemoCarOfEntry(e), rivals[e - 4]) << e;
+        EXPECT_EQ(demo.DemoCarOfEntry(0), -1);
+        demo.Scene()->SetMapAnd2dDrawFlag(false);
+        demo.Scene()->SetBreakObjectDrawFlag(true);
+        // The music choice follows the attract background.
+        for (int i = 0; i < 11; ++i) demo.Draw();
+        EXPECT_EQ(nsLog::Count("SNDStreamReady(3,0)"), 1);
+    }
+    EXPECT_FALSE(m_game->m_attractDemo);
+    EXPECT_FALSE(m_game->m_raceActive);
+    EXPECT_EQ(m_attract->m_carId, 7);
+    EXPECT_FALSE(m_attract->m_startCheck);
+}
+
+TEST_F(SeqAttractDemoTest, EightRunsShowTheEightCarsInTurn) {
+    std::vector<int> cars;
+    for (int run = 0; run < 8; ++run) {
+        clSeqAttractDemoThread demo("");
+        cars.push_back(demo.DemoCarOfEntry(0));
+    }
+    EXPECT_EQ(cars, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(m_attract->m_carId, 0);
+}
+
+TEST_F(SeqAttractDemoTest, WithoutARecordingWindowTheDemoEndsAtOnce) {
+    boost::filesystem::remove(m_dir.file("data/atract/slow_run/london/frame_param.bin"));
+    m_app->m_next_seq = 9;
+    clSeqAttractDemoThread* demo = m_app->CreateFiber<clSeqAttractDemoThread>("");
+    ASSERT_NE(demo, nullptr);
+    EXPECT_FALSE(demo->Data().Playable());
+    int frames = 0;
+    while (LiveFibers() > 0 && frames < 100) Step(), ++frames;
+    EXPECT_LT(frames, 10);
+    EXPECT_EQ(m_app->m_next_seq, 9);  // the pending code stays
+}
