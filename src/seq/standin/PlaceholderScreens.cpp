@@ -12,7 +12,7 @@ namespace nsSeqPlaceholder {
 namespace {
 
 // Scenes outside the attract range (1..8, 34) keep the frame loop's coin
-// handling off the screens of a play; the attract screens sit inside it.
+// handling off the screens of a play.
 const std::array<stScreen, SCREEN_NUM> kDefaults = {{
     {"SELECT MENU", 11, 120, 0, false},       {"RULES", 13, 120, 0, false},
     {"BATTLE RULES", 15, 120, 26, false},     {"WAITING CHALLENGERS", 7, 60, 53, false},
