@@ -18,6 +18,7 @@
 #include "seq/SeqFlowMain.h"
 #include "seq/SeqNotice.h"
 #include "seq/SeqTitle.h"
+#include "seq/battle/SeqWaitingChallengers.h"
 #include "seq/standin/PlaceholderScreens.h"
 #include "seq/SeqGhostMergeThread.h"
 #include "seq/util/menu/common/MenuObjectManager.h"

@@ -143,6 +143,9 @@ bool WriteSeqLighting(const std::string& root, std::string& error) {
         // the select stage: ambient, diffuse, specular RGB and the position
         ",Select Light1,0.35,0.3,0.25,1.0,0.9,0.75,0.6,0.55,0.5,300,500,400\n"
         ",Select Light2,0.1,0.12,0.18,0.3,0.4,0.6,0.1,0.1,0.2,-400,200,-300\n"
+        // the entry list: ambient, diffuse, specular RGB and the direction
+        ",Wait Rival Car and Entry List Light1,0.35,0.35,0.35,0.8,0.8,0.8,0.4,0.4,0.4,0.3,0.6,1\n"
+        ",Wait Rival Car and Entry List Light2,0.1,0.1,0.12,0.3,0.3,0.35,0.1,0.1,0.1,-0.5,0.2,-1\n"
         "<<end_lighting_data>>\n";
     return WriteDataFile(root, "data/csv/load_csv/seq_lighting.csv", text, error);
 }
