@@ -21,6 +21,7 @@
 #include "seq/SeqNotice.h"
 #include "seq/SeqTitle.h"
 #include "seq/attract/SeqAttractDemo.h"
+#include "seq/battle/SeqWaitingChallengers.h"
 #include "seq/standin/PlaceholderScreens.h"
 #include "seq/SeqGhostMergeThread.h"
 #include "seq/util/menu/common/MenuObjectManager.h"

@@ -5,6 +5,7 @@
 #include "seq/SeqFlowAttract.h"
 #include "seq/SeqFlowMain.h"
 #include "seq/SeqRaceSingle.h"
+#include "seq/entrylist/SeqWaitRivalCarAndEntryList.h"
 #include "seq/select/SeqGameRuleSingle.h"
 #include "seq/select/SeqSelectMenu.h"
 #include "seq/SeqTestModeWait.h"

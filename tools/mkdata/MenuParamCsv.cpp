@@ -26,6 +26,8 @@ bool WriteMenuParam(const std::string& root, std::string& error) {
         "RaceReady,10,60\n"
         "name,sign_blue_frame,sign_yellow_frame,sign_red_frame,sign_exclamation_frame\n"
         "Sign2D,10,110,210,310\n"
+        "name,shutter_play_frame,shutter_word_frame,shutter_seq_exit_frame\n"
+        "EntryList,20,60,30\n"
         "<<end_menu_param>>\n";
     return nsMkdata::WriteDataFile(root, "data/csv/adjust_2d/menu_param.csv", text, error);
 }

@@ -11,19 +11,23 @@ namespace nsMkdata {
 
 namespace {
 
-// The profile camera: above the floor, looking down over the front car.
+// The profile camera: above the floor, looking down over the front car; the
+// battle title page's car camera, the car filling the right half of the page.
 bool WriteSeqCamera(const std::string& root, std::string& error) {
     const std::string text =
         "// menu cameras\n"
         "<<camera_data>>\n"
         ",,,POS_X,POS_Y,POS_Z,TGT_X,TGT_Y,TGT_Z,HEIGHT\n"
         ",Check Profile,,0,28,-190,0,6,-40,0\n"
+        ",Wait Rival Car,,-40,18,-70,-14,4,0,0\n"
         "<<end_camera_data>>\n";
     return WriteDataFile(root, "data/csv/load_csv/seq_camera.csv", text, error);
 }
 
 // Per car of the profile circle and per dress-up part kind: a yaw (AXIS_Y,
-// degrees), an offset and, for the profile, the see-through image's yaw.
+// degrees), an offset and, for the profile, the see-through image's yaw. The
+// entry list's cars: tilt 10, turn 20 and the list offset; the battle title's
+// car turns 15 degrees further.
 bool WriteSeqCarMat(const std::string& root, std::string& error) {
     std::string text =
         "// menu car placement\n"
@@ -35,6 +39,8 @@ bool WriteSeqCarMat(const std::string& root, std::string& error) {
                 std::to_string(k % 2 ? 2 : -2) + "," + std::to_string(15 * (k % 3)) + "\n";
     for (const char* kind : {"Wheel", "Vinyl", "Aero", "Bonnet", "Fin", "Wing"})
         text += std::string(",Dress Up ") + kind + ",0,5,0,0,0,2\n";
+    text += ",Wait Rival Car and Entry List,10,20,0,100,50\n";
+    text += ",Wait Rival Car,0,15\n";
     text += "<<end_car_mat_data>>\n";
     return WriteDataFile(root, "data/csv/load_csv/seq_car_mat.csv", text, error);
 }

@@ -66,14 +66,6 @@ int Run(enScreen screen) {
     return app ? app->RunSequence<clSeqPlaceholderThread>(screen) : 0;
 }
 
-clFiber* CreateEntryList() {
-    clApplication* app = clApplication::getInstance();
-    if (!app) return nullptr;
-    clFiber* fiber = app->CreateFiber<clSeqPlaceholderThread>(ENTRY_LIST);
-    if (fiber) fiber->Suspend();
-    return fiber;
-}
-
 }  // namespace
 
 stScreen& Screen(enScreen screen) { return l_screens[screen]; }
@@ -88,8 +80,6 @@ const std::vector<std::string>& RunLog() { return l_log; }
 }  // namespace nsSeqPlaceholder
 
 int SeqGameRuleBattle() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::GAME_RULE_BATTLE); }
-int SeqWaitingChallengers() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::WAITING_CHALLENGERS); }
-clFiber* CreateSeqWaitRivalCarAndEntryList() { return nsSeqPlaceholder::CreateEntryList(); }
 int SeqPixcamShot() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::PIXCAM_SHOT); }
 int SeqContinueWait() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::CONTINUE_WAIT); }
 int SeqContinue() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::CONTINUE); }

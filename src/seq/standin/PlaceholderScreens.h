@@ -14,9 +14,6 @@
 class clFiber;
 
 int SeqGameRuleBattle();
-int SeqWaitingChallengers();
-// Created not yet running (suspended); null without a free fiber slot.
-clFiber* CreateSeqWaitRivalCarAndEntryList();
 int SeqPixcamShot();
 int SeqContinueWait();
 int SeqContinue();

@@ -1,0 +1,47 @@
+// The entry list before every race: the eight entrants with their cars in 3D,
+// icons, photos, badges and stars play in, the list holds until every cabinet
+// of the battle group shows it, plays out and a shutter closes over it. The
+// flow creates it suspended beside the race fiber and resumes it first.
+#pragma once
+
+#include <memory>
+
+#include "system/Fiber.h"
+
+class clLampPack;
+namespace nsSeqWaitRivalCarAndEntryList {
+class cl2DMenuForCarDisp;
+}
+
+// Suspended; null without a free fiber slot.
+clFiber* CreateSeqWaitRivalCarAndEntryList();
+int SeqWaitRivalCarAndEntryList();
+
+class clSeqWaitRivalCarAndEntryListThread : public clFiber {
+public:
+    // Frames of the steps that do not wait on anything.
+    enum { HOLD_COUNTDOWN = 16, SHOW_FRAMES = 112 };
+
+    clSeqWaitRivalCarAndEntryListThread();
+    ~clSeqWaitRivalCarAndEntryListThread() override;
+    void Run(void*);
+    void Yield();
+    void Draw() override;
+    const char* SeqName() const override { return "ENTRY LIST"; }
+
+    // The step Run is in (1 start .. 8 end) and the frames it has taken;
+    // read by tests between frames.
+    int GetStep() const { return m_step; }
+    int GetStepFrames() const { return m_stepFrames; }
+
+    std::unique_ptr<nsSeqWaitRivalCarAndEntryList::cl2DMenuForCarDisp> m_menu;
+    std::unique_ptr<clLampPack> m_lamps;
+    int m_cueFrame1 = 0, m_cueFrame2 = 0;
+    int m_endFrames = 0;
+    unsigned char m_battleBits = 0;
+
+private:
+    void Step(int step);
+    int m_step = 0;
+    int m_stepFrames = 0;
+};
