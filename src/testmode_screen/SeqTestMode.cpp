@@ -17,6 +17,8 @@
 #include "system/XSystem.h"
 #include "testmode/TestMode.h"
 #include "testmode_screen/SeqTestModeBookKeeping.h"
+#include "testmode_screen/SeqTestModeIOTest.h"
+#include "testmode_screen/SeqTestModeMonitor.h"
 #include "testmode_screen/SeqTestModeScreens.h"
 #include "testmode_screen/SeqTestOther.h"
 #include "testmode_screen/TestModeLayout.h"
@@ -189,6 +191,8 @@ int RunChosen(int item) {
             return SeqTestModeCoinOptionThread();
         case 1:
             return SeqTestModeGameOptions();
+        case 3:
+            return SeqTestModeMonitorThread();
         case 4:
             return SeqTestModeSoundTest();
         case 5:
@@ -197,7 +201,7 @@ int RunChosen(int item) {
             return SeqTestModeDataClear();
         case 2:
             if (store) store->m_ioTestCursor = 5;
-            return 0;
+            return SeqTestModeIOTest();
         case 7:
             if (store) store->m_othersCursor = 7;
             return SeqTestOtherThread();
