@@ -3,7 +3,6 @@
 #include "common/SpriteEntry.h"
 #include "common/SpriteManager.h"
 #include "draw/Monitor3D.h"
-#include "system/Graphics.h"
 #include "testmode/TestMode.h"
 #include "testmode_screen/TestModeLayout.h"
 
@@ -110,8 +109,8 @@ void clSeqTestModeMonitorThread::Draw() {
             DrawFont(clPoint2f(MTMenu[i].x, MTMenu[i].y), MTMenu[i].text, p.colour[i], MTMenu[i].anchor, 5);
         return;
     }
-    clGraphics* g = clGraphics::getInstance();
-    clSpriteManager* sprites = g ? g->getSpriteManager() : nullptr;
+    // The graphics' default manager, which the frame's sprite pass draws.
+    clSpriteManager* sprites = clSpriteManager::getDefault();
     if (!sprites) return;
     auto put = [&](int image, float x, nsSpriteLayer::em2DLayerId layer, float stereo) {
         clSpriteEntry e(image);

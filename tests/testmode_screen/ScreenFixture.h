@@ -37,12 +37,21 @@ public:
     bool isReady() const override { return true; }
     bool isError() const override { return false; }
     stCabinetRawInput read() const override { return raw; }
-    uint16_t getTenKeySW(int) const override { return 0; }
+    uint16_t getTenKeySW(int row) const override { return row >= 0 && row < 3 ? tenKey[row] : 0; }
     stCabinetRawInput raw;
+    uint16_t tenKey[3] = {};
 };
 
 // The cabinet's switch word bits of the named buttons.
-enum : uint16_t { SW_ENTER = 0x200, SW_SERVICE = 0x4000, SW_UP = 0x2000, SW_DOWN = 0x1000, SW_NITRO = 0x40 };
+enum : uint16_t {
+    SW_ENTER = 0x200,
+    SW_SERVICE = 0x4000,
+    SW_UP = 0x2000,
+    SW_DOWN = 0x1000,
+    SW_NITRO = 0x40,
+    SW_VIEW = 0x20,
+    SW_BRAKE = 0x80,
+};
 
 class clScreenTest : public ::testing::Test {
 protected:
