@@ -77,7 +77,16 @@ TEST_F(BookKeeping, ExitLeavesUnlessNitroAndServiceAreHeld) {
     Frame(SW_NITRO | SW_SERVICE, f);
     Frame(SW_NITRO | SW_SERVICE | SW_ENTER, f);
     EXPECT_TRUE(Live(f));
+    // No stick (root commands recorded): the mount "succeeds" on nothing,
+    // so nothing is written and each folder is unmounted again.
     EXPECT_EQ(TextAt(450, 530), "It Failed.");
+    const std::vector<clCommandRunner::stRecord> cmds = clCommandRunner::getInstance().takeRecords();
+    ASSERT_EQ(cmds.size(), 4u);
+    EXPECT_EQ(cmds[0].argv[0], "mount");
+    EXPECT_EQ(cmds[0].argv[5], "/dev/sdb1");
+    EXPECT_EQ(cmds[3].argv, (std::vector<std::string>{"umount", "save1/usb_csv/"}));
+    for (const char* d : {"save0/usb_csv", "save1/usb_csv", "save0/tmp", "save1/tmp"})
+        EXPECT_TRUE(boost::filesystem::is_empty(d)) << d;
     for (int i = 0; i < 60; ++i) Frame(0, f);
     EXPECT_EQ(TextAt(450, 530), "");
     Frame(SW_NITRO | SW_ENTER, f);

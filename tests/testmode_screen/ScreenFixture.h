@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "common/CommandRunner.h"
 #include "common/Config.h"
 #include "common/Locale.h"
 #include "support/TestSupport.h"
@@ -78,8 +79,12 @@ protected:
         clInputDevice::getInstance()->addDevice(clInputDevice::DEVICE_JAMMA);
         m_app = new clApplication;
         m_app->m_no_error_check = false;
+        // No screen runs a root command on the test machine.
+        clCommandRunner::getInstance().setRecord(true, 0);
+        clCommandRunner::getInstance().takeRecords();
     }
     void TearDown() override {
+        clCommandRunner::getInstance().setRecord(false);
         delete m_app;
         delete clInputDevice::getInstance();
         m_coin.reset();
