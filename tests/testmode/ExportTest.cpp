@@ -294,3 +294,40 @@ TEST_F(ExportStickTest, AShortPhotoMovesToTheSecondFolderAndAFailedLogCopyStillE
 }
 
 }  // namespace
+
+#include <sched.h>
+#include <sys/mount.h>
+
+namespace {
+
+// The real command layer and a VFAT stick image, in a mount namespace of the
+// test's own so nothing outside it sees the mount.
+TEST_F(ExportTest, VfatImageThroughTheRealCommands) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root for the mount";
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "no private mount namespace";
+    clCommandRunner& run = clCommandRunner::getInstance();
+    run.setRecord(false);
+    const std::string image = m_dir.file("stick.img"), probe = m_dir.file("probe");
+    Write(image, "");
+    fs::resize_file(image, 8 << 20);
+    if (run.runRoot({"mkfs.vfat", "-n", "STICK", image}) != 0) GTEST_SKIP() << "no mkfs.vfat";
+    fs::create_directories(probe);
+    if (run.runRoot({"mount", "-t", "vfat", image, probe}) != 0) GTEST_SKIP() << "the VFAT mount is refused here";
+    ASSERT_EQ(run.runRoot({"umount", probe}), 0);
+
+    Records("save0", false);
+    m_src.device = image;
+    m_src.uid = static_cast<unsigned>(::getuid());
+    EXPECT_EQ(m_store->OutCsvFile(m_src), 1);
+    EXPECT_TRUE(fs::is_empty("save0/usb_csv"));
+    ASSERT_EQ(run.runRoot({"mount", "-t", "vfat", image, probe}), 0);
+    const std::string n = kName, on = probe + "/" + n;
+    EXPECT_EQ(Read(on + "/" + n + "_bookkeeping.csv").substr(0, 14), "DATE,2012/3/3\n");
+    EXPECT_EQ(fs::file_size(on + "/camera_bmp/p1.bmp"), 57626u);
+    EXPECT_EQ(Read(on + "/ghost/pin/a.gst"), "ghost a");
+    EXPECT_EQ(Read(on + "/tmp/kxjv/io.log"), "log");
+    run.runRoot({"umount", probe});
+}
+
+}  // namespace
