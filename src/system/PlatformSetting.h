@@ -11,6 +11,7 @@ struct stPlatformSetting {
     bool record_root_commands = false;
     std::string serial_number = "000000 000000";  // development cabinets carry no plate
     std::string usb_device = "/dev/sdb1";          // the operator's stick for the record export
+    std::string text_trace_file;                   // where the frame loop appends the test-mode texts
 };
 
 namespace nsPlatformSetting {
