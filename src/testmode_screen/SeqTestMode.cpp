@@ -1,5 +1,7 @@
 #include "testmode_screen/SeqTestMode.h"
 
+#include <memory>
+
 #include "common/FileCacheManager.h"
 #include "common/LanClient.h"
 #include "common/LanServer.h"
@@ -28,6 +30,7 @@ using namespace nsTestMode;
 namespace {
 int l_seq_id = 0;
 constexpr int kItems = 8;
+constexpr int kAsteriskAnime = 82;  // the looping asterisks of the link wait
 }  // namespace
 
 struct clSeqTestModeThread::stPimpl {
@@ -130,14 +133,24 @@ void clSeqTestModeThread::StopNet() {
     const clAppSystem* sys = clAppSystem::getInstance();
     const int rate = sys ? sys->getFrameRate() : 60;
     bool message = false;
+    std::unique_ptr<clSpriteAnime> asterisk;  // made when the message first shows
     auto frame = [&] {
         clGraphics* g = clGraphics::getInstance();
         if (!g) return;
         BeginFrame();
         g->beginSprite();
         glClear(GL_COLOR_BUFFER_BIT);
-        if (message)
+        if (message) {
+            if (!asterisk) {
+                asterisk.reset(new clSpriteAnime);
+                asterisk->setAnime(kAsteriskAnime, 6, 0, 0, 1);
+                asterisk->setLayer(nsSpriteLayer::LAYER_SCREEN);
+                asterisk->loadSprite();
+            }
+            asterisk->update();
+            asterisk->draw(false);
             DrawFont(clPoint2f(SCREEN_W / 2.0f - 250, 700), "Recovering network connections", COLOR_WHITE, 3, 6);
+        }
         if (clDrawError* de = clDrawError::getInstance()) de->TestModeDrawError();
         g->endSprite();
         g->drawSprite();

@@ -60,6 +60,26 @@ clTestMode::stExportSource ExportSource() {
 
 }  // namespace
 
+void nsTestMode::RecountCarCount() {
+    clTestMode* s = clTestMode::getInstance();
+    const clGhostManager* ghosts = clGhostManager::getInstance();
+    if (!s || !ghosts) return;
+    const std::vector<tdPinCode> pins = ghosts->getPinCodeList();
+    if (pins.empty()) return;
+    int histogram[8] = {};
+    stGhostPinPlayerData player;
+    player.Init();
+    for (const tdPinCode& pin : pins) {
+        if (!ghosts->searchByPin(pin, player)) continue;
+        int cars = 0;
+        for (const stGhostCustom& c : player.m_custom)
+            if (c.m_count >= 1u) ++cars;
+        if (cars >= 1 && cars <= 8) ++histogram[cars - 1];
+    }
+    for (int k = 0; k < 8; ++k) s->m_carCount[2 * k] = s->m_bookKeeping7[2 * k] + histogram[k];
+    s->m_carCount[1] = s->m_bookKeeping7[1] + static_cast<int32_t>(ghosts->getPinPlayerSize());
+}
+
 std::string nsTestMode::BookKeepingTime(int64_t seconds) {
     int64_t hours = seconds / 3600;
     if (hours >= 9999) hours = 9999;
@@ -90,6 +110,7 @@ clSeqTestModeBookKeepingPage::clSeqTestModeBookKeepingPage(int page, int rows, i
     p.nextRow = nextRow;
     p.exitRow = p.cursor = nextRow + 1;
     for (int& c : p.colour) c = COLOR_WHITE;
+    if (page == 1) RecountCarCount();
     const clTestMode* s = clTestMode::getInstance();
     if (!s) return;
     if (page == 1) {
