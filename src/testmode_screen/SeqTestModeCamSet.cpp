@@ -106,6 +106,7 @@ void clSeqTestModeCamSetThread::Run(void*) {
         if (!p.confirm && p.cursor == kExit && enter) break;
         (this->*m_state)();
         p.blink.advance();
+        for (int& c : p.colour) c = COLOR_WHITE;
         p.colour[p.cursor] = p.blink.on() ? COLOR_RED : COLOR_WHITE;
         if (enter) {
             auto leaveConfirm = [&] {

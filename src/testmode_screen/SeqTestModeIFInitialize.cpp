@@ -40,6 +40,7 @@ struct clSeqTestModeIFInitializeThread::stPimpl {
     stBlink blink;
     stRepeat repeat;
     int step = 1;
+    bool asking = false;  // the drive's position request is set
     stPowerCount power;
 };
 
@@ -56,7 +57,11 @@ clSeqTestModeIFInitializeThread::clSeqTestModeIFInitializeThread()
         }
 }
 
-clSeqTestModeIFInitializeThread::~clSeqTestModeIFInitializeThread() = default;
+// A fiber ended during the centre wait must not leave the drive asked.
+clSeqTestModeIFInitializeThread::~clSeqTestModeIFInitializeThread() {
+    if (m_p->asking)
+        if (clKickback* drive = clKickback::getInstance()) drive->positionRequest = false;
+}
 
 void clSeqTestModeIFInitializeThread::selectMain() {
     stPimpl& p = *m_p;
@@ -72,6 +77,7 @@ void clSeqTestModeIFInitializeThread::CentreStep() {
     if (!drive || drive->getTRQPowerType() == 0) return;
     drive->positionReported = false;
     drive->positionRequest = true;
+    m_p->asking = true;
     bool arrived = false;
     for (int i = 0; i < kDriveWait; ++i) {
         if ((arrived = drive->positionReported.load())) break;
@@ -79,6 +85,7 @@ void clSeqTestModeIFInitializeThread::CentreStep() {
     }
     if (!arrived) arrived = drive->positionReported.load();
     drive->positionRequest = false;
+    m_p->asking = false;
     if (arrived) m_p->value[V_DRIVE] = static_cast<uint16_t>(drive->getVolume());
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "common/FileSaveSystem.h"
 #include "common/ScreenSize.h"
 #include "common/SpriteManager.h"
 #include "draw/Monitor3D.h"
@@ -266,6 +267,15 @@ TEST_F(IOTest, CalibrationCancelChangesNothingAndASilentDriveTimesOut) {
     EXPECT_EQ(clInputDeviceJamma::sm_handle_center, 30000);
     EXPECT_EQ(m_store->m_switchTestRequest, 0);
     EXPECT_EQ(Reload().m_calibration[4], 0.0f);  // nothing was saved
+
+    // The TEST switch during the wait: the request is withdrawn.
+    auto* g = Start<clSeqTestModeIFInitializeThread>();
+    Press(SW_VIEW, g, 2);
+    Frame(SW_VIEW, g);
+    Frame(0, g);
+    EXPECT_TRUE(clKickback::getInstance()->positionRequest.load());
+    KillAll();
+    EXPECT_FALSE(clKickback::getInstance()->positionRequest.load());
     clKickback::destroy();
 }
 
@@ -322,7 +332,14 @@ TEST_F(IOTest, CameraOffsetsAreLimitedAndSavedOnlyBySaveSetting) {
     Press(SW_ENTER, f);
     EXPECT_EQ(RedOf({"UP", "SET", "EXIT"}), "EXIT");
     EXPECT_EQ(TextAt(cx + 380, cy), "-3");
-    EXPECT_EQ(Reload().m_camSet[1], 3);
+    {
+        // The file still holds the stored offsets (read beside the running screen's store).
+        clFileSaveSystem f("testmode/camset.bin", "rb");
+        int32_t stored[2] = {};
+        ASSERT_EQ(f.read(stored, sizeof stored, 1), 1u);
+        EXPECT_EQ(stored[0], -2);
+        EXPECT_EQ(stored[1], 3);
+    }
 
     Press(SW_UP, f);  // SET, then SAVE SETTING
     Press(SW_ENTER, f);
