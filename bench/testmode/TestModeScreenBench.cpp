@@ -17,6 +17,10 @@
 #include "testmode/TestMode.h"
 #include "testmode_screen/SeqTestModeBookKeeping.h"
 #include "testmode_screen/SeqTestModeDataClear.h"
+#include "testmode_screen/SeqTestModeSwitchTest.h"
+#include "common/DateTime.h"
+#include "game/ghost/GhostManager.h"
+#include "mkdata/PlayerDbTree.h"
 
 namespace {
 
@@ -25,7 +29,10 @@ namespace fs = boost::filesystem;
 class clBenchScreens {
 public:
     clBenchScreens() : m_dir(fs::temp_directory_path() / fs::unique_path("racegame-bench-%%%%-%%%%")) {
-        for (const char* d : {"save0/testmode", "save1/testmode"}) fs::create_directories(m_dir / d);
+        for (const char* save : {"save0/", "save1/"})
+            for (const char* d : {"testmode", "tmp", "ghost/player/pinplayer", "ghost/player/nonpinplayer",
+                                  "ghost/player/last", "ghost/trail", "ghost/camera"})
+                fs::create_directories(m_dir / save / d);
         std::string error;
         nsMkdata::Write("anime/resource", m_dir.string(), error);
         m_old = fs::current_path();
@@ -45,6 +52,7 @@ public:
     }
     ~clBenchScreens() {
         clSpriteManager::setDefault(nullptr);
+        m_ghosts.reset();
         delete m_app;
         delete clDrawError::getInstance();
         delete clInputDevice::getInstance();
@@ -54,6 +62,17 @@ public:
         fs::current_path(m_old);
         boost::system::error_code ec;
         fs::remove_all(m_dir, ec);
+    }
+    // 1000 PIN players, each having driven some of the eight cars.
+    void Players() {
+        const clDateTime now;
+        for (int i = 0; i < 1000; ++i) {
+            stGhostPinPlayerData r = nsPlayerDbTree::MakePin(i + 1, 1, now, 100000000000LL + i);
+            for (int c = 0; c <= i % 8; ++c) r.m_custom[c].m_count = 1;
+            nsPlayerDbTree::WritePin(r);
+        }
+        m_ghosts.reset(new clGhostManager);
+        m_ghosts->load();
     }
     template <class T>
     void Run(benchmark::State& state) {
@@ -79,6 +98,7 @@ private:
     clLocale m_locale;
     std::unique_ptr<clConfig> m_config;
     std::unique_ptr<clTestMode> m_store;
+    std::unique_ptr<clGhostManager> m_ghosts;
     clApplication* m_app = nullptr;
     clSpriteManager m_sprites{2048};
 };
@@ -94,6 +114,24 @@ void BM_DataClearFrame(benchmark::State& state) {
     screens.Run<clSeqTestModeDataClearThread>(state);
 }
 BENCHMARK(BM_DataClearFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SwitchTestFrame(benchmark::State& state) {
+    clBenchScreens screens;
+    screens.Run<clSeqTestModeSwitchTestThread>(state);
+}
+BENCHMARK(BM_SwitchTestFrame)->Unit(benchmark::kMicrosecond);
+
+// Opening page 1 recounts the car-count group over the whole player database.
+void BM_BookKeepingPage1Open1000Players(benchmark::State& state) {
+    clBenchScreens screens;
+    screens.Players();
+    for (auto _ : state) {
+        clSeqTestModeBookKeeping1Thread page;
+        benchmark::DoNotOptimize(&page);
+    }
+    state.counters["players"] = static_cast<double>(clGhostManager::getInstance()->getPinPlayerSize());
+}
+BENCHMARK(BM_BookKeepingPage1Open1000Players)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

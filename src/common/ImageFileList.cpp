@@ -54,7 +54,7 @@ clImageResourceManager::stFileData ImageFileList[IMAGE_FILE_COUNT] = {
     {"data/sprite/jp/resource/cp_meter.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(3)},  // 48
     {"data/sprite/jp/resource/cp_pos_1.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(3)},  // 49
     {"data/sprite/jp/resource/cp_pos_2.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(3)},  // 50
-    {"data/sprite/jp/resource/Color_bar.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(61)},  // 51
+    {"data/sprite/jp/resource/Color_bar.dds", 0, 0, true, {1360.0f, 768.0f}, {1.0f, 1.0f}, {1360.0f, 768.0f}, nsImage::emSceneID(61)},  // 51
     {"data/sprite/jp/resource/character.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(8)},  // 52
     {"data/sprite/jp/resource/cp_finish.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(38)},  // 53
     {"data/sprite/jp/resource/font_16_B.dds", 0, 0, true, {1024.0f, 1024.0f}, {1.0f, 1.0f}, {1024.0f, 1024.0f}, nsImage::emSceneID(22)},  // 54
@@ -246,7 +246,7 @@ clImageResourceManager::stFileData ImageFileList[IMAGE_FILE_COUNT] = {
     {"data/sprite/jp/resource/cp_start_ready.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(31)},  // 240
     {"data/sprite/jp/resource/ef_n2o_fire_24.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(64)},  // 241
     {"data/sprite/jp/resource/ef_n2o_flash01.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(64)},  // 242
-    {"data/sprite/jp/resource/scroll_pattern.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(61)},  // 243
+    {"data/sprite/jp/resource/scroll_pattern.dds", 0, 0, true, {1440.0f, 768.0f}, {1.0f, 1.0f}, {1440.0f, 768.0f}, nsImage::emSceneID(61)},  // 243
     {"data/sprite/jp/resource/sel_city_title.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(17)},  // 244
     {"data/sprite/jp/resource/sel_entry_mes1.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(29)},  // 245
     {"data/sprite/jp/resource/sel_entry_mes2.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(29)},  // 246
@@ -488,8 +488,8 @@ clImageResourceManager::stFileData ImageFileList[IMAGE_FILE_COUNT] = {
     {"data/sprite/jp/resource/sel_title_link_3.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(9)},  // 482
     {"data/sprite/jp/resource/sel_title_link_4.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(9)},  // 483
     {"data/sprite/jp/resource/sel_wait_bg_fd3s.dds", 0, 0, false, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(50)},  // 484
-    {"data/sprite/jp/resource/3d_view_pattern_L.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(61)},  // 485
-    {"data/sprite/jp/resource/3d_view_pattern_R.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(61)},  // 486
+    {"data/sprite/jp/resource/3d_view_pattern_L.dds", 0, 0, true, {1360.0f, 768.0f}, {1.0f, 1.0f}, {1360.0f, 768.0f}, nsImage::emSceneID(61)},  // 485
+    {"data/sprite/jp/resource/3d_view_pattern_R.dds", 0, 0, true, {1360.0f, 768.0f}, {1.0f, 1.0f}, {1360.0f, 768.0f}, nsImage::emSceneID(61)},  // 486
     {"data/sprite/jp/resource/atr_movie_fire_01.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(4)},  // 487
     {"data/sprite/jp/resource/atr_movie_jp_spot.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(4)},  // 488
     {"data/sprite/jp/resource/atr_pixcam_camera.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(32)},  // 489

@@ -131,8 +131,20 @@ public:
         m_rate[1] = h;
     }
 
+    // The monitor test's eye queries: the eye being drawn, the swapped-eyes
+    // setting and the 2D depth ratio of a sprite layer, as a test sets them.
+    int GetActiveScreenNo() const { return m_active_screen; }
+    void setActiveScreenNo(int eye) { m_active_screen = eye; }
+    bool IsFlip() const { return m_flip; }
+    void setFlip(bool on) { m_flip = on; }
+    float Get2DRatio(int layer) const { return layer == 4 ? m_2d_ratio : 0.0f; }
+    void set2DRatio(float ratio) { m_2d_ratio = ratio; }
+
 private:
     static int Slot(int s) { return s < 0 ? 0 : (s > 7 ? 7 : s); }
+    int m_active_screen = 0;
+    bool m_flip = false;
+    float m_2d_ratio = 0.0f;
     bool m_use_setting = false;
     bool m_use_depth = false;
     int m_switch = 0;

@@ -32,6 +32,7 @@
 #include "system/KXJVDeviceLogger.h"
 #include "system/MenuInput.h"
 #include "system/SystemR5.h"
+#include "system/PlatformSetting.h"
 #include "system/TestModeFont.h"
 #include "system/XSystem.h"
 
@@ -465,6 +466,7 @@ void clApplication::DrawSequence() {
         g->endSprite();
         g->drawSprite();  // the sprite lists of this pass reach the sequence buffer here
     }
+    nsTestMode::AppendTrace(nsPlatformSetting::Get().text_trace_file, m_frame_count);
     if (clKXJVDeviceLogger* logger = clKXJVDeviceLogger::getInstance()) logger->Draw();
 }
 

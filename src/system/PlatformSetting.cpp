@@ -37,6 +37,8 @@ stPlatformSetting Load(const char* path) {
     if (!table.isOpen()) return s;
     if (const std::string* v = Value(table, "ROOT_COMMAND_RECORD")) s.record_root_commands = *v == "TRUE";
     if (const std::string* v = Value(table, "SERIAL_NUMBER")) s.serial_number = *v;
+    if (const std::string* v = Value(table, "USB_DEVICE")) s.usb_device = *v;
+    if (const std::string* v = Value(table, "TEXT_TRACE_FILE")) s.text_trace_file = *v;
     return s;
 }
 

@@ -1,6 +1,7 @@
 // The cabinet platform's own settings, from data/csv/platform.csv: whether
 // root shell commands are only recorded (a development machine must not set
-// its clock or drop its caches) and the cabinet serial number. A missing file
+// its clock or drop its caches), the cabinet serial number and the device of
+// the USB stick the records are exported to. A missing file
 // or key keeps the cabinet's defaults.
 #pragma once
 
@@ -9,6 +10,8 @@
 struct stPlatformSetting {
     bool record_root_commands = false;
     std::string serial_number = "000000 000000";  // development cabinets carry no plate
+    std::string usb_device = "/dev/sdb1";          // the operator's stick for the record export
+    std::string text_trace_file;                   // where the frame loop appends the test-mode texts
 };
 
 namespace nsPlatformSetting {

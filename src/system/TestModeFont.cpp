@@ -8,6 +8,17 @@
 namespace nsTestMode {
 namespace {
 std::vector<stTraceText> l_frame;
+std::vector<stTraceText> l_traced;
+bool l_any_traced = false;
+
+bool Same(const std::vector<stTraceText>& a, const std::vector<stTraceText>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].text != b[i].text || a[i].x != b[i].x || a[i].y != b[i].y || a[i].anchor != b[i].anchor ||
+            a[i].colour != b[i].colour)
+            return false;
+    return true;
+}
 }  // namespace
 
 void DrawFont(const clPoint2f& position, const char* text, int colour, DATRUMS_ID anchor, FONT_ID font) {
@@ -47,5 +58,18 @@ void DrawFontNum(int colour, const clPoint2f& position, DATRUMS_ID anchor, const
 
 const std::vector<stTraceText>& FrameTexts() { return l_frame; }
 void BeginFrame() { l_frame.clear(); }
+
+void AppendTrace(const std::string& path, long frame) {
+    if (path.empty() || (l_any_traced && Same(l_frame, l_traced))) return;
+    std::FILE* f = std::fopen(path.c_str(), "a");
+    if (!f) return;
+    std::fprintf(f, "frame %ld\n", frame);
+    for (const stTraceText& t : l_frame)
+        std::fprintf(f, "%g %g %d %08X %s\n", static_cast<double>(t.x), static_cast<double>(t.y), t.anchor, t.colour,
+                     t.text.c_str());
+    std::fclose(f);
+    l_traced = l_frame;
+    l_any_traced = true;
+}
 
 }  // namespace nsTestMode

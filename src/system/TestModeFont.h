@@ -32,5 +32,9 @@ struct stTraceText {
 // The texts drawn since the last BeginFrame, in order.
 const std::vector<stTraceText>& FrameTexts();
 void BeginFrame();
+// Appends this frame's texts to the file, headed by the frame number, when
+// they differ from the texts it appended last; one line per text:
+// x y anchor RRGGBBAA text.
+void AppendTrace(const std::string& path, long frame);
 
 }  // namespace nsTestMode

@@ -115,6 +115,13 @@ public:
     void SetBookKeeping3SetParam(const enGameCarId& car, int unused);
     void SetBookKeeping7SetParam(enGameCarId car);
 
+    // --- the record export to a USB stick (TestModeExport.h) ---
+    struct stExportSource;
+    // 1 when the records went onto the stick, 2 when they did not.
+    int OutCsvFile(const stExportSource& source);
+    // Writes the bookkeeping CSV to "<folder>/tmp/<name>"; 1 written, 0 not.
+    int CsvFileType(const char* name, const char* folder, const stExportSource& source) const;
+
     // --- fields, read and written directly by the game ---
     int32_t m_pcbId = 1;         // 1..4
     int32_t m_totalMachine = 1;  // 1..4

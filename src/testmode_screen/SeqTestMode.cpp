@@ -1,5 +1,7 @@
 #include "testmode_screen/SeqTestMode.h"
 
+#include <memory>
+
 #include "common/FileCacheManager.h"
 #include "common/LanClient.h"
 #include "common/LanServer.h"
@@ -17,6 +19,8 @@
 #include "system/XSystem.h"
 #include "testmode/TestMode.h"
 #include "testmode_screen/SeqTestModeBookKeeping.h"
+#include "testmode_screen/SeqTestModeIOTest.h"
+#include "testmode_screen/SeqTestModeMonitor.h"
 #include "testmode_screen/SeqTestModeScreens.h"
 #include "testmode_screen/SeqTestOther.h"
 #include "testmode_screen/TestModeLayout.h"
@@ -26,6 +30,7 @@ using namespace nsTestMode;
 namespace {
 int l_seq_id = 0;
 constexpr int kItems = 8;
+constexpr int kAsteriskAnime = 82;  // the looping asterisks of the link wait
 }  // namespace
 
 struct clSeqTestModeThread::stPimpl {
@@ -128,14 +133,24 @@ void clSeqTestModeThread::StopNet() {
     const clAppSystem* sys = clAppSystem::getInstance();
     const int rate = sys ? sys->getFrameRate() : 60;
     bool message = false;
+    std::unique_ptr<clSpriteAnime> asterisk;  // made when the message first shows
     auto frame = [&] {
         clGraphics* g = clGraphics::getInstance();
         if (!g) return;
         BeginFrame();
         g->beginSprite();
         glClear(GL_COLOR_BUFFER_BIT);
-        if (message)
+        if (message) {
+            if (!asterisk) {
+                asterisk.reset(new clSpriteAnime);
+                asterisk->setAnime(kAsteriskAnime, 6, 0, 0, 1);
+                asterisk->setLayer(nsSpriteLayer::LAYER_SCREEN);
+                asterisk->loadSprite();
+            }
+            asterisk->update();
+            asterisk->draw(false);
             DrawFont(clPoint2f(SCREEN_W / 2.0f - 250, 700), "Recovering network connections", COLOR_WHITE, 3, 6);
+        }
         if (clDrawError* de = clDrawError::getInstance()) de->TestModeDrawError();
         g->endSprite();
         g->drawSprite();
@@ -189,6 +204,8 @@ int RunChosen(int item) {
             return SeqTestModeCoinOptionThread();
         case 1:
             return SeqTestModeGameOptions();
+        case 3:
+            return SeqTestModeMonitorThread();
         case 4:
             return SeqTestModeSoundTest();
         case 5:
@@ -197,7 +214,7 @@ int RunChosen(int item) {
             return SeqTestModeDataClear();
         case 2:
             if (store) store->m_ioTestCursor = 5;
-            return 0;
+            return SeqTestModeIOTest();
         case 7:
             if (store) store->m_othersCursor = 7;
             return SeqTestOtherThread();

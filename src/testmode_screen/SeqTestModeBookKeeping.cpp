@@ -1,5 +1,7 @@
 #include "testmode_screen/SeqTestModeBookKeeping.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -7,6 +9,7 @@
 #include "game/ghost/GhostManager.h"
 #include "system/PlatformSetting.h"
 #include "testmode/TestMode.h"
+#include "testmode/TestModeExport.h"
 #include "testmode_screen/TestModeLayout.h"
 
 using namespace nsTestMode;
@@ -33,7 +36,49 @@ void Value(const stMenuEntry& row, float dx, const char* format, int v) {
     DrawFontNum(COLOR_WHITE, clPoint2f(row.x + dx, row.y), 3, format, v);
 }
 
+// What the export reads above the store: the game clock, the platform's
+// serial number and stick, the player database.
+clTestMode::stExportSource ExportSource() {
+    clTestMode::stExportSource src;
+    if (const clApplication* app = clApplication::getInstance()) {
+        const clDateTime now = app->GetDate();
+        src.year = now.getYear();
+        src.month = now.getMonth();
+        src.day = now.getDay();
+        src.timeOfDay = now.getTotalSecond();
+    }
+    src.serial = nsPlatformSetting::Get().serial_number;
+    src.device = nsPlatformSetting::Get().usb_device;
+    src.uid = static_cast<unsigned>(::getuid());
+    if (const clGhostManager* ghosts = clGhostManager::getInstance()) {
+        src.pinPlayers = static_cast<int>(ghosts->getPinPlayerSize());
+        for (int c = 0; c < 4; ++c) src.nonPinPlayers[c] = static_cast<int>(ghosts->getNonPinPlayerSize(c));
+        src.dump = [ghosts](const std::string& path) { return ghosts->dump(path.c_str()); };
+    }
+    return src;
+}
+
 }  // namespace
+
+void nsTestMode::RecountCarCount() {
+    clTestMode* s = clTestMode::getInstance();
+    const clGhostManager* ghosts = clGhostManager::getInstance();
+    if (!s || !ghosts) return;
+    const std::vector<tdPinCode> pins = ghosts->getPinCodeList();
+    if (pins.empty()) return;
+    int histogram[8] = {};
+    stGhostPinPlayerData player;
+    player.Init();
+    for (const tdPinCode& pin : pins) {
+        if (!ghosts->searchByPin(pin, player)) continue;
+        int cars = 0;
+        for (const stGhostCustom& c : player.m_custom)
+            if (c.m_count >= 1u) ++cars;
+        if (cars >= 1 && cars <= 8) ++histogram[cars - 1];
+    }
+    for (int k = 0; k < 8; ++k) s->m_carCount[2 * k] = s->m_bookKeeping7[2 * k] + histogram[k];
+    s->m_carCount[1] = s->m_bookKeeping7[1] + static_cast<int32_t>(ghosts->getPinPlayerSize());
+}
 
 std::string nsTestMode::BookKeepingTime(int64_t seconds) {
     int64_t hours = seconds / 3600;
@@ -65,6 +110,7 @@ clSeqTestModeBookKeepingPage::clSeqTestModeBookKeepingPage(int page, int rows, i
     p.nextRow = nextRow;
     p.exitRow = p.cursor = nextRow + 1;
     for (int& c : p.colour) c = COLOR_WHITE;
+    if (page == 1) RecountCarCount();
     const clTestMode* s = clTestMode::getInstance();
     if (!s) return;
     if (page == 1) {
@@ -118,10 +164,10 @@ void clSeqTestModeBookKeepingPage::Run(void*) {
         if (p.cursor == p.exitRow) {
             if (p.page == 1 && Held(BUTTON_NITRO) && Held(BUTTON_SERVICE)) {
                 if (Pressed(BUTTON_ENTER)) {
-                    // This build has no stick export: the attempt reports
-                    // its failure and nothing is written.
+                    // The export removes its own staging files; nothing is
+                    // deleted on the stick or in the save folders afterwards.
                     p.exportShown = true;
-                    p.exportResult = 2;
+                    p.exportResult = store ? store->OutCsvFile(ExportSource()) : 2;
                 }
             } else if (Pressed(BUTTON_ENTER)) {
                 if (store) store->m_bookKeepingLeave = 1;
@@ -195,8 +241,9 @@ void clSeqTestModeBookKeepingPage::DrawPage1() const {
         Value(t[9 + i], 200, "%d", count);
         Value(t[9 + i], 300, "%d%%", static_cast<int>(static_cast<float>(count) * 100.0f * (1.0f / d)));
     }
-    if (p.exportShown && p.exportResult == 2)
-        DrawFont(clPoint2f(t[14].x + 400, t[14].y), "It Failed.", COLOR_WHITE, 3, 5);
+    if (p.exportShown && (p.exportResult == 1 || p.exportResult == 2))
+        DrawFont(clPoint2f(t[14].x + 400, t[14].y), p.exportResult == 1 ? "Complete!" : "It Failed.", COLOR_WHITE,
+                 3, 5);
 }
 
 void clSeqTestModeBookKeepingPage::DrawPage2() const {

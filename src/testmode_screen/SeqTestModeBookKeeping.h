@@ -20,6 +20,9 @@ int SeqBookKeepingRun();
 namespace nsTestMode {
 // "hhhh:mm:ss" with the hours capped at 9999.
 std::string BookKeepingTime(int64_t seconds);
+// Page 1's recount of the car-count group from the player database: PIN
+// players by the number of cars they have driven, on top of the stored base.
+void RecountCarCount();
 constexpr int BOOKKEEPING_CAP = 999999;
 }  // namespace nsTestMode
 

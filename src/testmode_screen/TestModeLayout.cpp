@@ -92,3 +92,42 @@ const stMenuEntry EMMenu[4] = {
 };
 
 }  // namespace nsTestMode
+
+namespace nsTestMode {
+
+const stMenuEntry IOMenu[6] = {
+    {"CAMERA SETTING", 70, 130, 3}, {"I/F INITIALIZE (STEERING & GAS)", 70, 160, 3},
+    {"SWITCH TEST", 70, 190, 3},    {"LAMP TEST", 70, 220, 3},
+    {"I/O PCB CHECK", 70, 250, 3},  {"EXIT", 70, 300, 3},
+};
+const stMenuEntry SwTMenu[12] = {
+    {"COIN", 70, 130, 3},     {"SERVICE", 70, 160, 3},     {"TEST", 70, 190, 3},
+    {"SELECT(UP/DOWN)", 70, 220, 3}, {"ENTER", 70, 250, 3}, {"STEERING", 70, 280, 3},
+    {"GAS", 70, 310, 3},      {"BRAKE", 70, 340, 3},       {"KEYPAD", 70, 370, 3},
+    {"NITRO", 70, 400, 3},    {"VIEW CHANGE", 70, 430, 3}, {"2D/3D CHANGE", 70, 460, 3},
+};
+const stMenuEntry LPMenu[9] = {
+    {"NITRO", 70, 130, 3},       {"VIEW CHANGE", 70, 160, 3}, {"RING TOP", 70, 220, 3},
+    {"RING CENTER", 70, 250, 3}, {"RING BOTTOM", 70, 280, 3}, {"KEYPAD", 70, 310, 3},
+    {"SEAT", 70, 340, 3},        {"2D/3D CHANGE", 70, 370, 3}, {"EXIT", 70, 420, 3},
+};
+const stMenuEntry IFMenu[4] = {
+    {"STEERING", 150, 100, 3},
+    {"GAS", 150, 130, 3},
+    {"CANCEL", 150, 470, 3},
+    {"SAVE SETTING", 150, 500, 3},
+};
+const stMenuEntry PCBMenu[2] = {
+    {"I/O PCB", 170, 130, 3},
+    {"EXIT", 170, 300, 3},
+};
+const stMenuEntry MTMenu[6] = {
+    {"GRADATION PATTERN", 70, 130, 3}, {"CROSSHATCH PATTERN", 70, 160, 3}, {"FULL WHITE", 70, 190, 3},
+    {"SCROLL PATTERN", 70, 220, 3},    {"3D VIEW PATTERN", 70, 250, 3},    {"EXIT", 70, 300, 3},
+};
+const stMenuEntry CAMSETMenu[8] = {
+    {"UP", 160, 100, 3},  {"DOWN", 160, 130, 3}, {"LEFT", 160, 160, 3},   {"RIGHT", 160, 190, 3},
+    {"SET", 160, 220, 3}, {"EXIT", 160, 270, 3}, {"CANCEL", 160, 130, 3}, {"SAVE SETTING", 160, 160, 3},
+};
+
+}  // namespace nsTestMode

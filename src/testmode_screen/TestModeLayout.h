@@ -37,3 +37,13 @@ extern const stMenuEntry CSMenu[7];
 namespace nsTestMode {
 extern const stMenuEntry EMMenu[4];
 }  // namespace nsTestMode
+
+namespace nsTestMode {
+extern const stMenuEntry IOMenu[6];
+extern const stMenuEntry SwTMenu[12];
+extern const stMenuEntry LPMenu[9];
+extern const stMenuEntry IFMenu[4];
+extern const stMenuEntry PCBMenu[2];
+extern const stMenuEntry MTMenu[6];
+extern const stMenuEntry CAMSETMenu[8];
+}  // namespace nsTestMode

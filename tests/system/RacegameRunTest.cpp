@@ -155,6 +155,19 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
             .write(reinterpret_cast<const char*>(window), sizeof window);
         std::remove(dir.file("data/atract/product_player.bin").c_str());
     }
+    // The test-mode texts of each changed frame go to a trace file.
+    const std::string trace = dir.file("text-trace.txt");
+    {
+        const std::string csv = dir.file("data/csv/platform.csv");
+        std::ifstream in(csv);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string platform = text.str();
+        const size_t key = platform.find("TEXT_TRACE_FILE,,");
+        ASSERT_NE(key, std::string::npos);
+        platform.replace(key, 17, "TEXT_TRACE_FILE," + trace + ",");
+        std::ofstream(csv) << platform;
+    }
     nsTest::clGameSound sound;
     const std::string why = sound.setUp(dir.path());
     if (!why.empty()) GTEST_SKIP() << why;
@@ -341,6 +354,15 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         EXPECT_EQ(std::vector<std::string>(test, std::min(s.end(), test + 5)),
                   (std::vector<std::string>{"clSeqTestModeThread", "clSeqTestModeCoinOptionThread",
                                             "clSeqTestModeThread", "clSeqTestModeWaitThread", "clSeqBootThread"}));
+    }
+
+    {
+        // The trace holds the menu's title and rows and COIN OPTIONS' rows.
+        std::ifstream in(trace);
+        std::stringstream text;
+        text << in.rdbuf();
+        for (const char* line : {" FFFFFFFF MENU\n", " COIN OPTIONS\n", " GAME COST\n", " FREE PLAY\n"})
+            EXPECT_NE(text.str().find(line), std::string::npos) << line;
     }
 
     // The exit key ends the program.

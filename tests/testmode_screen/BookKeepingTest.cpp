@@ -77,7 +77,16 @@ TEST_F(BookKeeping, ExitLeavesUnlessNitroAndServiceAreHeld) {
     Frame(SW_NITRO | SW_SERVICE, f);
     Frame(SW_NITRO | SW_SERVICE | SW_ENTER, f);
     EXPECT_TRUE(Live(f));
+    // No stick (root commands recorded): the mount "succeeds" on nothing,
+    // so nothing is written and each folder is unmounted again.
     EXPECT_EQ(TextAt(450, 530), "It Failed.");
+    const std::vector<clCommandRunner::stRecord> cmds = clCommandRunner::getInstance().takeRecords();
+    ASSERT_EQ(cmds.size(), 4u);
+    EXPECT_EQ(cmds[0].argv[0], "mount");
+    EXPECT_EQ(cmds[0].argv[5], "/dev/sdb1");
+    EXPECT_EQ(cmds[3].argv, (std::vector<std::string>{"umount", "save1/usb_csv/"}));
+    for (const char* d : {"save0/usb_csv", "save1/usb_csv", "save0/tmp", "save1/tmp"})
+        EXPECT_TRUE(boost::filesystem::is_empty(d)) << d;
     for (int i = 0; i < 60; ++i) Frame(0, f);
     EXPECT_EQ(TextAt(450, 530), "");
     Frame(SW_NITRO | SW_ENTER, f);
@@ -85,3 +94,40 @@ TEST_F(BookKeeping, ExitLeavesUnlessNitroAndServiceAreHeld) {
     EXPECT_EQ(m_store->m_bookKeepingLeave, 1);
     EXPECT_EQ(m_store->m_bookKeepingNextPage, 0);
 }
+
+#include "game/ghost/GhostManager.h"
+#include "mkdata/PlayerDbTree.h"
+#include "testmode_screen/SeqTestModeBookKeeping.h"
+
+namespace {
+
+// Page 1 counts the PIN players by the number of cars they have driven, on
+// top of the stored base, as often as it opens.
+TEST_F(BookKeeping, PageOneRecountsTheCarCountGroup) {
+    for (const char* d : {"save0/ghost/player/pinplayer", "save1/ghost/player/pinplayer"})
+        boost::filesystem::create_directories(d);
+    const clDateTime now;
+    const int cars[4] = {1, 3, 0, 3};
+    for (int i = 0; i < 4; ++i) {
+        stGhostPinPlayerData r = nsPlayerDbTree::MakePin(i + 1, 1, now, 100000000000LL + i);
+        for (int c = 0; c < cars[i]; ++c) r.m_custom[c].m_count = 2 + c;
+        ASSERT_TRUE(nsPlayerDbTree::WritePin(r));
+    }
+    clGhostManager ghosts;
+    ghosts.load();
+    ASSERT_EQ(ghosts.getPinPlayerSize(), 4u);
+    m_store->m_bookKeeping7[0] = 10;
+    m_store->m_bookKeeping7[1] = 20;
+    m_store->m_bookKeeping7[4] = 30;
+    for (int pass = 0; pass < 2; ++pass) {
+        auto* f = Start<clSeqTestModeBookKeeping1Thread>();
+        Frame(0, f);
+        KillAll();
+        EXPECT_EQ(m_store->m_carCount[0], 11);  // one player with one car
+        EXPECT_EQ(m_store->m_carCount[1], 24);  // the PIN players
+        EXPECT_EQ(m_store->m_carCount[2], 0);
+        EXPECT_EQ(m_store->m_carCount[4], 32);  // two with three cars
+    }
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "common/CommandRunner.h"
 #include "common/Config.h"
 #include "common/Locale.h"
 #include "support/TestSupport.h"
@@ -37,12 +38,21 @@ public:
     bool isReady() const override { return true; }
     bool isError() const override { return false; }
     stCabinetRawInput read() const override { return raw; }
-    uint16_t getTenKeySW(int) const override { return 0; }
+    uint16_t getTenKeySW(int row) const override { return row >= 0 && row < 3 ? tenKey[row] : 0; }
     stCabinetRawInput raw;
+    uint16_t tenKey[3] = {};
 };
 
 // The cabinet's switch word bits of the named buttons.
-enum : uint16_t { SW_ENTER = 0x200, SW_SERVICE = 0x4000, SW_UP = 0x2000, SW_DOWN = 0x1000, SW_NITRO = 0x40 };
+enum : uint16_t {
+    SW_ENTER = 0x200,
+    SW_SERVICE = 0x4000,
+    SW_UP = 0x2000,
+    SW_DOWN = 0x1000,
+    SW_NITRO = 0x40,
+    SW_VIEW = 0x20,
+    SW_BRAKE = 0x80,
+};
 
 class clScreenTest : public ::testing::Test {
 protected:
@@ -69,8 +79,12 @@ protected:
         clInputDevice::getInstance()->addDevice(clInputDevice::DEVICE_JAMMA);
         m_app = new clApplication;
         m_app->m_no_error_check = false;
+        // No screen runs a root command on the test machine.
+        clCommandRunner::getInstance().setRecord(true, 0);
+        clCommandRunner::getInstance().takeRecords();
     }
     void TearDown() override {
+        clCommandRunner::getInstance().setRecord(false);
         delete m_app;
         delete clInputDevice::getInstance();
         m_coin.reset();
