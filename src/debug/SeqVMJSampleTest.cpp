@@ -176,6 +176,8 @@ void clSeqVMJSampleTestThread::Draw() {
         rs->Setup();
         // The render state leaves its last unit active; the quad's coordinates go to unit 0.
         rs->SetActiveTexture(GL_TEXTURE0);
+        // The colour the cache now holds, in case a pass set GL's behind it.
+        glColor4f(1, 1, 1, 1);
         quad.drawVertices();
         rs->Pop();
         rs->Setup();

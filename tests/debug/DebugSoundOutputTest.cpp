@@ -12,7 +12,6 @@
 #include "audio/SNDApi.h"
 #include "audio/clAudio.h"
 #include "common/CSVObjectManager.h"
-#include "common/CommandRunner.h"
 #include "debug/DebugScreenTestSupport.h"
 #include "debug/DebugSound.h"
 #include "mkdata/DefaultTrail.h"
@@ -50,13 +49,8 @@ class DebugSoundOutputTest : public DebugScreenFixture {
 protected:
     void SetUp() override {
         DebugScreenFixture::SetUp();
-        // The sound banks are written through real commands: the fixture
-        // records them otherwise.
-        clCommandRunner::getInstance().setRecord(false);
         std::string error;
-        const bool written = nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter});
-        clCommandRunner::getInstance().setRecord(true);
-        ASSERT_TRUE(written) << error;
+        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
         const std::string why = m_sound.setUp(m_dir.path());
         if (!why.empty()) GTEST_SKIP() << why;
     }
