@@ -163,9 +163,18 @@ void clDebugNetThread::Draw() {
     }
     Text(6, 320, 112, 1, Format("LINK AS %d", net ? net->getFoundCount() : 0));
     Text(6, 320, 192, 1, "           LINK                   ");
+    const int self = net ? net->getPcbId() : -1;
     for (int b = 0; b < 4; ++b) {
         const int s = m_state[b] >= 0 && m_state[b] <= 3 ? m_state[b] : 0;
-        Text(6, 320, 224 + 32 * b, 1, Format("PCB ID:%d %s   %s", b + 1, kStateText[s], "           "));
+        const float y = float(224 + 32 * b);
+        const std::string line = Format("PCB ID:%d %s   %s", b + 1, kStateText[s], "           ");
+        Text(6, 320, y, 1, line);
+        if (b == self) {
+            // This cabinet's own label again, in yellow over the line's start.
+            float left = 0, top = 0;
+            StartPosition(6, 320, y, 1, line, &left, &top);
+            Text(6, left, top, 0, Format("PCB ID:%d", b + 1), {1.0f, 1.0f, 0.5f, 1.0f});
+        }
     }
     if (m_conflict) Text(6, 320, 416, 1, "    ERROR: PCB ID CONFLICT\nCHANGE ID SETTING IN TEST MODE");
 }

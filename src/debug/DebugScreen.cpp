@@ -33,17 +33,27 @@ bool Repeat(int bits) {
     return in && in->getRepeat(bits, kAllDevices);
 }
 
-void Text(int font, float x, float y, int datum, const std::string& text) {
+void Text(int font, float x, float y, int datum, const std::string& text, const stColour& colour) {
     if (s_recording) {
         std::lock_guard<std::mutex> hold(s_lock);
-        s_texts.push_back({font, x, y, datum, text});
+        s_texts.push_back({font, x, y, datum, text, colour});
     }
     clSpriteFont f;
     f.setFontType(font);
     f.setPosition(x, y);
     f.setDatrums(datum);
+    f.setModulateColor(colour.r, colour.g, colour.b, colour.a);
     f.setString(text, false);
     f.draw();
+}
+
+void StartPosition(int font, float x, float y, int datum, const std::string& text, float* left, float* top) {
+    clSpriteFont f;
+    f.setFontType(font);
+    f.setPosition(x, y);
+    f.setDatrums(datum);
+    f.setString(text, false);
+    f.getStartPosition(left, top, nullptr, nullptr);
 }
 
 void SetRecording(bool on) { s_recording = on; }

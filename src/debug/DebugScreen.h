@@ -54,8 +54,14 @@ bool Trigger(int bits);
 bool Button(int bits);
 bool Repeat(int bits);
 
+// A text's colour as the font's modulate colour: red, green, blue, alpha.
+struct stColour {
+    float r = 1, g = 1, b = 1, a = 1;
+};
 // One text in a sprite font on the default sprite manager.
-void Text(int font, float x, float y, int datum, const std::string& text);
+void Text(int font, float x, float y, int datum, const std::string& text, const stColour& colour = {});
+// Where the text would start: the top-left corner of its first line.
+void StartPosition(int font, float x, float y, int datum, const std::string& text, float* left, float* top);
 
 // printf-style formatting, one conversion per argument.
 inline void FormatRest(std::ostringstream& out, const char* p) { out << p; }
@@ -78,6 +84,7 @@ struct stText {
     float x, y;
     int datum;
     std::string text;
+    stColour colour;
 };
 void SetRecording(bool on);
 void ClearTexts();

@@ -109,22 +109,21 @@ bool clSeqVMJSampleTestThread::LoadData() {
         rs->SetActiveTexture(GL_TEXTURE0);
     else
         glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_TEXTURE_2D);
+    // The upload binds the texture behind the render state's cache; the unit's
+    // binding goes back as it was, so the cache still tells the truth.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glGenTextures(1, &m_p->texture);
     glBindTexture(GL_TEXTURE_2D, m_p->texture);
     const bool alpha = bitmap.bpp == 32;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA : GL_RGB, bitmap.width, bitmap.height, 0,
                  alpha ? GL_BGRA : GL_BGR, GL_UNSIGNED_BYTE, bitmap.pixels.data());
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
-    // The texture binding and enable went behind the render state's cache.
-    if (rs) rs->Setup();
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     return true;
 }
 
@@ -136,12 +135,6 @@ void clSeqVMJSampleTestThread::Run(void*) {
 }
 
 void clSeqVMJSampleTestThread::Draw() {
-    clRenderState* rs = clRenderState::getInstance();
-    if (rs) {
-        rs->Push();
-        rs->SetLighting(false);
-        rs->Setup();
-    }
     // Fixed-function texturing: no shader program of an earlier pass.
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
@@ -153,35 +146,62 @@ void clSeqVMJSampleTestThread::Draw() {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
     clDrawScreen quad = clDrawScreen::POLY_DATA;
     quad.texture = int(m_p->texture);
-    // The render state's set-up leaves its last unit active; the quad's
-    // coordinates go to unit 0.
-    if (rs)
+    if (clRenderState* rs = clRenderState::getInstance()) {
+        // Every switch goes through the render state: the passes after this
+        // one (the main buffer's flip among them) send only what differs from
+        // its cache, so a texture or test changed behind it would stay wrong.
+        rs->Push();
+        stTextureState t = rs->GetTextureState();
+        for (int u = 0; u < stTextureState::UNIT_COUNT; ++u) t[u].enable = false;
+        t[0].enable = m_p->texture != 0;
+        t[0].bind_type = GL_TEXTURE_2D;
+        t[0].bind_id = int(m_p->texture);
+        t[0].tex_env = GL_MODULATE;
+        t[0].b.is_gen_s = t[0].b.is_gen_t = t[0].b.is_gen_r = 0;
+        stWriteState w = rs->GetWriteState();
+        w.b.is_depth_test = 0;
+        w.b.is_alpha_test = 0;
+        w.b.is_cull = 0;
+        w.b.is_color_mask_r = w.b.is_color_mask_g = w.b.is_color_mask_b = w.b.is_color_mask_a = 1;
+        stColorState c = rs->GetColorState();
+        c.b.is_color_blend = 0;
+        c.b.is_color_material = 0;
+        for (float& k : c.color) k = 1.0f;
+        rs->SetTextureState(t);
+        rs->SetWriteState(w);
+        rs->SetColorState(c);
+        rs->SetLighting(false);
+        rs->Setup();
+        // The render state leaves its last unit active; the quad's coordinates go to unit 0.
         rs->SetActiveTexture(GL_TEXTURE0);
-    else
+        // The colour the cache now holds, in case a pass set GL's behind it.
+        glColor4f(1, 1, 1, 1);
+        quad.drawVertices();
+        rs->Pop();
+        rs->Setup();
+    } else {
         glActiveTexture(GL_TEXTURE0);
-    if (m_p->texture) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, m_p->texture);
-    }
-    glColor4f(1, 1, 1, 1);
-    quad.drawVertices();
-    if (m_p->texture) {
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        if (m_p->texture) {
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, m_p->texture);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        }
+        glColor4f(1, 1, 1, 1);
+        quad.drawVertices();
+        if (m_p->texture) {
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glDisable(GL_TEXTURE_2D);
+        }
     }
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glUseProgram(static_cast<GLuint>(program));
-    if (rs) {
-        rs->Pop();
-        rs->Setup();
-    }
 }
 
 int SeqVMJSampleTest() { return nsDebugScreen::Run<clSeqVMJSampleTestThread>(); }

@@ -10,6 +10,7 @@
 #include "debug/DebugScreenTestSupport.h"
 #include "game/Game.h"
 #include "game/ghost/GhostData.h"
+#include "game/ghost/GhostHostileCases.h"
 #include "game/ghost/GhostManager.h"
 #include "game/ghost/GhostTestSupport.h"
 #include "mkdata/PlayerDbTree.h"
@@ -318,6 +319,51 @@ TEST_F(DebugGhostTest, DeletionScreensCursorAndExit) {
         EXPECT_EQ(cursorMin, 0);
         EXPECT_EQ(cursorMax, 1);
         EXPECT_EQ(Files(0), before);
+    }
+}
+
+// Damaged and hostile records beside a good one through every search screen:
+// each screen lists, pages and ends as usual (the sanitizer build checks that
+// nothing is read outside a record).
+TEST_F(DebugGhostTest, SearchScreensSurviveDamagedRecords) {
+    for (const nsGhostHostile::stHostile& h : nsGhostHostile::Cases()) {
+        SCOPED_TRACE(h.name);
+        m_db.clear();
+        nsPlayerDbTree::WritePinWithFiles(nsPlayerDbTree::MakePin(1, 0, nsGhostTest::Ago(100), 123));
+        std::string pin = nsGhostHostile::Bytes(nsPlayerDbTree::MakePin(2, 0, nsGhostTest::Ago(50), 456));
+        std::string guest = nsGhostHostile::Bytes(nsPlayerDbTree::MakeNonPin(3, 0, nsGhostTest::Ago(50)));
+        h.damage(pin, guest);
+        nsPlayerDbTree::WriteRaw("ghost/player/pinplayer/PPL-0-000002.gst", pin);
+        nsPlayerDbTree::WriteRaw("ghost/player/nonpinplayer/NPL-0-000003_London.gst", guest);
+        nsPlayerDbTree::WriteRaw("ghost/player/last/LST-0-000000_London.gst",
+                                 pin.substr(0, std::min<size_t>(pin.size(), 40)));
+        m_db.load();
+        ASSERT_GE(m_db.getPinPlayerSize(), 1u);
+
+        // PIN search: both rows shown, each with every car page.
+        std::vector<int> steps;
+        for (int row = 0; row < 2; ++row) {
+            for (int s : Presses({OK})) steps.push_back(s);
+            for (int i = 0; i < 9; ++i) steps.insert(steps.end(), {R, 0});
+            for (int s : Presses({BACK, D})) steps.push_back(s);
+        }
+        for (int s : Presses({BACK})) steps.push_back(s);
+        Script(steps);
+        EXPECT_EQ(SeqDebugFMerowGhostSearchPinPlayer(0), 0);
+        EXPECT_FALSE(m_timed_out);
+
+        // Guest search: every course's list, walked down.
+        steps.clear();
+        for (int course = 0; course < 4; ++course)
+            for (int s : Presses({OK, D, D, BACK, D})) steps.push_back(s);
+        for (int s : Presses({BACK})) steps.push_back(s);
+        Script(steps);
+        EXPECT_EQ(SeqDebugFMerowGhostSearchNonPinPlayer(0), 0);
+        EXPECT_FALSE(m_timed_out);
+
+        Script(Presses({0, OK}));
+        EXPECT_EQ(SeqDebugFMerowGhostSearchLast(0), 0);
+        EXPECT_FALSE(m_timed_out);
     }
 }
 

@@ -215,4 +215,32 @@ TEST_F(DebugNetTest, LinkThatCannotRunEndsTheScreen) {
     EXPECT_LE(app->m_frame_count - before, 61);
 }
 
+// This cabinet's own label is drawn again in yellow over the start of its
+// line (top-left datum), the other lines once in white.
+TEST_F(DebugNetTest, OwnPcbLabelIsDrawnAgainInYellow) {
+    using nsDebugScreen::stText;
+    using nsDebugScreen::Texts;
+    clGame game;
+    clNet net;
+    net.applySettings({GROUP, 2, 4});
+    clDebugNetThread screen;
+    screen.Draw();
+    std::vector<stText> yellow, lines;
+    for (const stText& t : Texts()) {
+        if (t.colour.b < 1.0f) yellow.push_back(t);
+        if (t.text.rfind("PCB ID:", 0) == 0 && t.datum == 1) lines.push_back(t);
+    }
+    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(yellow.size(), 1u);
+    const stText& own = yellow[0];
+    EXPECT_EQ(own.text, "PCB ID:3");
+    EXPECT_EQ(own.datum, 0);
+    EXPECT_EQ(own.y, lines[2].y);
+    EXPECT_LT(own.x, 320.0f);  // the centred line starts left of its centre
+    EXPECT_FLOAT_EQ(own.colour.r, 1.0f);
+    EXPECT_FLOAT_EQ(own.colour.g, 1.0f);
+    EXPECT_FLOAT_EQ(own.colour.b, 0.5f);
+    for (const stText& t : lines) EXPECT_FLOAT_EQ(t.colour.b, 1.0f) << t.text;
+}
+
 }  // namespace

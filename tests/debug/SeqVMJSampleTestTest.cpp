@@ -10,6 +10,7 @@
 #include "debug/DebugScreenTestSupport.h"
 #include "debug/SeqVMJSampleTest.h"
 #include "draw/Monitor3D.h"
+#include "graphics/DrawScreen.h"
 #include "graphics/GLTestContext.h"
 #include "graphics/RenderState.h"
 #include "mkdata/Mkdata.h"
@@ -113,7 +114,10 @@ TEST_F(SeqVMJSampleTestTest, StereoSwitchIsRestoredAndBackEnds) {
     SetGraphicsMonitor3D(nullptr);
 }
 
-// The pattern fills the screen: each sampled pixel has its view's colour.
+// The pattern fills the screen: each sampled pixel has its view's colour. The
+// screen leaves GL as the render state's cache says: a later pass that binds
+// the texture the cache already holds (the frame loop's flip of the main
+// buffer) still draws it.
 TEST(SeqVMJSampleDrawTest, PatternCoversTheScreenByViews) {
     constexpr int kW = 1360, kH = 768;
     nsTest::clGLTestContext ctx(kW, kH);
@@ -128,13 +132,50 @@ TEST(SeqVMJSampleDrawTest, PatternCoversTheScreenByViews) {
     glViewport(0, 0, kW, kH);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    // A red texture bound and enabled on unit 0, as the last flip leaves it.
+    GLuint red = 0;
+    const uint8_t redPixel[4] = {255, 0, 0, 255};
+    glGenTextures(1, &red);
+    glBindTexture(GL_TEXTURE_2D, red);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, redPixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    stTextureState flip = rs.GetTextureState();
+    flip[0].enable = true;
+    flip[0].bind_type = GL_TEXTURE_2D;
+    flip[0].bind_id = int(red);
+    stWriteState noDepth = rs.GetWriteState();
+    noDepth.b.is_depth_test = 0;
+    rs.SetTextureState(flip);
+    rs.SetWriteState(noDepth);
+    rs.SetLighting(false);
+    rs.Setup();
     auto screen = std::make_unique<clSeqVMJSampleTestThread>();
     ASSERT_NE(screen->Texture(), 0u);
     screen->Draw();
     std::vector<uint8_t> px(size_t(kW) * kH * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kW, kH, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    // The flip: the same texture state again, so the cache sends nothing.
+    rs.SetTextureState(flip);
+    rs.Setup();
+    rs.SetActiveTexture(GL_TEXTURE0);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor4f(1, 1, 1, 1);
+    clDrawScreen quad = clDrawScreen::POLY_DATA;
+    quad.texture = int(red);
+    quad.drawVertices();
+    uint8_t flipped[3] = {0, 0, 0};
+    glReadPixels(kW / 2, kH / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, flipped);
+    EXPECT_EQ(flipped[0], 255);
+    EXPECT_EQ(flipped[1], 0) << "the flip drew untextured white";
+    EXPECT_EQ(flipped[2], 0);
     screen.reset();
+    glDeleteTextures(1, &red);
     int checked = 0;
     // Row 10 from the top: away from the numbers.
     for (int row : {0, 10, 700}) {

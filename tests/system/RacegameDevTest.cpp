@@ -31,11 +31,6 @@ namespace {
 
 using tdClock = std::chrono::steady_clock;
 
-// The stereoscopic picture's pixels in the whole program are not asserted
-// yet: drawn after the frame loop's other passes it reads back as one plain
-// colour (open fault); the loader and the drawing are checked on GL by the
-// debug tests. The screenshot is kept for a person to look at.
-bool CheckPatternPixels() { return false; }
 using tdFakeKey = int (*)(Display*, unsigned, int, unsigned long);
 
 using nsTest::SetConfigValue;
@@ -170,10 +165,8 @@ TEST_F(RacegameDevTest, StereoscopicPatternFillsTheScreenUntilBackSpace) {
                          std::abs(p[1] - int(want >> 8 & 255)) < 40 && std::abs(p[2] - int(want & 255)) < 40;
                 ++total;
             }
-    } while (right <= total * 9 / 10 && tdClock::now() < until && CheckPatternPixels());
-    if (CheckPatternPixels()) {
-        EXPECT_GT(right, total * 9 / 10) << right << " of " << total;
-    }
+    } while (right <= total * 9 / 10 && tdClock::now() < until);
+    EXPECT_GT(right, total * 9 / 10) << right << " of " << total;
     EXPECT_EQ(KeyUntilExit("BackSpace"), 0) << nsTest::ReadFile(m_err);
 }
 
