@@ -9,6 +9,7 @@
 #include "seq/select/SeqSelectMenu.h"
 #include "seq/SeqTestModeWait.h"
 #include "seq/SeqGhostMergeThread.h"
+#include "seq/afterrace/SeqContinue.h"
 #include "seq/standin/PlaceholderScreens.h"
 #include "testmode_screen/SeqTestMode.h"
 #include "testmode_screen/SeqTestModeScreens.h"

@@ -94,7 +94,6 @@ int SeqWaitingChallengers() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::WAI
 clFiber* CreateSeqWaitRivalCarAndEntryList() { return nsSeqPlaceholder::CreateEntryList(); }
 int SeqPixcamShot() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::PIXCAM_SHOT); }
 int SeqContinueWait() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::CONTINUE_WAIT); }
-int SeqContinue() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::CONTINUE); }
 int SeqGameOver() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::GAME_OVER); }
 int SeqAttractLogo() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::ATTRACT_LOGO); }
 int SeqAttractDreloLogo() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::ATTRACT_DRELO_LOGO); }

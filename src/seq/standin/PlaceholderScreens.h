@@ -19,7 +19,6 @@ int SeqWaitingChallengers();
 clFiber* CreateSeqWaitRivalCarAndEntryList();
 int SeqPixcamShot();
 int SeqContinueWait();
-int SeqContinue();
 int SeqGameOver();
 int SeqAttractLogo();
 int SeqAttractDreloLogo();
