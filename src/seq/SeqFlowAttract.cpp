@@ -18,6 +18,8 @@
 #include "seq/SeqFlowMain.h"
 #include "seq/SeqNotice.h"
 #include "seq/SeqTitle.h"
+#include "seq/afterrace/SeqContinueWait.h"
+#include "seq/afterrace/SeqGameOver.h"
 #include "seq/standin/PlaceholderScreens.h"
 #include "seq/SeqGhostMergeThread.h"
 #include "seq/util/menu/common/MenuObjectManager.h"

@@ -10,6 +10,8 @@
 #include "seq/SeqTestModeWait.h"
 #include "seq/SeqGhostMergeThread.h"
 #include "seq/afterrace/SeqContinue.h"
+#include "seq/afterrace/SeqContinueWait.h"
+#include "seq/afterrace/SeqGameOver.h"
 #include "seq/standin/PlaceholderScreens.h"
 #include "testmode_screen/SeqTestMode.h"
 #include "testmode_screen/SeqTestModeScreens.h"

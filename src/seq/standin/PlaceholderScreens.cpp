@@ -93,8 +93,6 @@ int SeqGameRuleBattle() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::GAME_RU
 int SeqWaitingChallengers() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::WAITING_CHALLENGERS); }
 clFiber* CreateSeqWaitRivalCarAndEntryList() { return nsSeqPlaceholder::CreateEntryList(); }
 int SeqPixcamShot() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::PIXCAM_SHOT); }
-int SeqContinueWait() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::CONTINUE_WAIT); }
-int SeqGameOver() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::GAME_OVER); }
 int SeqAttractLogo() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::ATTRACT_LOGO); }
 int SeqAttractDreloLogo() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::ATTRACT_DRELO_LOGO); }
 int SeqAttractDemo() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::ATTRACT_DEMO); }

@@ -18,8 +18,6 @@ int SeqWaitingChallengers();
 // Created not yet running (suspended); null without a free fiber slot.
 clFiber* CreateSeqWaitRivalCarAndEntryList();
 int SeqPixcamShot();
-int SeqContinueWait();
-int SeqGameOver();
 int SeqAttractLogo();
 int SeqAttractDreloLogo();
 int SeqAttractDemo();
