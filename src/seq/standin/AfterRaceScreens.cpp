@@ -48,7 +48,4 @@ clFiber* Create(const char* name) {
 
 }  // namespace
 
-clFiber* CreateFinishGetStar() { return Create("FinishGetStar"); }
 clFiber* CreateDressUpParts() { return Create("DressUpParts"); }
-clFiber* CreateNitroInfoToPinRegister() { return Create("NitroInfoToPinRegister"); }
-clFiber* CreateUsePixcamLicense() { return Create("UsePixcamLicense"); }

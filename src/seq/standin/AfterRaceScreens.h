@@ -6,7 +6,4 @@
 
 class clFiber;
 
-clFiber* CreateFinishGetStar();
 clFiber* CreateDressUpParts();
-clFiber* CreateNitroInfoToPinRegister();
-clFiber* CreateUsePixcamLicense();
