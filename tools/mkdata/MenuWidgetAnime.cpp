@@ -207,6 +207,8 @@ bool WriteSeqParam(const std::string& root, std::string& error) {
         ",Attract,,,0.5\n"
         ",,bgm_start_frame,voice_frame,fade_in_delay,car_voice_wait_frame,car rot y,,radius,turn,roll,steer,spin\n"
         ",Select,30,45,0.5,40,0,0,227,1,-0.3,-0.15,0.015\n"
+        ",,tire speed,tire accel,tire limit,launch speed,launch accel,fade out,bgm fade out\n"
+        ",Continue,-0.03,-0.008,-0.3,-0.001,-0.0015,1.0,1.5\n"
         "<<end_param_data>>\n";
     return WriteDataFile(root, "data/csv/load_csv/seq_param.csv", text, error);
 }

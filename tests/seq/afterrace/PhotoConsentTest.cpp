@@ -16,6 +16,11 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         clInputDevice::getInstance()->addDevice(clInputDevice::DEVICE_KEY);
         m_game->m_photoUse = true;
+        clMenuInput::create();
+    }
+    void TearDown() override {
+        delete clMenuInput::getInstance();
+        clPinScreenTest::TearDown();
     }
     clSeqUsePixcamLicense* Start() {
         auto* f = static_cast<clSeqUsePixcamLicense*>(CreateUsePixcamLicense());
