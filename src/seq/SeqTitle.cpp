@@ -15,21 +15,18 @@
 #include "common/ScreenSize.h"
 #include "common/SpriteAnime.h"
 #include "common/SpriteManager.h"
-#include "draw/DrawManager.h"
 #include "draw/DrawObject.h"
 #include "draw/Monitor3D.h"
 #include "draw/QVView.h"
 #include "game/Game.h"
-#include "graphics/FrameBufferObject.h"
 #include "graphics/FrameBufferObjectManager.h"
-#include "graphics/MatrixStack.h"
-#include "graphics/RenderState.h"
 #include "network/Net.h"
 #include "seq/AtractGame.h"
 #include "seq/Monitor3DChangeSequence.h"
 #include "seq/PixcamCapture.h"
 #include "seq/util/menu/common/CreditConsole.h"
 #include "seq/util/menu/common/Emergency2d.h"
+#include "seq/util/menu/common/MenuModelPass.h"
 #include "seq/util/menu/common/MenuModelScene.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
@@ -206,49 +203,9 @@ public:
     }
 
     void Draw() {
-        clRenderState* rs = clRenderState::getInstance();
-        clMatrixStack* ms = clMatrixStack::getInstance();
-        if (!rs || !ms) return;
-        rs->Push();
-        stColorState colour = rs->GetColorState();
-        colour.b.is_color_material = 1;
-        rs->SetColorState(colour);
-        stWriteState w = rs->GetWriteState();
-        w.b.is_depth_test = 1;
-        w.b.is_depth_mask = 1;
-        w.shade_model = GL_SMOOTH;
-        rs->SetWriteState(w);
-        ms->PushAll();
-        m_view.setupViewMonitor3D();
         CreateLookAtMatrix(&m_viewMatrix, m_eye.x, m_eye.y, m_eye.z, m_target.x, m_target.y, m_target.z, 0, 1,
                            0);
-        clMatrix44f view = m_viewMatrix;
-        const clMonitor3D* monitor = GetGraphicsMonitor3D();
-        if (monitor && monitor->Use3D()) monitor->SetupActiveViewMatrix(&view, m_viewMatrix);
-        ms->MultMatrix(MATRIX_VIEW, view);
-        m_view.setFrustum();
-        if (clLightControl* lights = clLightControl::getInstance()) lights->setup();
-        clDrawManager* dm = clDrawManager::getInstance();
-        if (dm) dm->clrAlphaMesh();
-        if (m_scene) {
-            m_scene->Begin(true);
-            glClearColor(0, 0, 0, 0);  // the view's clear colour: what the model leaves shows the layout
-            glClear(m_scene->GetTargetBuffer()->getBufferBit());
-        } else {
-            glClear(GL_DEPTH_BUFFER_BIT);  // straight over the layout: only its depth
-        }
-        rs->Setup();
-        ms->SetRenderMatrix();
-        m_object.draw(false, true, true);
-        if (dm) dm->drawAlphaMesh();
-        ms->PopAll();
-        ms->SetRenderMatrix();
-        rs->Pop();
-        rs->Setup();
-        if (m_scene) {
-            m_scene->End();
-            m_scene->Flip();
-        }
+        DrawMenuModelPass(m_view, m_viewMatrix, m_scene.get(), [this] { m_object.draw(false, true, true); });
     }
 
     clQVVIEW m_view;

@@ -18,48 +18,7 @@
 #include "system/ProgramEntry.h"
 
 // Last: Xlib's macros clash with the test framework's names.
-#include <X11/Xlib.h>
-
-namespace {
-
-// The program's window: the first mapped grandchild of the root (the GL
-// window sits inside its frame window).
-Window FindGameWindow(Display* dpy) {
-    Window root = DefaultRootWindow(dpy), parent, *children = nullptr;
-    unsigned n = 0;
-    Window found = 0;
-    if (!XQueryTree(dpy, root, &root, &parent, &children, &n)) return 0;
-    for (unsigned i = 0; i < n && !found; ++i) {
-        Window r, p, *inner = nullptr;
-        unsigned m = 0;
-        if (XQueryTree(dpy, children[i], &r, &p, &inner, &m)) {
-            for (unsigned k = 0; k < m && !found; ++k) {
-                XWindowAttributes a;
-                if (XGetWindowAttributes(dpy, inner[k], &a) && a.map_state == IsViewable) found = inner[k];
-            }
-            if (inner) XFree(inner);
-        }
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-// The window goes away while the test still sends keys to it.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-// Kills the program if the test leaves before it has ended.
-struct stChild {
-    pid_t pid = -1;
-    bool reaped = false;
-    ~stChild() {
-        if (pid > 0 && !reaped) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
-}  // namespace
+#include "system/RacegameProcess.h"
 
 TEST(MainTest, RunsFramesAndEndsWithStatusZeroOnTheExitKey) {
     nsTest::clPrivateXServer server;
@@ -76,7 +35,6 @@ TEST(MainTest, RunsFramesAndEndsWithStatusZeroOnTheExitKey) {
     nsTest::clGameSound sound;
     const std::string why = sound.setUp(dir.path());
     if (!why.empty()) GTEST_SKIP() << why;
-    const std::string bin = nsTest::BinDir() + "/src/system/racegame";
     const std::string out = dir.file("out.txt");
     const std::string err = dir.file("err.txt");
     // A stored player and an orphan photo: the boot load keeps the one and
@@ -92,53 +50,32 @@ TEST(MainTest, RunsFramesAndEndsWithStatusZeroOnTheExitKey) {
     const std::string orphanPhoto = dir.file("save0/" + nsGhostData::GetPhotoFileName(orphan, 0));
     const std::string storedPhoto = dir.file("save0/" + nsGhostData::GetPhotoFileName(stored, 0));
 
-    stChild child;
-    const pid_t pid = child.pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (chdir(dir.path().c_str()) != 0) _exit(126);
-        FILE* f = freopen(out.c_str(), "w", stdout);
-        FILE* e = freopen(err.c_str(), "w", stderr);
-        (void)f;
-        (void)e;
-        execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    nsTest::stGameChild child;
+    ASSERT_TRUE(nsTest::StartRacegame(child, dir.path(), {}, out, err));
 
     Display* dpy = XOpenDisplay(nullptr);
     ASSERT_NE(dpy, nullptr);
-    XSetErrorHandler(IgnoreXError);
+    XSetErrorHandler(nsTest::IgnoreXError);
     // Wait for the window; the program prints nothing more once it runs frames.
-    Window w = 0;
-    int status = 0;
-    bool ended = false;
-    while (!w && !ended) {
-        w = FindGameWindow(dpy);
-        ended = child.reaped = waitpid(pid, &status, WNOHANG) == pid;
-        if (!w) usleep(20000);
-    }
-    ASSERT_FALSE(ended) << nsTest::ReadFile(out);
+    const Window w = nsTest::WaitGameWindow(dpy, child);
+    ASSERT_NE(w, 0u) << nsTest::ReadFile(out);
     // The first boot loads the player database after its first frame: let it
     // start, then keep sending the exit key until the program has gone.
-    for (int i = 0; i < 600 && !ended && nsTest::ReadFile(err).find("start clSeqBootThread") == std::string::npos;
-         ++i) {
+    for (int i = 0; i < 600 && child.alive() && nsTest::ReadFile(err).find("start clSeqBootThread") == std::string::npos;
+         ++i)
         usleep(50000);
-        ended = child.reaped = waitpid(pid, &status, WNOHANG) == pid;
-    }
     sleep(2);
     const unsigned esc = XKeysymToKeycode(dpy, XStringToKeysym("Escape"));
-    while (!ended) {
+    while (child.alive()) {
         XSetInputFocus(dpy, w, RevertToParent, CurrentTime);
         fakeKey(dpy, esc, True, 0);
         fakeKey(dpy, esc, False, 0);
         XSync(dpy, False);
         usleep(50000);
-        ended = child.reaped = waitpid(pid, &status, WNOHANG) == pid;
     }
     XCloseDisplay(dpy);
     dlclose(xtst);
-    ASSERT_TRUE(WIFEXITED(status)) << nsTest::ReadFile(out);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << nsTest::ReadFile(out);
+    EXPECT_EQ(child.exitStatus(), 0) << nsTest::ReadFile(out);
     EXPECT_TRUE(boost::filesystem::is_directory(dir.file("save1/tmp/kxjv")));
     EXPECT_FALSE(boost::filesystem::exists(orphanPhoto));
     EXPECT_TRUE(boost::filesystem::exists(storedPhoto));

@@ -25,10 +25,7 @@
 #include "system/PrivateXServer.h"
 
 // Xlib after gtest: its macros (None, Bool) clash with gtest names.
-// clang-format off
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-// clang-format on
+#include "system/RacegameProcess.h"
 
 namespace {
 
@@ -41,76 +38,10 @@ using tdClock = std::chrono::steady_clock;
 bool CheckPatternPixels() { return false; }
 using tdFakeKey = int (*)(Display*, unsigned, int, unsigned long);
 
-Window FindGameWindow(Display* dpy) {
-    Window root = DefaultRootWindow(dpy), parent, *children = nullptr;
-    unsigned n = 0;
-    Window found = 0;
-    if (!XQueryTree(dpy, root, &root, &parent, &children, &n)) return 0;
-    for (unsigned i = 0; i < n && !found; ++i) {
-        Window r, p, *inner = nullptr;
-        unsigned m = 0;
-        if (XQueryTree(dpy, children[i], &r, &p, &inner, &m)) {
-            for (unsigned k = 0; k < m && !found; ++k) {
-                XWindowAttributes a;
-                if (XGetWindowAttributes(dpy, inner[k], &a) && a.map_state == IsViewable) found = inner[k];
-            }
-            if (inner) XFree(inner);
-        }
-    }
-    if (children) XFree(children);
-    return found;
-}
+using nsTest::SetConfigValue;
+using stPicture = nsTest::stWindowPicture;
 
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-struct stPicture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-// The window's pixels from the root window, also written as a PPM.
-stPicture Grab(Display* dpy, Window w, const std::string& dump) {
-    stPicture pic;
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(dpy, w, &a)) return pic;
-    int x0 = 0, y0 = 0;
-    Window child;
-    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x0, &y0, &child);
-    XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), std::max(x0, 0), std::max(y0, 0), a.width, a.height,
-                            AllPlanes, ZPixmap);
-    if (!img) return pic;
-    pic.width = a.width, pic.height = a.height;
-    pic.rgb.resize(static_cast<size_t>(a.width) * a.height * 3);
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            const unsigned long p = XGetPixel(img, x, y);
-            unsigned char* o = &pic.rgb[(static_cast<size_t>(y) * a.width + x) * 3];
-            o[0] = (p >> 16) & 0xFF, o[1] = (p >> 8) & 0xFF, o[2] = p & 0xFF;
-        }
-    XDestroyImage(img);
-    if (FILE* f = std::fopen(dump.c_str(), "wb")) {
-        std::fprintf(f, "P6\n%d %d\n255\n", pic.width, pic.height);
-        std::fwrite(pic.rgb.data(), 1, pic.rgb.size(), f);
-        std::fclose(f);
-    }
-    return pic;
-}
-
-void SetConfigValue(const std::string& file, const std::string& key, const std::string& value) {
-    std::ifstream in(file);
-    std::stringstream out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(key + ",", 0) == 0) {
-            const size_t cell = line.find(',', key.size() + 1);
-            line = key + "," + value + (cell == std::string::npos ? "" : line.substr(cell));
-        }
-        out << line << "\n";
-    }
-    in.close();
-    std::ofstream(file) << out.str();
-}
+stPicture Grab(Display* dpy, Window w, const std::string& dump) { return nsTest::GrabWindow(dpy, w, dump); }
 
 class RacegameDevTest : public ::testing::Test {
 protected:
@@ -133,37 +64,20 @@ protected:
     }
     void TearDown() override {
         if (m_dpy) XCloseDisplay(m_dpy);
-        if (m_pid > 0 && !m_reaped) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
         if (m_xtst) dlclose(m_xtst);
     }
     bool Start(const char* name) {
-        const std::string bin = nsTest::BinDir() + "/src/system/racegame";
         m_err = m_dir.file(std::string("err-") + name + ".txt");
-        m_pid = fork();
-        if (m_pid == 0) {
-            if (chdir(m_dir.path().c_str()) != 0) _exit(126);
-            if (!freopen(m_dir.file(std::string("out-") + name + ".txt").c_str(), "w", stdout)) _exit(126);
-            if (!freopen(m_err.c_str(), "w", stderr)) _exit(126);
-            execl(bin.c_str(), bin.c_str(), "-dev", name, static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        if (!nsTest::StartRacegame(m_child, m_dir.path(), {"-dev", name},
+                                   m_dir.file(std::string("out-") + name + ".txt"), m_err))
+            return false;
         m_dpy = XOpenDisplay(nullptr);
         if (!m_dpy) return false;
-        XSetErrorHandler(IgnoreXError);
-        while (!m_window && Alive()) {
-            m_window = FindGameWindow(m_dpy);
-            if (!m_window) usleep(20000);
-        }
+        XSetErrorHandler(nsTest::IgnoreXError);
+        m_window = nsTest::WaitGameWindow(m_dpy, m_child);
         return m_window != 0;
     }
-    bool Alive() {
-        if (m_reaped) return false;
-        m_reaped = waitpid(m_pid, &m_status, WNOHANG) == m_pid;
-        return !m_reaped;
-    }
+    bool Alive() { return m_child.alive(); }
     bool WaitLog(const std::string& text, int seconds) {
         const auto until = tdClock::now() + std::chrono::seconds(seconds);
         while (tdClock::now() < until) {
@@ -183,7 +97,7 @@ protected:
     // Sends the key until the program ends (at most 90 s): its exit status.
     int KeyUntilExit(const char* name) {
         for (int i = 0; i < 600 && Alive(); ++i) Key(name);
-        return m_reaped && WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
+        return m_child.exitStatus();
     }
 
     std::unique_ptr<nsTest::clPrivateXServer> m_server;
@@ -195,9 +109,7 @@ protected:
     clDriveSim m_drive;
     Display* m_dpy = nullptr;
     Window m_window = 0;
-    pid_t m_pid = -1;
-    bool m_reaped = false;
-    int m_status = 0;
+    nsTest::stGameChild m_child;
     std::string m_err;
 };
 
@@ -218,7 +130,7 @@ TEST_F(RacegameDevTest, MerowMenuShowsAndExitEndsTheProgram) {
             int n = 0;
             for (int y = y0; y < y1 && y < pic.height; ++y)
                 for (int x = x0; x < x1 && x < pic.width; ++x) {
-                    const unsigned char* p = pic.at(x, y);
+                    const unsigned char* p = pic.pixel(x, y);
                     n += std::max(p[0], std::max(p[1], p[2])) >= 100;
                 }
             return n;
@@ -253,7 +165,7 @@ TEST_F(RacegameDevTest, StereoscopicPatternFillsTheScreenUntilBackSpace) {
         for (int row : {6, 300, 760})
             for (int x = 0; x < 1360; x += 37) {
                 const unsigned want = nsMkdata::VMJ_VIEW_COLOUR[nsMkdata::VmjView(x, row)];
-                const unsigned char* p = pic.at(x, row);
+                const unsigned char* p = pic.pixel(x, row);
                 right += std::abs(p[0] - int(want >> 16 & 255)) < 40 &&
                          std::abs(p[1] - int(want >> 8 & 255)) < 40 && std::abs(p[2] - int(want & 255)) < 40;
                 ++total;

@@ -30,8 +30,7 @@
 #include "testmode/TestMode.h"
 
 // Last: Xlib's macros clash with the test framework's names.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "system/RacegameProcess.h"
 
 namespace {
 
@@ -54,54 +53,15 @@ bool ShortRun() {
 
 using tdClock = std::chrono::steady_clock;
 
-// The program's window: the first mapped grandchild of the root.
-Window FindGameWindow(Display* dpy) {
-    Window root = DefaultRootWindow(dpy), parent, *children = nullptr;
-    unsigned n = 0;
-    Window found = 0;
-    if (!XQueryTree(dpy, root, &root, &parent, &children, &n)) return 0;
-    for (unsigned i = 0; i < n && !found; ++i) {
-        Window r, p, *inner = nullptr;
-        unsigned m = 0;
-        if (XQueryTree(dpy, children[i], &r, &p, &inner, &m)) {
-            for (unsigned k = 0; k < m && !found; ++k) {
-                XWindowAttributes a;
-                if (XGetWindowAttributes(dpy, inner[k], &a) && a.map_state == IsViewable) found = inner[k];
-            }
-            if (inner) XFree(inner);
-        }
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-struct stChild {
-    pid_t pid = -1;
-    bool reaped = false;
-    int status = 0;
-    bool alive() {
-        if (reaped) return false;
-        reaped = waitpid(pid, &status, WNOHANG) == pid;
-        return !reaped;
-    }
-    ~stChild() {
-        if (pid > 0 && !reaped) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
+using nsTest::stGameChild;
 
 // The window's picture as the screen shows it, scaled to the game's 640 x 480.
 struct stPicture {
+    nsTest::stWindowPicture pic;
     int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
     // The pixel at game coordinates (640 x 480).
     void at(int gx, int gy, int* r, int* g, int* b) const {
-        const int x = std::min(width - 1, gx * width / 640), y = std::min(height - 1, gy * height / 480);
-        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        const unsigned char* p = pic.pixel(std::min(width - 1, gx * width / 640), std::min(height - 1, gy * height / 480));
         *r = p[0];
         *g = p[1];
         *b = p[2];
@@ -121,40 +81,11 @@ struct stPicture {
 };
 
 stPicture Grab(Display* dpy, Window w, const std::string& dump) {
-    stPicture pic;
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(dpy, w, &a)) return pic;
-    int x0 = 0, y0 = 0;
-    Window child;
-    const Window root = DefaultRootWindow(dpy);
-    XTranslateCoordinates(dpy, w, root, 0, 0, &x0, &y0, &child);
-    XWindowAttributes ra;
-    XGetWindowAttributes(dpy, root, &ra);
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    a.width = std::min(a.width, ra.width - x0);
-    a.height = std::min(a.height, ra.height - y0);
-    if (a.width <= 0 || a.height <= 0) return pic;
-    XImage* img = XGetImage(dpy, root, x0, y0, a.width, a.height, AllPlanes, ZPixmap);
-    if (!img) return pic;
-    pic.width = a.width;
-    pic.height = a.height;
-    pic.rgb.resize(static_cast<size_t>(a.width) * a.height * 3);
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            const unsigned long p = XGetPixel(img, x, y);
-            unsigned char* o = &pic.rgb[(static_cast<size_t>(y) * a.width + x) * 3];
-            o[0] = (p >> 16) & 0xFF;
-            o[1] = (p >> 8) & 0xFF;
-            o[2] = p & 0xFF;
-        }
-    XDestroyImage(img);
-    if (FILE* f = std::fopen(dump.c_str(), "wb")) {
-        std::fprintf(f, "P6\n%d %d\n255\n", pic.width, pic.height);
-        std::fwrite(pic.rgb.data(), 1, pic.rgb.size(), f);
-        std::fclose(f);
-    }
-    return pic;
+    stPicture p;
+    p.pic = nsTest::GrabWindow(dpy, w, dump);
+    p.width = p.pic.width;
+    p.height = p.pic.height;
+    return p;
 }
 
 // The screens the frame loop started, in order, from its "start NAME" lines.
@@ -170,20 +101,7 @@ std::vector<std::string> Screens(const std::string& log) {
     return out;
 }
 
-void SetConfigValue(const std::string& file, const std::string& key, const std::string& value) {
-    std::ifstream in(file);
-    std::stringstream out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(key + ",", 0) == 0) {
-            const size_t cell = line.find(',', key.size() + 1);
-            line = key + "," + value + (cell == std::string::npos ? "" : line.substr(cell));
-        }
-        out << line << "\n";
-    }
-    in.close();
-    std::ofstream(file) << out.str();
-}
+using nsTest::SetConfigValue;
 
 class RacegameRunTest : public ::testing::Test {
 protected:
@@ -214,7 +132,7 @@ protected:
     }
 
     std::string m_err;
-    stChild m_child;
+    stGameChild m_child;
 };
 
 TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
@@ -247,30 +165,15 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     SetConfigValue(config, "JVS_DEVICE_PATH", board.devicePath());
     SetConfigValue(config, "KICKBACK_DEVICE_PATH", drive.devicePath());
 
-    const std::string bin = nsTest::BinDir() + "/src/system/racegame";
     const std::string out = dir.file("out.txt");
     m_err = dir.file("err.txt");
-    const pid_t pid = m_child.pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (chdir(dir.path().c_str()) != 0) _exit(126);
-        FILE* f = freopen(out.c_str(), "w", stdout);
-        FILE* e = freopen(m_err.c_str(), "w", stderr);
-        (void)f;
-        (void)e;
-        execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    ASSERT_TRUE(nsTest::StartRacegame(m_child, dir.path(), {}, out, m_err));
     auto log = [&] { return nsTest::ReadFile(m_err); };
 
     Display* dpy = XOpenDisplay(nullptr);
     ASSERT_NE(dpy, nullptr);
-    XSetErrorHandler(IgnoreXError);
-    Window w = 0;
-    while (!w && m_child.alive()) {
-        w = FindGameWindow(dpy);
-        if (!w) usleep(20000);
-    }
+    XSetErrorHandler(nsTest::IgnoreXError);
+    const Window w = nsTest::WaitGameWindow(dpy, m_child);
     ASSERT_NE(w, 0u) << log();
 
     // Glyphs of the status and notice texts, the title's colours.

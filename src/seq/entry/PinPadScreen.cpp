@@ -1,24 +1,17 @@
 #include "seq/entry/PinPadScreen.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "common/MatrixBuilder.h"
 #include "common/ScreenSize.h"
-#include "draw/DrawManager.h"
-#include "draw/Monitor3D.h"
 #include "draw/QVView.h"
-#include "graphics/FrameBufferObject.h"
-#include "graphics/MatrixStack.h"
-#include "graphics/RenderState.h"
+#include "seq/util/menu/common/MenuModelPass.h"
 #include "seq/util/menu/common/MenuModelScene.h"
 #include "seq/util/menu/common/TimeCount.h"
 #include "seq/util/menu/pin_operation/Pin2DManager.h"
 #include "seq/util/menu/pin_operation/PinDataSaveMessage.h"
 #include "seq/util/menu/pin_operation/PinManual.h"
 #include "seq/util/menu/pin_operation/PinModel.h"
-#include "system/LightControl.h"
 
 namespace {
 
@@ -141,49 +134,7 @@ void clPinPadScreen::Draw() {
     m_message->Draw();
     m_count->Draw();
 
-    clRenderState* rs = clRenderState::getInstance();
-    clMatrixStack* ms = clMatrixStack::getInstance();
-    if (!rs || !ms) return;
-    rs->Push();
-    stColorState colour = rs->GetColorState();
-    colour.b.is_color_material = 1;
-    rs->SetColorState(colour);
-    stWriteState w = rs->GetWriteState();
-    w.b.is_depth_test = 1;
-    w.b.is_depth_mask = 1;
-    w.shade_model = GL_SMOOTH;
-    rs->SetWriteState(w);
-    ms->PushAll();
-    m_view->setupViewMonitor3D();
     clMatrix44f camera;
     CreateLookAtMatrix(&camera, 0, 0, 0, 0, 0, 50, 0, 1, 0);
-    const clMonitor3D* monitor = GetGraphicsMonitor3D();
-    if (monitor && monitor->Use3D()) {
-        clMatrix44f eye;
-        monitor->SetupActiveViewMatrix(&eye, camera);
-        camera = eye;
-    }
-    ms->MultMatrix(MATRIX_VIEW, camera);
-    m_view->setFrustum();
-    if (clLightControl* lights = clLightControl::getInstance()) lights->setup();
-    clDrawManager* dm = clDrawManager::getInstance();
-    if (dm) dm->clrAlphaMesh();
-    m_scene->Begin(true);
-    glDepthMask(GL_TRUE);
-    rs->Setup();
-    glClearColor(0, 0, 0, 0);
-    glClearDepth(1.0);
-    if (clFrameBufferObject* target = m_scene->GetTargetBuffer())
-        glClear(target->getBufferBit());
-    else
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ms->SetRenderMatrix();
-    m_pad->Draw();
-    if (dm) dm->drawAlphaMesh();
-    ms->PopAll();
-    ms->SetRenderMatrix();
-    m_scene->End();
-    m_scene->Flip();
-    rs->Pop();
-    rs->Setup();
+    DrawMenuModelPass(*m_view, camera, m_scene.get(), [this] { m_pad->Draw(); });
 }

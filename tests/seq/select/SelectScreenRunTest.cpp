@@ -3,101 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <sstream>
 #include <string>
 
-#include "mkdata/Mkdata.h"
 #include "mkdata/SpriteResource.h"
-#include "support/GameSound.h"
-#include "support/TestSupport.h"
+#include "support/ScreenShots.h"
 
 namespace {
 
-struct stShot {
-    int w = 0, h = 0;
-    std::string rgb;
-    std::map<int, int> images;  // sprite entries of the frame, by image
-    nsMkdata::stRGBA at(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * w + x) * 3;
-        return {static_cast<uint8_t>(rgb[i]), static_cast<uint8_t>(rgb[i + 1]), static_cast<uint8_t>(rgb[i + 2]),
-                255};
-    }
-    bool has(int image) const { return images.count(image) > 0; }
-};
+using nsTest::Near;
+using nsTest::stShot;
 
-class SelectScreenRunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-        std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
-        const std::string why = m_sound.setUp(m_dir.path());
-        if (!why.empty()) GTEST_SKIP() << why;
-    }
-    std::vector<stShot> Shots(const std::string& page, int frames, const std::vector<int>& at,
-                              const std::string& keys, const std::vector<std::string>& extra = {}) {
-        nsTest::WriteFile(m_dir.file("keys.txt"), keys);
-        std::vector<std::string> args = {nsTest::BinDir() + "/tools/screenrun/screenrun", page, "--frames",
-                                         std::to_string(frames), "--keys", m_dir.file("keys.txt")};
-        args.insert(args.end(), extra.begin(), extra.end());
-        for (int f : at) args.push_back("--shot"), args.push_back(std::to_string(f) + ":s" + std::to_string(f) + ".ppm");
-        const nsTest::stRunResult r = nsTest::Run(args, m_dir.path());
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
-        std::vector<stShot> out;
-        for (int f : at) {
-            stShot s;
-            const std::string name = "s" + std::to_string(f) + ".ppm";
-            const std::string bytes = nsTest::ReadFile(m_dir.file(name));
-            int maxval = 0, used = 0;
-            if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &s.w, &s.h, &maxval, &used) == 3)
-                s.rgb = bytes.substr(static_cast<size_t>(used) + 1);
-            EXPECT_EQ(s.rgb.size(), static_cast<size_t>(s.w) * s.h * 3) << page << " " << f;
-            std::istringstream in(nsTest::ReadFile(m_dir.file(name + ".entries")));
-            int id;
-            float x, y;
-            while (in >> id >> x >> y) ++s.images[id];
-            if (const char* keep = std::getenv("RG_KEEP_SHOTS"))
-                nsTest::WriteFile(std::string(keep) + "/" + page + name, bytes);
-            out.push_back(s);
-        }
-        return out;
-    }
-    nsTest::clTempDir m_dir;
-    nsTest::clGameSound m_sound;
-};
+class SelectScreenRunTest : public nsTest::clScreenRunTest {};
 
-bool Near(nsMkdata::stRGBA a, nsMkdata::stRGBA b, int tolerance = 8) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
+// Lit pixels, every second one in each direction.
 int Lit(const stShot& s, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; y += 2)
-        for (int x = x0; x < x1; x += 2) {
-            const nsMkdata::stRGBA p = s.at(x, y);
-            n += std::max(p.r, std::max(p.g, p.b)) > 40;
-        }
-    return n;
+    return s.count(x0, y0, x1, y1, 2, [](nsMkdata::stRGBA p) { return std::max(p.r, std::max(p.g, p.b)) > 40; });
 }
 
 TEST_F(SelectScreenRunTest, CarRowOfTheSelectMenu) {
-    const auto s = Shots("select", 160, {150}, "");
+    const auto s = Shots("select", 160, {150});
     ASSERT_EQ(s.size(), 1u);
     EXPECT_GT(Lit(s[0], 90, 280, 1240, 410), 2000) << "the car row with its eight icons";
 }
 
 // Green pixels (the PIN entry's prompt and asterisk boxes), sampled as Lit.
 int Green(const stShot& s, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; y += 2)
-        for (int x = x0; x < x1; x += 2) {
-            const nsMkdata::stRGBA p = s.at(x, y);
-            n += p.g > p.r + 20 && p.g > p.b + 10;
-        }
-    return n;
+    return s.count(x0, y0, x1, y1, 2, [](nsMkdata::stRGBA p) { return p.g > p.r + 20 && p.g > p.b + 10; });
 }
 
 TEST_F(SelectScreenRunTest, TenKeyDuringTheCarChoiceOpensThePinEntry) {
@@ -114,7 +45,7 @@ TEST_F(SelectScreenRunTest, TenKeyDuringTheCarChoiceOpensThePinEntry) {
 // Below the car row only the 3D stage draws: the front car with its dark
 // tyres on the lit turntable, and the floor's blue-grey at the bottom left.
 TEST_F(SelectScreenRunTest, FrontCarOnTheTurntable) {
-    const auto s = Shots("select", 160, {150}, "");
+    const auto s = Shots("select", 160, {150});
     ASSERT_EQ(s.size(), 1u);
     int lit = 0, tyres = 0, samples = 0;
     for (int y = 430; y < 690; y += 2)
@@ -139,7 +70,7 @@ TEST_F(SelectScreenRunTest, FrontCarOnTheTurntable) {
 }
 
 TEST_F(SelectScreenRunTest, RulePagesOfAGuest) {
-    const auto s = Shots("rules", 500, {200, 420}, "");
+    const auto s = Shots("rules", 500, {200, 420});
     ASSERT_EQ(s.size(), 2u);
     EXPECT_TRUE(Near(s[0].at(420, 260), nsMkdata::SpriteColor(382))) << "the general page";
     EXPECT_TRUE(Near(s[1].at(560, 620), nsMkdata::SpriteColor(383))) << "the guest page after it";

@@ -3,68 +3,20 @@
 // pixels of shots at fixed frames.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <sstream>
 #include <string>
 
-#include "game/Game.h"
-#include "mkdata/Mkdata.h"
 #include "mkdata/SpriteResource.h"
-#include "support/GameSound.h"
-#include "support/TestSupport.h"
+#include "support/ScreenShots.h"
 
 namespace {
 
-struct stShot {
-    int w = 0, h = 0;
-    std::string rgb;
-    std::map<int, int> images;  // sprite entries of the frame, by image
-    // Pixel (x, y), y from the top.
-    nsMkdata::stRGBA at(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * w + x) * 3;
-        return {static_cast<uint8_t>(rgb[i]), static_cast<uint8_t>(rgb[i + 1]), static_cast<uint8_t>(rgb[i + 2]),
-                255};
-    }
-};
+using nsTest::ExpectImages;
+using nsTest::Near;
+using nsTest::stShot;
 
-bool Near(nsMkdata::stRGBA a, nsMkdata::stRGBA b, int tolerance = 8) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-class MenuScenePagesRunTest : public ::testing::Test {
+class MenuScenePagesRunTest : public nsTest::clScreenRunTest {
 protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-        std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
-        const std::string why = m_sound.setUp(m_dir.path());
-        if (!why.empty()) GTEST_SKIP() << why;
-    }
-    std::vector<stShot> Shots(const std::string& page, int frames, const std::vector<int>& at) {
-        std::vector<std::string> args = {nsTest::BinDir() + "/tools/screenrun/screenrun", page, "--frames",
-                                         std::to_string(frames)};
-        for (int f : at) args.push_back("--shot"), args.push_back(std::to_string(f) + ":s" + std::to_string(f) + ".ppm");
-        const nsTest::stRunResult r = nsTest::Run(args, m_dir.path());
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
-        std::vector<stShot> out;
-        for (int f : at) {
-            stShot s;
-            const std::string name = "s" + std::to_string(f) + ".ppm";
-            const std::string bytes = nsTest::ReadFile(m_dir.file(name));
-            int maxval = 0, used = 0;
-            if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &s.w, &s.h, &maxval, &used) == 3)
-                s.rgb = bytes.substr(static_cast<size_t>(used) + 1);
-            EXPECT_EQ(s.rgb.size(), static_cast<size_t>(s.w) * s.h * 3) << page << " " << f;
-            std::istringstream in(nsTest::ReadFile(m_dir.file(name + ".entries")));
-            int id;
-            float x, y;
-            while (in >> id >> x >> y) ++s.images[id];
-            out.push_back(s);
-        }
-        return out;
-    }
     void Fsaa(int samples) {
         std::string config = nsTest::ReadFile(m_dir.file("data/csv/config.csv"));
         const size_t at = config.find("\nFSAA,0,");
@@ -73,23 +25,15 @@ protected:
         std::string error;
         ASSERT_TRUE(nsMkdata::WriteDataFile(m_dir.path(), "data/csv/config.csv", config, error)) << error;
     }
-    nsTest::clTempDir m_dir;
-    nsTest::clGameSound m_sound;
 };
-
-void Expect(const stShot& shot, const std::vector<int>& shown, const std::vector<int>& absent,
-            const std::string& what) {
-    for (int id : shown) EXPECT_GT(shot.images.count(id), 0u) << what << ": " << id << " missing";
-    for (int id : absent) EXPECT_EQ(shot.images.count(id), 0u) << what << ": " << id << " shown";
-}
 
 TEST_F(MenuScenePagesRunTest, CarAndFrameStrips) {
     const auto c = Shots("carstrip", 440, {60, 200, 430});
     ASSERT_EQ(c.size(), 3u);
     // Slot 0 grown, small icons of the others, slot 4 in its tuned form; the first logo.
-    Expect(c[0], {1153, 1669, 1302, 1811, 1812, 1048, 1303, 2212, 918}, {1156, 1155}, "strip at rest");
-    Expect(c[1], {1808, 1050, 1670}, {}, "slot 3 selected, its logo arriving");
-    Expect(c[2], {1299, 1050}, {1670}, "decided on slot 2");
+    ExpectImages(c[0], {1153, 1669, 1302, 1811, 1812, 1048, 1303, 2212, 918}, {1156, 1155}, "strip at rest");
+    ExpectImages(c[1], {1808, 1050, 1670}, {}, "slot 3 selected, its logo arriving");
+    ExpectImages(c[2], {1299, 1050}, {1670}, "decided on slot 2");
     const auto f = Shots("framestrip", 420, {60, 300});
     int frames = 0;
     for (const auto& e : f[0].images)

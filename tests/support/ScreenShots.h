@@ -1,0 +1,132 @@
+// screenrun under test: a work folder with the generated data and a sound
+// device of its own, a page run with an optional key script and a shot at
+// chosen frames, and each shot's pixels and sprite entries.
+// RG_KEEP_SHOTS=DIR keeps every shot there (page name + shot name).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mkdata/DdsFile.h"
+#include "mkdata/Mkdata.h"
+#include "support/GameSound.h"
+#include "support/TestSupport.h"
+
+namespace nsTest {
+
+// One sprite entry of a shot's frame: image and first corner.
+struct stShotEntry {
+    int image = 0;
+    float x = 0, y = 0;
+};
+
+struct stShot {
+    int w = 0, h = 0;
+    std::string rgb;
+    std::vector<stShotEntry> entries;
+    std::map<int, int> images;  // the entries counted by image
+
+    bool ok() const { return w > 0 && rgb.size() == static_cast<size_t>(w) * h * 3; }
+    bool has(int image) const { return images.count(image) > 0; }
+    // Pixel (x, y), y from the top.
+    nsMkdata::stRGBA at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * w + x) * 3;
+        return {static_cast<uint8_t>(rgb[i]), static_cast<uint8_t>(rgb[i + 1]), static_cast<uint8_t>(rgb[i + 2]),
+                255};
+    }
+    // Pixels of the rectangle (clipped to the shot), every `step`-th in each
+    // direction, for which `pick(pixel)` holds.
+    template <class Pick>
+    int count(int x0, int y0, int x1, int y1, int step, Pick pick) const {
+        if (!ok()) return 0;
+        int n = 0;
+        for (int y = y0; y < y1 && y < h; y += step)
+            for (int x = x0; x < x1 && x < w; x += step) n += pick(at(x, y)) ? 1 : 0;
+        return n;
+    }
+    // Entries of `image` whose corner lies in the rectangle.
+    int entriesIn(int image, float x0, float y0, float x1, float y1) const {
+        int n = 0;
+        for (const stShotEntry& e : entries) n += e.image == image && e.x >= x0 && e.x < x1 && e.y >= y0 && e.y < y1;
+        return n;
+    }
+};
+
+// A shot's picture (binary PPM) and, beside it, its ".entries" list.
+inline stShot ReadShot(const std::string& ppm) {
+    stShot s;
+    const std::string bytes = ReadFile(ppm);
+    int maxval = 0, used = 0;
+    if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &s.w, &s.h, &maxval, &used) == 3 && maxval == 255 &&
+        static_cast<size_t>(used) < bytes.size())
+        s.rgb = bytes.substr(static_cast<size_t>(used) + 1);
+    std::istringstream in(ReadFile(ppm + ".entries"));
+    stShotEntry e;
+    while (in >> e.image >> e.x >> e.y) {
+        s.entries.push_back(e);
+        ++s.images[e.image];
+    }
+    return s;
+}
+
+inline bool Near(nsMkdata::stRGBA a, nsMkdata::stRGBA b, int tolerance = 8) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+inline void ExpectImages(const stShot& shot, const std::vector<int>& shown, const std::vector<int>& absent,
+                         const std::string& what) {
+    for (int id : shown) EXPECT_TRUE(shot.has(id)) << what << ": " << id << " missing";
+    for (int id : absent) EXPECT_FALSE(shot.has(id)) << what << ": " << id << " shown";
+}
+
+class clScreenRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+        std::string error;
+        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
+        const std::string why = m_sound.setUp(m_dir.path());
+        if (!why.empty()) GTEST_SKIP() << why;
+    }
+    // screenrun with the arguments as given, in the work folder.
+    stRunResult Screen(std::vector<std::string> args) {
+        args.insert(args.begin(), BinDir() + "/tools/screenrun/screenrun");
+        return nsTest::Run(args, m_dir.path());
+    }
+    // Runs `page` for `frames` frames with the key script (none when empty)
+    // and the extra arguments, a shot at each frame of `at`; the shots in
+    // that order. The run's output is kept in m_out.
+    std::vector<stShot> Shots(const std::string& page, int frames, const std::vector<int>& at,
+                              const std::string& keys = "", const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {page, "--frames", std::to_string(frames)};
+        if (!keys.empty()) {
+            WriteFile(m_dir.file("keys.txt"), keys);
+            args.push_back("--keys"), args.push_back(m_dir.file("keys.txt"));
+        }
+        args.insert(args.end(), extra.begin(), extra.end());
+        for (int f : at) args.push_back("--shot"), args.push_back(std::to_string(f) + ":s" + std::to_string(f) + ".ppm");
+        const stRunResult r = Screen(args);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        m_out = r.out + r.err;
+        std::vector<stShot> out;
+        const char* keep = std::getenv("RG_KEEP_SHOTS");
+        for (int f : at) {
+            const std::string name = "s" + std::to_string(f) + ".ppm";
+            out.push_back(ReadShot(m_dir.file(name)));
+            EXPECT_TRUE(out.back().ok()) << page << " " << f;
+            if (keep) WriteFile(std::string(keep) + "/" + page + name, ReadFile(m_dir.file(name)));
+        }
+        return out;
+    }
+    clTempDir m_dir;
+    clGameSound m_sound;
+    std::string m_out;
+};
+
+}  // namespace nsTest
