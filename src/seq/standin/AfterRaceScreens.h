@@ -6,4 +6,7 @@
 
 class clFiber;
 
+clFiber* CreateFinishGetStar();
 clFiber* CreateDressUpParts();
+clFiber* CreateNitroInfoToPinRegister();
+clFiber* CreateUsePixcamLicense();
