@@ -313,6 +313,7 @@ struct clFileSaveSystem::stPimpl {
     bool open = false;
     bool passThrough = true;
     bool error = false;
+    int errorNumber = 0;
 };
 
 clFileSaveSystem::clFileSaveSystem() : m_pimpl(new stPimpl) {}
@@ -348,15 +349,20 @@ bool clFileSaveSystem::isValidName(const std::string& name) {
 
 bool clFileSaveSystem::openRead(const std::string& name, std::ios::openmode mode, bool flag) {
     m_pimpl->passThrough = flag;
-    const bool ok = isValidName(name) && openInput(name, mode);
+    const bool valid = isValidName(name);
+    const bool ok = valid && openInput(name, mode);
     m_pimpl->error = !ok;
+    m_pimpl->errorNumber = ok ? 0 : (valid ? ENOENT : EINVAL);
     return ok;
 }
 
 bool clFileSaveSystem::openWrite(const std::string& name, std::ios::openmode mode, bool flag, bool check) {
     m_pimpl->passThrough = flag;
-    const bool ok = isValidName(name) && openOutput(name, mode, check);
+    const bool valid = isValidName(name);
+    errno = 0;
+    const bool ok = valid && openOutput(name, mode, check);
     m_pimpl->error = !ok;
+    m_pimpl->errorNumber = ok ? 0 : (!valid ? EINVAL : (errno ? errno : EIO));
     return ok;
 }
 
@@ -618,19 +624,25 @@ void clFileSaveSystem::seek(long offset, std::ios::seekdir dir) {
 bool clFileSaveSystem::isEOF() const { return m_pimpl->buffer.eof(); }
 bool clFileSaveSystem::isOpen() const { return m_pimpl->open; }
 bool clFileSaveSystem::isError() const { return m_pimpl->error; }
+int clFileSaveSystem::getErrorNumber() const { return m_pimpl->errorNumber; }
 int clFileSaveSystem::getBackupNo() const { return m_pimpl->copy; }
 
 void clFileSaveSystem::close() {
     if (!m_pimpl->open) return;
     bool ok;
+    // The first failing call sets errno; a copy that reads back wrong leaves
+    // none, and counts as an I/O error.
+    errno = 0;
     if (m_pimpl->mode & std::ios::out) {
         m_pimpl->buffer.flush();
         ok = finalOutput(m_pimpl->buffer, m_pimpl->passThrough);
     } else {
         ok = finalInput(m_pimpl->buffer, m_pimpl->passThrough);
     }
+    const int failure = errno;
     m_pimpl->open = false;
     m_pimpl->error = !ok;
+    m_pimpl->errorNumber = ok ? 0 : (failure ? failure : EIO);
     clearBuffer();
 }
 

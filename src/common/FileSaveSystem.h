@@ -75,6 +75,9 @@ public:
     bool isEOF() const;
     bool isOpen() const;
     bool isError() const;
+    // errno of the step that failed (EIO when it left none), 0 after success.
+    // Callers tell a full disk (ENOSPC, EDQUOT) from other failures by it.
+    int getErrorNumber() const;
     int getBackupNo() const;  // the copy read (0, 1), -1 while none
 
     // Output: runs the write sequence; isError() tells how it went.

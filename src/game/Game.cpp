@@ -111,6 +111,7 @@ void clGame::ClearAll(enGameMode mode, enGameCourseId course) {
     m_photoTaken = m_selectMenuOption = m_continueOption = m_pinInterrupt = false;
     m_pinPlayer = m_pinEntryActive = m_pinEntryDone = m_selectReentered = m_continuePlay = false;
     for (bool& raced : m_courseRaced) raced = false;
+    m_continueCount = 0;
     m_battlePcbBits = m_battlePcbBitsOld = 0;
     m_carProgress = 0;
     m_stars = 0;

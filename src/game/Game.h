@@ -173,6 +173,7 @@ public:
     uint8_t m_waitBattleBase = 0;
     bool m_continuePlay = false;
     bool m_courseRaced[4] = {};
+    int32_t m_continueCount = 0;  // continues bought in this play
     int32_t m_requestedMode = 0;
     stGamePlayer m_player[kPlayerNum];
     bool m_raceActive = false;

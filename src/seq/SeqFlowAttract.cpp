@@ -22,6 +22,8 @@
 #include "seq/SeqTitle.h"
 #include "seq/attract/SeqAttractDemo.h"
 #include "seq/battle/SeqWaitingChallengers.h"
+#include "seq/afterrace/SeqContinueWait.h"
+#include "seq/afterrace/SeqGameOver.h"
 #include "seq/standin/PlaceholderScreens.h"
 #include "seq/SeqGhostMergeThread.h"
 #include "seq/util/menu/common/MenuObjectManager.h"

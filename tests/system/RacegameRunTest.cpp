@@ -325,12 +325,14 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         QuitOnEscape();
         return;
     }
-    ASSERT_TRUE(waitScreen("CONTINUE", 600)) << log();  // a race runs slower on a loaded machine
+    ASSERT_TRUE(waitScreen("clSeqContinueThread", 600)) << log();  // a race runs slower on a loaded machine
     board.setAnalog(1, 0x0000);
     EXPECT_EQ(Play(), (std::vector<std::string>{"SELECT MENU", "RULES", "ENTRY LIST", "clSeqRaceSingleThread",
-                                                "CONTINUE"}));
-    // The next attract starts with the game-over screen, not the notice.
-    ASSERT_TRUE(waitScreen("GAME OVER", 30)) << log();
+                                                "clSeqContinueThread"}));
+    // The continue counts down by itself (16 s of game time, longer on a
+    // loaded machine); the next attract starts with the game-over screen,
+    // not the notice.
+    ASSERT_TRUE(waitScreen("clSeqGameOverThead", 240)) << log();
     ASSERT_TRUE(waitScreen("clSeqTitleThread", 120, 2)) << log();
     {
         const std::vector<std::string> s = Screens(m_err);

@@ -231,6 +231,8 @@ bool WriteSeqParam(const std::string& root, std::string& error) {
         // the profile's circle radius, car scale, photo-frame offset and scale
         ",,,car rad\n"
         ",Check Profile,,80,1.0,50,1.0\n"
+        ",,tire speed,tire accel,tire limit,launch speed,launch accel,fade out,bgm fade out\n"
+        ",Continue,-0.03,-0.008,-0.3,-0.001,-0.0015,1.0,1.5\n"
         "<<end_param_data>>\n";
     return WriteDataFile(root, "data/csv/load_csv/seq_param.csv", text, error);
 }

@@ -142,6 +142,8 @@ public:
     // Room after a failed write: the oldest registered player, or the oldest
     // guest of each course; false when there was none.
     bool removeOldOnePinPlayerData();
+    // The same, passing over the record with this id (the one being saved).
+    bool removeOldOnePinPlayerData(const clGhostId& keep);
     bool removeOldOneNonPinPlayerData();
     void removeAllPhoto();
     // Erases the first entry that contains text.

@@ -166,6 +166,17 @@ bool clGhostManager::removeOldOnePinPlayerData() {
     return true;
 }
 
+bool clGhostManager::removeOldOnePinPlayerData(const clGhostId& keep) {
+    for (const stGhostPinPlayerData* record : getPinPlayerDataList()) {
+        if (record->GetId() == keep) continue;
+        const clGhostId id = record->GetId();
+        remove(id, -1);
+        updatePinDataListDate();
+        return true;
+    }
+    return false;
+}
+
 bool clGhostManager::removeOldOneNonPinPlayerData() {
     bool any = false;
     for (int course = 1; course <= 4; ++course) {

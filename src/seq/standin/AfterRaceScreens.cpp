@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/SpriteFont.h"
+#include "game/Game.h"
 #include "race_draw/standin/StandinLog.h"
 #include "system/Application.h"
 #include "system/Graphics.h"
@@ -51,4 +52,8 @@ clFiber* Create(const char* name) {
 clFiber* CreateFinishGetStar() { return Create("FinishGetStar"); }
 clFiber* CreateDressUpParts() { return Create("DressUpParts"); }
 clFiber* CreateNitroInfoToPinRegister() { return Create("NitroInfoToPinRegister"); }
-clFiber* CreateUsePixcamLicense() { return Create("UsePixcamLicense"); }
+// The photo is allowed only by a yes on a consent screen, which this one never gives.
+clFiber* CreateUsePixcamLicense() {
+    if (clGame* game = clGame::getInstance()) game->m_photoUse = false;
+    return Create("UsePixcamLicense");
+}

@@ -81,6 +81,3 @@ const std::vector<std::string>& RunLog() { return l_log; }
 
 int SeqGameRuleBattle() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::GAME_RULE_BATTLE); }
 int SeqPixcamShot() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::PIXCAM_SHOT); }
-int SeqContinueWait() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::CONTINUE_WAIT); }
-int SeqContinue() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::CONTINUE); }
-int SeqGameOver() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::GAME_OVER); }

@@ -15,9 +15,6 @@ class clFiber;
 
 int SeqGameRuleBattle();
 int SeqPixcamShot();
-int SeqContinueWait();
-int SeqContinue();
-int SeqGameOver();
 
 namespace nsSeqPlaceholder {
 

@@ -13,6 +13,7 @@ bool s_armed = false;
 int s_count = 0;
 int s_at = -1;
 nsSaveFault::emAction s_action = nsSaveFault::ACTION_NONE;
+int s_errno = EIO;
 
 template <class F>
 F Real(const char* name) {
@@ -26,7 +27,7 @@ bool Step() {
     if (n != s_at) return false;
     if (s_action == nsSaveFault::ACTION_KILL) raise(SIGKILL);
     if (s_action == nsSaveFault::ACTION_FAIL) {
-        errno = EIO;
+        errno = s_errno;
         return true;
     }
     return false;
@@ -36,7 +37,8 @@ bool Step() {
 
 namespace nsSaveFault {
 
-void Arm(int at, emAction action) {
+void Arm(int at, emAction action, int error) {
+    s_errno = error;
     s_count = 0;
     s_at = at;
     s_action = action;

@@ -13,7 +13,8 @@ enum emAction { ACTION_NONE, ACTION_KILL, ACTION_FAIL, ACTION_SHORT, ACTION_LIE 
 
 // Counts from 0; the call numbered `at` gets `action` (ACTION_SHORT and
 // ACTION_LIE apply to every write while armed).
-void Arm(int at, emAction action);
+// ACTION_FAIL sets errno to `error` (ENOSPC, EDQUOT, EIO, EROFS, ...).
+void Arm(int at, emAction action, int error = 5 /* EIO */);
 // Stops counting; returns the number of calls counted while armed.
 int Disarm();
 

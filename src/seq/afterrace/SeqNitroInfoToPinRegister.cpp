@@ -1,0 +1,173 @@
+#include "seq/afterrace/SeqNitroInfoToPinRegister.h"
+
+#include "audio/SNDApi.h"
+#include "common/Fader.h"
+#include "draw/Monitor3D.h"
+#include "game/Game.h"
+#include "seq/Monitor3DChangeSequence.h"
+#include "seq/entry/DressupParts.h"
+#include "seq/entry/PinEntryCommon.h"
+#include "seq/entry/SeqPinInformation.h"
+#include "seq/entry/SeqPinRegister.h"
+#include "seq/util/menu/common/CommonBG.h"
+#include "system/AppSystem.h"
+#include "system/Application.h"
+#include "system/LampPack.h"
+
+using nsPinEntry::Fader;
+
+namespace {
+
+constexpr int VOICE_1 = 212, VOICE_2 = 213, VOICE_3 = 214, VOICE_EARNED = 215;
+constexpr int kModeHidden = 2, kModeOnce = 4;
+constexpr float kEarnedSecondsMax = 3.0f;
+constexpr int kWaitFramesMax = nsPinEntry::kEndFramesMax;
+// The PIN screens end by their own countdowns; this only keeps a broken one
+// from holding the play.
+constexpr int kSubFramesMax = 60 * 300;
+
+void Play(int id) { nsAudio::SNDOneshotPlay(nsAudio::emOneshotType(id)); }
+bool Playing(int id) { return nsAudio::SNDOneshotIsPlaying(nsAudio::emOneshotType(id)); }
+
+clMonitor3D* Monitor() {
+    clMonitor3D* m = GetGraphicsMonitor3D();
+    return m && m->Use3D() ? m : nullptr;
+}
+
+bool Ended(clFiber* f) { return !f || f->IsKilled(); }
+
+}  // namespace
+
+clSeqNitroInfoToPinRegisterThread::clNitroExplosionBG::clNitroExplosionBG() {
+    anime->setAnime(kAnime, kModeHidden, 0, 0, 1);
+    anime->loadSprite();
+    anime->setLayer(nsSpriteLayer::LAYER_CENTER);
+}
+
+clSeqNitroInfoToPinRegisterThread::clNitroExplosionBG::~clNitroExplosionBG() { anime->freeSprite(); }
+
+void clSeqNitroInfoToPinRegisterThread::clNitroExplosionBG::Decide() { anime->setAnime(kAnime, kModeOnce, 0, 0, 1); }
+void clSeqNitroInfoToPinRegisterThread::clNitroExplosionBG::Update() { anime->update(); }
+void clSeqNitroInfoToPinRegisterThread::clNitroExplosionBG::Draw() { anime->draw(false); }
+
+clSeqNitroInfoToPinRegisterThread::clSeqNitroInfoToPinRegisterThread()
+    : m_explosion(new clNitroExplosionBG), m_lamps(new clLampPack) {
+    m_question = CreateSeqPinInformation();
+    m_register = CreateSeqPinRegister();
+    if (m_question) m_question->Suspend();
+    if (m_register) m_register->Suspend();
+    m_lamps->SetType(clLampPack::TYPE_GAME_MENU);
+    m_background.reset(new clCommonBG(false, false));
+    if (clGame* game = clGame::getInstance()) {
+        const int e = (game->m_pcbId >= 0 && game->m_pcbId < clGame::kPlayerNum) ? game->m_pcbId : 0;
+        const int step = int(GetDressupStep(game->m_carProgress, *clGame::GetStGamePlayerParts(&game->m_player[e])));
+        game->m_carProgress = step;
+        const int kind = (step >= 1 && step <= GET_PARTS_DATA_NUM) ? int(GetPartsData[step - 1].partsType) : 0;
+        m_partKind = kind < 0 ? 0 : (kind > 5 ? 5 : kind);
+    }
+}
+
+clSeqNitroInfoToPinRegisterThread::~clSeqNitroInfoToPinRegisterThread() {
+    if (clFader* f = Fader()) f->setFade(0, 1, 0, true);
+    for (clFiber* sub : {m_question, m_register})
+        if (sub && !sub->IsKilled()) sub->Kill();
+    m_lamps.reset();
+    m_background.reset();
+    m_explosion.reset();
+}
+
+void clSeqNitroInfoToPinRegisterThread::FrameStep() {
+    m_background->Update();
+    m_explosion->Update();
+    m_lamps->Update();
+    nsPinEntry::SetJoinState(kJoinState);
+    clFiber::Yield();
+}
+
+void clSeqNitroInfoToPinRegisterThread::Yield() { FrameStep(); }
+
+void clSeqNitroInfoToPinRegisterThread::Draw() {
+    m_background->Draw();
+    m_background->spriteManager->draw(0, 0, 0, 0);
+    m_explosion->Draw();
+}
+
+void clSeqNitroInfoToPinRegisterThread::RunSub(clFiber*& fiber) {
+    clFiber* f = fiber;
+    if (f) {
+        f->Resume();
+        if (clApplication* app = clApplication::getInstance())
+            if (!f->IsKilled()) app->RegisterDrawFiber(f);
+    }
+    for (int i = 0; !Ended(f) && i < kSubFramesMax; ++i) {
+        // The voice lines follow each other during the question.
+        if (&fiber == &m_question) {
+            if (!Playing(VOICE_1) && !m_voice2) Play(VOICE_2), m_voice2 = true;
+            if (m_voice2 && !Playing(VOICE_2) && !m_voice3) Play(VOICE_3), m_voice3 = true;
+        }
+        FrameStep();
+    }
+    if (f && !f->IsKilled()) f->Kill();
+    fiber = nullptr;
+}
+
+void clSeqNitroInfoToPinRegisterThread::Run(void*) {
+    clGame* game = clGame::getInstance();
+    m_background->Init();
+    clMonitor3D* monitor = Monitor();
+    if (monitor) monitor->SceneStartWait();
+    clMonitor3DChangeSequence guard(monitor);
+    if (clFader* f = Fader()) f->setFade(0, 1, 0.25f, true);
+    Play(VOICE_1);
+    m_lamps->disableNitro = m_lamps->disableView = m_lamps->disableSwitch3D = true;
+    if (monitor) monitor->SceneStartLerp();
+    RunSub(m_question);
+
+    bool registered = false;
+    if (game && game->m_pinChoice == 1) {
+        m_lamps->disablePinKey = false;
+        m_lamps->requestPinKey = true;
+        nsAudio::SNDStreamReady(11, nsAudio::SND_READY_WAIT);
+        FrameStep();
+        nsAudio::SNDStreamGo(0);
+        RunSub(m_register);
+        registered = game->m_pinRegistered;
+    } else if (m_register) {
+        m_register->Kill();
+        m_register = nullptr;
+    }
+    m_lamps->requestPinKey = false;
+    m_lamps->disablePinKey = true;
+
+    if (registered) {
+        m_earned = true;
+        Play(VOICE_EARNED);
+        m_explosion->Decide();
+        const float step = nsPinEntry::FrameSeconds();
+        float seconds = 0;
+        while (!m_explosion->anime->isBound() && m_explosion->anime->getFrames() > 0 && seconds < kEarnedSecondsMax) {
+            seconds += step;
+            FrameStep();
+        }
+    }
+    if (monitor) {
+        guard.SetEnd();
+        monitor->SceneEndLerp();
+        const clAppSystem* sys = clAppSystem::getInstance();
+        for (int i = 0;; ++i) {
+            const int n = int(monitor->GetSceneChangeTime() * float(sys ? sys->getFrameRate() : 60));
+            if (i >= n / 2) break;
+            FrameStep();
+        }
+    }
+    clFader* f = Fader();
+    if (f) f->setFade(1, 0, 0.25f, true);
+    for (int i = 0; f && i < kWaitFramesMax && f->getFade() != f->getTarget(); ++i) FrameStep();
+    if (clApplication* app = clApplication::getInstance()) app->m_next_seq = 0;
+}
+
+
+int SeqNitroInfoToPinRegister() {
+    clApplication* app = clApplication::getInstance();
+    return app ? app->RunSequence<clSeqNitroInfoToPinRegisterThread>() : 0;
+}

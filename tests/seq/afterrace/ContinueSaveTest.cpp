@@ -1,0 +1,504 @@
+// The save at the end of the continue screen on a scratch save tree with the
+// real player database: which files a play leaves in both copies, what they
+// hold, and what a failing write may and may not cost the store.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/FileSaveSystem.h"
+#include "common/FileSystem.h"
+#include "common/Gzip.h"
+#include "game/ghost/GhostData.h"
+#include "seq/afterrace/SeqContinue.h"
+#include "seq/entry/PinScreenFixture.h"
+
+namespace {
+
+// Writes of save files whose path holds `match` fail with `error` when their
+// room is reserved, `left` times (-1: always). The other copy stays untouched,
+// as on a full or broken medium.
+class clFailingDisk : public FileSystem::clDiskIO {
+public:
+    clFailingDisk(std::string match, int error, int left) : m_match(std::move(match)), m_error(error), m_left(left) {}
+    int open(const std::string& path, int flags, mode_t mode) override {
+        const int fd = clDiskIO::open(path, flags, mode);
+        if (fd >= 0 && path.find(m_match) != std::string::npos) m_fds.insert(fd);
+        return fd;
+    }
+    int close(int fd) override {
+        m_fds.erase(fd);
+        return clDiskIO::close(fd);
+    }
+    int reserve(int fd, off_t size) override { return Fails(fd) ? -1 : clDiskIO::reserve(fd, size); }
+    ssize_t pwrite(int fd, const void* p, std::size_t size, off_t at) override {
+        return Fails(fd) ? -1 : clDiskIO::pwrite(fd, p, size, at);
+    }
+    int failures = 0;
+
+private:
+    // One failure per opened copy: the write of that copy is given up there.
+    bool Fails(int fd) {
+        if (!m_fds.count(fd) || m_left == 0) return false;
+        if (m_left > 0) --m_left;
+        ++failures;
+        m_fds.erase(fd);
+        errno = m_error;
+        return true;
+    }
+
+    std::string m_match;
+    int m_error, m_left;
+    std::set<int> m_fds;
+};
+
+class clDiskGuard {
+public:
+    explicit clDiskGuard(FileSystem::clDiskIO* io) { FileSystem::SetDiskIO(io); }
+    ~clDiskGuard() { FileSystem::SetDiskIO(nullptr); }
+};
+
+std::string Digits(const std::string& s) {
+    std::string out;
+    for (char c : s) out += char(c - '0');
+    return out;
+}
+
+class ContinueSaveTest : public nsTest::clPinScreenTest {
+protected:
+    static constexpr int kCourse = 1;  // Chicago
+
+    void SetUp() override {
+        clPinScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_game->m_continueOption = true;  // the screen without widgets
+        m_game->m_course = enGameCourseId(kCourse);
+        m_game->m_photoUse = true;
+        m_game->m_photoTaken = true;
+        m_game->m_stars = 120;
+        m_game->m_carProgress = 7;
+        m_game->m_photoFrame[0] = 4;
+        m_game->m_playResult.fGoalTime = 181.5f;
+        m_game->m_playResult.nSkillGrade = 5;
+        stGamePlayer& own = m_game->m_player[0];
+        clGame::SetStGamePlayerCarId(&own, enGameCarId(3));
+        clGame::SetStGamePlayerColor(&own, 2);
+        stCarParts parts;
+        parts.m_bodyColor = 2, parts.m_aero = 3, parts.m_fin = 2, parts.m_wing = 4, parts.m_bonnet = 5, parts.m_vinyl = 6, parts.m_wheel = 7;
+        clGame::SetStGamePlayerParts(&own, parts);
+        m_photo.resize(clSeqContinueThread::kPhotoBytes);
+        for (size_t i = 0; i < m_photo.size(); ++i) m_photo[i] = char((i * 13) & 0xff);
+        ASSERT_TRUE(images().setPixcamBuffer(2326, reinterpret_cast<const unsigned char*>(m_photo.data()),
+                                             int(m_photo.size())));
+        WriteRun(0, 3000);
+    }
+
+    void WriteRun(int dir, size_t size) {
+        m_run.assign(size, '\0');
+        for (size_t i = 0; i < size; ++i) m_run[i] = char((i * 31 + dir) & 0xff);
+        const std::string path = "save" + std::to_string(dir) + "/tmp/trail.bin";
+        ::mkdir(("save" + std::to_string(dir) + "/tmp").c_str(), 0777);
+        nsTest::WriteFile(m_dir.file(path), m_run);
+        snprintf(m_game->m_runPath, sizeof m_game->m_runPath, "%s", path.c_str());
+    }
+    // A returning PIN player: the record in the store and the game state.
+    stGhostPinPlayerData AddOwnRecord(int number, const char* pin, int ageHours = 1) {
+        clDateTime date;
+        date.addSecond(-3600 * ageHours, 1);
+        stGhostPinPlayerData r = nsPlayerDbTree::MakePin(number, 0, date);
+        r.m_pin = nsPlayerDbTree::PinFromDigits(pin);
+        EXPECT_TRUE(nsPlayerDbTree::WritePinWithFiles(r));
+        EXPECT_TRUE(m_db->addPinPlayerData(r));
+        return r;
+    }
+    void PlayWithPin(const char* pin) {
+        const std::string d = Digits(pin);
+        int8_t code[12];
+        for (int i = 0; i < 12; ++i) code[i] = i < int(d.size()) ? int8_t(d[i]) : -1;
+        clGame::SetStGamePlayerPinCode(&m_game->m_player[0], code);
+        m_game->m_pinPlayer = true;
+    }
+    bool Save() {
+        clSeqContinueThread screen;
+        const bool sent = screen.SaveGhostFiles();
+        m_work = screen.WorkRecord();
+        return sent;
+    }
+    std::string Payload(const std::string& name, int copy = 0) {
+        clFileSaveSystem f;
+        std::string data;
+        // Read one copy by hiding the other for the moment.
+        const std::string other = m_dir.file(std::string(copy ? "save0/" : "save1/") + name);
+        const std::string moved = other + ".hidden";
+        const bool hid = ::rename(other.c_str(), moved.c_str()) == 0;
+        if (f.open(name, "rb")) {
+            char buf[65536];
+            unsigned n;
+            while ((n = f.read(buf, 1, sizeof buf)) > 0) data.append(buf, n);
+            f.close();
+        }
+        if (hid) ::rename(moved.c_str(), other.c_str());
+        return data;
+    }
+    bool Both(const std::string& name) { return !Payload(name, 0).empty() && !Payload(name, 1).empty(); }
+    bool Any(const std::string& name) {
+        struct stat st;
+        return ::stat(m_dir.file("save0/" + name).c_str(), &st) == 0 ||
+               ::stat(m_dir.file("save1/" + name).c_str(), &st) == 0;
+    }
+    std::string Ungz(const std::string& bytes) {
+        std::istringstream in(bytes);
+        std::ostringstream out;
+        return Ungzip(in, out) ? out.str() : std::string("<not gzip>");
+    }
+    std::map<std::string, std::string> Snapshot(const std::string& dir) {
+        std::map<std::string, std::string> files;
+        std::vector<std::string> todo = {dir};
+        while (!todo.empty()) {
+            const std::string d = todo.back();
+            todo.pop_back();
+            DIR* h = ::opendir(m_dir.file(d).c_str());
+            if (!h) continue;
+            while (dirent* e = ::readdir(h)) {
+                const std::string n = e->d_name;
+                if (n == "." || n == "..") continue;
+                struct stat st;
+                if (::stat(m_dir.file(d + "/" + n).c_str(), &st) != 0) continue;
+                if (S_ISDIR(st.st_mode)) {
+                    todo.push_back(d + "/" + n);
+                } else {
+                    files[d + "/" + n] = nsTest::ReadFile(m_dir.file(d + "/" + n));
+                }
+            }
+            ::closedir(h);
+        }
+        return files;
+    }
+
+    std::string m_photo, m_run;
+    stGhostPinPlayerData m_work;
+};
+
+const char* const kLast = "ghost/player/last/LST-0-000000_Chicago.gst";
+
+TEST_F(ContinueSaveTest, WhichFilesAPlayLeaves) {
+    enum { RETURNING, REGISTERED, GUEST };
+    const struct {
+        int who;
+        bool continued, timeUp, taken, allowed;
+        bool record, photo, run, last;
+    } cases[] = {
+        {RETURNING, false, false, true, true, true, true, true, true},
+        {RETURNING, true, false, true, true, true, true, true, true},
+        {RETURNING, false, true, true, true, true, true, false, false},
+        {RETURNING, false, false, true, false, true, false, true, false},
+        {RETURNING, false, false, false, true, true, false, true, true},
+        {REGISTERED, false, false, true, true, true, true, true, true},
+        {REGISTERED, false, true, false, false, true, false, false, false},
+        {GUEST, false, false, true, true, true, true, true, true},
+        {GUEST, true, false, true, true, false, false, false, false},
+        {GUEST, false, true, true, true, false, false, false, false},
+        {GUEST, false, false, false, true, false, false, false, true},
+        {GUEST, false, false, true, false, false, false, false, false},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(row++));
+        m_db->clear();
+        m_game->m_pinPlayer = m_game->m_pinRegistered = false;
+        m_game->m_continuePlay = c.continued;
+        m_game->m_timeUp = c.timeUp;
+        m_game->m_photoTaken = c.taken;
+        m_game->m_photoUse = c.allowed;
+        clFileSaveSystem::remove(kLast);
+        clGhostId id;
+        if (c.who == RETURNING) {
+            const stGhostPinPlayerData r = AddOwnRecord(10 + row, "1234");
+            clFileSaveSystem::remove(nsGhostData::GetPhotoFileName(r.GetId(), 0));
+            clFileSaveSystem::remove(nsGhostData::GetTrailFileName(r.GetId(), kCourse));
+            PlayWithPin("1234");
+            id = r.GetId();
+        } else if (c.who == REGISTERED) {
+            PlayWithPin("5678");
+            m_game->m_pinRegistered = true;
+        }
+        const bool sent = Save();
+        if (c.who == REGISTERED) id = m_work.GetId();
+        if (c.who == GUEST) {
+            const auto& guests = m_db->nonPinTable(kCourse - 1);
+            EXPECT_EQ(guests.size(), c.record ? 1u : 0u);
+            if (!guests.empty()) id = guests.begin()->first;
+            EXPECT_FALSE(sent);
+        } else {
+            EXPECT_TRUE(sent);
+            EXPECT_EQ(id.m_type, clGhostId::PPL);
+        }
+        if (c.record) {
+            EXPECT_TRUE(Both(nsGhostData::GetGhostFileName(id, kCourse)));
+            EXPECT_EQ(Any(nsGhostData::GetPhotoFileName(id, c.who == GUEST ? kCourse : 0)), c.photo);
+            EXPECT_EQ(Any(nsGhostData::GetTrailFileName(id, kCourse)), c.run);
+            if (c.photo) {
+                EXPECT_TRUE(Both(nsGhostData::GetPhotoFileName(id, c.who == GUEST ? kCourse : 0)));
+            }
+            if (c.run) {
+                EXPECT_TRUE(Both(nsGhostData::GetTrailFileName(id, kCourse)));
+            }
+        }
+        EXPECT_EQ(Both(kLast), c.last);
+        if (c.last) {
+            stGhostLastPlayData last;
+            ASSERT_TRUE(last.Load(kLast));
+            EXPECT_EQ(last.m_id, c.record ? id : clGhostId());
+            EXPECT_EQ(bool(last.m_is_player), c.who != GUEST);
+        }
+    }
+}
+
+TEST_F(ContinueSaveTest, ThePayloadsAreThePhotoAndTheRunTheRaceWrote) {
+    for (int dir : {0, 1}) {
+        SCOPED_TRACE(dir);
+        m_db->clear();
+        const stGhostPinPlayerData r = AddOwnRecord(40 + dir, "1234");
+        PlayWithPin("1234");
+        // A stale run in the other directory must not be taken.
+        WriteRun(1 - dir, 100);
+        WriteRun(dir, 5000 + size_t(dir));
+        Save();
+        EXPECT_TRUE(Payload(nsGhostData::GetPhotoFileName(r.GetId(), 0)) == m_photo);
+        for (int copy : {0, 1})
+            EXPECT_TRUE(Ungz(Payload(nsGhostData::GetTrailFileName(r.GetId(), kCourse), copy)) == m_run);
+        // The race's own file is left as it was written.
+        EXPECT_TRUE(nsTest::ReadFile(m_dir.file(m_game->m_runPath)) == m_run);
+        const stGhostTrail& t = m_work.m_trail[kCourse - 1];
+        EXPECT_EQ(int(t.m_skill), 5);
+        EXPECT_TRUE(t.m_valid);
+        EXPECT_FLOAT_EQ(t.m_time, 181.5f);
+        const stGhostDress& dress = m_work.m_custom[2].m_dress;
+        EXPECT_EQ(dress.color(), 2);
+        EXPECT_EQ(dress.aero(), 3);
+        EXPECT_EQ(dress.fin(), 2);
+        EXPECT_EQ(dress.wing(), 4);
+        EXPECT_EQ(dress.bonnet(), 5);
+        EXPECT_EQ(dress.vinyl(), 6);
+        EXPECT_EQ(dress.wheel(), 7);
+        EXPECT_EQ(int(m_work.m_custom[2].m_progress), 7);
+        EXPECT_EQ(int(m_work.m_star), 120);
+        EXPECT_EQ(int(m_work.m_photo.m_camera_frame), 4);
+    }
+}
+
+TEST_F(ContinueSaveTest, ThreeRacesOfOnePlayCountThree) {
+    const stGhostPinPlayerData r = AddOwnRecord(50, "1234");
+    PlayWithPin("1234");
+    for (int race = 0; race < 3; ++race) {
+        m_game->m_continuePlay = race < 2;
+        Save();
+    }
+    stGhostPinPlayerData stored;
+    ASSERT_TRUE(m_db->searchById(r.GetId(), stored));
+    EXPECT_EQ(int(stored.m_history.m_count), int(r.m_history.m_count) + 3);
+    EXPECT_EQ(uint32_t(stored.m_custom[2].m_count), uint32_t(r.m_custom[2].m_count) + 3);
+    stGhostPinPlayerData onDisk;
+    ASSERT_TRUE(onDisk.Load(nsGhostData::GetGhostFileName(r.GetId(), kCourse)));
+    EXPECT_EQ(int(onDisk.m_history.m_count), int(r.m_history.m_count) + 3);
+}
+
+TEST_F(ContinueSaveTest, ARunThatCannotBeStoredKeepsTheTrailEntry) {
+    const struct {
+        const char* name;
+        size_t size;  // 0: no path at all
+    } cases[] = {{"no run path", 0}, {"5 MiB in its place", size_t(5) << 20}, {"an empty run", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_db->clear();
+        stGhostPinPlayerData r = AddOwnRecord(60, "1234");
+        clFileSaveSystem::remove(nsGhostData::GetTrailFileName(r.GetId(), kCourse));
+        PlayWithPin("1234");
+        if (c.size == 0) {
+            m_game->m_runPath[0] = '\0';
+        } else if (c.size == 1) {
+            WriteRun(0, 0);
+        } else {
+            WriteRun(0, c.size);
+        }
+        Save();
+        EXPECT_FALSE(Any(nsGhostData::GetTrailFileName(r.GetId(), kCourse)));
+        EXPECT_EQ(int(m_work.m_trail[kCourse - 1].m_skill), int(r.m_trail[kCourse - 1].m_skill));
+        EXPECT_EQ(m_work.m_trail[kCourse - 1].m_valid, r.m_trail[kCourse - 1].m_valid);
+        EXPECT_EQ(m_work.m_trail[kCourse - 1].m_time, r.m_trail[kCourse - 1].m_time);
+    }
+}
+
+TEST_F(ContinueSaveTest, ARefusedPhotoIsRemovedAndNotWritten) {
+    const stGhostPinPlayerData r = AddOwnRecord(70, "1234");
+    const std::string photo = nsGhostData::GetPhotoFileName(r.GetId(), 0);
+    ASSERT_TRUE(Both(photo));
+    PlayWithPin("1234");
+    m_game->m_photoUse = false;
+    Save();
+    EXPECT_FALSE(Any(photo));
+    EXPECT_FALSE(m_work.m_photo.m_active);
+    EXPECT_FALSE(Both(kLast));
+}
+
+TEST_F(ContinueSaveTest, ACarIdOutsideTheEightCarsChangesNoCustomEntry) {
+    for (int car : {0, 9}) {
+        SCOPED_TRACE(car);
+        m_db->clear();
+        const stGhostPinPlayerData r = AddOwnRecord(80, "1234");
+        PlayWithPin("1234");
+        m_game->m_player[0].m_car = enGameCarId(car);
+        Save();
+        for (int i = 0; i < stGhostPinPlayerData::CAR_NUM; ++i) {
+            EXPECT_EQ(uint32_t(m_work.m_custom[i].m_count), uint32_t(r.m_custom[i].m_count));
+            EXPECT_EQ(m_work.m_custom[i].m_dress.m_word, r.m_custom[i].m_dress.m_word);
+        }
+        EXPECT_EQ(int(m_work.m_history.m_car), car < 1 ? 1 : car);
+    }
+}
+
+TEST_F(ContinueSaveTest, AMissingPinRecordFallsBackToThePlaysOwnCopyOrIsSkipped) {
+    PlayWithPin("1234");
+    stGhostPinPlayerData r = nsPlayerDbTree::MakePin(90, 0, clDateTime());
+    r.m_pin = nsPlayerDbTree::PinFromDigits("1234");
+    // The play's copy of this PIN: it goes back into the store.
+    m_game->GetPinPlayerData() = r;
+    m_game->m_pinLoaded = true;
+    EXPECT_TRUE(Save());
+    EXPECT_TRUE(m_db->has(r.GetId()));
+    EXPECT_TRUE(Both(nsGhostData::GetGhostFileName(r.GetId(), kCourse)));
+
+    // Another PIN's copy: nothing is written, nothing sent.
+    m_db->clear();
+    clFileSaveSystem::remove(kLast);
+    const auto before = Snapshot("save0/ghost");
+    m_game->GetPinPlayerData().m_pin = nsPlayerDbTree::PinFromDigits("9999");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Save());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.find("1234"), std::string::npos);
+    EXPECT_EQ(m_db->getPinPlayerSize(), 0u);
+    auto after = Snapshot("save0/ghost");
+    after.erase("save0/ghost/player/last/LST-0-000000_Chicago.gst");
+    EXPECT_EQ(before.size(), after.size());
+}
+
+TEST_F(ContinueSaveTest, NewPinIdsCycleAndPassOverUsedNumbers) {
+    const struct {
+        uint32_t counter;
+        std::vector<uint32_t> used;
+        uint32_t number, next;
+    } cases[] = {{999999, {}, 999999, 0}, {999999, {999999}, 0, 1}, {5, {5, 6}, 7, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counter);
+        m_db->clear();
+        clSeqContinueThread screen;
+        const uint32_t cabinet = nsContinueSave::CabinetNumber();
+        for (uint32_t n : c.used) {
+            stGhostPinPlayerData r = nsPlayerDbTree::MakePin(0, 0, clDateTime());
+            r.m_header.m_id = clGhostId(clGhostId::PPL, int(n), int(cabinet));
+            ASSERT_TRUE(m_db->addPinPlayerData(r));
+        }
+        m_store->m_pinGhostSerial = c.counter;
+        ASSERT_TRUE(m_store->SaveDummyGhostId());
+        const clGhostId id = screen.NewPinId();
+        EXPECT_EQ(id.m_type, clGhostId::PPL);
+        EXPECT_EQ(id.m_number, c.number);
+        EXPECT_EQ(id.m_pcbid, cabinet);
+        m_store->m_pinGhostSerial = 12345;
+        m_store->LoadDummyGhostId();
+        EXPECT_EQ(m_store->m_pinGhostSerial, c.next);
+    }
+}
+
+// A full store: room is made from guests (each course's oldest), then from
+// the oldest PIN records other than the player's own, four rounds at most.
+TEST_F(ContinueSaveTest, AFullStoreIsPrunedInOrderAndBoundedly) {
+    const int failures[] = {1, 2, 3, 4, 5, -1};
+    for (int fail : failures) {
+        SCOPED_TRACE(fail);
+        m_db->clear();
+        const stGhostPinPlayerData own = AddOwnRecord(100, "1234", 9);  // the oldest
+        const stGhostPinPlayerData a = AddOwnRecord(101, "1111", 5);
+        const stGhostPinPlayerData b = AddOwnRecord(102, "2222", 4);
+        clDateTime old;
+        old.addSecond(-7200, 1);
+        clDateTime older;
+        older.addSecond(-9000, 1);
+        const stGhostNonPinPlayerData n1 = nsPlayerDbTree::MakeNonPin(1, 0, older);
+        const stGhostNonPinPlayerData n2 = nsPlayerDbTree::MakeNonPin(2, 0, old);
+        const stGhostNonPinPlayerData m1 = nsPlayerDbTree::MakeNonPin(3, 0, old);
+        ASSERT_TRUE(m_db->addNonPinPlayerData(0, n1) && m_db->addNonPinPlayerData(0, n2) &&
+                    m_db->addNonPinPlayerData(1, m1));
+        PlayWithPin("1234");
+        clFailingDisk disk("ghost/camera/", ENOSPC, fail);
+        testing::internal::CaptureStderr();
+        {
+            clDiskGuard guard(&disk);
+            Save();
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        const int rounds = fail < 0 ? 4 : std::min(fail, 4);
+        EXPECT_EQ(disk.failures, fail < 0 ? 5 : std::min(fail, 5));
+        EXPECT_EQ(m_db->nonPinTable(0).count(n1.GetId()), rounds >= 1 ? 0u : 1u);
+        EXPECT_EQ(m_db->nonPinTable(1).count(m1.GetId()), rounds >= 1 ? 0u : 1u);
+        EXPECT_EQ(m_db->nonPinTable(0).count(n2.GetId()), rounds >= 2 ? 0u : 1u);
+        EXPECT_EQ(m_db->has(a.GetId()), rounds < 3);
+        EXPECT_EQ(m_db->has(b.GetId()), rounds < 4);
+        EXPECT_TRUE(m_db->has(own.GetId()));
+        EXPECT_TRUE(Both(nsGhostData::GetGhostFileName(own.GetId(), kCourse)));
+        const std::string photo = nsGhostData::GetPhotoFileName(own.GetId(), 0);
+        if (fail >= 0 && fail <= 4) {
+            EXPECT_TRUE(Payload(photo) == m_photo);
+            EXPECT_TRUE(err.empty()) << err;
+        } else {
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find(photo), std::string::npos) << err;
+            EXPECT_EQ(err.find("1234"), std::string::npos);
+            EXPECT_FALSE(Payload(photo) == m_photo);  // the old photo stays
+            EXPECT_FALSE(Payload(photo).empty());
+        }
+    }
+}
+
+// A read-only medium or an I/O error is not a full store: nothing is pruned
+// and every file of the store stays byte for byte.
+TEST_F(ContinueSaveTest, OtherWriteErrorsPruneNothing) {
+    for (int error : {EIO, EROFS}) {
+        SCOPED_TRACE(error);
+        m_db->clear();
+        const stGhostPinPlayerData own = AddOwnRecord(110, "1234");
+        const stGhostNonPinPlayerData n1 = nsPlayerDbTree::MakeNonPin(1, 0, clDateTime());
+        ASSERT_TRUE(nsPlayerDbTree::WriteNonPinWithFiles(n1, kCourse) && m_db->addNonPinPlayerData(0, n1));
+        PlayWithPin("1234");
+        const auto before0 = Snapshot("save0/ghost"), before1 = Snapshot("save1/ghost");
+        clFailingDisk disk("ghost/", error, -1);
+        testing::internal::CaptureStderr();
+        {
+            clDiskGuard guard(&disk);
+            Save();
+        }
+        testing::internal::GetCapturedStderr();
+        EXPECT_GT(disk.failures, 0);
+        EXPECT_EQ(m_db->nonPinTable(0).size(), 1u);
+        EXPECT_TRUE(m_db->has(own.GetId()));
+        // (A copy that did not exist may now be there empty: it reads as missing.)
+        for (const auto* before : {&before0, &before1}) {
+            auto after = Snapshot(before == &before0 ? "save0/ghost" : "save1/ghost");
+            for (auto it = after.begin(); it != after.end();)
+                it = (it->second.empty() && !before->count(it->first)) ? after.erase(it) : std::next(it);
+            EXPECT_EQ(after.size(), before->size());
+            for (const auto& f : *before) EXPECT_TRUE(after[f.first] == f.second) << f.first;
+        }
+    }
+}
+
+}  // namespace
