@@ -6,7 +6,9 @@
 #include "seq/AtractGame.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
+#include "system/CameraDeviceManager.h"
 #include "system/Graphics.h"
+#include "testmode/TestMode.h"
 
 namespace nsAttractScreen {
 
@@ -41,6 +43,20 @@ int OwnIndex() {
 }
 
 bool Found(const clNet* net, int j) { return net->CheckFound(j) && net->isFound(j); }
+
+bool CameraNotice() {
+    const clTestMode* store = clTestMode::getInstance();
+    if (!store) return false;
+    const clCameraDeviceManager* camera = clCameraDeviceManager::getInstance();
+    const bool error = camera && camera->IsError();
+    if (store->m_cameraMode == 1) return error;
+    return store->m_manualCamera == 0 || error;
+}
+
+bool Effect3DOff() {
+    const clTestMode* store = clTestMode::getInstance();
+    return store && store->m_effect3D == 0;
+}
 
 bool OtherBattleEntry() {
     const clNet* net = clNet::getInstance();

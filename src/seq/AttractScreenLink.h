@@ -1,6 +1,7 @@
 // What the attract screens share on the link and the screen: their scene
 // announcement, the screen fader, the found-cabinet tests, the copy of the
-// attract choices of the lowest idle cabinet and the live-camera barrier.
+// attract choices of the lowest idle cabinet, the live-camera barrier and the
+// operator's camera and 3D settings.
 #pragma once
 
 class clFader;
@@ -35,6 +36,11 @@ void CopyLowestIdle(int* lowest, bool skipOwn, bool anyPlay, bool loopCount);
 template <class Wait>
 void LiveCameraBarrier(Wait wait);
 bool AnyLiveCameraFlag();
+// The camera notice's rule: AUTO with a camera error, or MANUAL with the
+// camera switched off or in error.
+bool CameraNotice();
+// The operator has switched the 3D effect off.
+bool Effect3DOff();
 int LiveCameraFlagCount();
 void ClearOwnLiveCameraFlag();
 

@@ -29,12 +29,10 @@
 #include "seq/util/menu/common/MenuModelPass.h"
 #include "seq/util/menu/common/MenuModelScene.h"
 #include "system/Application.h"
-#include "system/CameraDeviceManager.h"
 #include "system/Graphics.h"
 #include "system/Kickback.h"
 #include "system/LampPack.h"
 #include "system/LightControl.h"
-#include "testmode/TestMode.h"
 
 using namespace nsAttractScreen;
 
@@ -56,25 +54,6 @@ constexpr int kCarLayerFirstRun = 560, kCarLayerSecondStart = 560, kCarLayerSeco
 constexpr int kExplanationCar = 5;
 constexpr int kChallengeFrames = 20;
 constexpr int kStoppedOneshots[] = {121, 122, 123, 125, 126, 127, 128};
-
-bool CameraError() {
-    const clCameraDeviceManager* camera = clCameraDeviceManager::getInstance();
-    return camera && camera->IsError();
-}
-
-// The camera notice's rule: AUTO with a camera error, or MANUAL with the
-// camera switched off or in error.
-bool CameraNotice() {
-    const clTestMode* store = clTestMode::getInstance();
-    if (!store) return false;
-    if (store->m_cameraMode == 1) return CameraError();
-    return store->m_manualCamera == 0 || CameraError();
-}
-
-bool Effect3DOff() {
-    const clTestMode* store = clTestMode::getInstance();
-    return store && store->m_effect3D == 0;
-}
 
 void StrengthSwitch(int s) {
     if (clMonitor3D* monitor = GetGraphicsMonitor3D()) monitor->SetSwitch(s);

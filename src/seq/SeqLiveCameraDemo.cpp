@@ -63,14 +63,7 @@ struct clSeqSeqLiveCameraDemoThread::stPimpl {
     clSpriteAnime link;
 };
 
-bool clSeqSeqLiveCameraDemoThread::CameraNotice() {
-    const clTestMode* store = clTestMode::getInstance();
-    const clCameraDeviceManager* camera = clCameraDeviceManager::getInstance();
-    const bool error = camera && camera->IsError();
-    if (!store) return false;
-    if (store->m_cameraMode == 1) return error;
-    return store->m_manualCamera == 0 || error;
-}
+bool clSeqSeqLiveCameraDemoThread::CameraNotice() { return nsAttractScreen::CameraNotice(); }
 
 clDrawScreen clSeqSeqLiveCameraDemoThread::PictureQuad(int screenW, unsigned texture) {
     clDrawScreen q = clDrawScreen::POLY_DATA;

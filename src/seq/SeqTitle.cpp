@@ -22,6 +22,7 @@
 #include "graphics/FrameBufferObjectManager.h"
 #include "network/Net.h"
 #include "seq/AtractGame.h"
+#include "seq/AttractScreenLink.h"
 #include "seq/Monitor3DChangeSequence.h"
 #include "seq/PixcamCapture.h"
 #include "seq/util/menu/common/CreditConsole.h"
@@ -46,67 +47,20 @@ const int clSeqTitleThread::img_sn_id[kSerialPlaces] = {262, 263, 264, 265, 266,
                                                         268, 269, 270, 261, 385, 386};
 const int clSeqTitleThread::sn_val_arr[10] = {261, 262, 263, 264, 265, 266, 267, 268, 269, 270};
 
+using namespace nsAttractScreen;
+
 namespace {
 
 constexpr const char* kSeqParamPath = "data/csv/load_csv/seq_param.csv";
 constexpr const char* kLightingPath = "data/csv/load_csv/seq_lighting.csv";
 constexpr const char* kModelPath = "data/model/title/jp/Valorn.bin";
 constexpr int kScene = 4;
-constexpr int kJoinStateNoLink = 31;
-constexpr int kLinkSlots = 4;
 constexpr int kChallengeFrames = 101;
 constexpr int kOvertimeMax = 9900;
 constexpr int kImageBlank = 1;
 constexpr int kImageDash = 271;
 
 clNet* Net() { return clNet::getInstance(); }
-
-int OwnIndex() {
-    const clGame* game = clGame::getInstance();
-    return game ? game->m_pcbId : 0;
-}
-
-// Found cabinets of the group, this one included.
-int FoundCount() {
-    const clNet* net = Net();
-    return net ? net->getFoundCount() : 1;
-}
-
-bool Found(const clNet* net, int j) { return net->CheckFound(j) && net->isFound(j); }
-
-clFader* Fader() {
-    const clGraphics* g = clGraphics::getInstance();
-    return g ? g->getFader() : nullptr;
-}
-
-bool FadeDone() {
-    const clFader* f = Fader();
-    return !f || f->getFade() == f->getTarget();
-}
-
-int FrameRate() {
-    const clAppSystem* s = clAppSystem::getInstance();
-    return s ? s->getFrameRate() : 60;
-}
-
-bool CameraError() {
-    const clCameraDeviceManager* camera = clCameraDeviceManager::getInstance();
-    return camera && camera->IsError();
-}
-
-// The camera notice's condition: AUTO with a camera error, or MANUAL with the
-// camera switched off or in error.
-bool CameraNotice() {
-    const clTestMode* store = clTestMode::getInstance();
-    if (!store) return false;
-    if (store->m_cameraMode == 1) return CameraError();
-    return store->m_manualCamera == 0 || CameraError();
-}
-
-bool Effect3DOff() {
-    const clTestMode* store = clTestMode::getInstance();
-    return store && store->m_effect3D == 0;
-}
 
 bool LinkGroupAgreed() {
     const clGame* game = clGame::getInstance();
