@@ -29,15 +29,7 @@ namespace {
 constexpr int GROUP = 39;
 constexpr int kGuestCourse = 2;  // course id; index 1
 
-template <class Pred>
-bool UpdateUntil(clNet& net, Pred done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        net.update();
-        usleep(3000);
-    }
-    return done();
-}
+using nsNetTest::UpdateUntil;
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 

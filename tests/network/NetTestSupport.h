@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <boost/filesystem.hpp>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +16,30 @@
 #include "common/CommandRunner.h"
 #include "game/Game.h"
 #include "mkdata/Mkdata.h"
+#include "network/Net.h"
 #include "support/TestSupport.h"
 
 namespace nsNetTest {
+
+// Updates the link until `done` holds or a generous wall-clock deadline (a
+// sanitizer build on a busy machine starts its link slowly).
+template <class Pred>
+bool UpdateUntil(clNet& net, Pred done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        net.update();
+        usleep(3000);
+    }
+    return done();
+}
+
+// Waits for `n` linked cabinets and ends the link check.
+inline bool Linked(clNet& net, int n) {
+    UpdateUntil(net, [&] { return net.getConnectCount() >= n; });
+    if (net.getConnectCount() < n) return false;
+    net.finishLinkCheck();
+    return true;
+}
 
 inline void MakeCabinetDir(const std::string& root) {
     for (const char* d : {"save0/tmp", "save1/tmp"}) boost::filesystem::create_directories(root + "/" + d);

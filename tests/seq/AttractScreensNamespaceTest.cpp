@@ -22,6 +22,8 @@
 
 using nsNetTest::clNamespaceLab;
 using nsNetTest::clResultFile;
+using nsNetTest::Linked;
+using nsNetTest::UpdateUntil;
 
 namespace {
 
@@ -35,23 +37,6 @@ struct stPeer {
 };
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
-
-template <class Pred>
-bool UpdateUntil(clNet& net, Pred done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        net.update();
-        usleep(3000);
-    }
-    return done();
-}
-
-bool Linked(clNet& net, int n) {
-    UpdateUntil(net, [&] { return net.getConnectCount() >= n; });
-    if (net.getConnectCount() < n) return false;
-    net.finishLinkCheck();
-    return true;
-}
 
 constexpr int kPeerJoinState = 2;
 

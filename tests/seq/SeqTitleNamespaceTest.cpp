@@ -18,6 +18,8 @@
 
 using nsNetTest::clNamespaceLab;
 using nsNetTest::clResultFile;
+using nsNetTest::Linked;
+using nsNetTest::UpdateUntil;
 
 namespace {
 
@@ -31,25 +33,6 @@ struct stPeer {
 };
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
-
-// Updates until `done` holds or a generous wall-clock deadline (a sanitizer
-// build on a busy machine starts its link slowly).
-template <class Pred>
-bool UpdateUntil(clNet& net, Pred done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        net.update();
-        usleep(3000);
-    }
-    return done();
-}
-
-bool Linked(clNet& net, int n) {
-    UpdateUntil(net, [&] { return net.getConnectCount() >= n; });
-    if (net.getConnectCount() < n) return false;
-    net.finishLinkCheck();
-    return true;
-}
 
 int PeerCabinet(int id, int n, stPeer p, const std::string& stop) {
     clGame game;
