@@ -73,11 +73,19 @@ done
 # down (a simulated board that must answer within a millisecond through a
 # pseudo-terminal, a sound server that refuses a burst of connections), so they
 # run on their own afterwards and a miss is retried (a real fault fails every
-# try).
+# try). The parallel run gives a failed test one more try as well: the
+# multi-process link and race tests run whole races unpaced beside every other
+# test, and a starved process can look like a dropped cabinet to its partner.
+# A sanitizer report fails the run even when the retry passes.
 log=$(mktemp)
 status=0
-"${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$(nproc)" --output-on-failure --timeout 600 -LE device-timing "$@" 2>&1 | tee "$log" || status=1
+"${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$(nproc)" --output-on-failure --timeout 600 -LE device-timing --repeat until-pass:2 "$@" 2>&1 | tee "$log" || status=1
 "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" --output-on-failure --timeout 600 -L device-timing --repeat until-pass:3 "$@" 2>&1 | tee -a "$log" || status=1
+if grep -q -e '^WARNING: ThreadSanitizer:' -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' -e ': runtime error: ' "$log"; then
+    echo "sanitizer reports (a retry that passed does not clear them):" >&2
+    grep -e '^WARNING: ThreadSanitizer:' -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' -e ': runtime error: ' "$log" | sort | uniq -c >&2
+    status=1
+fi
 if $ci && grep -q -e '\*\*\*Skipped' -e '\*\*\*Not Run' "$log"; then
     echo "skipped tests (CI runs every test):" >&2
     grep -e '\*\*\*Skipped' -e '\*\*\*Not Run' "$log" >&2

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
         bool pin;
         std::vector<uint8_t> bytes;
     };
+    // Written on the LAN threads; a test reading it while the link runs takes
+    // a copy through Merged().
     std::vector<stMerged> merged;
     std::vector<std::string> added;
     std::vector<stNetTargetEntry> list;
@@ -35,8 +38,13 @@ public:
     bool (*check)(bool pin, const char* bundle, int size) = nullptr;
 
     bool SetMerge(bool pin, char* bundle, int size) override {
+        std::lock_guard<std::mutex> hold(mergedLock);
         merged.push_back({pin, std::vector<uint8_t>(bundle, bundle + size)});
         return true;
+    }
+    std::vector<stMerged> Merged() const {
+        std::lock_guard<std::mutex> hold(mergedLock);
+        return merged;
     }
     void setMergeReceiving(bool on) override {
         if (receiving && !on) ++receivingEnds;
@@ -48,6 +56,9 @@ public:
     }
     std::vector<stNetTargetEntry> targetList() override { return list; }
     void addPinPlayerData(const char* recordFile) override { added.push_back(recordFile); }
+
+private:
+    mutable std::mutex mergedLock;
 };
 
 constexpr uint32_t RIG_ADDRESS = 0xC0A8207E;  // 192.168.32.126: cabinet 1 of 2

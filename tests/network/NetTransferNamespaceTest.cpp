@@ -185,14 +185,15 @@ int Receiver(const std::string& peerDir) {
 
     Meet(net, peerDir, "bundles");
     // Each sender has one stack: the last bundle that arrived, the honest one.
-    RunUntil(net, 3000, [&] { return peers.merged.size() >= 3 && net.getTargetStackSize() == 1; });
-    res.put("merged", static_cast<long>(peers.merged.size()));
-    if (peers.merged.size() >= 3) {
-        res.put("b1300", peers.merged[0].bytes == Filler(1300, 2));
-        res.put("b1301", peers.merged[1].bytes == Filler(1301, 3));
+    RunUntil(net, 3000, [&] { return peers.Merged().size() >= 3 && net.getTargetStackSize() == 1; });
+    const auto merged = peers.Merged();
+    res.put("merged", static_cast<long>(merged.size()));
+    if (merged.size() >= 3) {
+        res.put("b1300", merged[0].bytes == Filler(1300, 2));
+        res.put("b1301", merged[1].bytes == Filler(1301, 3));
         // The record dates its mates when it is made: compare the header and the size.
         const std::vector<uint8_t> pin = Bytes(nsMergeTest::FullPin());
-        const std::vector<uint8_t>& got = peers.merged[2].bytes;
+        const std::vector<uint8_t>& got = merged[2].bytes;
         res.put("b_gzip", got.size() == pin.size() && std::equal(pin.begin(), pin.begin() + 1576, got.begin()));
     }
     // The stack waits for the store-allowed flag and the switch.
@@ -219,8 +220,12 @@ int Receiver(const std::string& peerDir) {
 
     Meet(net, peerDir, "join");
     const std::vector<uint8_t> cut = Filler(40 * 1300, 9);
-    RunUntil(net, 2000, [&] { return !peers.merged.empty() && peers.merged.back().bytes == cut; });
-    res.put("restarted_whole", !peers.merged.empty() && peers.merged.back().bytes == cut);
+    const auto restartedWhole = [&] {
+        const auto m = peers.Merged();
+        return !m.empty() && m.back().bytes == cut;
+    };
+    RunUntil(net, 2000, restartedWhole);
+    res.put("restarted_whole", restartedWhole());
     res.put("title", RunUntil(net, 500, [&] { return net.isTitleSync(); }) < 500);
     res.put("demo_count", net.getDemoLoopCount());
     RunUntil(net, 500, [&] { return net.isJoinRequest(); });
