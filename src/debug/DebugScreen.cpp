@@ -4,6 +4,7 @@
 
 #include "common/SpriteFont.h"
 #include "system/InputDevice.h"
+#include "system/TestModeFont.h"
 
 namespace nsDebugScreen {
 
@@ -14,6 +15,12 @@ bool s_recording = false;
 // reader on another thread honest too.
 std::mutex s_lock;
 std::vector<stText> s_texts;
+
+// 0xRRGGBBAA, as the text trace writes colours.
+unsigned PackedColour(const stColour& c) {
+    auto byte = [](float v) { return static_cast<unsigned>((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f); };
+    return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
+}
 }  // namespace
 
 void SetResultZero() {
@@ -38,6 +45,7 @@ void Text(int font, float x, float y, int datum, const std::string& text, const 
         std::lock_guard<std::mutex> hold(s_lock);
         s_texts.push_back({font, x, y, datum, text, colour});
     }
+    nsTestMode::AddFrameText({text, x, y, datum, PackedColour(colour)});
     clSpriteFont f;
     f.setFontType(font);
     f.setPosition(x, y);

@@ -6,6 +6,8 @@
 
 #include "debug/DebugScreen.h"
 #include "system/Console.h"
+#include "system/InputDevice.h"
+#include "system/InputDeviceKey.h"
 #include "system/XSystem.h"
 // Xlib last: its macros clash with names above.
 #include <X11/Xlib.h>
@@ -143,6 +145,26 @@ void clSeqDebugDHalvikJoystickThread::Run(void*) {
         if (updateJoyPad(&m_pad) != 0) PrintLines(m_pad);
         Yield();
     }
+}
+
+namespace {
+clInputDeviceKey* KeyDevice() {
+    clInputDevice* in = clInputDevice::getInstance();
+    return in ? in->m_key : nullptr;
+}
+}  // namespace
+
+clSeqDebugDHalvikKeyboardThread::clSeqDebugDHalvikKeyboardThread() {
+    if (clInputDeviceKey* key = KeyDevice()) {
+        m_key_was_active = key->m_active;
+        key->m_active = false;
+        // Nothing it read before stays held or triggered.
+        key->m_button = key->m_trigger = key->m_repeat = 0;
+    }
+}
+
+clSeqDebugDHalvikKeyboardThread::~clSeqDebugDHalvikKeyboardThread() {
+    if (clInputDeviceKey* key = KeyDevice()) key->m_active = m_key_was_active;
 }
 
 void clSeqDebugDHalvikKeyboardThread::Run(void*) {

@@ -62,7 +62,15 @@ private:
 
 class clSeqDebugDHalvikKeyboardThread : public clFiber {
 public:
+    // The keyboard device reads the window's events before the screen runs in
+    // each frame; it is held off while the screen lives, so the drain takes
+    // every event and the device sees none.
+    clSeqDebugDHalvikKeyboardThread();
+    ~clSeqDebugDHalvikKeyboardThread() override;
     void Run(void*);
+
+private:
+    bool m_key_was_active = false;
 };
 
 int SeqDebugDHalvikJoystick();

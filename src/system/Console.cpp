@@ -9,6 +9,7 @@
 #include "common/SpriteFont.h"
 
 #include "system/ProgramEntry.h"
+#include "system/TestModeFont.h"
 
 char* clConsole::buffer = nullptr;
 int clConsole::width = SCREEN_REAL_W / clConsole::CELL_W;
@@ -80,10 +81,12 @@ void clConsole::Draw() {
         std::string text(row, static_cast<size_t>(end));
         for (char& c : text)
             if (c == 0) c = ' ';
+        const float top = static_cast<float>(y * CELL_H);
+        nsTestMode::AddFrameText({text, 0.0f, top, 0, 0xFFFFFFFFu});
         clSpriteFont font;
         font.setFontType(1);
         font.setDatrums(0);
-        font.setPosition(0.0f, static_cast<float>(y * CELL_H));
+        font.setPosition(0.0f, top);
         font.setString(text, false);
         font.draw();
     }

@@ -2,7 +2,8 @@
 // cells over the video output with 15 target pages. Screens keep printing to
 // it and the frame loop clears and draws it. Printing and drawing show
 // nothing in the game; a developer entry switches them on (SetVisible), and
-// then Print writes its text into the grid at cell (x, y) and Draw shows it.
+// then Print writes its text into the grid at cell (x, y) and Draw shows it
+// (its lines also go to the text trace).
 #pragma once
 
 class clConsole {

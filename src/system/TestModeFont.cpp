@@ -57,6 +57,7 @@ void DrawFontNum(int colour, const clPoint2f& position, DATRUMS_ID anchor, const
 }
 
 const std::vector<stTraceText>& FrameTexts() { return l_frame; }
+void AddFrameText(const stTraceText& text) { l_frame.push_back(text); }
 void BeginFrame() { l_frame.clear(); }
 
 void AppendTrace(const std::string& path, long frame) {

@@ -31,6 +31,9 @@ struct stTraceText {
 };
 // The texts drawn since the last BeginFrame, in order.
 const std::vector<stTraceText>& FrameTexts();
+// A text another helper drew this frame (developer screens, the console),
+// so the trace shows it beside the test mode's own.
+void AddFrameText(const stTraceText& text);
 void BeginFrame();
 // Appends this frame's texts to the file, headed by the frame number, when
 // they differ from the texts it appended last; one line per text:

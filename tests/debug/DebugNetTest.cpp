@@ -43,6 +43,12 @@ public:
                 if (screen) {
                     for (int i = 0; i < 4; ++i) sm_states[i] = screen->State(i);
                     sm_conflict = screen->Conflict();
+                    const int now = screen->Remaining();
+                    if (sm_jump < 0 && m_last > 0 && now < m_last - 1) sm_jump = now;
+                    if (sm_jump < 0 && sm_net && sm_peer >= 0 && sm_net->isConnect(sm_peer) &&
+                        sm_net->getLinkTimer(sm_peer) == 0)
+                        ++sm_zero_frames;
+                    m_last = now;
                 }
             }
             Yield();
@@ -53,15 +59,21 @@ public:
     static inline unsigned sm_sleep_us = 1000;
     static inline int sm_states[4] = {};
     static inline bool sm_conflict = false;
+    // The cabinet whose announced time is watched; the screen's time after
+    // its first jump, and the frames the peer was linked announcing 0 before.
+    static inline int sm_peer = -1;
+    static inline int sm_jump = -1;
+    static inline int sm_zero_frames = 0;
 
 private:
     int m_after_end = 0;
+    int m_last = 0;
 };
 
 // One cabinet: the frame loop's neighbours, a link object with this
 // identity, and the link test through its entry. Its standard output goes to
 // out.txt; the screen's last states to result.txt.
-int LinkCabinet(int id, int total) {
+int LinkCabinet(int id, int total, int peer = -1) {
     const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || dup2(out, 1) < 0) return 97;
     clResultFile res("result.txt");
@@ -86,9 +98,12 @@ int LinkCabinet(int id, int total) {
         clLinkPumpThread::sm_net = &net;
         clLinkPumpThread::sm_joy = &joy;
         clLinkPumpThread::sm_sleep_us = 1000;
+        clLinkPumpThread::sm_peer = peer;
         if (app->CreateFiber<clLinkPumpThread>()) r = SeqDebugFMerowNet(0);
         for (int i = 0; i < 4; ++i) res.put("state" + std::to_string(i), clLinkPumpThread::sm_states[i]);
         res.put("conflict", clLinkPumpThread::sm_conflict);
+        res.put("jump", clLinkPumpThread::sm_jump);
+        res.put("zero_frames", clLinkPumpThread::sm_zero_frames);
         delete app;
         std::cout.flush();
         net.stop();
@@ -141,25 +156,33 @@ protected:
     }
 };
 
-// Both configured cabinets link: the check closes at once and both allow
-// each other.
+// Two or three configured cabinets, all running: the check closes at once
+// and they allow each other.
 TEST_F(DebugNetNamespaceTest, AllConfiguredCabinetsLinked) {
-    std::vector<std::string> outs;
-    std::vector<std::map<std::string, long>> res;
-    ASSERT_TRUE(RunCabinets({{0, 2}, {1, 2}}, &outs, &res, 120)) << outs[0] << outs[1];
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(outs[i]);
-        EXPECT_TRUE(Has(outs[i], "[seqTestNet] START LINK CHECK"));
-        EXPECT_TRUE(Has(outs[i], "[seqTestNet] PCBID " + std::to_string(i) + " Total Machine 2"));
-        EXPECT_TRUE(Has(outs[i], "[seqTestNet] NO MORE LINK"));
-        EXPECT_TRUE(Has(outs[i], "[seqTestNet] PCB0 CONNECTED"));
-        EXPECT_TRUE(Has(outs[i], "[seqTestNet] PCB1 CONNECTED"));
-        EXPECT_TRUE(Has(outs[i], "[seqTestNet] PCB0 ALLOW"));
-        EXPECT_TRUE(Has(outs[i], "[seqTestNet] PCB2 DENY"));
-        EXPECT_FALSE(Has(outs[i], "TIMEUP"));
-        EXPECT_EQ(res[i].at("state0"), 2);
-        EXPECT_EQ(res[i].at("state1"), 2);
-        EXPECT_EQ(res[i].at("state2"), 3);
+    for (int total : {2, 3}) {
+        SCOPED_TRACE(total);
+        std::vector<stCabinet> cabinets;
+        for (int i = 0; i < total; ++i) cabinets.push_back({i, total});
+        std::vector<std::string> outs;
+        std::vector<std::map<std::string, long>> res;
+        std::string all;
+        const bool ran = RunCabinets(cabinets, &outs, &res, 120);
+        for (const std::string& o : outs) all += o;
+        ASSERT_TRUE(ran) << all;
+        for (int i = 0; i < total; ++i) {
+            SCOPED_TRACE(outs[i]);
+            EXPECT_TRUE(Has(outs[i], "[seqTestNet] START LINK CHECK"));
+            EXPECT_TRUE(Has(outs[i], "[seqTestNet] PCBID " + std::to_string(i) + " Total Machine " +
+                                         std::to_string(total)));
+            EXPECT_TRUE(Has(outs[i], "[seqTestNet] NO MORE LINK"));
+            EXPECT_FALSE(Has(outs[i], "TIMEUP"));
+            for (int b = 0; b < 4; ++b) {
+                const std::string pcb = "[seqTestNet] PCB" + std::to_string(b);
+                EXPECT_EQ(Has(outs[i], pcb + " CONNECTED"), b < total) << b;
+                EXPECT_TRUE(Has(outs[i], pcb + (b < total ? " ALLOW" : " DENY"))) << b;
+                EXPECT_EQ(res[i].at("state" + std::to_string(b)), b < total ? 2 : 3) << b;
+            }
+        }
     }
 }
 
@@ -193,6 +216,53 @@ TEST_F(DebugNetNamespaceTest, MissingCabinetTimesUp) {
         EXPECT_TRUE(Has(outs[i], "[seqTestNet] PCB" + std::to_string(1 - i) + " CONNECTED"));
         EXPECT_EQ(res[i].at("state2"), 3);
     }
+}
+
+// A cabinet without the screen: its link announces 0 as its remaining time
+// for its first 300 frames linked to cabinet 0, then 30, until that link
+// goes (at most 30 s).
+int AnnouncingPeer(int id, int total) {
+    clAppSystem::create();
+    auto config = std::make_unique<clConfig>();
+    int linked = 0;
+    {
+        clNet net;
+        net.applySettings({GROUP, id, total});
+        net.stop();
+        net.setInterfaceAddress();
+        net.start();
+        for (int frame = 0; frame < 30000; ++frame) {
+            net.update();
+            const bool up = net.isConnect(0);
+            if (up) ++linked;
+            if (!up && linked > 300) break;
+            net.setLinkTimer(linked > 300 ? 30 : 0);
+            usleep(1000);
+        }
+        net.stop();
+    }
+    return linked > 300 ? 0 : 95;
+}
+
+// A peer announcing 0 leaves the check's time alone; one announcing 30
+// lowers it only to 60, after which it runs out.
+TEST_F(DebugNetNamespaceTest, PeerTimeLowersTheCheckOnlyToSixtyFrames) {
+    clNamespaceLab lab(2);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    const std::string a = root.file("cab0"), b = root.file("cab1");
+    nsNetTest::MakeCabinetDir(a);
+    nsNetTest::MakeCabinetDir(b);
+    const pid_t screen = lab.spawn(0, a, [] { return LinkCabinet(0, 3, 1); });
+    const pid_t peer = lab.spawn(1, b, [] { return AnnouncingPeer(1, 3); });
+    EXPECT_EQ(lab.wait(screen, 120), 0);
+    EXPECT_EQ(lab.wait(peer, 120), 0);
+    const std::string out = nsTest::ReadFile(a + "/out.txt");
+    std::map<std::string, long> res = clResultFile(a + "/result.txt").read();
+    SCOPED_TRACE(out);
+    EXPECT_TRUE(Has(out, "[seqTestNet] TIMEUP"));
+    EXPECT_GT(res["zero_frames"], 100);
+    EXPECT_EQ(res["jump"], 60);
 }
 
 // A link that cannot run: the screen gives up after 59 frames.

@@ -1,5 +1,6 @@
 // The one-shot sound screen on the real sound layer, library, core and output
-// plug-in: decide on a tone puts that tone into the device's capture.
+// plug-in: decide on a tone puts that tone into the device's capture, the
+// speaker test's stereo tone on the front pair.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "audio/SNDApi.h"
 #include "audio/clAudio.h"
@@ -23,19 +25,21 @@ namespace {
 
 using namespace nsDebugTest;
 
-// Energy of one frequency in the capture's five full-range channels
-// (6 x 32-bit, 48 kHz) over frames [from, from + n): the speaker test's wide
-// stereo tone is panned onto the rear pair.
-double Energy(const std::string& raw, double freq, size_t from, size_t n) {
-    const size_t frames = raw.size() / 24;
+// The capture's channels (6 x 32-bit, 48 kHz) as the output device orders them.
+enum { CH_L, CH_R, CH_LS, CH_RS, CH_C, CH_LFE, CH_NUM };
+
+// Energy of one frequency in the given capture channels over frames
+// [from, from + n).
+double Energy(const std::string& raw, double freq, size_t from, size_t n, const std::vector<int>& channels) {
+    const size_t frames = raw.size() / (4 * CH_NUM);
     if (from >= frames) return 0;
     n = std::min(n, frames - from);
     double re = 0, im = 0;
     for (size_t i = 0; i < n; ++i) {
         double x = 0;
-        for (int c = 0; c < 5; ++c) {
+        for (int c : channels) {
             int32_t v;
-            std::memcpy(&v, raw.data() + (from + i) * 24 + size_t(c) * 4, 4);
+            std::memcpy(&v, raw.data() + ((from + i) * CH_NUM + size_t(c)) * 4, 4);
             x += double(v) / 4294967296.0;
         }
         const double a = 2 * M_PI * freq * double(i) / 48000.0;
@@ -44,6 +48,7 @@ double Energy(const std::string& raw, double freq, size_t from, size_t n) {
     }
     return (re * re + im * im) / double(n > 0 ? n : 1);
 }
+const std::vector<int> kFullRange = {CH_L, CH_R, CH_LS, CH_RS, CH_C};
 
 class DebugSoundOutputTest : public DebugScreenFixture {
 protected:
@@ -84,17 +89,26 @@ TEST_F(DebugSoundOutputTest, DecideOnTheSpeakerTestToneIsHeard) {
     }
     // The file plug-in has written everything once the device is closed.
     const std::string raw = m_sound.capture();
-    const size_t frames = raw.size() / 24, win = 4800;
+    const size_t frames = raw.size() / (4 * CH_NUM), win = 4800;
     const double f = nsMkdata::OneshotFrequency(kTone);
     size_t best = 0;
     double tone = 0;
     for (size_t at = 0; at + win <= frames; at += win / 2) {
-        const double e = Energy(raw, f, at, win);
+        const double e = Energy(raw, f, at, win, kFullRange);
         if (e > tone) tone = e, best = at;
     }
     EXPECT_GT(tone, 1e-5) << frames << " frames";
     // Its own pitch, not broadband noise.
-    for (double off : {f * 0.62, f * 1.37, f * 2.3}) EXPECT_GT(tone, 5 * Energy(raw, off, best, win)) << off;
+    for (double off : {f * 0.62, f * 1.37, f * 2.3})
+        EXPECT_GT(tone, 5 * Energy(raw, off, best, win, kFullRange)) << off;
+    // Both front speakers carry it, the rear pair and the centre (almost) nothing.
+    const double left = Energy(raw, f, best, win, {CH_L}), right = Energy(raw, f, best, win, {CH_R});
+    for (int quiet : {CH_LS, CH_RS, CH_C}) {
+        const double e = Energy(raw, f, best, win, {quiet});
+        EXPECT_GT(left, 100 * e) << "channel " << quiet;
+        EXPECT_GT(right, 100 * e) << "channel " << quiet;
+    }
+    EXPECT_NEAR(left / right, 1.0, 0.1);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // "racegame -dev NAME" on generated data under a private X server, keys sent
-// through XTest: the Merow menu's text on screen and "exit" ending the
-// program, and the stereoscopic test picture over the whole screen ended by
-// BackSpace. Screenshots are kept beside the test's output.
+// through XTest: the Merow menu on screen, the ghost database screens on a
+// generated database (create, search, delete unused files) and "exit" ending
+// the program; the stereoscopic test picture over the whole screen ended by
+// BackSpace; the keyboard screen counting frames while no key reaches the
+// keyboard device. The text trace tells where each screen stands before the
+// next key goes; screenshots are kept beside the test's output.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,20 +12,26 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <boost/filesystem.hpp>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/DateTime.h"
 #include "drivesim/DriveSim.h"
+#include "game/ghost/GhostData.h"
 #include "jvssim/JvsBoardSim.h"
 #include "mkdata/Mkdata.h"
+#include "mkdata/PlayerDbTree.h"
 #include "mkdata/VmjPattern.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/PrivateXServer.h"
+#include "system/ProgramEntry.h"
 
 // Xlib after gtest: its macros (None, Bool) clash with gtest names.
 #include "system/RacegameProcess.h"
@@ -33,8 +42,17 @@ using tdClock = std::chrono::steady_clock;
 
 using tdFakeKey = int (*)(Display*, unsigned, int, unsigned long);
 
+namespace fs = boost::filesystem;
 using nsTest::SetConfigValue;
 using stPicture = nsTest::stWindowPicture;
+
+// A developer-screen text as the trace writes it: white, left edge and
+// vertical centre at (x, y).
+std::string At(int x, int y, const std::string& text) {
+    return std::to_string(x) + " " + std::to_string(y) + " 3 FFFFFFFF " + text;
+}
+// The cursor mark "->" of a menu on row `row`.
+std::string Cursor(int row) { return At(70, 100 + 18 * row, "->"); }
 
 stPicture Grab(Display* dpy, Window w, const std::string& dump) { return nsTest::GrabWindow(dpy, w, dump); }
 
@@ -56,6 +74,8 @@ protected:
         const std::string config = m_dir.file("data/csv/config.csv");
         SetConfigValue(config, "JVS_DEVICE_PATH", m_board.devicePath());
         SetConfigValue(config, "KICKBACK_DEVICE_PATH", m_drive.devicePath());
+        m_trace = m_dir.file("trace.txt");
+        SetConfigValue(m_dir.file("data/csv/platform.csv"), "TEXT_TRACE_FILE", m_trace);
     }
     void TearDown() override {
         if (m_dpy) XCloseDisplay(m_dpy);
@@ -82,6 +102,80 @@ protected:
         }
         return false;
     }
+    // The texts of the last frame in the trace, one line each.
+    std::vector<std::string> LastFrame() const {
+        const std::string all = nsTest::ReadFile(m_trace);
+        const size_t head = all.rfind("\nframe ");
+        std::vector<std::string> lines;
+        std::istringstream in(head == std::string::npos ? all : all.substr(head + 1));
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) lines.push_back(line);
+        return lines;
+    }
+    static bool Holds(const std::vector<std::string>& frame, const std::string& line) {
+        return std::find(frame.begin(), frame.end(), line) != frame.end();
+    }
+    // Waits (at most 30 s) until the last traced frame holds every line of
+    // `want` and none of `gone`.
+    ::testing::AssertionResult Shows(const std::vector<std::string>& want,
+                                     const std::vector<std::string>& gone = {}) {
+        const auto until = tdClock::now() + std::chrono::seconds(30);
+        std::vector<std::string> frame;
+        for (;;) {
+            frame = LastFrame();
+            bool all = true;
+            for (const std::string& w : want) all = all && Holds(frame, w);
+            for (const std::string& g : gone) all = all && !Holds(frame, g);
+            if (all) return ::testing::AssertionSuccess();
+            if (!Alive() || tdClock::now() > until) break;
+            usleep(20000);
+        }
+        std::string text;
+        for (const std::string& l : frame) text += "  " + l + "\n";
+        return ::testing::AssertionFailure() << "wanted \"" << want.front() << "\"... in the last frame:\n"
+                                             << text;
+    }
+    // One key, then the screen's answer to it.
+    ::testing::AssertionResult Step(const char* key, const std::vector<std::string>& want,
+                                    const std::vector<std::string>& gone = {}) {
+        Send(key);
+        return Shows(want, gone) << " after " << key;
+    }
+    // A key press counts on the frame that reads it when the frame before
+    // had none: a pause between two keys lets a frame pass.
+    void Send(const char* name) {
+        usleep(120000);
+        XSetInputFocus(m_dpy, m_window, RevertToParent, CurrentTime);
+        for (Bool down : {True, False})
+            m_fake(m_dpy, XKeysymToKeycode(m_dpy, XStringToKeysym(name)), down, 0);
+        XSync(m_dpy, False);
+    }
+    // The screen for a person to look at, once the title shows in it (the
+    // picture can lag the trace by a frame or two).
+    void Shot(const char* name) {
+        for (int i = 0; i < 50; ++i) {
+            const stPicture pic =
+                Grab(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-dev-" + name + ".ppm");
+            int lit = 0;
+            for (int y = 18; y < 42 && y < pic.height; ++y)
+                for (int x = 30; x < 200 && x < pic.width; ++x) lit += pic.pixel(x, y)[1] >= 100;
+            if (lit > 40) return;
+            usleep(100000);
+        }
+    }
+    // Every file under ghost/ of both save folders, relative to the work folder.
+    std::set<std::string> GhostFiles() const {
+        std::set<std::string> out;
+        for (const char* save : {"save0", "save1"}) {
+            const fs::path root = fs::path(m_dir.path()) / save / "ghost";
+            if (!fs::exists(root)) continue;
+            for (fs::recursive_directory_iterator it(root), end; it != end; ++it)
+                if (fs::is_regular_file(it->path()))
+                    out.insert(it->path().lexically_relative(m_dir.path()).string());
+        }
+        return out;
+    }
     void Key(const char* name) {
         XSetInputFocus(m_dpy, m_window, RevertToParent, CurrentTime);
         for (Bool down : {True, False})
@@ -105,19 +199,46 @@ protected:
     Display* m_dpy = nullptr;
     Window m_window = 0;
     nsTest::stGameChild m_child;
-    std::string m_err;
+    std::string m_err, m_trace;
 };
 
-TEST_F(RacegameDevTest, MerowMenuShowsAndExitEndsTheProgram) {
+TEST_F(RacegameDevTest, MerowMenuLeadsThroughTheGhostScreensAndExitEndsTheProgram) {
+    // Three PIN players with runs and photos, and an orphan run and photo.
+    std::vector<std::string> orphans;
+    {
+        nsTest::clScopedCwd cwd(m_dir.path());
+        std::ostringstream sink;
+        nsProgramEntry::CreateSaveDirectories(sink);
+        const clDateTime now;
+        for (int n = 0; n < 3; ++n)
+            ASSERT_TRUE(
+                nsPlayerDbTree::WritePinWithFiles(nsPlayerDbTree::MakePin(n, 0, now, 100000000000LL + n)));
+        const clGhostId orphan(clGhostId::PPL, 900, 0);
+        ASSERT_TRUE(nsPlayerDbTree::WriteTrail(orphan, 2));
+        ASSERT_TRUE(nsPlayerDbTree::WritePhoto(orphan, 0));
+        for (const std::string& f :
+             {nsGhostData::GetTrailFileName(orphan, 2), nsGhostData::GetPhotoFileName(orphan, 0)})
+            for (const char* save : {"save0/", "save1/"}) orphans.push_back(save + f);
+    }
+    const std::set<std::string> before = GhostFiles();
+    for (const std::string& f : orphans) ASSERT_EQ(before.count(f), 1u) << f;
+
     ASSERT_TRUE(Start("merow")) << nsTest::ReadFile(m_err);
     ASSERT_TRUE(WaitLog("start clSeqDebugFMerowThread", 300)) << nsTest::ReadFile(m_err);
+    const char* const rows[] = {"sound_bgm",   "sound_oneshot", "sound_engine",   "sound_loop",
+                                "sound_other", "sound_env",     "sound_listener", "net",
+                                "ghost",       "bgm_loop",      "bgm_loop_fiber", "mixer_test",
+                                "exit"};
+    std::vector<std::string> menu = {At(30, 30, "Debug MEROW"), Cursor(0)};
+    for (int i = 0; i < 13; ++i) menu.push_back(At(100, 100 + 18 * i, rows[i]));
+    ASSERT_TRUE(Shows(menu));
     // Glyph pixels in the title's band and in the rows' column, none beside
     // them; frames may be slow on a loaded machine, so the picture is taken
     // again until it shows the menu or a minute has passed.
-    int title = 0, rows = 0, cursor = 0, beside = 0;
+    int title = 0, lines = 0, cursor = 0, beside = 0;
     const auto until = tdClock::now() + std::chrono::seconds(60);
     do {
-        usleep(500000);
+        usleep(200000);
         const stPicture pic =
             Grab(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-dev-merow.ppm");
         ASSERT_GT(pic.width, 0);
@@ -130,18 +251,92 @@ TEST_F(RacegameDevTest, MerowMenuShowsAndExitEndsTheProgram) {
                 }
             return n;
         };
-        title = lit(30, 18, 200, 42), rows = lit(100, 90, 260, 330), cursor = lit(68, 90, 95, 110);
+        title = lit(30, 18, 200, 42), lines = lit(100, 90, 260, 330), cursor = lit(68, 90, 95, 110);
         beside = lit(340, 40, 1000, 400);
-    } while (!(title > 40 && rows > 300 && cursor > 5 && beside < 20) && tdClock::now() < until);
+    } while (!(title > 40 && lines > 300 && cursor > 5 && beside < 20) && tdClock::now() < until);
     EXPECT_GT(title, 40) << "the title";
-    EXPECT_GT(rows, 300) << "the 13 rows";
+    EXPECT_GT(lines, 300) << "the 13 rows";
     EXPECT_GT(cursor, 5) << "the cursor on the first row";
     EXPECT_LT(beside, 20) << "nothing beside the menu";
-    // Up wraps to "exit"; Return ends the program with status 0.
-    Key("Up");
+
+    // Down 8 times to "ghost", Return: the ghost menu.
+    for (int i = 1; i <= 8; ++i) ASSERT_TRUE(Step("Down", {Cursor(i)}));
+    ASSERT_TRUE(Step("Return", {At(30, 30, "Debug MEROW Ghost Create"), At(100, 100, "CREATE"), Cursor(0)}));
+
+    // CREATE, PIN PLAYER: the PIN "42" typed digit by digit, then CREATE.
+    ASSERT_TRUE(Step("Return", {At(100, 100, "PIN PLAYER"), Cursor(0)}));
+    ASSERT_TRUE(Step("Return", {At(30, 30, "Debug MEROW Ghost Create Pin Player"), Cursor(0)}));
+    ASSERT_TRUE(Step("Return", {At(246, 82, "v")}));
+    const char* const first[] = {"0", "1", "2", "3", "4"};
+    for (const char* d : first) ASSERT_TRUE(Step("Up", {At(246, 100, std::string(d) + "***********")}));
+    ASSERT_TRUE(Step("Right", {At(254, 82, "v")}));
+    for (const char* pin : {"40**********", "41**********", "42**********"})
+        ASSERT_TRUE(Step("Up", {At(246, 100, pin)}));
+    ASSERT_TRUE(Step("Return", {At(246, 100, "42**********"), Cursor(0)}, {At(254, 82, "v")}));
+    ASSERT_TRUE(Step("Down", {Cursor(1)}));
+    ASSERT_TRUE(Step("Down", {Cursor(2)}));
+    // N is the count of PIN records before (3); the game object's cabinet
+    // number is the test mode's PCB id 1 less one.
+    const std::string record = "ghost/player/pinplayer/PPL-0-000003.gst";
+    Send("Return");
+    bool saved = false;
+    for (int i = 0; i < 200 && !saved && Alive(); ++i) {
+        saved = fs::exists(m_dir.file("save0/" + record)) && fs::exists(m_dir.file("save1/" + record));
+        if (!saved) usleep(50000);
+    }
+    EXPECT_TRUE(saved) << nsTest::ReadFile(m_err);
+    Shot("ghost-create");
+    // EXIT, then EXIT of the create menu (up wraps to it): the ghost menu on row 0.
+    ASSERT_TRUE(Step("Down", {Cursor(3)}));
+    ASSERT_TRUE(Step("Return", {At(100, 100, "PIN PLAYER"), Cursor(0)}));
+    ASSERT_TRUE(Step("Up", {Cursor(3)}));
+    ASSERT_TRUE(Step("Return", {At(100, 100, "CREATE"), Cursor(0)}));
+
+    // SEARCH, PIN PLAYER: the new PIN among the four listed; BackSpace leaves.
+    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(Step("Down", {Cursor(i)}));
+    ASSERT_TRUE(Step("Return", {At(30, 30, "Debug MEROW Ghost Search"), Cursor(0)}));
+    ASSERT_TRUE(Step("Return", {At(30, 30, "Debug MEROW Ghost Search Pin Player"), At(90, 100, "PIN LIST")}));
+    {
+        const std::vector<std::string> frame = LastFrame();
+        int listed = 0;
+        bool ours = false;
+        for (const std::string& l : frame)
+            if (l.rfind("200 ", 0) == 0)
+                ++listed, ours = ours || l.find(" 42**********") != std::string::npos;
+        EXPECT_EQ(listed, 4);
+        EXPECT_TRUE(ours);
+    }
+    Shot("ghost-search");
+    ASSERT_TRUE(Step("BackSpace", {At(30, 30, "Debug MEROW Ghost Search"), Cursor(0)}));
+    ASSERT_TRUE(Step("Up", {Cursor(4)}));
+    ASSERT_TRUE(Step("Return", {At(100, 100, "CREATE"), Cursor(0)}));
+
+    // DELETE_UNUSE: the orphans go from both save folders, nothing else does.
+    ASSERT_TRUE(Step("Down", {Cursor(1)}));
+    ASSERT_TRUE(Step("Down", {Cursor(2)}));
+    ASSERT_TRUE(
+        Step("Return", {At(30, 30, "Debug MEROW Ghost Delete"), At(100, 100, "DELETE_UNUSE"), Cursor(0)}));
+    std::set<std::string> want = GhostFiles();
+    for (const std::string& f : orphans) want.erase(f);
+    ASSERT_EQ(want.size() + orphans.size(), before.size() + 2) << "the new record in both folders";
+    Send("Return");
+    std::set<std::string> after;
+    for (int i = 0; i < 200 && Alive(); ++i) {
+        after = GhostFiles();
+        if (after.size() <= want.size()) break;
+        usleep(50000);
+    }
+    EXPECT_EQ(after, want);
+    ASSERT_TRUE(Step("BackSpace", {At(100, 100, "CREATE"), Cursor(0)}));
+
+    // EXIT of the ghost menu, then "exit" (up wraps to it) ends the program with status 0.
+    ASSERT_TRUE(Step("Up", {Cursor(4)}));
+    ASSERT_TRUE(Step("Return", {At(30, 30, "Debug MEROW"), Cursor(0)}));
+    ASSERT_TRUE(Step("Up", {Cursor(12)}));
     EXPECT_EQ(KeyUntilExit("Return"), 0) << nsTest::ReadFile(m_err);
     const std::string log = nsTest::ReadFile(m_err);
     EXPECT_EQ(log.find("clSeqBootThread"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not saved"), std::string::npos) << log;
 }
 
 TEST_F(RacegameDevTest, StereoscopicPatternFillsTheScreenUntilBackSpace) {
@@ -168,6 +363,48 @@ TEST_F(RacegameDevTest, StereoscopicPatternFillsTheScreenUntilBackSpace) {
     } while (right <= total * 9 / 10 && tdClock::now() < until);
     EXPECT_GT(right, total * 9 / 10) << right << " of " << total;
     EXPECT_EQ(KeyUntilExit("BackSpace"), 0) << nsTest::ReadFile(m_err);
+}
+
+// The keyboard screen counts frames in the console, on screen; the keys
+// typed meanwhile reach no device (Escape would end the program).
+TEST_F(RacegameDevTest, KeyboardScreenCountsFramesAndKeepsTheKeys) {
+    ASSERT_TRUE(Start("keyboard")) << nsTest::ReadFile(m_err);
+    ASSERT_TRUE(WaitLog("start clSeqDebugDHalvikKeyboardThread", 300)) << nsTest::ReadFile(m_err);
+    auto count = [&] {
+        for (const std::string& l : LastFrame())
+            if (l.rfind("0 40 0 FFFFFFFF count=", 0) == 0) return std::atoi(l.c_str() + 22);
+        return -1;
+    };
+    ASSERT_TRUE(Shows({"0 20 0 FFFFFFFF Joystick Test"}));
+    const int first = count();
+    EXPECT_GE(first, 0);
+    for (const char* key : {"Escape", "Return", "BackSpace", "Up", "a", "Escape"}) {
+        Send(key);
+        usleep(100000);
+    }
+    // Frames go on after the keys, and the count with them.
+    int later = first;
+    for (int i = 0; i < 100 && later < first + 30 && Alive(); ++i) {
+        usleep(50000);
+        later = count();
+    }
+    EXPECT_TRUE(Alive()) << nsTest::ReadFile(m_err);
+    EXPECT_GE(later, first + 30);
+    // The console's two lines on screen: glyph pixels in their rows only.
+    const stPicture pic = Grab(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-dev-keyboard.ppm");
+    ASSERT_GT(pic.width, 0);
+    auto lit = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1 && y < pic.height; ++y)
+            for (int x = 0; x < 200 && x < pic.width; ++x) {
+                const unsigned char* p = pic.pixel(x, y);
+                n += std::max(p[0], std::max(p[1], p[2])) >= 100;
+            }
+        return n;
+    };
+    EXPECT_GT(lit(20, 40), 20) << "Joystick Test";
+    EXPECT_GT(lit(40, 60), 20) << "count=";
+    EXPECT_LT(lit(100, 400), 10) << "nothing below";
 }
 
 }  // namespace

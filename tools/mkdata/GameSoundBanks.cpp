@@ -176,11 +176,13 @@ std::vector<stToneDesc> GameOneshotTones() {
             t = Mono(v, bus);
         } else if (n >= 31 && n <= 33) {
             // The operator's speaker test: one pitch, both, left or right.
+            // No extra width: the panner then puts the two channels on the
+            // front pair (at -30 and 30 degrees), where the speakers are.
             const std::vector<int16_t> s = SineTone(1000, kRate, kRate / 2, -6);
             t.rate = kRate;
             t.channels = 2;
             t.outBus = bus;
-            t.stereoWide = 90;
+            t.stereoWide = 0;
             for (int16_t x : s) {
                 t.samples.push_back(n == 33 ? 0 : x);
                 t.samples.push_back(n == 32 ? 0 : x);
