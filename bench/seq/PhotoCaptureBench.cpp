@@ -29,7 +29,8 @@ void BM_PhotoCapture(benchmark::State& state) {
     }
     clConfig config;
     clRenderState renderState;
-    std::unique_ptr<clImageResourceManager> images(clImageResourceManager::create(ImageFileList, IMAGE_FILE_COUNT));
+    std::unique_ptr<clImageResourceManager> images(
+        clImageResourceManager::create(ImageFileList, IMAGE_FILE_COUNT));
     clCamSim cam;
     cam.setMoving(true);
     clUVCCameraDevice::set(&cam);

@@ -6,7 +6,8 @@
 
 unsigned clDrawPolygonInterface::PreDraw(int texture, DrawPolygon::emDrawType kind, const clVector4f& colour,
                                          bool depthTest) {
-    static const unsigned kModes[6] = {GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_QUADS};
+    static const unsigned kModes[6] = {GL_POINTS,    GL_LINES,          GL_LINE_STRIP,
+                                       GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_QUADS};
     clRenderState* rs = clRenderState::getInstance();
     if (rs) {
         stWriteState w = rs->GetWriteState();

@@ -14,5 +14,6 @@ enum emDrawType { POINTS, LINES, LINE_STRIP, TRIANGLES, TRIANGLE_STRIP, QUADS };
 class clDrawPolygonInterface {
 public:
     // A kind outside the six draws points.
-    static unsigned PreDraw(int texture, DrawPolygon::emDrawType kind, const clVector4f& colour, bool depthTest);
+    static unsigned PreDraw(int texture, DrawPolygon::emDrawType kind, const clVector4f& colour,
+                            bool depthTest);
 };

@@ -60,7 +60,8 @@ protected:
             for (int i = i0 - 1; i <= i0 + 1; ++i) {
                 if (i < 0 || j < 0 || i >= kSize || j >= kSize) continue;
                 const unsigned char* p = &px[(size_t(j) * kSize + i) * 3];
-                if (std::abs(p[0] - r) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - b) < 40) return true;
+                if (std::abs(p[0] - r) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - b) < 40)
+                    return true;
             }
         return false;
     }
@@ -72,7 +73,7 @@ protected:
 
 TEST_F(ViewerLightTest, AxisLinesAndLightMarkersTheFirstTurningWithTheCamera) {
     clViewerLight light(2);
-    light.m_dir[0] = clVector3f(0, 1, 0);  // straight up, relative to the camera
+    light.m_dir[0] = clVector3f(0, 1, 0);   // straight up, relative to the camera
     light.m_dir[1] = clVector3f(0, -1, 0);  // straight down in the world
     const clMatrix44f identity;
     std::vector<unsigned char> px = Drawn(light, identity);

@@ -38,7 +38,8 @@ public:
             if (game->m_pcbId < 0) game->m_pcbId = 0;
         if (clInputDevice* input = clInputDevice::getInstance()) input->addDevice(clInputDevice::DEVICE_KEY);
         // Built on the main thread, which holds the GL context, as the flow builds it.
-        if (clApplication* app = clApplication::getInstance()) m_fiber = app->CreateFiber<clSeqPixcamShotThread>();
+        if (clApplication* app = clApplication::getInstance())
+            m_fiber = app->CreateFiber<clSeqPixcamShotThread>();
         if (m_fiber) m_control = m_fiber->getFiberControl();
     }
     ~clPhotoShotPage() override {
@@ -83,8 +84,9 @@ private:
         long sum[3] = {0, 0, 0};
         for (size_t i = 0; got && i < px.size(); ++i) sum[i % 3] += px[i];
         const long n = long(px.size() / 3);
-        std::printf("photoshot: frame %d taken %d rgb %ld %ld %ld\n", game ? game->m_photoFrame[game->m_pcbId] : -1,
-                    game && game->m_photoTaken ? 1 : 0, sum[0] / n, sum[1] / n, sum[2] / n);
+        std::printf("photoshot: frame %d taken %d rgb %ld %ld %ld\n",
+                    game ? game->m_photoFrame[game->m_pcbId] : -1, game && game->m_photoTaken ? 1 : 0,
+                    sum[0] / n, sum[1] / n, sum[2] / n);
         std::fflush(stdout);
     }
 
@@ -94,7 +96,9 @@ private:
     bool m_reported = false;
 };
 
-std::unique_ptr<clScreenPage> MakePhotoShot(const stOptions& o) { return std::make_unique<clPhotoShotPage>(o); }
+std::unique_ptr<clScreenPage> MakePhotoShot(const stOptions& o) {
+    return std::make_unique<clPhotoShotPage>(o);
+}
 
 }  // namespace
 

@@ -41,7 +41,9 @@ private:
     clViewerLight m_light;
 };
 
-std::unique_ptr<clScreenPage> MakeViewerLight(const stOptions&) { return std::make_unique<clViewerLightPage>(); }
+std::unique_ptr<clScreenPage> MakeViewerLight(const stOptions&) {
+    return std::make_unique<clViewerLightPage>();
+}
 
 }  // namespace
 

@@ -158,14 +158,12 @@ struct clSeqPixcamShotThread::stPimpl {
     bool digitsPending = true;
     bool countdownRunning = false;
 
-    int digitImage = 0;            // what image 472 shows now
-    bool moveToChooser = false;    // a new index waits for the strip's animation
+    int digitImage = 0;          // what image 472 shows now
+    bool moveToChooser = false;  // a new index waits for the strip's animation
     bool messageStarted = false;
-    std::vector<int> loaded;       // images this screen loaded itself
+    std::vector<int> loaded;  // images this screen loaded itself
 
-    void Lamps() {
-        lamps->disableNitro = lamps->disableView = lamps->disableSwitch3D = true;
-    }
+    void Lamps() { lamps->disableNitro = lamps->disableView = lamps->disableSwitch3D = true; }
     void ShowDigit(int image) {
         digitImage = image;
         main.setImageReplace(kDigitSpot, image);
@@ -236,7 +234,8 @@ clSeqPixcamShotThread::clSeqPixcamShotThread() : m_pimpl(new stPimpl) {
     p.message.loadSprite();
     if (clImageResourceManager* images = clImageResourceManager::getInstance()) {
         std::vector<int> ids(count_list, count_list + 10);
-        for (int frame = 1; frame <= 10 && game; ++frame) ids.push_back(game->GetCamFrameImageId(entry, frame, 2));
+        for (int frame = 1; frame <= 10 && game; ++frame)
+            ids.push_back(game->GetCamFrameImageId(entry, frame, 2));
         for (int id : ids)
             if (images->load(id, false)) p.loaded.push_back(id);
     }
@@ -264,7 +263,8 @@ clSeqPixcamShotThread::~clSeqPixcamShotThread() {
             const clImageResourceManager::stFileData* row = images->getFileData(id);
             if (!row || row->sceneId != kPhotoGroup) images->free(id, true);
         }
-        if (clSpriteManager* sprites = clSpriteManager::getDefault()) sprites->freeScene(nsImage::emSceneID(kPhotoGroup));
+        if (clSpriteManager* sprites = clSpriteManager::getDefault())
+            sprites->freeScene(nsImage::emSceneID(kPhotoGroup));
         if (p.cameraFailed) images->clearPixcam(nsPinEntry::kPhotoImage);
     }
     clMenuObjectManager::SetDrawFlag(true);
@@ -555,7 +555,8 @@ void clSeqPixcamShotThread::DumpRaw() {
     clCameraDeviceManager* camera = clCameraDeviceManager::getInstance();
     if (!input || !camera || !input->getButton(kDumpHold, 255) || !input->getTrigger(kDumpPress, 255)) return;
     std::vector<char> photo(kPhotoBytes);
-    camera->GetBuffer(photo.data(), kPhotoBytes, PIXCAM_SIZE_W, PIXCAM_SIZE_H, kRegionX, 8, kRegionW, kRegionH);
+    camera->GetBuffer(photo.data(), kPhotoBytes, PIXCAM_SIZE_W, PIXCAM_SIZE_H, kRegionX, 8, kRegionW,
+                      kRegionH);
     const std::string path = "./screenshot/pixcam_" + std::to_string(l_dumpCount++) + ".raw";
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(photo.data(), 1, photo.size(), f);
@@ -573,8 +574,10 @@ void clSeqPixcamShotThread::Draw() {
         quad.texture = int(camera ? camera->GetTexture() : 0);
         quad.kind = 4;  // triangle strip
         const float half = float(SCREEN_W / 2);
-        const clDrawScreen::stVertex v[4] = {
-            {half - 313, 747, 0, 1}, {half - 313, 281, 0, 0}, {half + 313, 747, 1, 1}, {half + 313, 281, 1, 0}};
+        const clDrawScreen::stVertex v[4] = {{half - 313, 747, 0, 1},
+                                             {half - 313, 281, 0, 0},
+                                             {half + 313, 747, 1, 1},
+                                             {half + 313, 281, 1, 0}};
         std::copy(v, v + 4, quad.vertex);
         for (float& c : quad.color) c = 1.0f;
         quad.depth_test = false;

@@ -32,13 +32,15 @@ TEST_F(PhotoShotPageRunTest, LivePictureThenThePhotoInItsSlot) {
     EXPECT_GT(strong(1), 20);
     EXPECT_GT(strong(2), 20);
     // Outside it, the screen's own background band (no camera colours).
-    EXPECT_EQ(s[1].count(20, 520, 340, 760, 10, [](nsMkdata::stRGBA p) { return p.r > 180 && p.g < 80 && p.b < 80; }),
+    EXPECT_EQ(s[1].count(20, 520, 340, 760, 10,
+                         [](nsMkdata::stRGBA p) { return p.r > 180 && p.g < 80 && p.b < 80; }),
               0);
 
     const size_t at = m_out.find("photoshot: ");
     ASSERT_NE(at, std::string::npos) << m_out;
     int frame = 0, taken = 0, r = 0, g = 0, b = 0;
-    ASSERT_EQ(std::sscanf(m_out.c_str() + at, "photoshot: frame %d taken %d rgb %d %d %d", &frame, &taken, &r, &g, &b),
+    ASSERT_EQ(std::sscanf(m_out.c_str() + at, "photoshot: frame %d taken %d rgb %d %d %d", &frame, &taken, &r,
+                          &g, &b),
               5);
     EXPECT_EQ(frame, 1);
     EXPECT_EQ(taken, 1);

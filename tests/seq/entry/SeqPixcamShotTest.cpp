@@ -84,8 +84,8 @@ TEST(SeqPixcamShotTables, SkillClassIsTheSmallestSkillAboveZeroInRange) {
     const struct {
         int skills[4];
         int want;
-    } cases[] = {{{0, 0, 0, 0}, 0}, {{0, 5, 3, 0}, 3}, {{8, 8, 8, 8}, 8}, {{200, 0, 0, 0}, 0}, {{0, 9, 2, 0}, 2},
-                 {{-3, 4, 0, 0}, 0}};
+    } cases[] = {{{0, 0, 0, 0}, 0},   {{0, 5, 3, 0}, 3}, {{8, 8, 8, 8}, 8},
+                 {{200, 0, 0, 0}, 0}, {{0, 9, 2, 0}, 2}, {{-3, 4, 0, 0}, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(clSeqPixcamShotThread::SkillClass(c.skills), c.want) << c.skills[0] << " " << c.skills[1];
     }
