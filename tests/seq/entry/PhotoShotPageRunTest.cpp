@@ -16,7 +16,7 @@ class PhotoShotPageRunTest : public nsTest::clScreenRunTest {};
 
 TEST_F(PhotoShotPageRunTest, LivePictureThenThePhotoInItsSlot) {
     // VIEW CHANGE skips both notices; NITRO shoots.
-    const auto s = Shots("photoshot", 360, {30, 150}, "40 VIEW\n160 NITRO\n280 VIEW\n");
+    const auto s = Shots("photoshot", 400, {30, 150}, "40 VIEW\n160 NITRO\n300 VIEW\n");
     ASSERT_EQ(s.size(), 2u);
     ExpectImages(s[0], {633}, {632, 1443}, "the opening notice, no live picture yet");
     ExpectImages(s[1], {766, 472}, {632}, "no skill border for a player without PIN; the start digit 3");
