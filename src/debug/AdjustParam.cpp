@@ -1,11 +1,16 @@
 #include "debug/AdjustParam.h"
 
 #include <algorithm>
+#include <boost/format.hpp>
 #include <cmath>
 #include <ostream>
 
 #include "common/MatrixBuilder.h"
 #include "debug/DebugScreen.h"
+#include "draw/DrawPolygonInterface.h"
+#include "graphics/GL.h"
+#include "graphics/MatrixStack.h"
+#include "graphics/RenderState.h"
 #include "system/InputDevice.h"
 #include "system/InputDeviceKey.h"
 #include "system/InputDeviceMouse.h"
@@ -108,27 +113,98 @@ clViewerLight::clViewerLight(int count)
     for (int i = 0; i < (count > 0 ? count : 1); ++i) m_dir[i] = clVector3f(0, 0, 1);
 }
 
-void clViewerLight::Draw() {
-    if (!m_display) return;
-    static const char* const kItem[10] = {"dir",       "diffuse r", "diffuse g",  "diffuse b",  "ambient r",
-                                          "ambient g", "ambient b", "specular r", "specular g", "specular b"};
-    float y = 60;
+namespace {
+
+// One line or point of the light markers, on its own pushed render state.
+void MarkerPrimitive(DrawPolygon::emDrawType kind, const clVector4f& colour, const clVector3f& a,
+                     const clVector3f* b) {
+    clRenderState* rs = clRenderState::getInstance();
+    if (!rs) return;
+    glBegin(clDrawPolygonInterface::PreDraw(0, kind, colour, false));
+    glVertex3f(a.x, a.y, a.z);
+    if (b) glVertex3f(b->x, b->y, b->z);
+    glEnd();
+    rs->Pop();
+}
+
+clVector3f NormalisedColumn(const clMatrix44f& m, int col) {
+    const clVector3f c(m[col * 4], m[col * 4 + 1], m[col * 4 + 2]);
+    const float len = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
+    return len > 0 ? clVector3f(c.x / len, c.y / len, c.z / len) : c;
+}
+
+}  // namespace
+
+void clViewerLight::DrawMarkers() {
+    clRenderState* rs = clRenderState::getInstance();
+    clMatrixStack* ms = clMatrixStack::getInstance();
+    if (!rs || !ms) return;
+    const clMatrix44f* view = ms->GetMatrix(MATRIX_VIEW);
+    const clMatrix44f v = view ? view->inverse() : clMatrix44f();
+    stWriteState w = rs->GetWriteState();
+    stColorState c = rs->GetColorState();
+    stLightState l = rs->GetLightState();
+    c.b.is_color_blend = 0;
+    c.b.is_color_material = 0;
+    w.b.is_cull = 0;
+    w.b.is_alpha_test = 0;
+    w.b.is_depth_mask = 0;
+    l.b.is_lighting = 0;
+    rs->Push();
+    rs->SetWriteState(w);
+    rs->SetColorState(c);
+    rs->SetLightState(l);
+    rs->Setup();
+    ms->SetRenderMatrix();
+
+    const clVector3f& o = m_position;
+    const struct {
+        clVector3f a, b;
+        clVector4f colour;
+    } axes[3] = {{{o.x - 15, o.y, o.z}, {o.x + 15, o.y, o.z}, {1, 0, 0, 1}},
+                 {{o.x, o.y - 15, o.z}, {o.x, o.y + 15, o.z}, {0, 1, 0, 1}},
+                 {{o.x, o.y, o.z - 15}, {o.x, o.y, o.z + 15}, {0, 0, 1, 1}}};
+    for (const auto& axis : axes) MarkerPrimitive(DrawPolygon::LINES, axis.colour, axis.a, &axis.b);
+    static const clVector4f kColours[3] = {{1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
     for (int i = 0; i < m_count; ++i) {
-        Text(1, 40, y, 3, Format("[Light %d]", i));
-        y += 18;
-        const char* mark = m_select == i * 10 ? "> " : "  ";
-        Text(1, 40, y, 3,
-             Format("%s[Position] %f %f  (%f, %f, %f)", mark, m_angle[i].x, m_angle[i].y, m_dir[i].x,
-                    m_dir[i].y, m_dir[i].z));
-        y += 18;
-        Text(1, 40, y, 3, "  [Color]");
-        y += 18;
-        for (int item = 1; item <= 9; ++item) {
-            const char* m = m_select == i * 10 + item ? "> " : "  ";
-            Text(1, 40, y, 3, Format("%s%s %f", m, kItem[item], *ColourOf(m_light[i], item)));
-            y += 18;
+        clVector3f d = m_dir[i];
+        if (i == 0) {
+            // The first light is read relative to the camera.
+            const clVector3f x = NormalisedColumn(v, 0), y = NormalisedColumn(v, 1), z = NormalisedColumn(v, 2);
+            d = clVector3f(x.x * d.x + y.x * d.y + z.x * d.z, x.y * d.x + y.y * d.y + z.y * d.z,
+                           x.z * d.x + y.z * d.y + z.z * d.z);
         }
+        const clVector3f end(o.x + 15 * d.x, o.y + 15 * d.y, o.z + 15 * d.z);
+        MarkerPrimitive(DrawPolygon::LINES, kColours[i % 3], o, &end);
+        glPointSize(5);
+        MarkerPrimitive(DrawPolygon::POINTS, kColours[i % 3], end, nullptr);
     }
+    rs->Pop();
+    rs->Setup();
+}
+
+std::string clViewerLight::PanelText() const {
+    std::string text;
+    auto mark = [this](int i, int k) { return m_select == 10 * i + k ? "->" : "  "; };
+    static const char* const kNames[9] = {"Diffuse R", "Diffuse G", "Diffuse B", "Ambient R", "Ambient G",
+                                          "Ambient B", "Specular R", "Specular G", "Specular B"};
+    for (int i = 0; i < m_count; ++i) {
+        text += (boost::format("[Light %d]\n") % i).str();
+        text += "  [Position]\n";
+        text += (boost::format(" %s %.1f, %.1f\n") % mark(i, 0) % m_angle[i].x % m_angle[i].y).str();
+        text += (boost::format("      (%.2f, %.2f, %.2f)\n") % m_dir[i].x % m_dir[i].y % m_dir[i].z).str();
+        text += "  [Color]\n";
+        for (int item = 1; item <= 9; ++item)
+            text += (boost::format(" %s %s: %.2f\n") % mark(i, item) % kNames[item - 1] %
+                     *ColourOf(m_light[i], item))
+                        .str();
+    }
+    return text;
+}
+
+void clViewerLight::Draw() {
+    DrawMarkers();
+    if (m_display) Text(1, 432, 20, 0, PanelText());
 }
 
 clAdjustParam::clAdjustParam(int lights) : m_count(lights > 0 ? lights : 0), m_viewer(lights) {}

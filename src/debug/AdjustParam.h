@@ -8,6 +8,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "common/Matrix.h"
 #include "common/Vector.h"
@@ -41,9 +42,13 @@ class clViewerLight {
 public:
     explicit clViewerLight(int count);
     void Init(const clVector3f&) {}
-    // The editor's text: per light its angles, direction and colours, the
-    // selected item marked. Only while the display flag is on.
+    // Inside a 3D pass: the axis lines and each light's direction marker
+    // around m_position (the first light's direction turns with the camera),
+    // and, while the display flag is on, the text panel.
     void Draw();
+    // The panel: per light its angles, direction and colours, the edited
+    // item marked with "->".
+    std::string PanelText() const;
 
     bool m_display = false;
     int m_select = 0;  // light x 10 + item: 0 direction, 1-3 diffuse, 4-6 ambient, 7-9 specular
@@ -52,6 +57,9 @@ public:
     std::unique_ptr<clVector3f[]> m_dir;
     std::unique_ptr<clLight[]> m_light;
     clVector3f m_position;
+
+private:
+    void DrawMarkers();
 };
 
 class clAdjustParam {

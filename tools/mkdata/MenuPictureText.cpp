@@ -51,6 +51,14 @@ const stNamed kNamed[] = {
     // The 3D switch indicator.
     {599, "2D"}, {600, "3D"}, {601, "2D"}, {602, "3D"}, {922, "3D\nMAX"}, {923, "3D\nMAX"},
     {1061, "3D\nMAX"}, {1598, "3D-MAX"}, {1599, "3D-MAX"},
+    // The photo shot: notices, the message before the shot, the skill borders.
+    {633, "PHOTO\nTIME"}, {634, "PHOTO\nDONE"}, {632, "SMILE\n5 SEC"}, {462, "PRESS\nNITRO"},
+    {766, "NO\nSKILL"}, {956, "SKILL\n1"}, {957, "SKILL\n2"}, {958, "SKILL\n3"}, {959, "SKILL\n4"},
+    {960, "SKILL\n5"}, {961, "SKILL\n6"}, {962, "SKILL\n7"}, {963, "SKILL\n8"},
+    // Profile badges; the register-a-PIN question's yes and no sides.
+    {902, "BADGE\n1"}, {903, "BADGE\n2"}, {904, "BADGE\n3"}, {905, "BADGE\n4"}, {906, "BADGE\n5"},
+    {907, "BADGE\n6"}, {908, "BADGE\n7"}, {909, "BADGE\n8"}, {494, "BADGE"},
+    {512, "YES"}, {953, "YES\nPIN"}, {861, "NO"},
 };
 
 const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",

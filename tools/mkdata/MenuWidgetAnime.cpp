@@ -16,6 +16,7 @@ struct stPicture {
     int image;
     float x, y;
     float scale = 1.0f;  // backgrounds stretch their small sample picture
+    float scaleY = 0.0f;  // when set, the height's own stretch (bands)
 };
 
 // One file: its length, the first frames of its segments and its pictures.
@@ -81,8 +82,35 @@ const std::vector<stFileLayout>& Files() {
         {69, 60, {0}, {{204, 0, 0, 21.25f}}},
         {71, 60, {0}, {{712, 0, 0, 21.25f}, {1602, 480, 200, 6.0f}}},
         {72, 60, {0}, {{719, 0, 0, 21.25f}}},
-        // photo shot: the count-down digit
-        {107, 180, {0, 30, 90}, {{209, 0, 0, 21.25f}, {472, 640, 320, 2.0f}}},
+        // photo shot: the background in four bands around the live picture
+        // (x 367-993, y 21-487 from the top), the frame preview over the
+        // picture, the skill border and the big count's digit
+        {107,
+         180,
+         {0, 30, 90, 120, 150},
+         {{209, 0, 0, 21.25f, 21.0f / 64},
+          {209, 0, 487, 21.25f, 281.0f / 64},
+          {209, 0, 21, 367.0f / 64, 466.0f / 64},
+          {209, 993, 21, 367.0f / 64, 466.0f / 64},
+          {1443, 367, 21},
+          {766, 1040, 60},
+          {472, 640, 320, 2.0f}}},
+        // photo shot notices (opening 103/106, closing 104/105), the message
+        // five seconds before the shot and the start prompt
+        {103, 281, {0, 121, 261}, {{633, 640, 360, 3.0f}}},
+        {106, 281, {0, 121, 261}, {{633, 640, 360, 3.0f}}},
+        {104, 160, {0, 21, 140}, {{634, 640, 360, 3.0f}}},
+        {105, 160, {0, 21, 140}, {{634, 640, 360, 3.0f}}},
+        {111, 120, {0}, {{632, 560, 540, 2.0f}}},
+        {112, 190, {0, 125}, {{462, 640, 600, 1.5f}}},
+        // profile check's bottom bar: appear, loop, leave
+        {46, 100, {0, 20, 80}, {{253, 0, 704, 21.25f, 1.0f}}},
+        // register-a-PIN question: idle, move and decide clips of both sides,
+        // with the yes and the no pictures where the screen shows them
+        {94,
+         380,
+         {0},
+         Join(Row({512, 953}, 380, 420, 140), Join(Row({861}, 700, 420, 0), Row({1201, 326, 1200, 1434, 1204, 1442}, 200, 560, 160)))},
         // photo frame strip: ten dots in a row; its clips start every few frames
         {109,
          204,
@@ -201,7 +229,8 @@ bool WriteMenuWidgetAnime(const std::string& root, std::string& error) {
                     p.image = pic.image;
                     p.tx = pic.x + kMenuAnimeDrift * (f - first);
                     p.ty = pic.y;
-                    p.a = p.d = pic.scale;
+                    p.a = pic.scale;
+                    p.d = pic.scaleY > 0 ? pic.scaleY : pic.scale;
                     frames[f].push_back(p);
                 }
         }

@@ -14,7 +14,6 @@
 class clFiber;
 
 int SeqGameRuleBattle();
-int SeqPixcamShot();
 
 namespace nsSeqPlaceholder {
 
