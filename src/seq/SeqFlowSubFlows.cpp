@@ -13,6 +13,7 @@
 #include "seq/afterrace/SeqContinue.h"
 #include "seq/afterrace/SeqContinueWait.h"
 #include "seq/afterrace/SeqGameOver.h"
+#include "seq/battle/SeqGameRuleBattle.h"
 #include "seq/standin/PlaceholderScreens.h"
 #include "testmode_screen/SeqTestMode.h"
 #include "testmode_screen/SeqTestModeScreens.h"

@@ -79,5 +79,4 @@ const std::vector<std::string>& RunLog() { return l_log; }
 
 }  // namespace nsSeqPlaceholder
 
-int SeqGameRuleBattle() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::GAME_RULE_BATTLE); }
 int SeqPixcamShot() { return nsSeqPlaceholder::Run(nsSeqPlaceholder::PIXCAM_SHOT); }

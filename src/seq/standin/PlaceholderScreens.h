@@ -13,7 +13,6 @@
 
 class clFiber;
 
-int SeqGameRuleBattle();
 int SeqPixcamShot();
 
 namespace nsSeqPlaceholder {
