@@ -1,6 +1,8 @@
 // The battle rule screen on a cabinet without partners: the rule pages, then
 // the title page with the own car on its turntable, the stars and the menu
-// background, with the real screen running next to the page.
+// background, with the real screen running next to the page. The game stays
+// in single mode: a battle without partners is a link failure that the frame
+// loop would end after a few seconds.
 #include <memory>
 
 #include "game/Game.h"
@@ -17,7 +19,7 @@ class clBattleRulePage : public clScreenPage {
 public:
     explicit clBattleRulePage(const stOptions& o) {
         if (clGame* g = clGame::getInstance()) {
-            g->ClearAll(GAME_MODE_BATTLE, enGameCourseId(o.course >= 1 && o.course <= 4 ? o.course : 1));
+            g->ClearAll(GAME_MODE_SINGLE, enGameCourseId(o.course >= 1 && o.course <= 4 ? o.course : 1));
             g->m_pcbId = 0;
             stGamePlayer& p = g->m_player[0];
             p.m_kind = GAME_PLAYER_OWN;
