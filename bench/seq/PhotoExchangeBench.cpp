@@ -14,7 +14,8 @@ namespace {
 using namespace nsFaceExchange;
 
 int ExchangeFrames(int cabinets, int photosEach, int* photos) {
-    std::vector<std::vector<stPhotoSlot>> slots(static_cast<size_t>(cabinets), std::vector<stPhotoSlot>(SLOT_NUM));
+    std::vector<std::vector<stPhotoSlot>> slots(static_cast<size_t>(cabinets),
+                                                std::vector<stPhotoSlot>(SLOT_NUM));
     tdSlotOwners owners;
     owners.fill(-1);
     for (int n = 0; n < cabinets; ++n) owners[size_t(n)] = int8_t(n);
@@ -38,7 +39,8 @@ int ExchangeFrames(int cabinets, int photosEach, int* photos) {
         }
     const uint8_t all = uint8_t((1u << cabinets) - 1);
     std::vector<clFaceExchange> ex;
-    for (int n = 0; n < cabinets; ++n) ex.emplace_back(n, uint8_t(all & ~(1u << n)), slots[size_t(n)].data(), owners);
+    for (int n = 0; n < cabinets; ++n)
+        ex.emplace_back(n, uint8_t(all & ~(1u << n)), slots[size_t(n)].data(), owners);
     std::vector<stFaceRecord> seen(static_cast<size_t>(cabinets));
     for (int n = 0; n < cabinets; ++n) {
         ex[size_t(n)].Start();

@@ -28,7 +28,8 @@ public:
             p.m_stars = o.stars >= 0 ? o.stars : 120;
         }
         clApplication* app = clApplication::getInstance();
-        if (clFiber* f = app ? app->CreateFiber<clSeqGameRuleBattleThread>() : nullptr) app->RegisterDrawFiber(f);
+        if (clFiber* f = app ? app->CreateFiber<clSeqGameRuleBattleThread>() : nullptr)
+            app->RegisterDrawFiber(f);
     }
     void Update(int) override {}
     void Draw() override {}

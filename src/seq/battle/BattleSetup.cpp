@@ -99,7 +99,8 @@ bool GroupChanged(int self, uint8_t gameMask, const bool member[CABINET_NUM], co
             if (gameMask & bit) return true;
             continue;
         }
-        if (((unsigned(published[n]) & bit) || (gameMask & bit)) && published[n] != int(gameMask)) return true;
+        if (((unsigned(published[n]) & bit) || (gameMask & bit)) && published[n] != int(gameMask))
+            return true;
     }
     return false;
 }

@@ -80,7 +80,9 @@ void ReadCamera(nsSeqWaitRivalCar::stWaitRivalCarParam* p) {
     p->height = v[6];
 }
 
-void PlayTitle(clSpriteAnime& a, int first, int count, bool loop) { a.setAnime(loop ? 6 : 4, first, count, 1); }
+void PlayTitle(clSpriteAnime& a, int first, int count, bool loop) {
+    a.setAnime(loop ? 6 : 4, first, count, 1);
+}
 
 void SceneEnd() {
     if (clMonitor3D* m = GetGraphicsMonitor3D()) {
@@ -153,7 +155,8 @@ clSeqGameRuleBattleThread::~clSeqGameRuleBattleThread() {
     if (s.photosReady && Battle())
         if (clImageResourceManager* images = clImageResourceManager::getInstance())
             for (int n = 0; n < SLOT_NUM; ++n)
-                if (pixcam[n].received) images->setPixcamBuffer(kEntryPhoto + n, pixcam[n].pixels, PHOTO_SIZE);
+                if (pixcam[n].received)
+                    images->setPixcamBuffer(kEntryPhoto + n, pixcam[n].pixels, PHOTO_SIZE);
     FreeImageGroup(kRuleImageGroup);
     if (clMonitor3D* m = GetGraphicsMonitor3D()) {
         m->SceneStartExit();
@@ -280,81 +283,81 @@ void clSeqGameRuleBattleThread::TitlePage() {
         s.phase = 5;
     };
     switch (s.phase) {
-    case 0:
-        if (m) m->SceneStartWait();
-        Fade(true, 1.0f);
-        s.phase = 1;
-        break;
-    case 1: {
-        const clFader* f = Fader();
-        if (m && m->IsSceneStartWait() && f && f->getFade() > 0.5f) m->SceneStartLerp();
-        if (FadeSettled()) {
-            if (s.membersSettled) {
-                PlayTitle(t2, 0, 60, false);
-                Oneshot(kVoiceSecond);
-                s.phase = 7;
-            } else {
-                PlayTitle(t1, 0, 60, false);
-                Oneshot(kVoiceFirst);
-                s.phase = 2;
+        case 0:
+            if (m) m->SceneStartWait();
+            Fade(true, 1.0f);
+            s.phase = 1;
+            break;
+        case 1: {
+            const clFader* f = Fader();
+            if (m && m->IsSceneStartWait() && f && f->getFade() > 0.5f) m->SceneStartLerp();
+            if (FadeSettled()) {
+                if (s.membersSettled) {
+                    PlayTitle(t2, 0, 60, false);
+                    Oneshot(kVoiceSecond);
+                    s.phase = 7;
+                } else {
+                    PlayTitle(t1, 0, 60, false);
+                    Oneshot(kVoiceFirst);
+                    s.phase = 2;
+                }
             }
+            break;
         }
-        break;
-    }
-    case 2:
-        if (Ended(t1)) {
-            PlayTitle(t1, 60, 60, true);
-            s.phase = 3;
-        }
-        break;
-    case 3:
-        ++s.titleLoops;
-        if (!s.titleHold) {
-            PlayTitle(t1, 120, 40, false);
-            s.phase = 4;
-        }
-        if (s.membersSettled && s.titleLoops > 80) {
-            PlayTitle(t1, 120, 40, false);
-            s.phase = 6;
-        }
-        break;
-    case 4:
-        if (Ended(t1)) fadeOut();
-        break;
-    case 5:
-        if (FadeSettled()) {
-            s.pageEnd = true;
-            s.done = true;
-        }
-        break;
-    case 6:
-        if (Ended(t1)) {
-            if (s.titleHold) {
-                PlayTitle(t2, 0, 60, false);
-                Oneshot(kVoiceSecond);
-                s.phase = 7;
-            } else {
-                fadeOut();
+        case 2:
+            if (Ended(t1)) {
+                PlayTitle(t1, 60, 60, true);
+                s.phase = 3;
             }
-        }
-        break;
-    case 7:
-        if (Ended(t2)) {
-            PlayTitle(t2, 60, 60, true);
-            s.phase = 8;
-        }
-        break;
-    case 8:
-        if (!s.titleHold) {
-            PlayTitle(t2, 120, 40, false);
-            s.phase = 9;
-        }
-        break;
-    case 9:
-        if (Ended(t2)) fadeOut();
-        break;
-    default:
-        break;
+            break;
+        case 3:
+            ++s.titleLoops;
+            if (!s.titleHold) {
+                PlayTitle(t1, 120, 40, false);
+                s.phase = 4;
+            }
+            if (s.membersSettled && s.titleLoops > 80) {
+                PlayTitle(t1, 120, 40, false);
+                s.phase = 6;
+            }
+            break;
+        case 4:
+            if (Ended(t1)) fadeOut();
+            break;
+        case 5:
+            if (FadeSettled()) {
+                s.pageEnd = true;
+                s.done = true;
+            }
+            break;
+        case 6:
+            if (Ended(t1)) {
+                if (s.titleHold) {
+                    PlayTitle(t2, 0, 60, false);
+                    Oneshot(kVoiceSecond);
+                    s.phase = 7;
+                } else {
+                    fadeOut();
+                }
+            }
+            break;
+        case 7:
+            if (Ended(t2)) {
+                PlayTitle(t2, 60, 60, true);
+                s.phase = 8;
+            }
+            break;
+        case 8:
+            if (!s.titleHold) {
+                PlayTitle(t2, 120, 40, false);
+                s.phase = 9;
+            }
+            break;
+        case 9:
+            if (Ended(t2)) fadeOut();
+            break;
+        default:
+            break;
     }
     s.background->Update();
     if (s.car) s.car->Step();

@@ -30,8 +30,8 @@ using namespace nsMenuCarDisp;
 constexpr float kDeg = 3.14159265358979f / 180.0f;
 const char* const kCarMat = "data/csv/load_csv/seq_car_mat.csv";
 const char* const kLighting = "data/csv/load_csv/seq_lighting.csv";
-constexpr int kDotAnime = 77;   // sel_dressup_dot.anm
-constexpr int kDotImage = 80;   // sel_dot_01.dds, replaced by the placement box
+constexpr int kDotAnime = 77;  // sel_dressup_dot.anm
+constexpr int kDotImage = 80;  // sel_dot_01.dds, replaced by the placement box
 
 void DrawPasses(clCarDisp2* car) {
     for (int pass = 0; pass < 3; ++pass) car->Draw(clCarDispInterface::emDrawID(pass));
@@ -57,7 +57,8 @@ clMatrix44f clCarMenu::ModelMatrix() const {
     const float k = size + sizeOffset;
     s[0] = s[5] = s[10] = k;
     // Row-vector order: scaled first, then tilted, turned, the base, moved.
-    return s * RotX(tilt * kDeg) * RotY(turn * kDeg) * base * Translation(position[0], position[1], position[2]);
+    return s * RotX(tilt * kDeg) * RotY(turn * kDeg) * base *
+           Translation(position[0], position[1], position[2]);
 }
 
 cl2DMenuForCarDisp::cl2DMenuForCarDisp(const stWaitRivalCarParam& param)
@@ -69,7 +70,8 @@ cl2DMenuForCarDisp::cl2DMenuForCarDisp(const stWaitRivalCarParam& param)
     }
     camera[6] = param.height;
     for (int i = 0; i < 7; ++i) startCamera[i] = camera[i];
-    float d[3] = {param.target[0] - param.eye[0], param.target[1] - param.eye[1], param.target[2] - param.eye[2]};
+    float d[3] = {param.target[0] - param.eye[0], param.target[1] - param.eye[1],
+                  param.target[2] - param.eye[2]};
     const float len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     if (len > 0.0f)
         for (float& v : d) v /= len;
@@ -198,8 +200,8 @@ void cl2DMenuForCarDisp::Draw() {
     ms->PushAll();
     view->setupViewMonitor3D();
     const float upY = up < 0.0f ? -1.0f : 1.0f;
-    CreateLookAtMatrix(&viewMatrix, camera[0], camera[1] + camera[6], camera[2], camera[3], camera[4], camera[5], 0,
-                       upY, 0);
+    CreateLookAtMatrix(&viewMatrix, camera[0], camera[1] + camera[6], camera[2], camera[3], camera[4],
+                       camera[5], 0, upY, 0);
     clMatrix44f eyeView = viewMatrix;
     const clMonitor3D* monitor = GetGraphicsMonitor3D();
     if (monitor && monitor->Use3D()) monitor->SetupActiveViewMatrix(&eyeView, viewMatrix);

@@ -25,12 +25,12 @@ class clQVVIEW;
 namespace nsSeqWaitRivalCar {
 
 struct stWaitRivalCarParam {
-    float turn = 0.0f;        // degrees
-    float scale = 1.0f;       // the car's base size
-    float reserved[3] = {};   // carried with the record; this display reads none of them
+    float turn = 0.0f;       // degrees
+    float scale = 1.0f;      // the car's base size
+    float reserved[3] = {};  // carried with the record; this display reads none of them
     float eye[3] = {0, 0, 0};
     float target[3] = {0, 0, 0};
-    float height = 0.0f;      // added to the eye's y
+    float height = 0.0f;  // added to the eye's y
 };
 
 class clCarMenu {
@@ -71,7 +71,7 @@ public:
     std::unique_ptr<clQVVIEW> view;
     clMatrix44f basis;
     float startCamera[7] = {}, camera[7] = {};  // eye, target, eye-height offset
-    float up = 1.0f;                             // its sign gives the camera's up vector
+    float up = 1.0f;                            // its sign gives the camera's up vector
     clMatrix44f viewMatrix;
     clLight lights[2];
     std::unique_ptr<clCarMenu> record;

@@ -13,7 +13,8 @@ using nsTest::stShot;
 class BattleRuleScreenRunTest : public nsTest::clScreenRunTest {};
 
 int RedPixels(const stShot& s) {
-    return s.count(300, 280, 800, 480, 2, [](nsMkdata::stRGBA p) { return p.r > p.g + 50 && p.r > p.b + 40; });
+    return s.count(300, 280, 800, 480, 2,
+                   [](nsMkdata::stRGBA p) { return p.r > p.g + 50 && p.r > p.b + 40; });
 }
 
 TEST_F(BattleRuleScreenRunTest, RulePageThenTheTurningCarUnderTheSecondTitle) {

@@ -57,12 +57,14 @@ protected:
     static bool Member(uint8_t m, int n) { return (m >> n) & 1; }
     int CountFrom(int pcb) {
         int c = 0;
-        for (int k = 0; k < BLOCK_RECORDS; ++k) c += !ghost.GetExtract(k)->IsFree() && ghost.GetExtract(k)->m_pcb == pcb;
+        for (int k = 0; k < BLOCK_RECORDS; ++k)
+            c += !ghost.GetExtract(k)->IsFree() && ghost.GetExtract(k)->m_pcb == pcb;
         return c;
     }
     std::string Slots() {
         std::string s;
-        for (int k = 0; k < BLOCK_RECORDS; ++k) s.append(reinterpret_cast<const char*>(ghost.GetExtract(k)), 180);
+        for (int k = 0; k < BLOCK_RECORDS; ++k)
+            s.append(reinterpret_cast<const char*>(ghost.GetExtract(k)), 180);
         return s;
     }
     clGame game;

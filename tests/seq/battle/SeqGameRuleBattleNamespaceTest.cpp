@@ -76,11 +76,11 @@ public:
         m_gl = std::make_unique<nsTest::clGLTestContext>();
         if (!m_gl->ok()) return false;
         std::string error;
-        for (const char* w : {"csv/config", "csv/platform", "csv/menu_param", "csv/load_csv/seq_param",
-                              "csv/load_csv/seq_lighting", "csv/load_csv/seq_car_mat", "csv/load_csv/seq_camera",
-                              "csv/car", "model/car", "anime/resource", "anime/resource/menu_widgets",
-                              "anime/resource/select_screens", "anime/resource/entry_list", "ghost/default_trail",
-                              "ghost/default_face"})
+        for (const char* w :
+             {"csv/config", "csv/platform", "csv/menu_param", "csv/load_csv/seq_param",
+              "csv/load_csv/seq_lighting", "csv/load_csv/seq_car_mat", "csv/load_csv/seq_camera", "csv/car",
+              "model/car", "anime/resource", "anime/resource/menu_widgets", "anime/resource/select_screens",
+              "anime/resource/entry_list", "ghost/default_trail", "ghost/default_face"})
             if (!nsMkdata::Write(w, m_dir.path(), error)) return false;
         m_cwd = std::make_unique<nsTest::clScopedCwd>(m_dir.path());
         std::ostringstream quiet;
@@ -120,9 +120,9 @@ public:
     void TestBody() override {}
     using clAttractTest::KillAll;
     using clAttractTest::LiveFibers;
-    using clAttractTest::Step;
     using clAttractTest::m_app;
     using clAttractTest::m_game;
+    using clAttractTest::Step;
     std::unique_ptr<clImageResourceManager> m_images;
     std::unique_ptr<clFrameBufferObjectManager> m_targets;
     std::unique_ptr<clGhost> m_ghost;
@@ -223,7 +223,8 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
             const stGhostExtract* x = bed.m_ghost->GetExtract(k);
             if (x->IsFree()) continue;
             res.put("from" + std::to_string(int(x->m_pcb)), 1);
-            if (x->m_db == GHOST_DB_DEFAULT && x->m_skill >= 0 && x->m_skill < 10) ++defaultsBySkill[x->m_skill];
+            if (x->m_db == GHOST_DB_DEFAULT && x->m_skill >= 0 && x->m_skill < 10)
+                ++defaultsBySkill[x->m_skill];
         }
         int twice = 0;
         for (int c : defaultsBySkill) twice += c > 1;
@@ -351,16 +352,20 @@ protected:
         std::vector<pid_t> pids;
         for (int i = 0; i < honest; ++i)
             pids.push_back(lab.spawn(i, dirs[i], [=] { return HonestCabinet(i, n, courses, base); }));
-        if (hostile) pids.push_back(lab.spawn(honest, dirs[honest], [=] { return HostileCabinet(honest, n, base); }));
+        if (hostile)
+            pids.push_back(lab.spawn(honest, dirs[honest], [=] { return HostileCabinet(honest, n, base); }));
         for (std::size_t i = 0; i < pids.size(); ++i) EXPECT_EQ(lab.wait(pids[i], 280), 0) << "cabinet " << i;
         nsNetTest::StopScripts(dirs);
         std::vector<std::map<std::string, long>> out;
-        for (int i = 0; i < honest; ++i) out.push_back(clResultFile(root.file("cab" + std::to_string(i) + ".txt")).read());
+        for (int i = 0; i < honest; ++i)
+            out.push_back(clResultFile(root.file("cab" + std::to_string(i) + ".txt")).read());
         return out;
     }
 };
 
-long At(const std::map<std::string, long>& r, const std::string& key) { return r.count(key) ? r.at(key) : -999; }
+long At(const std::map<std::string, long>& r, const std::string& key) {
+    return r.count(key) ? r.at(key) : -999;
+}
 
 TEST_F(SeqGameRuleBattleNamespaceTest, HonestCabinetsAgreeOnEverything) {
     const struct {

@@ -28,9 +28,9 @@ protected:
     void SetUp() override {
         SetUpBed(true);
         std::string error;
-        for (const char* w : {"csv/load_csv/seq_car_mat", "csv/load_csv/seq_camera", "csv/car", "model/car",
-                              "anime/resource/menu_widgets", "anime/resource/select_screens",
-                              "anime/resource/entry_list"})
+        for (const char* w :
+             {"csv/load_csv/seq_car_mat", "csv/load_csv/seq_camera", "csv/car", "model/car",
+              "anime/resource/menu_widgets", "anime/resource/select_screens", "anime/resource/entry_list"})
             ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
         m_images.reset(clImageResourceManager::create(ImageFileList, IMAGE_FILE_COUNT));
         ApplyFrameBufferObjectOverrides(SCREEN_W, SCREEN_H, SCREEN_W, SCREEN_H, false, 0);
@@ -50,7 +50,7 @@ protected:
     }
 
     struct stSeen {
-        std::vector<int> pages;    // in the order shown
+        std::vector<int> pages;  // in the order shown
         std::set<int> titlePhases;
         bool photosReady = false;
         int frames = 0;
@@ -92,8 +92,10 @@ TEST_F(SeqGameRuleBattleTest, MembersSettledBeforeTheTitleShowOnlyTheSecondTitle
         EXPECT_EQ(m_app->m_next_seq, 0) << c.pin;
         EXPECT_EQ(seen.pages, c.pages) << c.pin;
         // Alone, the members are settled within the first page.
-        for (int first : {2, 3, 4, 6}) EXPECT_EQ(seen.titlePhases.count(first), 0u) << c.pin << " phase " << first;
-        for (int second : {7, 8, 9, 5}) EXPECT_EQ(seen.titlePhases.count(second), 1u) << c.pin << " phase " << second;
+        for (int first : {2, 3, 4, 6})
+            EXPECT_EQ(seen.titlePhases.count(first), 0u) << c.pin << " phase " << first;
+        for (int second : {7, 8, 9, 5})
+            EXPECT_EQ(seen.titlePhases.count(second), 1u) << c.pin << " phase " << second;
         EXPECT_FALSE(m_app->m_link_force_error);
         Step(3);
     }
@@ -107,7 +109,8 @@ TEST_F(SeqGameRuleBattleTest, ThePhotoPreparationTakesTheOwnPhotoOnlyInABattle) 
         ASSERT_TRUE(m_images->setPixcamBuffer(2326, own, sizeof own));
         const stSeen seen = RunScreen();
         EXPECT_TRUE(seen.photosReady) << battle;
-        for (int n = 0; n < nsFaceExchange::SLOT_NUM; ++n) EXPECT_EQ(pixcam[n].send, battle && n == 0) << battle << n;
+        for (int n = 0; n < nsFaceExchange::SLOT_NUM; ++n)
+            EXPECT_EQ(pixcam[n].send, battle && n == 0) << battle << n;
         if (battle) {
             EXPECT_EQ(pixcam[0].pixels[100], 0x5A);
         }
@@ -163,7 +166,8 @@ TEST_F(SeqGameRuleBattleTest, TheTurntableCarShrinksByTheStereoSwitch) {
         EXPECT_NEAR(std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]), c.size, 1e-4f) << c.sw;
     }
     ASSERT_NE(clLightControl::getInstance(), nullptr);
-    EXPECT_EQ(clLightControl::getInstance()->getSet(clLightControl::getInstance()->getCurrent()).enable[0], 1);
+    EXPECT_EQ(clLightControl::getInstance()->getSet(clLightControl::getInstance()->getCurrent()).enable[0],
+              1);
 }
 
 }  // namespace
