@@ -24,7 +24,6 @@
 #include "seq/battle/SeqWaitingChallengers.h"
 #include "seq/afterrace/SeqContinueWait.h"
 #include "seq/afterrace/SeqGameOver.h"
-#include "seq/standin/PlaceholderScreens.h"
 #include "seq/SeqGhostMergeThread.h"
 #include "seq/util/menu/common/MenuObjectManager.h"
 #include "seq/util/menu/common/Switch3DDispObject.h"

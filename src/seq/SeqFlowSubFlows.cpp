@@ -13,8 +13,8 @@
 #include "seq/afterrace/SeqContinue.h"
 #include "seq/afterrace/SeqContinueWait.h"
 #include "seq/afterrace/SeqGameOver.h"
+#include "seq/battle/SeqGameRuleBattle.h"
 #include "seq/entry/SeqPixcamShot.h"
-#include "seq/standin/PlaceholderScreens.h"
 #include "testmode_screen/SeqTestMode.h"
 #include "testmode_screen/SeqTestModeScreens.h"
 

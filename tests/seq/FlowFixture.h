@@ -24,7 +24,6 @@
 #include "game/Game.h"
 #include "mkdata/Mkdata.h"
 #include "seq/SeqFlowMain.h"
-#include "seq/standin/PlaceholderScreens.h"
 #include "support/TestSupport.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
@@ -86,13 +85,11 @@ protected:
         m_game = std::make_unique<clGame>();
         m_game->m_pcbId = 0;
         g_script = &m_script;
-        nsSeqPlaceholder::Reset();
         nsSeqFlow::ResetSubFlows();
         ScriptAll();
     }
     void TearDown() override {
         nsSeqFlow::ResetSubFlows();
-        nsSeqPlaceholder::Reset();
         g_script = nullptr;
         delete clApplication::getInstance();
         m_game.reset();

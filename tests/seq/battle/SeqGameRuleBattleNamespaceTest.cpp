@@ -1,0 +1,439 @@
+// The battle set-up between linked cabinets, each a child process in a
+// network namespace of its own running the real rule screen over its real
+// link object: the group, the leader and the voted course agree, the
+// partners' players are taken over, the ghost slots are byte-identical with
+// the table's shares, and every photo crosses in 45 chunks. A hostile member
+// publishes crafted values and records; the honest cabinets bound or refuse
+// them and still agree.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/ImageResourceManager.h"
+#include "common/ImageTable.h"
+#include "common/ScreenSize.h"
+#include "game/ghost/Ghost.h"
+#include "game/ghost/GhostIdNet.h"
+#include "graphics/FrameBufferObjectManager.h"
+#include "network/Net.h"
+#include "network/NetNamespaceLab.h"
+#include "network/NetTestSupport.h"
+#include "seq/AttractFixture.h"
+#include "seq/battle/FaceExchange.h"
+#include "seq/battle/SeqGameRuleBattle.h"
+#include "seq/battle/SeqGameRuleBattlePimpl.h"
+
+using nsNetTest::clNamespaceLab;
+using nsNetTest::clResultFile;
+using nsNetTest::Linked;
+using nsNetTest::UpdateUntil;
+
+namespace {
+
+constexpr int GROUP = 41;
+constexpr int kPhoto = nsFaceExchange::PHOTO_SIZE;
+
+bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+// The photo of entry n: every byte 0x20 + n.
+unsigned char PhotoByte(int n) { return static_cast<unsigned char>(0x20 + n); }
+
+// The course each honest cabinet chose, and its car.
+int Course(int id, const std::vector<int>& courses) { return courses[std::size_t(id)]; }
+int Car(int id) { return id + 2; }
+int Stars(int id) { return 100 * id + 7; }
+
+void PublishEntry(clNet& net, clGame& game, int id, int course) {
+    game.m_scene = enGameScene(15);
+    net.setJoinState(15);
+    net.setBattleEntry(true);
+    net.setPlay(true);
+    net.setCourse(course);
+    net.setJoinCarId(Car(id));
+    net.setJoinBodyColorId(id + 1);
+    net.setJoinVinylId(1);
+    net.setJoinAeroId(1);
+    net.setJoinFinId(1);
+    net.setJoinWingId(1);
+    net.setJoinBonnetId(1);
+    net.setJoinWheelId(1);
+    net.setJoinStar(Stars(id));
+    char pin[12];
+    for (int d = 0; d < 12; ++d) pin[d] = char((id + d) % 10);
+    net.setJoinPinCode(pin);
+    net.setDummyGhostId(ToNetGhostId(clGhostId(clGhostId::DMY, 10 + id, id + 1)));
+}
+
+class clBattleBed : public nsTest::clAttractTest {
+public:
+    bool Up(int id) {
+        m_gl = std::make_unique<nsTest::clGLTestContext>();
+        if (!m_gl->ok()) return false;
+        std::string error;
+        for (const char* w :
+             {"csv/config", "csv/platform", "csv/menu_param", "csv/load_csv/seq_param",
+              "csv/load_csv/seq_lighting", "csv/load_csv/seq_car_mat", "csv/load_csv/seq_camera", "csv/car",
+              "model/car", "anime/resource", "anime/resource/menu_widgets", "anime/resource/select_screens",
+              "anime/resource/entry_list", "ghost/default_trail", "ghost/default_face"})
+            if (!nsMkdata::Write(w, m_dir.path(), error)) return false;
+        m_cwd = std::make_unique<nsTest::clScopedCwd>(m_dir.path());
+        std::ostringstream quiet;
+        nsProgramEntry::CreateSaveDirectories(quiet);
+        m_config = std::make_unique<clConfig>();
+        m_config->USE_SYNC_CONTROL = false;
+        m_config->USE_CAMERA_DEVICE = false;
+        m_rs = std::make_unique<clRenderState>();
+        m_ms = std::make_unique<clMatrixStack>();
+        if (qvCreateTextureControler() != 1) return false;
+        clModel::initPool(64);
+        clMotion::initPool(16);
+        m_csv = std::make_unique<clCSVObjectManager>(16u);
+        clAppSystem::create();
+        m_store = std::make_unique<clTestMode>();
+        m_game = std::make_unique<clGame>();
+        m_attract = std::make_unique<clAtractGame>();
+        m_app = std::make_unique<clApplication>();
+        m_images.reset(clImageResourceManager::create(ImageFileList, IMAGE_FILE_COUNT));
+        ApplyFrameBufferObjectOverrides(SCREEN_W, SCREEN_H, SCREEN_W, SCREEN_H, false, 0);
+        m_targets = std::make_unique<clFrameBufferObjectManager>();
+        m_ghost = std::make_unique<clGhost>();
+        nsNetTest::MakeCabinetDir(m_dir.path());
+        clCommandRunner::getInstance().setRecord(false);
+        m_store->m_pcbId = id + 1;
+        m_game->m_pcbId = id;
+        return true;
+    }
+    void Down() {
+        KillAll();
+        m_app.reset();
+        m_ghost.reset();
+        m_targets.reset();
+        m_images.reset();
+        TearDown();
+    }
+    void TestBody() override {}
+    using clAttractTest::KillAll;
+    using clAttractTest::LiveFibers;
+    using clAttractTest::m_app;
+    using clAttractTest::m_game;
+    using clAttractTest::Step;
+    std::unique_ptr<clImageResourceManager> m_images;
+    std::unique_ptr<clFrameBufferObjectManager> m_targets;
+    std::unique_ptr<clGhost> m_ghost;
+};
+
+// Keeps the link up until every cabinet has written its done file.
+void Linger(clNet& net, const std::string& root, int n) {
+    std::ofstream(root + "/done" + std::to_string(net.getPcbId())) << 1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto all = [&] {
+        for (int i = 0; i < n; ++i)
+            if (!Exists(root + "/done" + std::to_string(i))) return false;
+        return true;
+    };
+    while (!all() && std::chrono::steady_clock::now() < end) {
+        net.update();
+        usleep(2000);
+    }
+}
+
+// FNV-1a over the seven ghost slots.
+long SlotHash(clGhost& ghost) {
+    uint32_t h = 2166136261u;
+    for (int k = 0; k < clGhost::EXTRACT_NUM; ++k) {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(ghost.GetExtract(k));
+        for (int i = 0; i < 180; ++i) h = (h ^ p[i]) * 16777619u;
+    }
+    return long(h);
+}
+
+int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::string& root) {
+    clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
+    clBattleBed bed;
+    if (!bed.Up(id)) return 3;
+    {
+        clGame& game = *bed.m_game;
+        game.m_mode = GAME_MODE_BATTLE;
+        game.m_course = enGameCourseId(Course(id, courses));
+        stGamePlayer& own = game.m_player[id];
+        clGame::SetStGamePlayer(&own, GAME_PLAYER_OWN);
+        clGame::SetStGamePlayerCarId(&own, enGameCarId(Car(id)));
+        own.m_stars = Stars(id);
+        clNet net;
+        net.applySettings({GROUP, id, n});
+        if (!net.isAddressReady()) return 2;
+        net.start();
+        if (!Linked(net, n)) return 5;
+        PublishEntry(net, game, id, Course(id, courses));
+        auto arrived = [&] {
+            for (int j = 0; j < n; ++j)
+                if (j != id && !net.isBattleEntry(j)) return false;
+            return net.getFoundCount() == n;
+        };
+        res.put("arrived", UpdateUntil(net, arrived));
+        bed.m_app->m_next_seq = -1;
+        // The own photo (image 2326 is the own entry's 2327 + id); the others blank.
+        clImageResourceManager* images = clImageResourceManager::getInstance();
+        const std::vector<unsigned char> photo(kPhoto, PhotoByte(id)), blank(kPhoto, 0);
+        for (int e = 0; e < 4; ++e)
+            if (e != id) images->setPixcamBuffer(2327 + e, blank.data(), kPhoto);
+        images->setPixcamBuffer(2326, photo.data(), kPhoto);
+
+        auto* f = bed.m_app->CreateFiber<clSeqGameRuleBattleThread>();
+        if (!f) return 4;
+        const clSeqGameRuleBattleThread::stPimpl* s = f->m_pimpl.get();
+        int frames = 0, passes = 0, copied = 0, refused = 0;
+        bool photosReady = false;
+        while (bed.LiveFibers() > 0 && frames < 8000) {
+            if (s->preparePhotos) f->Draw();
+            photosReady = photosReady || s->photosReady;
+            passes = s->photoPasses;
+            copied = s->copiedChunks;
+            refused = s->refusedChunks;
+            bed.Step();
+            net.update();
+            ++frames;
+            usleep(500);
+        }
+        int received = 0;
+        for (const auto& slot : nsSeqGameRuleBattle::pixcam) received += slot.received;
+        res.put("received", received);
+        bed.KillAll();  // the ended screen goes: its destructor installs the photos
+        res.put("frames", frames);
+        res.put("code", bed.m_app->m_next_seq);
+        res.put("latch", bed.m_app->m_link_force_error);
+        res.put("mask", game.m_battlePcbBits);
+        res.put("leader", game.m_battleLeader);
+        res.put("course", int(game.m_course));
+        res.put("join", net.getJoinState(id));
+        res.put("photos_ready", photosReady);
+        res.put("passes", passes);
+        res.put("copied", copied);
+        res.put("refused", refused);
+        res.put("slots", SlotHash(*bed.m_ghost));
+        res.put("ghosts", bed.m_ghost->GetExtractSize());
+        int defaultsBySkill[10] = {};
+        for (int k = 0; k < clGhost::EXTRACT_NUM; ++k) {
+            const stGhostExtract* x = bed.m_ghost->GetExtract(k);
+            if (x->IsFree()) continue;
+            res.put("from" + std::to_string(int(x->m_pcb)), 1);
+            if (x->m_db == GHOST_DB_DEFAULT && x->m_skill >= 0 && x->m_skill < 10)
+                ++defaultsBySkill[x->m_skill];
+        }
+        int twice = 0;
+        for (int c : defaultsBySkill) twice += c > 1;
+        res.put("default_twice", twice);
+        for (int e = 0; e < 4; ++e) {
+            const std::string k = "e" + std::to_string(e) + "_";
+            const stGamePlayer& p = game.m_player[e];
+            res.put(k + "kind", int(p.m_kind));
+            res.put(k + "car", int(p.m_car));
+            res.put(k + "colour", p.m_parts.m_bodyColor);
+            res.put(k + "stars", p.m_stars);
+            res.put(k + "pin", p.m_pin[0] * 10 + p.m_pin[11]);
+            res.put(k + "dummy", p.m_dummyId.m_number);
+            res.put(k + "frame", game.m_photoFrame[e]);
+            std::vector<unsigned char> got(kPhoto);
+            images->getPixcamBuffer(2327 + e, got.data(), kPhoto);
+            bool uniform = true;
+            for (unsigned char b : got) uniform = uniform && b == got[0];
+            res.put(k + "photo", uniform ? got[0] : -1);
+        }
+        Linger(net, root, n);
+    }
+    bed.Down();
+    return 0;
+}
+
+// A member that plays along with cabinet 0's join states and masks but
+// publishes crafted values: votes 255, car 150, photo frame 99, 65535 stars,
+// a ghost block of foreign owners, bad sources and cars and unterminated
+// paths, and face records no receiver may copy.
+int HostileCabinet(int id, int n, const std::string& root) {
+    clGame game;
+    game.m_pcbId = id;
+    clNet net;
+    net.applySettings({GROUP, id, n});
+    if (!net.isAddressReady()) return 2;
+    net.start();
+    if (!Linked(net, n)) return 5;
+    PublishEntry(net, game, id, 255);
+    net.setJoinCarId(150);
+    net.setJoinStar(65535);
+    net.setCameraFrame(99);
+    uint8_t block[1260];
+    for (int k = 0; k < 7; ++k) {
+        stGhostExtract r;
+        r.m_pcb = uint8_t(k == 0 ? 7 : id);
+        r.m_db = enGhostDB(k == 1 ? 9 : 1);
+        r.m_car = k == 2 ? 0 : k == 3 ? 12 : k >= 4 ? 0 : 3;
+        r.m_id = clGhostId(clGhostId::PPL, 500 + k, id + 1);
+        std::memcpy(r.m_trail, "../../x", 7);
+        std::memset(r.m_trail + 7, 'x', sizeof r.m_trail - 7);
+        std::memset(r.m_photo, '/', sizeof r.m_photo);
+        std::memcpy(block + 180 * k, &r, 180);
+    }
+    net.setExtract(block, 0, sizeof block);
+    net.setNextExtract(1);
+    nsFaceExchange::stFaceRecord crafted[4];
+    crafted[0].slot = int8_t(200);
+    crafted[0].length = 1300;
+    crafted[1].slot = 1;
+    crafted[1].length = 5000;
+    crafted[2].slot = 2;
+    crafted[2].offset = 57000;
+    crafted[2].length = 1300;
+    crafted[3].slot = 2;
+    crafted[3].length = 1300;
+    for (auto& c : crafted) {
+        c.receivers = 0x0F;
+        std::memset(c.data, 0xEE, sizeof c.data);
+    }
+    crafted[3].receivers = uint8_t(1u << id);  // a mask without any receiver
+    int frame = 0, exchangeStart = -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(200);
+    while (std::chrono::steady_clock::now() < end) {
+        bool all = true;
+        for (int i = 0; i < n; ++i)
+            if (i != id && !Exists(root + "/done" + std::to_string(i))) all = false;
+        if (all) break;
+        net.setJoinState(net.getJoinState(0) > 0 ? net.getJoinState(0) : 15);
+        net.setBattlePcbBit(net.getBattlePcbBit(0));
+        net.setBattlePcbBitOld(net.getBattlePcbBit(0));
+        // Crafted chunks while the others exchange, then "all sent".
+        nsFaceExchange::stFaceRecord first;
+        if (net.getFaceData(0)) nsFaceExchange::Unpack(*net.getFaceData(0), &first);
+        if (exchangeStart < 0 && first.sequence != 0) exchangeStart = frame;
+        nsFaceExchange::stFaceRecord r = crafted[(frame / 3) % 4];
+        r.sequence = uint8_t(frame / 3 % 100 + 1);
+        if (exchangeStart >= 0 && frame > exchangeStart + 300) {
+            r = nsFaceExchange::stFaceRecord();
+            r.sequence = 255;
+        }
+        for (int p = 0; p < 4; ++p) {
+            nsFaceExchange::stFaceRecord them;
+            if (p != id && net.getFaceData(p)) nsFaceExchange::Unpack(*net.getFaceData(p), &them);
+            r.ack[p] = p != id ? them.sequence : 0;
+        }
+        stNetFaceData bytes;
+        nsFaceExchange::Pack(r, &bytes);
+        net.setFaceData(bytes);
+        net.update();
+        ++frame;
+        usleep(1000);
+    }
+    std::ofstream(root + "/done" + std::to_string(id)) << 1;
+    return 0;
+}
+
+class SeqGameRuleBattleNamespaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string skip = nsNetTest::NamespaceSkipReason();
+        if (!skip.empty()) GTEST_SKIP() << skip;
+        nsTest::clGLTestContext probe;
+        if (!probe.ok()) GTEST_SKIP() << "no X display: GL skipped";
+    }
+    // Honest cabinets 0..honest-1 vote `courses`; a hostile one follows when asked.
+    std::vector<std::map<std::string, long>> Run(const std::vector<int>& courses, bool hostile) {
+        const int honest = int(courses.size());
+        const int n = honest + (hostile ? 1 : 0);
+        clNamespaceLab lab(n);
+        EXPECT_TRUE(lab.ok());
+        nsTest::clTempDir root;
+        const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, n);
+        const std::string base = root.path();
+        std::vector<pid_t> pids;
+        for (int i = 0; i < honest; ++i)
+            pids.push_back(lab.spawn(i, dirs[i], [=] { return HonestCabinet(i, n, courses, base); }));
+        if (hostile)
+            pids.push_back(lab.spawn(honest, dirs[honest], [=] { return HostileCabinet(honest, n, base); }));
+        for (std::size_t i = 0; i < pids.size(); ++i) EXPECT_EQ(lab.wait(pids[i], 280), 0) << "cabinet " << i;
+        nsNetTest::StopScripts(dirs);
+        std::vector<std::map<std::string, long>> out;
+        for (int i = 0; i < honest; ++i)
+            out.push_back(clResultFile(root.file("cab" + std::to_string(i) + ".txt")).read());
+        return out;
+    }
+};
+
+long At(const std::map<std::string, long>& r, const std::string& key) {
+    return r.count(key) ? r.at(key) : -999;
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, HonestCabinetsAgreeOnEverything) {
+    const struct {
+        const char* what;
+        std::vector<int> courses;
+        int course, ghosts;
+    } cases[] = {
+        {"two cabinets, two courses: the lower cabinet's", {3, 1}, 3, 6},
+        {"four cabinets, two votes against one each", {2, 4, 2, 1}, 2, 4},
+    };
+    for (const auto& c : cases) {
+        const auto r = Run(c.courses, false);
+        const int n = int(c.courses.size());
+        ASSERT_EQ(int(r.size()), n) << c.what;
+        for (int i = 0; i < n; ++i) {
+            const auto& m = r[std::size_t(i)];
+            SCOPED_TRACE(std::string(c.what) + ", cabinet " + std::to_string(i));
+            ASSERT_EQ(At(m, "arrived"), 1);
+            EXPECT_EQ(At(m, "code"), 0);
+            EXPECT_EQ(At(m, "latch"), 0);
+            EXPECT_EQ(At(m, "mask"), (1 << n) - 1);
+            EXPECT_EQ(At(m, "leader"), 0);
+            EXPECT_EQ(At(m, "course"), c.course);
+            EXPECT_EQ(At(m, "join"), 18);
+            EXPECT_EQ(At(m, "slots"), At(r[0], "slots")) << "byte-identical ghost slots";
+            EXPECT_LE(At(m, "ghosts"), c.ghosts);
+            EXPECT_EQ(At(m, "default_twice"), 0);
+            // One photo from each other cabinet, 45 chunks each.
+            EXPECT_EQ(At(m, "copied"), 45 * (n - 1));
+            EXPECT_EQ(At(m, "refused"), 0);
+            EXPECT_EQ(At(m, "received"), n - 1);
+            for (int e = 0; e < n; ++e) {
+                const std::string k = "e" + std::to_string(e) + "_";
+                EXPECT_EQ(At(m, k + "car"), Car(e)) << e;
+                EXPECT_EQ(At(m, k + "stars"), Stars(e)) << e;
+                if (e == i) continue;
+                EXPECT_EQ(At(m, k + "kind"), 2 + e) << e;
+                EXPECT_EQ(At(m, k + "colour"), e + 1) << e;
+                EXPECT_EQ(At(m, k + "pin"), e % 10 * 10 + (e + 11) % 10) << e;
+                EXPECT_EQ(At(m, k + "dummy"), 10 + e) << e;
+                EXPECT_EQ(At(m, k + "photo"), PhotoByte(e)) << e;
+            }
+        }
+    }
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, AHostileMemberIsBoundedAndRefused) {
+    const auto r = Run({3, 1}, true);
+    ASSERT_EQ(r.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const auto& m = r[std::size_t(i)];
+        SCOPED_TRACE("cabinet " + std::to_string(i));
+        ASSERT_EQ(At(m, "arrived"), 1);
+        EXPECT_TRUE(At(m, "code") == 0 || At(m, "latch") == 1);
+        EXPECT_EQ(At(m, "mask"), 0x7);
+        // 255 is not counted: the honest tie goes to cabinet 0.
+        EXPECT_EQ(At(m, "course"), 3);
+        EXPECT_EQ(At(m, "slots"), At(r[0], "slots"));
+        EXPECT_EQ(At(m, "from2"), -999) << "no record of the hostile block is taken";
+        EXPECT_EQ(At(m, "e2_car"), 1);
+        EXPECT_EQ(At(m, "e2_stars"), 9999);
+        EXPECT_GE(At(m, "e2_frame"), 0);
+        EXPECT_LE(At(m, "e2_frame"), 10);
+        EXPECT_EQ(At(m, "e2_photo"), 0) << "nothing of the hostile chunks is installed";
+        EXPECT_GT(At(m, "refused"), 0);
+        EXPECT_EQ(At(m, "copied"), 45);
+        EXPECT_EQ(At(m, "e" + std::to_string(1 - i) + "_photo"), PhotoByte(1 - i));
+    }
+}
+
+}  // namespace
