@@ -56,6 +56,7 @@ std::vector<stFrame> ReadTrace(const std::string& text) {
 const char* const kRed = "FF0000FF";
 const char* const kWhite = "FFFFFFFF";
 const char* const kGreen = "00FF00FF";
+const char* const kYellow = "FFFF00FF";
 
 class TestModeWalkTest : public nsTest::clScreenRunTest {
 protected:
@@ -88,6 +89,9 @@ TEST_F(TestModeWalkTest, EveryScreenShowsItsRowsAndColours) {
     // Every screen opens on EXIT and ENTER leaves it; the menu keeps its row.
     Shot(20, "menu");
     Key(4, "enter", "coin");
+    // GAME COST up to 3, FREE PLAY on; each confirmed value is saved.
+    for (const char* k : {"down", "enter", "up", "enter", "down", "down", "enter", "up", "enter", "down"})
+        Key(4, k);
     Key(4, "enter");
     Key(6, "down");
     Key(4, "enter", "game");
@@ -135,6 +139,9 @@ TEST_F(TestModeWalkTest, EveryScreenShowsItsRowsAndColours) {
     Key(6, "down");
     Key(4, "enter", "others");
     Key(4, "enter");
+    Key(6, "down");  // wraps to COIN OPTIONS
+    Key(4, "enter", "coin-again");
+    Key(4, "enter");
     Key(6, "test-off");
     std::vector<int> at;
     std::vector<std::string> names;
@@ -154,7 +161,8 @@ TEST_F(TestModeWalkTest, EveryScreenShowsItsRowsAndColours) {
         "MENU",          "COIN OPTIONS", "MENU",      "GAME OPTIONS", "MENU",        "I/O TEST",
         "I/O PCB CHECK", "I/O TEST",     "LAMP TEST", "I/O TEST",     "SWITCH TEST", "I/O TEST",
         "MENU",          "MONITOR TEST", "MENU",      "SOUND TEST",   "MENU",        "BOOKKEEPING (1/3)",
-        "MENU",          "DATA CLEAR",   "MENU",      "OTHERS",       "MENU"};
+        "MENU",          "DATA CLEAR",   "MENU",      "OTHERS",       "MENU",        "COIN OPTIONS",
+        "MENU"};
     EXPECT_EQ(titles, walked) << m_out;
 
     // Each screen's first frame: its rows, the cursor red on its first row.
@@ -202,6 +210,29 @@ TEST_F(TestModeWalkTest, EveryScreenShowsItsRowsAndColours) {
         if (first->has("DEFAULT IN GREEN")) {
             EXPECT_TRUE(first->has("DEFAULT IN GREEN", kGreen)) << c.title;
         }
+    }
+    {
+        // Re-entered, COIN OPTIONS shows the changed values yellow, the
+        // default continue cost green.
+        const stFrame* again = nullptr;
+        for (const stFrame& f : frames)
+            if (f.title() == "COIN OPTIONS") again = &f;
+        ASSERT_NE(again, nullptr);
+        const struct {
+            int y;
+            const char *text, *colour;
+        } values[] = {{130, "3", kYellow}, {160, "2", kGreen}, {190, "ON", kYellow}};
+        for (const auto& v : values) {
+            bool found = false;
+            for (const stText& t : again->texts)
+                found = found || (t.x == 570 && t.y == v.y && t.text == v.text && t.colour == v.colour);
+            EXPECT_TRUE(found) << v.text << " at " << v.y;
+        }
+        const nsTest::stShot& p = shot["coin-again"];
+        EXPECT_GT(p.count(560, 118, 600, 142, 1,
+                          [](nsMkdata::stRGBA c) { return c.r > 120 && c.g > 120 && c.b < 60; }),
+                  10)
+            << "GAME COST 3 in yellow";
     }
     for (const stFrame& f : frames)
         ASSERT_FALSE(f.has("Recovering network connections"))
