@@ -93,6 +93,8 @@ TEST_F(TestModeWalkTest, EveryScreenShowsItsRowsAndColours) {
     for (const char* k : {"down", "enter", "up", "enter", "down", "down", "enter", "up", "enter", "down"})
         Key(4, k);
     Key(4, "enter");
+    Key(6, "enter", "coin-again");  // the menu kept its row
+    Key(4, "enter");
     Key(6, "down");
     Key(4, "enter", "game");
     Key(4, "enter");
@@ -135,12 +137,18 @@ TEST_F(TestModeWalkTest, EveryScreenShowsItsRowsAndColours) {
     Key(4, "enter");
     Key(6, "down");
     Key(4, "enter", "dataclear");
+    // MENU SETTING INITIALIZE: NO closes the question, YES clears.
+    for (const char* k : {"down", "down", "enter", "enter", "enter", "down"}) Key(4, k);
+    Key(4, "enter", "complete");
+    Key(70, "down");
+    Key(4, "down");
+    Key(4, "down");  // EXIT
     Key(4, "enter");
     Key(6, "down");
     Key(4, "enter", "others");
     Key(4, "enter");
     Key(6, "down");  // wraps to COIN OPTIONS
-    Key(4, "enter", "coin-again");
+    Key(4, "enter", "coin-cleared");
     Key(4, "enter");
     Key(6, "test-off");
     std::vector<int> at;
@@ -158,11 +166,11 @@ TEST_F(TestModeWalkTest, EveryScreenShowsItsRowsAndColours) {
     for (const stFrame& f : frames)
         if (!f.title().empty() && (titles.empty() || titles.back() != f.title())) titles.push_back(f.title());
     const std::vector<std::string> walked = {
-        "MENU",          "COIN OPTIONS", "MENU",      "GAME OPTIONS", "MENU",        "I/O TEST",
-        "I/O PCB CHECK", "I/O TEST",     "LAMP TEST", "I/O TEST",     "SWITCH TEST", "I/O TEST",
-        "MENU",          "MONITOR TEST", "MENU",      "SOUND TEST",   "MENU",        "BOOKKEEPING (1/3)",
-        "MENU",          "DATA CLEAR",   "MENU",      "OTHERS",       "MENU",        "COIN OPTIONS",
-        "MENU"};
+        "MENU",        "COIN OPTIONS",      "MENU",          "COIN OPTIONS", "MENU",      "GAME OPTIONS",
+        "MENU",        "I/O TEST",          "I/O PCB CHECK", "I/O TEST",     "LAMP TEST", "I/O TEST",
+        "SWITCH TEST", "I/O TEST",          "MENU",          "MONITOR TEST", "MENU",      "SOUND TEST",
+        "MENU",        "BOOKKEEPING (1/3)", "MENU",          "DATA CLEAR",   "MENU",      "OTHERS",
+        "MENU",        "COIN OPTIONS",      "MENU"};
     EXPECT_EQ(titles, walked) << m_out;
 
     // Each screen's first frame: its rows, the cursor red on its first row.
@@ -211,28 +219,46 @@ TEST_F(TestModeWalkTest, EveryScreenShowsItsRowsAndColours) {
             EXPECT_TRUE(first->has("DEFAULT IN GREEN", kGreen)) << c.title;
         }
     }
+    // The last frame of each visit of a screen, in the order walked.
+    std::vector<const stFrame*> visits;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].title().empty()) continue;
+        if (!visits.empty() && visits.back()->title() == frames[i].title() && visits.back() == &frames[i - 1])
+            visits.back() = &frames[i];
+        else
+            visits.push_back(&frames[i]);
+    }
+    auto lastOf = [&](const std::string& title, int visit) -> const stFrame* {
+        for (const stFrame* f : visits)
+            if (f->title() == title && visit-- == 0) return f;
+        return nullptr;
+    };
+    // COIN OPTIONS' values at the end of its visits: changed ones yellow,
+    // defaults green; after MENU SETTING INITIALIZE all default again.
+    const struct {
+        int visit;
+        const char *game, *gameColour, *freePlay, *freeColour;
+    } coin[] = {{1, "3", kYellow, "ON", kYellow}, {2, "2", kGreen, "OFF", kGreen}};
+    for (const auto& c : coin) {
+        const stFrame* f = lastOf("COIN OPTIONS", c.visit);
+        ASSERT_NE(f, nullptr) << c.visit;
+        auto at = [&](int y, const char* text, const char* colour) {
+            for (const stText& t : f->texts)
+                if (t.x == 570 && t.y == y && t.text == text && t.colour == colour) return true;
+            return false;
+        };
+        EXPECT_TRUE(at(130, c.game, c.gameColour)) << "GAME COST, visit " << c.visit;
+        EXPECT_TRUE(at(160, "2", kGreen)) << "CONTINUE COST, visit " << c.visit;
+        EXPECT_TRUE(at(190, c.freePlay, c.freeColour)) << "FREE PLAY, visit " << c.visit;
+    }
+    auto yellow = [](nsMkdata::stRGBA c) { return c.r > 120 && c.g > 120 && c.b < 60; };
+    EXPECT_GT(shot["coin-again"].count(560, 118, 600, 142, 1, yellow), 10) << "GAME COST 3 in yellow";
+    EXPECT_EQ(shot["coin-cleared"].count(560, 118, 600, 142, 1, yellow), 0);
     {
-        // Re-entered, COIN OPTIONS shows the changed values yellow, the
-        // default continue cost green.
-        const stFrame* again = nullptr;
+        bool complete = false;
         for (const stFrame& f : frames)
-            if (f.title() == "COIN OPTIONS") again = &f;
-        ASSERT_NE(again, nullptr);
-        const struct {
-            int y;
-            const char *text, *colour;
-        } values[] = {{130, "3", kYellow}, {160, "2", kGreen}, {190, "ON", kYellow}};
-        for (const auto& v : values) {
-            bool found = false;
-            for (const stText& t : again->texts)
-                found = found || (t.x == 570 && t.y == v.y && t.text == v.text && t.colour == v.colour);
-            EXPECT_TRUE(found) << v.text << " at " << v.y;
-        }
-        const nsTest::stShot& p = shot["coin-again"];
-        EXPECT_GT(p.count(560, 118, 600, 142, 1,
-                          [](nsMkdata::stRGBA c) { return c.r > 120 && c.g > 120 && c.b < 60; }),
-                  10)
-            << "GAME COST 3 in yellow";
+            complete = complete || (f.title() == "DATA CLEAR" && f.has("COMPLETE !"));
+        EXPECT_TRUE(complete) << "MENU SETTING INITIALIZE done";
     }
     for (const stFrame& f : frames)
         ASSERT_FALSE(f.has("Recovering network connections"))
