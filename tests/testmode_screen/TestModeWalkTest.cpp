@@ -149,8 +149,7 @@ TEST_F(TestModeWalkTest, EveryScreenShowsItsRowsAndColours) {
     Key(4, "enter");
     Key(6, "down");  // wraps to COIN OPTIONS
     Key(4, "enter", "coin-cleared");
-    Key(4, "enter");
-    Key(6, "test-off");
+    Key(6, "test-off");  // from a screen
     std::vector<int> at;
     std::vector<std::string> names;
     for (const auto& s : m_shots) at.push_back(s.second), names.push_back(s.first);
@@ -172,6 +171,8 @@ TEST_F(TestModeWalkTest, EveryScreenShowsItsRowsAndColours) {
         "MENU",        "BOOKKEEPING (1/3)", "MENU",          "DATA CLEAR",   "MENU",      "OTHERS",
         "MENU",        "COIN OPTIONS",      "MENU"};
     EXPECT_EQ(titles, walked) << m_out;
+    // The TEST switch turned off in a screen: one more menu set-up, then 25.
+    EXPECT_NE(m_out.find("the flow ended with 25\n"), std::string::npos) << m_out;
 
     // Each screen's first frame: its rows, the cursor red on its first row.
     const struct {

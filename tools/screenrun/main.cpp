@@ -240,7 +240,7 @@ int main(int argc, char** argv) {
         app->RunSequence<clSeqScreenRunThread>(&o, &keys);
     } else if (clSeqScreenRunThread* page = app->CreateFiber<clSeqScreenRunThread>(&o, &keys)) {
         app->RegisterDrawFiber(page);
-        flow->second();
+        std::cout << "screenrun: the flow ended with " << flow->second() << "\n";
     }
     // Screens a page started run fibers of their own: end and reap them in
     // frame passes, as the game flow's next sequence would.
