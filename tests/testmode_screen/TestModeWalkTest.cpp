@@ -131,6 +131,8 @@ TEST_F(TestModeWalkTest, EveryScreenShowsItsRowsAndColours) {
     Key(4, "enter");  // EXIT
     Key(6, "down");
     Key(4, "enter", "sound");
+    // GAME from 10 to 12, then up to EXIT.
+    for (const char* k : {"down", "enter", "up", "up", "enter", "up"}) Key(4, k);
     Key(4, "enter");
     Key(6, "down");
     Key(4, "enter", "bookkeeping");
@@ -251,6 +253,14 @@ TEST_F(TestModeWalkTest, EveryScreenShowsItsRowsAndColours) {
         EXPECT_TRUE(at(130, c.game, c.gameColour)) << "GAME COST, visit " << c.visit;
         EXPECT_TRUE(at(160, "2", kGreen)) << "CONTINUE COST, visit " << c.visit;
         EXPECT_TRUE(at(190, c.freePlay, c.freeColour)) << "FREE PLAY, visit " << c.visit;
+    }
+    {
+        const stFrame* sound = lastOf("SOUND TEST", 0);
+        ASSERT_NE(sound, nullptr);
+        bool game12 = false;
+        for (const stText& t : sound->texts)
+            game12 = game12 || (t.x == 620 && t.y == 160 && t.text == "12" && t.colour == kYellow);
+        EXPECT_TRUE(game12) << "SOUND TEST GAME 12 in yellow";
     }
     auto yellow = [](nsMkdata::stRGBA c) { return c.r > 120 && c.g > 120 && c.b < 60; };
     EXPECT_GT(shot["coin-again"].count(560, 118, 600, 142, 1, yellow), 10) << "GAME COST 3 in yellow";
