@@ -12,10 +12,10 @@ namespace nsScreenRun {
 
 struct stOptions {
     std::string page;
-    int frames = 600;               // ends after this many frames (0: until killed)
+    int frames = 600;                                // ends after this many frames (0: until killed)
     std::vector<std::pair<int, std::string>> shots;  // frame, file (PPM)
-    std::string keys;               // frame-stamped key presses, "FRAME KEY" a line
-    int cost = -1, coins = -1;      // -1: the page's own script
+    std::string keys;                                // frame-stamped key presses, "FRAME KEY" a line
+    int cost = -1, coins = -1;                       // -1: the page's own script
     bool freePlay = false;
     int stars = -1;
     long long pin = -1;
@@ -35,11 +35,19 @@ public:
 };
 
 using tdPageFactory = std::unique_ptr<clScreenPage> (*)(const stOptions&);
+// A flow of screens the program runs on its main thread, as the game flow
+// runs them, while the page's fiber runs beside them; it returns when the
+// flow ends.
+using tdPageFlow = int (*)();
 
 std::map<std::string, tdPageFactory>& Pages();
+std::map<std::string, tdPageFlow>& PageFlows();
 
 struct stPageRegistrar {
-    stPageRegistrar(const char* name, tdPageFactory factory) { Pages()[name] = factory; }
+    stPageRegistrar(const char* name, tdPageFactory factory, tdPageFlow flow = nullptr) {
+        Pages()[name] = factory;
+        if (flow) PageFlows()[name] = flow;
+    }
 };
 
 }  // namespace nsScreenRun
@@ -48,3 +56,5 @@ struct stPageRegistrar {
 #define SCREENRUN_CONCAT(a, b) SCREENRUN_CONCAT2(a, b)
 #define SCREENRUN_PAGE(name, factory) \
     static ::nsScreenRun::stPageRegistrar SCREENRUN_CONCAT(s_screenPage_, __LINE__)(name, factory)
+#define SCREENRUN_FLOW_PAGE(name, factory, flow) \
+    static ::nsScreenRun::stPageRegistrar SCREENRUN_CONCAT(s_screenPage_, __LINE__)(name, factory, flow)

@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "common/ImageTable.h"
-#include "common/SpriteManager.h"
 #include "common/ScreenSize.h"
+#include "common/SpriteManager.h"
 #include "game/Game.h"
-#include "graphics/FrameBufferObject.h"
 #include "game/GameObjectHooks.h"
 #include "game/LineManager.h"
 #include "game/Preload.h"
 #include "game/ghost/GhostHooks.h"
 #include "game/ghost/GhostManagerHooks.h"
+#include "graphics/FrameBufferObject.h"
 #include "race_draw/CarFBOManagerHooks.h"
 #include "screenrun/ScreenPage.h"
 #include "seq/util/menu/common/MenuObjectHooks.h"
@@ -39,6 +39,11 @@ namespace nsScreenRun {
 std::map<std::string, tdPageFactory>& Pages() {
     static std::map<std::string, tdPageFactory> pages;
     return pages;
+}
+
+std::map<std::string, tdPageFlow>& PageFlows() {
+    static std::map<std::string, tdPageFlow> flows;
+    return flows;
 }
 
 }  // namespace nsScreenRun
@@ -70,7 +75,8 @@ bool WriteShot(const std::string& path) {
     }
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << w << " " << h << "\n255\n";
-    for (int y = h - 1; y >= 0; --y) out.write(reinterpret_cast<const char*>(&rgb[static_cast<size_t>(y) * w * 3]), w * 3);
+    for (int y = h - 1; y >= 0; --y)
+        out.write(reinterpret_cast<const char*>(&rgb[static_cast<size_t>(y) * w * 3]), w * 3);
     return static_cast<bool>(out);
 }
 
@@ -94,9 +100,14 @@ public:
     // The page loads its pictures here, on the main thread that holds the GL
     // context, before the sequence's own thread starts (as a screen's set-up).
     clSeqScreenRunThread(const stOptions* o, std::vector<stKey>* keys)
-        : m_o(o), m_keys(keys), m_page(Pages().at(o->page)(*o)) {}
+        : m_o(o),
+          m_keys(keys),
+          m_page(Pages().at(o->page)(*o)),
+          m_byFrame(PageFlows().count(o->page) > 0),
+          m_written(o->shots.size()) {}
     void Run(void*) {
         for (int frame = 0; m_o->frames <= 0 || frame < m_o->frames; ++frame) {
+            m_frame = frame;
             for (const stKey& k : *m_keys)
                 if (k.frame == frame) m_page->Key(k.key);
             m_page->Update(frame);
@@ -108,15 +119,27 @@ public:
     // Draw runs on the main thread, which holds the GL context; the window's
     // front buffer then holds the previous frame.
     void Draw() override {
-        for (const auto& s : m_o->shots)
-            if (s.first + 1 == m_drawn && !WriteShot(s.second)) std::cerr << "screenrun: cannot write " << s.second << "\n";
+        // Beside a flow the fiber also steps in the frame loop's passes between
+        // screens, which draw nothing: its shots count its own frames, and
+        // each is the last picture drawn up to that frame.
+        std::vector<bool> due(m_o->shots.size());
+        for (size_t i = 0; i < due.size(); ++i) {
+            if (!m_byFrame) {
+                due[i] = m_o->shots[i].first + 1 == m_drawn;
+            } else if (!m_written[i] && m_o->shots[i].first < m_frame) {
+                due[i] = m_written[i] = true;
+            }
+        }
+        for (size_t i = 0; i < due.size(); ++i)
+            if (due[i] && !WriteShot(m_o->shots[i].second))
+                std::cerr << "screenrun: cannot write " << m_o->shots[i].second << "\n";
         ++m_drawn;
         if (!m_ended) m_page->Draw();
         // The sprite entries of this frame so far (the page's own), one line
         // each: image, then the first corner.
-        for (const auto& shot : m_o->shots)
-            if (shot.first + 1 == m_drawn && !WriteEntries(shot.second + ".entries"))
-                std::cerr << "screenrun: cannot write " << shot.second << ".entries\n";
+        for (size_t i = 0; i < due.size(); ++i)
+            if (due[i] && !WriteEntries(m_o->shots[i].second + ".entries"))
+                std::cerr << "screenrun: cannot write " << m_o->shots[i].second << ".entries\n";
     }
 
 private:
@@ -125,6 +148,9 @@ private:
     std::unique_ptr<clScreenPage> m_page;
     int m_drawn = 0;
     bool m_ended = false;
+    bool m_byFrame;
+    std::vector<bool> m_written;
+    int m_frame = 0;
 };
 
 int Usage(int code) {
@@ -209,7 +235,13 @@ int main(int argc, char** argv) {
         if (o.cost >= 0) coin->setCost(COIN_COST_GAME, o.cost);
         if (o.coins >= 0) coin->setServiceOnly(o.coins, 0);
     }
-    app->RunSequence<clSeqScreenRunThread>(&o, &keys);
+    const auto flow = PageFlows().find(o.page);
+    if (flow == PageFlows().end()) {
+        app->RunSequence<clSeqScreenRunThread>(&o, &keys);
+    } else if (clSeqScreenRunThread* page = app->CreateFiber<clSeqScreenRunThread>(&o, &keys)) {
+        app->RegisterDrawFiber(page);
+        std::cout << "screenrun: the flow ended with " << flow->second() << "\n";
+    }
     // Screens a page started run fibers of their own: end and reap them in
     // frame passes, as the game flow's next sequence would.
     app->KillAll();
