@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <boost/filesystem.hpp>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "common/FileSaveSystemThread.h"
+#include "common/FileSystem.h"
 #include "game/Game.h"
 #include "game/ghost/GhostData.h"
 #include "game/ghost/GhostManager.h"
@@ -219,20 +222,62 @@ const clGhostId PIN_UPDATED(clGhostId::PPL, 1000, 3);  // a shared record cabine
 const clGhostId GUEST_NEWEST(clGhostId::NPL, 10, 3), GUEST_MIDDLE(clGhostId::NPL, 11, 1),
     GUEST_OLDEST(clGhostId::NPL, 12, 0);
 
+// The disk without its syncs, for a fixture that no power loss can touch:
+// the save system syncs every file it writes, seconds for a full store.
+class clUnsyncedDisk : public FileSystem::clDiskIO {
+public:
+    clUnsyncedDisk() { FileSystem::SetDiskIO(this); }
+    ~clUnsyncedDisk() override { FileSystem::SetDiskIO(nullptr); }
+    int fdatasync(int) override { return 0; }
+    int fsync(int) override { return 0; }
+    int startSync(int) override { return 0; }
+    int finishSync(int) override { return 0; }
+    void dropSync(int) override {}
+};
+
+// The shared records, written once and copied into each cabinet's save
+// tree: PIN ones 20 days old and older, guests 2 days old and older, a
+// minute apart. Their dates are equal everywhere, so none is sent, and they
+// need no runs or photos.
+void WriteSharedRecords(const std::string& dir, const std::vector<std::string>& cabinets) {
+    namespace fs = boost::filesystem;
+    {
+        clUnsyncedDisk disk;
+        fs::create_directories(dir);
+        nsTest::clScopedCwd cwd(dir);
+        std::ostringstream sink;
+        nsProgramEntry::CreateSaveDirectories(sink);
+        for (int n = 0; n < BASE_PINS; ++n)
+            nsPlayerDbTree::WritePin(
+                nsPlayerDbTree::MakePin(1000 + n, 3, MinutesAgo(20 * 1440 + n), 200000000000LL + n));
+        for (int n = 0; n < BASE_GUESTS; ++n)
+            nsPlayerDbTree::WriteNonPin(nsPlayerDbTree::MakeNonPin(5000 + n, 3, MinutesAgo(2 * 1440 + n)),
+                                        FULL_COURSE);
+    }
+    for (const char* copy : {"/save0", "/save1"}) {
+        const std::string from = dir + copy;
+        for (fs::recursive_directory_iterator it(from), end; it != end; ++it) {
+            const std::string rel = it->path().string().substr(from.size());
+            const bool isDir = fs::is_directory(it->path());
+            std::string bytes;
+            if (!isDir) {
+                std::ifstream in(it->path().string(), std::ios::binary);
+                bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+            for (const std::string& cabinet : cabinets) {
+                if (isDir)
+                    fs::create_directories(cabinet + copy + rel);
+                else
+                    std::ofstream(cabinet + copy + rel, std::ios::binary) << bytes;
+            }
+        }
+    }
+}
+
+// What only some cabinets hold.
 void WriteFullStore(int id) {
     std::ostringstream sink;
     nsProgramEntry::CreateSaveDirectories(sink);
-    // Shared records: PIN ones 20 days old and older, guests 2 days old and
-    // older, a minute apart; equal dates everywhere, so none is sent (and
-    // they need no runs or photos).
-    for (int n = 0; n < BASE_PINS; ++n) {
-        const bool updated = id == 3 && n == 0;
-        nsPlayerDbTree::WritePin(nsPlayerDbTree::MakePin(
-            1000 + n, 3, updated ? MinutesAgo(30) : MinutesAgo(20 * 1440 + n), 200000000000LL + n));
-    }
-    for (int n = 0; n < BASE_GUESTS; ++n)
-        nsPlayerDbTree::WriteNonPin(nsPlayerDbTree::MakeNonPin(5000 + n, 3, MinutesAgo(2 * 1440 + n)),
-                                    FULL_COURSE);
     switch (id) {
         case 0:
             nsPlayerDbTree::WritePinWithFiles(nsPlayerDbTree::MakePin(1, 0, MinutesAgo(60), 300000000001LL));
@@ -250,6 +295,8 @@ void WriteFullStore(int id) {
                 nsPlayerDbTree::MakePin(2, 2, MinutesAgo(20 * 1440 + 500), 300000000002LL));
             break;
         case 3:
+            // A newer copy of a shared record.
+            nsPlayerDbTree::WritePin(nsPlayerDbTree::MakePin(1000, 3, MinutesAgo(30), 200000000000LL));
             nsPlayerDbTree::WriteNonPinWithFiles(nsPlayerDbTree::MakeNonPin(10, 3, MinutesAgo(60)),
                                                  FULL_COURSE);
             break;
@@ -283,6 +330,7 @@ TEST(SeqGhostMergeNamespaceTest, FourFullCabinetsAtBootKeepTheNewestWithinTheSto
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 4);
     g_fullNow = clDateTime();
+    WriteSharedRecords(root.file("shared"), dirs);
     std::vector<pid_t> pids;
     for (int i = 0; i < 4; ++i)
         pids.push_back(
@@ -344,8 +392,8 @@ TEST(SeqGhostMergeNamespaceTest, ALoneCabinetEndsItsBootPassWithSeven) {
 
 namespace {
 
-// How cabinet 1 of a scripted pair misbehaves once the pass reaches the target lists.
-enum { PARTNER_HONEST, PARTNER_SWITCHED_OFF, PARTNER_ENDED, PARTNER_SILENT, PARTNER_GREEDY };
+// How cabinet 1 of a scripted pair misbehaves once the pass reaches the step named below.
+enum { PARTNER_HONEST, PARTNER_SWITCHED_OFF, PARTNER_ENDED, PARTNER_SILENT, PARTNER_GREEDY, PARTNER_STALLED };
 
 int ScriptedCabinet(int id, int store, int partner) {
     WriteStore(id, store);
@@ -372,8 +420,9 @@ int ScriptedCabinet(int id, int store, int partner) {
         merge->m_start = true;
         bool running = true, killed = false;
         int frames = 0, result = -1;
-        const int trigger = partner == PARTNER_SILENT ? clSeqGhostMergeThread::STEP_PRE_DATA
-                                                      : clSeqGhostMergeThread::STEP_LISTS;
+        const int trigger = partner == PARTNER_SILENT    ? clSeqGhostMergeThread::STEP_PRE_DATA
+                            : partner == PARTNER_STALLED ? clSeqGhostMergeThread::STEP_TRANSFER
+                                                         : clSeqGhostMergeThread::STEP_LISTS;
         for (; frames < 12000; ++frames) {
             if (!killed && merge->m_done) break;
             if (id == 1 && partner != PARTNER_HONEST && partner != PARTNER_GREEDY && running &&
@@ -387,6 +436,12 @@ int ScriptedCabinet(int id, int store, int partner) {
                 }
             }
             if (running || killed) manager.Run();
+            // Cabinet 1's fiber stops at the transfer, still in the party:
+            // cabinet 0 waits there, unbounded but for the boot pass's
+            // overall limit, which frames of 60 units run down in seconds.
+            if (id == 0 && partner == PARTNER_STALLED &&
+                merge->m_step == clSeqGhostMergeThread::STEP_TRANSFER)
+                clAppSystem::getInstance()->setFrameRate(1);
             // Cabinet 0 announces far more than it has to send: the turn still passes on.
             if (id == 0 && partner == PARTNER_GREEDY && merge->m_step == clSeqGhostMergeThread::STEP_TRANSFER)
                 net.setMergeTargetNeedSendCount(1000000);
@@ -440,6 +495,7 @@ TEST(SeqGhostMergeNamespaceTest, ScriptedFaultsGiveTheirResults) {
         {"a partner switched off", STORE_SPREAD, PARTNER_SWITCHED_OFF, 3},
         {"a partner whose fiber ended", STORE_SPREAD, PARTNER_ENDED, 4},
         {"a silent partner", STORE_SPREAD, PARTNER_SILENT, 5},
+        {"the boot pass's overall limit", STORE_SPREAD, PARTNER_STALLED, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
