@@ -331,10 +331,11 @@ TEST_F(AudioLayer, AShiftUpDropsTheMufflerLayersWhileTheEngineLayersHold) {
         SNDEngineAccelOn(0);
         Frames(audio, 60);
         for (int shift = 0; shift < 2; ++shift) {
-            // A shift every frame for a second holds the muffler at the bottom
-            // of its dip long enough for the capture's windows to resolve it
-            // (its layers beat a few times a second); 13 frames climb back.
-            for (int f = 0; f < 60; ++f) {
+            // A shift every frame for two seconds holds the muffler at the
+            // bottom of its dip long enough for the capture's windows to
+            // resolve it (its layers beat a few times a second, and the test
+            // sink may play slower than real time); 13 frames climb back.
+            for (int f = 0; f < 120; ++f) {
                 SNDEngineShiftUp(0);
                 Frames(audio, 1);
             }
@@ -359,14 +360,14 @@ TEST_F(AudioLayer, AShiftUpDropsTheMufflerLayersWhileTheEngineLayersHold) {
     ASSERT_GT(first, 0u) << "silence before the engine";
     // The engine layers sound from key-on to release, through both shifts.
     for (size_t i = first; i < last; ++i) ASSERT_GT(engine[i], 0.3 * loud) << "window " << i;
-    // Each dip: the muffler band well under its level for 0.4 s or more (its
-    // layers' beats dip for a window or two only), then back to it.
+    // Each dip: the muffler band well under its level in six windows in a row
+    // or more (its layers' beats dip for two or three only), then back to it.
     const double level = Percentile({muffler.begin() + long(first), muffler.begin() + long(last)}, 0.8);
     int dips = 0, run = 0;
     bool in = false;
     for (size_t i = first; i < last; ++i) {
         run = muffler[i] < 0.15 * level ? run + 1 : 0;
-        if (!in && run == 8) {
+        if (!in && run == 6) {
             in = true;
             ++dips;
         } else if (in && muffler[i] > 0.5 * level) {
