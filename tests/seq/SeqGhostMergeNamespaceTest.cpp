@@ -552,12 +552,16 @@ int AttractCabinet(int id) {
         merge->Init();
         merge->m_start = true;
         std::vector<int> results;
-        int waited42 = 0;
+        int waited42 = 0, seen43 = -1, decided = -1;
         for (int f = 0; f < 20000; ++f) {
             manager.Run();
             net.update();
             game.Update();
             usleep(1500);
+            // The frames at which the first pass's party decision (43) is seen
+            // from the partner and taken here.
+            if (results.empty() && seen43 < 0 && net.getMergeJoinState(1 - id) == 43) seen43 = f;
+            if (results.empty() && decided < 0 && merge->m_party[1 - id]) decided = f;
             if (merge->m_result && (results.empty() || results.back() != merge->m_result))
                 results.push_back(merge->m_result);
             if (results.size() == 1 && results[0] == 11 &&
@@ -569,6 +573,8 @@ int AttractCabinet(int id) {
         res.put("first", results.size() > 0 ? results[0] : -1);
         res.put("second", results.size() > 1 ? results[1] : -1);
         res.put("waited42", waited42 > 0);
+        res.put("seen43", seen43);
+        res.put("decided", decided);
         res.put("has_p2", db.has(clGhostId(clGhostId::PPL, 2, 1)));
         res.put("has_p3", db.has(clGhostId(clGhostId::PPL, 3, 0)));
         std::ofstream("stored") << 1;
@@ -605,6 +611,11 @@ TEST(SeqGhostMergeNamespaceTest, AttractPassesJoinOnEntryAndSkipWhenNothingChang
         EXPECT_EQ(r["first"], 11);
         EXPECT_EQ(r["waited42"], 1);
         EXPECT_EQ(r["second"], 9);
+        if (i == 0) {
+            // Cabinet 0 waited in 42: it decides in the frame after it sees 43.
+            EXPECT_GE(r["seen43"], 0);
+            EXPECT_EQ(r["decided"] - r["seen43"], 1);
+        }
         EXPECT_EQ(r["has_p2"], 1);
         EXPECT_EQ(r["has_p3"], 1);
     }
