@@ -3,6 +3,8 @@
 // output level table, and one-shots and loops heard in the capture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,8 +15,8 @@
 #include "audio/SNDApi.h"
 #include "audio/clAudio.h"
 #include "audio/clAudioControl.h"
-#include "is14enc/Is14Encoder.h"
 #include "common/CSVObjectManager.h"
+#include "is14enc/Is14Encoder.h"
 #include "mkdata/DefaultTrail.h"
 #include "mkdata/GameSoundBanks.h"
 #include "mkdata/Mkdata.h"
@@ -252,6 +254,219 @@ TEST_F(AudioLayer, EngineLayersFollowTheSpeedAndRelease) {
     Frames(audio, 30);
 }
 
+// The capture's front pair as one signal, and the power of a band of it in a
+// Hann window (Goertzel filters every 2 Hz across the band).
+class clFrontPair {
+public:
+    explicit clFrontPair(const std::string& raw) : m_x(raw.size() / 24) {
+        for (size_t i = 0; i < m_x.size(); ++i) {
+            int32_t l, r;
+            std::memcpy(&l, raw.data() + i * 24, 4);
+            std::memcpy(&r, raw.data() + i * 24 + 4, 4);
+            m_x[i] = (double(l) + double(r)) / 4294967296.0;
+        }
+    }
+    size_t frames() const { return m_x.size(); }
+    double band(size_t from, size_t n, double lo, double hi) const {
+        std::vector<double> w(n);
+        for (size_t i = 0; i < n; ++i)
+            w[i] = m_x[from + i] * (0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(n)));
+        double sum = 0;
+        for (double f = lo; f <= hi + 1e-9; f += 2) {
+            const double k = 2 * std::cos(2 * M_PI * f / 48000);
+            double s1 = 0, s2 = 0;
+            for (double v : w) {
+                const double s0 = v + k * s1 - s2;
+                s2 = s1;
+                s1 = s0;
+            }
+            sum += (s1 * s1 + s2 * s2 - k * s1 * s2) / double(n);
+        }
+        return sum;
+    }
+
+private:
+    std::vector<double> m_x;
+};
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    const size_t at = std::min(v.size() - 1, size_t(p * double(v.size())));
+    std::nth_element(v.begin(), v.begin() + long(at), v.end());
+    return v[at];
+}
+
+// Energy of the five full-range channels over frames [from, from + n).
+double BroadEnergy(const std::string& raw, size_t from, size_t n) {
+    double sum = 0;
+    for (size_t i = from; i < from + n; ++i)
+        for (size_t c = 0; c < 5; ++c) {
+            int32_t v;
+            std::memcpy(&v, raw.data() + (i * 6 + c) * 4, 4);
+            sum += (double(v) / 2147483648.0) * (double(v) / 2147483648.0);
+        }
+    return sum / double(n);
+}
+
+// The capture begins a second or two after the device opens: each scene
+// below starts after this much silence.
+constexpr int kLeadInFrames = 180;
+
+TEST_F(AudioLayer, AShiftUpDropsTheMufflerLayersWhileTheEngineLayersHold) {
+    clCSVObjectManager csv(8);
+    {
+        clAudio audio;
+        ASSERT_TRUE(clAudio::IsReady());
+        audio.loadVolumeCSVData();
+        SNDSetAttractVolume(15, true);
+        SNDListenerSetOri(0, 0, -1, 0, 1, 0);
+        Frames(audio, kLeadInFrames);
+        // Engine type 1 at 3496 rpm: the engine layers sound near 234 Hz (their
+        // third harmonics, which no muffler layer has, near 710 Hz), the
+        // muffler layers with their noise an octave lower, near 116 Hz.
+        SNDEngineInitialize(0, 1, 0);
+        SNDEnginePlay(0);
+        SNDEngineSetVolPer(0, 1.0f);
+        SNDEngineSetRpm(0, 3496);
+        SNDEngineAccelOn(0);
+        Frames(audio, 60);
+        for (int shift = 0; shift < 2; ++shift) {
+            // A shift every frame for two seconds holds the muffler at the
+            // bottom of its dip long enough for the capture's windows to
+            // resolve it (its layers beat a few times a second, and the test
+            // sink may play slower than real time); 13 frames climb back.
+            for (int f = 0; f < 120; ++f) {
+                SNDEngineShiftUp(0);
+                Frames(audio, 1);
+            }
+            Frames(audio, 60);
+        }
+        SNDEngineRelease(0);
+        Frames(audio, 20);
+    }
+    const clFrontPair x(m_sound.capture());
+    const size_t win = 12000, hop = 2400;
+    ASSERT_GT(x.frames(), 4 * win);
+    std::vector<double> muffler, engine;
+    for (size_t at = 0; at + win <= x.frames(); at += hop) {
+        muffler.push_back(x.band(at, win, 106, 126));
+        engine.push_back(x.band(at, win, 690, 730));
+    }
+    const double loud = *std::max_element(engine.begin(), engine.end());
+    ASSERT_GT(loud, 1e-6);
+    size_t first = 0, last = engine.size();
+    while (first < last && engine[first] < 0.3 * loud) ++first;
+    while (last > first && engine[last - 1] < 0.3 * loud) --last;
+    ASSERT_GT(first, 0u) << "silence before the engine";
+    // The engine layers sound from key-on to release, through both shifts.
+    for (size_t i = first; i < last; ++i) ASSERT_GT(engine[i], 0.3 * loud) << "window " << i;
+    // Each dip: the muffler band well under its level in six windows in a row
+    // or more (its layers' beats dip for two or three only), then back to it.
+    const double level = Percentile({muffler.begin() + long(first), muffler.begin() + long(last)}, 0.8);
+    int dips = 0, run = 0;
+    bool in = false;
+    for (size_t i = first; i < last; ++i) {
+        run = muffler[i] < 0.15 * level ? run + 1 : 0;
+        if (!in && run == 6) {
+            in = true;
+            ++dips;
+        } else if (in && muffler[i] > 0.5 * level) {
+            in = false;
+        }
+    }
+    EXPECT_EQ(dips, 2) << "muffler level " << level;
+    EXPECT_FALSE(in) << "the muffler climbed back after the last shift";
+}
+
+// The levels and pitches the race engine sends as the car gathers speed:
+// the turbine's whine rises in level and pitch with the revs (offset
+// 8000 x rev - 11500 on its 22,050 Hz rate), the wind in level at a fixed
+// rate. A half second of silence parts the two in the capture.
+TEST_F(AudioLayer, TheTurbineAndWindLoopsRiseWithTheLevelsSent) {
+    const float levels[4] = {0.1f, 0.3f, 0.6f, 1.0f};
+    const float revs[4] = {0.55f, 0.7f, 0.85f, 1.0f};
+    double whine[4];
+    for (int k = 0; k < 4; ++k)
+        whine[k] = nsMkdata::LoopFrequency(CAR_SOUND_TURBIN) * (22050 + int(8000 * revs[k]) - 11500) / 22050;
+    clCSVObjectManager csv(8);
+    {
+        clAudio audio;
+        ASSERT_TRUE(clAudio::IsReady());
+        audio.loadVolumeCSVData();
+        SNDSetAttractVolume(15, true);
+        SNDListenerSetOri(0, 0, -1, 0, 1, 0);
+        Frames(audio, kLeadInFrames);
+        SNDLoopInitialize(0, 0, 0);
+        SNDPlayTurbin();
+        SNDPlayAir();
+        SNDVolumeAir(0);
+        for (int k = 0; k < 4; ++k) {
+            SNDVolumeTurbin(levels[k]);
+            SNDFrequencyTurbin(int(8000 * revs[k]) - 11500);
+            Frames(audio, 30);
+        }
+        SNDVolumeTurbin(0);
+        Frames(audio, 30);
+        SNDFrequencyAir(22000);
+        for (float level : levels) {
+            SNDVolumeAir(level);
+            Frames(audio, 40);
+        }
+        SNDLoopRelease();
+        Frames(audio, 20);
+    }
+    const std::string raw = m_sound.capture();
+    const clFrontPair x(raw);
+    const size_t win = 1536, hop = 768;
+    std::vector<double> broad;
+    for (size_t at = 0; at + win <= x.frames(); at += hop) broad.push_back(BroadEnergy(raw, at, win));
+    ASSERT_FALSE(broad.empty());
+    const double top = *std::max_element(broad.begin(), broad.end());
+    ASSERT_GT(top, 1e-10);
+    // Sounding windows, and the runs of silence that part lead-in, turbine,
+    // wind and the release's tail.
+    auto silent = [&](size_t w) { return broad[w] < 1e-6 * top; };
+    size_t w = 0;
+    while (w < broad.size() && silent(w)) ++w;
+    const size_t turbineFrom = w;
+    auto nextGap = [&](size_t from) {
+        for (size_t i = from; i + 5 <= broad.size(); ++i) {
+            bool gap = true;
+            for (size_t j = i; j < i + 5; ++j) gap = gap && silent(j);
+            if (gap) return i;
+        }
+        return broad.size();
+    };
+    const size_t turbineTo = nextGap(turbineFrom);
+    w = turbineTo;
+    while (w < broad.size() && silent(w)) ++w;
+    const size_t windFrom = w, windTo = nextGap(windFrom);
+    ASSERT_GT(turbineFrom, 0u) << "silence before the turbine";
+    ASSERT_GT(turbineTo, turbineFrom + 8);
+    ASSERT_GT(windTo, windFrom + 16) << "the wind's steps are in the capture";
+    auto median = [](const std::vector<double>& v) { return Percentile(v, 0.5); };
+    // Turbine: each step is told by its pitch; its level rises step by step.
+    std::vector<double> step[4];
+    for (size_t i = turbineFrom; i < turbineTo; ++i) {
+        double e[4];
+        for (int k = 0; k < 4; ++k) e[k] = x.band(i * hop, win, whine[k], whine[k]);
+        const int k = int(std::max_element(e, e + 4) - e);
+        if (e[k] > 0.6 * (e[0] + e[1] + e[2] + e[3])) step[k].push_back(e[k]);
+    }
+    for (int k = 0; k < 4; ++k) ASSERT_GE(step[k].size(), 3u) << "turbine step " << k;
+    for (int k = 1; k < 4; ++k)
+        EXPECT_GT(median(step[k]), 1.5 * median(step[k - 1]))
+            << "turbine step " << k << " at " << whine[k] << " Hz";
+    // Wind: four steps in turn.
+    double quarter[4];
+    for (int k = 0; k < 4; ++k) {
+        const size_t a = windFrom + (windTo - windFrom) * size_t(k) / 4;
+        const size_t b = windFrom + (windTo - windFrom) * size_t(k + 1) / 4;
+        quarter[k] = median({broad.begin() + long(a), broad.begin() + long(b)});
+    }
+    for (int k = 1; k < 4; ++k) EXPECT_GT(quarter[k], 1.5 * quarter[k - 1]) << "wind step " << k;
+}
+
 TEST(AudioPitch, RatesToCents) {
     const struct {
         int base, offset, cents;
@@ -276,7 +491,8 @@ TEST(AudioNoLayer, EveryCallIsHarmlessBeforeAndAfterAFailedStart) {
         const char* message;
     } cases[] = {{"data/sound/jp/sample/config.bin", nullptr, "[clAudio] failed to init voSount2\n"},
                  {"data/sound/jp/sample/config_3d.bin", nullptr, "[clAudio] failed to init voSount2_3D\n"},
-                 {"data/sound/jp/sample/config_3d.bin", "\x01\x02\x03 short", "[clAudio] failed to init voSount2_3D\n"}};
+                 {"data/sound/jp/sample/config_3d.bin", "\x01\x02\x03 short",
+                  "[clAudio] failed to init voSount2_3D\n"}};
     for (const auto& c : cases) {
         nsTest::clTempDir dir;
         std::string error;

@@ -1,14 +1,18 @@
 // Merge passes between headless cabinets, each in a network namespace of its
 // own with its own store: the newest copy of every record ends up on every
 // party member, a PIN registered twice keeps only its later record, and a
-// lone cabinet gives up with result 7.
+// lone cabinet gives up with result 7; four full stores keep the newest within
+// the store limits.
 #include <gtest/gtest.h>
-
-#include <fstream>
 #include <signal.h>
+
+#include <boost/filesystem.hpp>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "common/FileSaveSystemThread.h"
+#include "common/FileSystem.h"
 #include "game/Game.h"
 #include "game/ghost/GhostData.h"
 #include "game/ghost/GhostManager.h"
@@ -62,8 +66,24 @@ bool Exists(const std::string& rel) {
     return std::ifstream("save0/" + rel).good() || std::ifstream("save1/" + rel).good();
 }
 
-int MergeCabinet(int id, int total, int linkWith) {
-    WriteStore(id);
+// What a cabinet reports of its store after the pass.
+void ReportSpread(clResultFile& res, const clGhostManager& db) {
+    res.put("has_p1", db.has(clGhostId(clGhostId::PPL, 1, 0)));
+    res.put("has_p2", db.has(clGhostId(clGhostId::PPL, 2, 1)));
+    res.put("has_p3", db.has(clGhostId(clGhostId::PPL, 3, 0)));
+    res.put("has_g4", db.has(clGhostId(clGhostId::NPL, 4, 0), enGameCourseId(2)));
+    res.put("p1_file", Exists(nsGhostData::GetGhostFileName(clGhostId(clGhostId::PPL, 1, 0), 0)));
+    res.put("p3_photo", Exists(nsGhostData::GetPhotoFileName(clGhostId(clGhostId::PPL, 3, 0), 0)));
+}
+
+using tdWriteStore = void (*)(int id);
+using tdReport = void (*)(clResultFile& res, const clGhostManager& db);
+
+void WriteSpread(int id) { WriteStore(id); }
+
+int MergeCabinet(int id, int total, int linkWith, tdWriteStore write = WriteSpread,
+                 tdReport report = ReportSpread) {
+    write(id);
     clResultFile res("result.txt");
     clAppSystem::create();
     int rc = 0;
@@ -87,7 +107,7 @@ int MergeCabinet(int id, int total, int linkWith) {
         merge->m_mode = clSeqGhostMergeThread::MODE_BOOT;
         merge->Init();
         merge->m_start = true;
-        int frames = 0, okRowFrames = 0, receivedPin = 0;
+        int frames = 0, okRowFrames = 0, receivedPin = 0, receivedGuest = 0;
         const int own = id;
         for (; frames < 20000 && !merge->m_done; ++frames) {
             manager.Run();
@@ -95,6 +115,7 @@ int MergeCabinet(int id, int total, int linkWith) {
             game.Update();
             if (merge->m_screen[own] == 2 && merge->m_screen[(own + 1) % 4] == 3) ++okRowFrames;
             receivedPin = std::max(receivedPin, static_cast<int>(net.GetLocalTargetReceiveCounts()[0]));
+            receivedGuest = std::max(receivedGuest, static_cast<int>(net.GetLocalTargetReceiveCounts()[1]));
             usleep(1500);
         }
         res.put("done", merge->m_done);
@@ -119,17 +140,16 @@ int MergeCabinet(int id, int total, int linkWith) {
                 drained = true;
                 std::ofstream("drained") << 1;
             }
-            const bool quiet = game.m_mergeSlotsBusy <= 0 && game.m_mergeQueued <= 0 && !game.m_mergeReceiving;
+            const bool quiet =
+                game.m_mergeSlotsBusy <= 0 && game.m_mergeQueued <= 0 && !game.m_mergeReceiving;
             idle = drained && othersDrained() && quiet ? idle + 1 : 0;
             usleep(2000);
         }
-        res.put("has_p1", db.has(clGhostId(clGhostId::PPL, 1, 0)));
-        res.put("has_p2", db.has(clGhostId(clGhostId::PPL, 2, 1)));
-        res.put("has_p3", db.has(clGhostId(clGhostId::PPL, 3, 0)));
-        res.put("has_g4", db.has(clGhostId(clGhostId::NPL, 4, 0), enGameCourseId(2)));
-        res.put("p1_file", Exists(nsGhostData::GetGhostFileName(clGhostId(clGhostId::PPL, 1, 0), 0)));
-        res.put("p3_photo", Exists(nsGhostData::GetPhotoFileName(clGhostId(clGhostId::PPL, 3, 0), 0)));
+        report(res, db);
         res.put("received_pin", receivedPin);
+        res.put("received_guest", receivedGuest);
+        res.put("pin_in_plan", merge->m_pinInPlan);
+        res.put("guest_in_plan", merge->m_nonPinInPlan);
         // Stay linked until every cabinet has stored what it got.
         std::ofstream("stored") << 1;
         for (int f = 0; f < 1500; ++f) {
@@ -181,6 +201,175 @@ TEST(SeqGhostMergeNamespaceTest, ThreeCabinetsAtBootEndWithTheNewestOfEveryRecor
     EXPECT_EQ(clResultFile(dirs[1] + "/result.txt").read()["received_pin"], 1);
 }
 
+namespace {
+
+// Taken once before the cabinets start, so their shared records have equal dates.
+clDateTime g_fullNow;
+
+clDateTime MinutesAgo(int minutes) {
+    clDateTime t = g_fullNow;
+    t.addMinute(-minutes, false, 0);
+    return t;
+}
+
+// Four full stores: 1001 distinct PIN records and 201 guest records of one
+// course over the party, nearly all of them on every cabinet (so few need
+// sending), the oldest of each kind on one cabinet only.
+constexpr int BASE_PINS = 998, BASE_GUESTS = 198, FULL_COURSE = 3;
+const clGhostId PIN_NEWEST(clGhostId::PPL, 1, 0), PIN_MIDDLE(clGhostId::PPL, 2, 2),
+    PIN_OLDEST(clGhostId::PPL, 3, 1);
+const clGhostId PIN_UPDATED(clGhostId::PPL, 1000, 3);  // a shared record cabinet 3 holds in a newer copy
+const clGhostId GUEST_NEWEST(clGhostId::NPL, 10, 3), GUEST_MIDDLE(clGhostId::NPL, 11, 1),
+    GUEST_OLDEST(clGhostId::NPL, 12, 0);
+
+// The disk without its syncs, for a fixture that no power loss can touch:
+// the save system syncs every file it writes, seconds for a full store.
+class clUnsyncedDisk : public FileSystem::clDiskIO {
+public:
+    clUnsyncedDisk() { FileSystem::SetDiskIO(this); }
+    ~clUnsyncedDisk() override { FileSystem::SetDiskIO(nullptr); }
+    int fdatasync(int) override { return 0; }
+    int fsync(int) override { return 0; }
+    int startSync(int) override { return 0; }
+    int finishSync(int) override { return 0; }
+    void dropSync(int) override {}
+};
+
+// The shared records, written once and copied into each cabinet's save
+// tree: PIN ones 20 days old and older, guests 2 days old and older, a
+// minute apart. Their dates are equal everywhere, so none is sent, and they
+// need no runs or photos.
+void WriteSharedRecords(const std::string& dir, const std::vector<std::string>& cabinets) {
+    namespace fs = boost::filesystem;
+    {
+        clUnsyncedDisk disk;
+        fs::create_directories(dir);
+        nsTest::clScopedCwd cwd(dir);
+        std::ostringstream sink;
+        nsProgramEntry::CreateSaveDirectories(sink);
+        for (int n = 0; n < BASE_PINS; ++n)
+            nsPlayerDbTree::WritePin(
+                nsPlayerDbTree::MakePin(1000 + n, 3, MinutesAgo(20 * 1440 + n), 200000000000LL + n));
+        for (int n = 0; n < BASE_GUESTS; ++n)
+            nsPlayerDbTree::WriteNonPin(nsPlayerDbTree::MakeNonPin(5000 + n, 3, MinutesAgo(2 * 1440 + n)),
+                                        FULL_COURSE);
+    }
+    for (const char* copy : {"/save0", "/save1"}) {
+        const std::string from = dir + copy;
+        for (fs::recursive_directory_iterator it(from), end; it != end; ++it) {
+            const std::string rel = it->path().string().substr(from.size());
+            const bool isDir = fs::is_directory(it->path());
+            std::string bytes;
+            if (!isDir) {
+                std::ifstream in(it->path().string(), std::ios::binary);
+                bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+            for (const std::string& cabinet : cabinets) {
+                if (isDir)
+                    fs::create_directories(cabinet + copy + rel);
+                else
+                    std::ofstream(cabinet + copy + rel, std::ios::binary) << bytes;
+            }
+        }
+    }
+}
+
+// What only some cabinets hold.
+void WriteFullStore(int id) {
+    std::ostringstream sink;
+    nsProgramEntry::CreateSaveDirectories(sink);
+    switch (id) {
+        case 0:
+            nsPlayerDbTree::WritePinWithFiles(nsPlayerDbTree::MakePin(1, 0, MinutesAgo(60), 300000000001LL));
+            nsPlayerDbTree::WriteNonPinWithFiles(nsPlayerDbTree::MakeNonPin(12, 0, MinutesAgo(3 * 1440)),
+                                                 FULL_COURSE);
+            break;
+        case 1:
+            nsPlayerDbTree::WritePinWithFiles(
+                nsPlayerDbTree::MakePin(3, 1, MinutesAgo(40 * 1440), 300000000003LL));
+            nsPlayerDbTree::WriteNonPinWithFiles(
+                nsPlayerDbTree::MakeNonPin(11, 1, MinutesAgo(2 * 1440 + 100)), FULL_COURSE);
+            break;
+        case 2:
+            nsPlayerDbTree::WritePinWithFiles(
+                nsPlayerDbTree::MakePin(2, 2, MinutesAgo(20 * 1440 + 500), 300000000002LL));
+            break;
+        case 3:
+            // A newer copy of a shared record.
+            nsPlayerDbTree::WritePin(nsPlayerDbTree::MakePin(1000, 3, MinutesAgo(30), 200000000000LL));
+            nsPlayerDbTree::WriteNonPinWithFiles(nsPlayerDbTree::MakeNonPin(10, 3, MinutesAgo(60)),
+                                                 FULL_COURSE);
+            break;
+    }
+}
+
+void ReportFull(clResultFile& res, const clGhostManager& db) {
+    const enGameCourseId course = static_cast<enGameCourseId>(FULL_COURSE);
+    res.put("pins", static_cast<long>(db.getPinPlayerSize()));
+    res.put("guests", static_cast<long>(db.getNonPinPlayerSize(FULL_COURSE - 1)));
+    res.put("has_pin_newest", db.has(PIN_NEWEST));
+    res.put("has_pin_middle", db.has(PIN_MIDDLE));
+    res.put("has_pin_oldest", db.has(PIN_OLDEST));
+    res.put("has_guest_newest", db.has(GUEST_NEWEST, course));
+    res.put("has_guest_middle", db.has(GUEST_MIDDLE, course));
+    res.put("has_guest_oldest", db.has(GUEST_OLDEST, course));
+    res.put("pin_newest_photo", Exists(nsGhostData::GetPhotoFileName(PIN_NEWEST, 0)));
+    stGhostPinPlayerData updated;
+    const int64_t dayAgo = nsPlayerDbTree::MakePin(1, 0, MinutesAgo(24 * 60)).m_history.m_date.key();
+    res.put("updated_is_newer",
+            db.searchById(PIN_UPDATED, updated) && updated.m_history.m_date.key() > dayAgo);
+}
+
+}  // namespace
+
+TEST(SeqGhostMergeNamespaceTest, FourFullCabinetsAtBootKeepTheNewestWithinTheStoreLimits) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    clNamespaceLab lab(4);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 4);
+    g_fullNow = clDateTime();
+    WriteSharedRecords(root.file("shared"), dirs);
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 4; ++i)
+        pids.push_back(
+            lab.spawn(i, dirs[i], [i] { return MergeCabinet(i, 4, 4, WriteFullStore, ReportFull); }));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(lab.wait(pids[i], 180), 0);
+    nsNetTest::StopScripts(dirs);
+    // What each cabinet sends (the records only it holds, the newer shared
+    // copy included) and receives; the oldest of each kind is never sent.
+    const struct {
+        int sent, receivedPin, receivedGuest;
+    } want[4] = {{1, 2, 2}, {1, 3, 1}, {1, 2, 2}, {2, 2, 1}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("cabinet " + std::to_string(i));
+        auto r = clResultFile(dirs[i] + "/result.txt").read();
+        auto at = [&](const char* k) { return r.count(k) ? r[k] : -999; };
+        ASSERT_EQ(at("linked"), 4);
+        EXPECT_EQ(at("done"), 1);
+        EXPECT_EQ(at("result"), 0);
+        // The plan counts 1000 PIN records and 200 guests of the course.
+        EXPECT_EQ(at("pin_in_plan"), 1000);
+        EXPECT_EQ(at("guest_in_plan"), 200);
+        EXPECT_EQ(at("sent"), want[i].sent);
+        EXPECT_EQ(at("received_pin"), want[i].receivedPin);
+        EXPECT_EQ(at("received_guest"), want[i].receivedGuest);
+        // Every store ends full with the newest copies; the oldest are gone
+        // where they were and arrived nowhere else.
+        EXPECT_EQ(at("pins"), 1000);
+        EXPECT_EQ(at("guests"), 200);
+        EXPECT_EQ(at("has_pin_newest"), 1);
+        EXPECT_EQ(at("has_pin_middle"), 1);
+        EXPECT_EQ(at("has_pin_oldest"), 0);
+        EXPECT_EQ(at("has_guest_newest"), 1);
+        EXPECT_EQ(at("has_guest_middle"), 1);
+        EXPECT_EQ(at("has_guest_oldest"), 0);
+        EXPECT_EQ(at("pin_newest_photo"), 1);
+        EXPECT_EQ(at("updated_is_newer"), 1);
+    }
+}
+
 TEST(SeqGhostMergeNamespaceTest, ALoneCabinetEndsItsBootPassWithSeven) {
     const std::string skip = nsNetTest::NamespaceSkipReason();
     if (!skip.empty()) GTEST_SKIP() << skip;
@@ -203,8 +392,8 @@ TEST(SeqGhostMergeNamespaceTest, ALoneCabinetEndsItsBootPassWithSeven) {
 
 namespace {
 
-// How cabinet 1 of a scripted pair misbehaves once the pass reaches the target lists.
-enum { PARTNER_HONEST, PARTNER_SWITCHED_OFF, PARTNER_ENDED, PARTNER_SILENT, PARTNER_GREEDY };
+// How cabinet 1 of a scripted pair misbehaves once the pass reaches the step named below.
+enum { PARTNER_HONEST, PARTNER_SWITCHED_OFF, PARTNER_ENDED, PARTNER_SILENT, PARTNER_GREEDY, PARTNER_STALLED };
 
 int ScriptedCabinet(int id, int store, int partner) {
     WriteStore(id, store);
@@ -231,8 +420,9 @@ int ScriptedCabinet(int id, int store, int partner) {
         merge->m_start = true;
         bool running = true, killed = false;
         int frames = 0, result = -1;
-        const int trigger =
-            partner == PARTNER_SILENT ? clSeqGhostMergeThread::STEP_PRE_DATA : clSeqGhostMergeThread::STEP_LISTS;
+        const int trigger = partner == PARTNER_SILENT    ? clSeqGhostMergeThread::STEP_PRE_DATA
+                            : partner == PARTNER_STALLED ? clSeqGhostMergeThread::STEP_TRANSFER
+                                                         : clSeqGhostMergeThread::STEP_LISTS;
         for (; frames < 12000; ++frames) {
             if (!killed && merge->m_done) break;
             if (id == 1 && partner != PARTNER_HONEST && partner != PARTNER_GREEDY && running &&
@@ -246,6 +436,12 @@ int ScriptedCabinet(int id, int store, int partner) {
                 }
             }
             if (running || killed) manager.Run();
+            // Cabinet 1's fiber stops at the transfer, still in the party:
+            // cabinet 0 waits there, unbounded but for the boot pass's
+            // overall limit, which frames of 60 units run down in seconds.
+            if (id == 0 && partner == PARTNER_STALLED &&
+                merge->m_step == clSeqGhostMergeThread::STEP_TRANSFER)
+                clAppSystem::getInstance()->setFrameRate(1);
             // Cabinet 0 announces far more than it has to send: the turn still passes on.
             if (id == 0 && partner == PARTNER_GREEDY && merge->m_step == clSeqGhostMergeThread::STEP_TRANSFER)
                 net.setMergeTargetNeedSendCount(1000000);
@@ -262,7 +458,8 @@ int ScriptedCabinet(int id, int store, int partner) {
         for (int f = 0; f < 1000; ++f) {
             net.update();
             game.Update();
-            if (f > 60 && game.m_mergeSlotsBusy <= 0 && game.m_mergeQueued <= 0 && !game.m_mergeReceiving) break;
+            if (f > 60 && game.m_mergeSlotsBusy <= 0 && game.m_mergeQueued <= 0 && !game.m_mergeReceiving)
+                break;
             usleep(2000);
         }
         res.put("has_p2", db.has(clGhostId(clGhostId::PPL, 2, 1)));
@@ -298,6 +495,7 @@ TEST(SeqGhostMergeNamespaceTest, ScriptedFaultsGiveTheirResults) {
         {"a partner switched off", STORE_SPREAD, PARTNER_SWITCHED_OFF, 3},
         {"a partner whose fiber ended", STORE_SPREAD, PARTNER_ENDED, 4},
         {"a silent partner", STORE_SPREAD, PARTNER_SILENT, 5},
+        {"the boot pass's overall limit", STORE_SPREAD, PARTNER_STALLED, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -354,22 +552,29 @@ int AttractCabinet(int id) {
         merge->Init();
         merge->m_start = true;
         std::vector<int> results;
-        int waited42 = 0;
+        int waited42 = 0, seen43 = -1, decided = -1;
         for (int f = 0; f < 20000; ++f) {
             manager.Run();
             net.update();
             game.Update();
             usleep(1500);
+            // The frames at which the first pass's party decision (43) is seen
+            // from the partner and taken here.
+            if (results.empty() && seen43 < 0 && net.getMergeJoinState(1 - id) == 43) seen43 = f;
+            if (results.empty() && decided < 0 && merge->m_party[1 - id]) decided = f;
             if (merge->m_result && (results.empty() || results.back() != merge->m_result))
                 results.push_back(merge->m_result);
-            if (results.size() == 1 && results[0] == 11 && merge->m_step == clSeqGhostMergeThread::STEP_PARTY &&
-                net.getMergeJoinState(1 - id) == 42 && ++waited42 == 120 && id == 0)
+            if (results.size() == 1 && results[0] == 11 &&
+                merge->m_step == clSeqGhostMergeThread::STEP_PARTY && net.getMergeJoinState(1 - id) == 42 &&
+                ++waited42 == 120 && id == 0)
                 game.m_scene = enGameScene(2);
             if (results.size() >= 2) break;
         }
         res.put("first", results.size() > 0 ? results[0] : -1);
         res.put("second", results.size() > 1 ? results[1] : -1);
         res.put("waited42", waited42 > 0);
+        res.put("seen43", seen43);
+        res.put("decided", decided);
         res.put("has_p2", db.has(clGhostId(clGhostId::PPL, 2, 1)));
         res.put("has_p3", db.has(clGhostId(clGhostId::PPL, 3, 0)));
         std::ofstream("stored") << 1;
@@ -406,6 +611,11 @@ TEST(SeqGhostMergeNamespaceTest, AttractPassesJoinOnEntryAndSkipWhenNothingChang
         EXPECT_EQ(r["first"], 11);
         EXPECT_EQ(r["waited42"], 1);
         EXPECT_EQ(r["second"], 9);
+        if (i == 0) {
+            // Cabinet 0 waited in 42: it decides in the frame after it sees 43.
+            EXPECT_GE(r["seen43"], 0);
+            EXPECT_EQ(r["decided"] - r["seen43"], 1);
+        }
         EXPECT_EQ(r["has_p2"], 1);
         EXPECT_EQ(r["has_p3"], 1);
     }
