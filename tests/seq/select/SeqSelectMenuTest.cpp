@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/SNDCallLog.h"
 #include "game/Game.h"
 #include "game/ghost/GhostManager.h"
 #include "seq/AttractFixture.h"
@@ -16,6 +17,7 @@
 #include "seq/select/SeqCarSelect.h"
 #include "seq/select/SeqGameRuleSingle.h"
 #include "seq/select/SeqSelectMenu.h"
+#include "seq/select/SeqStageSelect.h"
 #include "system/FiberControl.h"
 
 namespace {
@@ -260,6 +262,79 @@ TEST_F(SeqSelectMenuTest, CarSelectionCountdownsDecideOnTheTickAfterZero) {
         KillAll();
     }
     clAppSystem::getInstance()->setFrameRate(60);
+}
+
+// The real course selection, a fresh instance per row (the previous one ended
+// elsewhere): it starts on London, the wheel wraps both ways, and the course
+// is decided once, also when the last tick and the accelerator fall in one
+// frame (the accelerator is then not read). Inputs are by the frame of the
+// screen's choice loop.
+TEST_F(SeqSelectMenuTest, CourseSelectionDecidesOnce) {
+    nsAudio::nsSNDCallLog::Clear();
+    nsAudio::nsSNDCallLog::SetRecording(true);
+    struct stKey {
+        int at;  // frame of the choice loop; -1: the frame the countdown decides in
+        nsSeqSelect::stInput in;
+    };
+    auto move = [](int at, int m) {
+        nsSeqSelect::stInput in;
+        in.move = m;
+        return stKey{at, in};
+    };
+    auto accel = [](int at) {
+        nsSeqSelect::stInput in;
+        in.accel = true;
+        return stKey{at, in};
+    };
+    const struct {
+        const char* what;
+        std::vector<stKey> keys;
+        int wantCourse;
+        bool byTime;
+    } cases[] = {
+        {"right", {move(10, 1), accel(40)}, GAME_COURSE_CHICAGO, false},
+        {"right twice", {move(10, 1), move(30, 1), accel(60)}, GAME_COURSE_NEW_YORK, false},
+        {"right wraps", {move(10, 1), move(30, 1), move(50, 1), move(70, 1), accel(90)}, GAME_COURSE_LONDON,
+         false},
+        {"left wraps, tick and accelerator together", {move(10, -1), accel(-1)}, GAME_COURSE_SAN_FRANCISCO, true},
+    };
+    // The choice loop's frame the countdown decides in: seven seconds down to 0
+    // and the tick after it.
+    const int tickFrame = 8 * 60 - 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
+        m_game->m_pcbId = 0;
+        m_game->m_course = GAME_COURSE_NONE;
+        nsAudio::nsSNDCallLog::Clear();
+        int loop = 0;  // the choice loop reads the input once a frame
+        nsSeqSelect::SetInputSource([&] {
+            nsSeqSelect::stInput in;
+            for (const stKey& k : c.keys)
+                if (k.at == loop || (k.at < 0 && loop == tickFrame)) in = k.in;
+            ++loop;
+            return in;
+        });
+        clFiber* f = CreateSeqStageSelect();
+        ASSERT_NE(f, nullptr);
+        int decidedAt = -1;
+        for (int frame = 0; frame < 3000 && !f->IsKilled(); ++frame) {
+            m_app->Run();
+            if (decidedAt < 0 && nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(3)") > 0) decidedAt = loop;
+        }
+        EXPECT_TRUE(f->IsKilled());
+        EXPECT_EQ(int(m_game->m_course), int(c.wantCourse));
+        EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(3)"), 1) << "one decision";
+        EXPECT_EQ(decidedAt == tickFrame, c.byTime) << decidedAt;
+        // Six beeps, 5 down to 0, before a decision by time.
+        if (c.byTime) {
+            EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(37)"), 6);
+        }
+        KillAll();
+    }
+    nsSeqSelect::SetInputSource(nullptr);
+    nsAudio::nsSNDCallLog::SetRecording(false);
+    nsAudio::nsSNDCallLog::Clear();
 }
 
 TEST_F(SeqSelectMenuTest, RulePagesFollowThePinAndWaitForTheLoading) {
