@@ -20,6 +20,7 @@
 #include "race_draw/CarDisp2.h"
 #include "race_draw/CarFBOManager.h"
 #include "race_draw/CarGLFixture.h"
+#include "seq/select/BadRecords.h"
 #include "seq/select/SelectStage.h"
 #include "system/LightControl.h"
 
@@ -272,6 +273,37 @@ TEST_F(SelectStageDrawTest, MotionTable) {
         }
     }
     m_game->m_stageHold = false;
+}
+
+// Damaged records through the stage's part load and its parts refresh, for a
+// resumed play (the stored dress) and a plain one (the colour alone): every
+// rebuilt or recoloured car holds parts inside their tables.
+TEST_F(SelectStageDrawTest, PartLoadAndRefreshReadBadRecordsInRange) {
+    const int8_t pin[12] = {4, 4, 2, 2, -1, -1, -1, -1, -1, -1, -1, -1};
+    stGamePlayer& own = m_game->m_player[0];
+    for (const nsSelectTest::stBadRecord& b : nsSelectTest::kBadRecords)
+        for (const bool resumed : {true, false}) {
+            SCOPED_TRACE(std::string(b.what) + (resumed ? ", resumed" : ""));
+            m_game->GetPinPlayerData() = nsSelectTest::BadRecord(b, pin);
+            m_game->m_continuePlay = resumed;
+            clGame::SetStGamePlayerCarId(&own, static_cast<enGameCarId>(b.wantCar));
+            clGame::SetStGamePlayerColor(&own, b.colour);
+            m_stage->SetCarId(b.wantCar);
+            m_stage->partLoadCar = b.wantCar;
+            m_stage->partLoadRequest = true;
+            // A colour change: the refresh runs in the same Draw as the load.
+            m_stage->shownCar = b.wantCar;
+            m_stage->shownColour = -1;
+            Frame();
+            const int at = nsSeqSelect::CarIndex[b.wantCar - 1];
+            ASSERT_EQ(m_stage->place, at);
+            ASSERT_NE(m_stage->cars[at], nullptr);
+            const stCarParts parts = m_stage->cars[at]->GetParam().GetParts();
+            EXPECT_EQ(parts.m_bodyColor, b.wantDressColour);
+            EXPECT_EQ(parts.m_vinyl, b.wantVinyl);
+            EXPECT_TRUE(nsSelectTest::PartsInRange(parts));
+        }
+    m_game->m_continuePlay = false;
 }
 
 // Every car's environment-mapped materials take the one stage picture, which

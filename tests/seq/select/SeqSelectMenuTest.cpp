@@ -13,7 +13,9 @@
 #include "game/Game.h"
 #include "game/ghost/GhostManager.h"
 #include "seq/AttractFixture.h"
+#include "seq/select/BadRecords.h"
 #include "seq/select/SelectInput.h"
+#include "seq/select/SelectTables.h"
 #include "seq/select/SeqCarSelect.h"
 #include "seq/select/SeqGameRuleSingle.h"
 #include "seq/select/SeqSelectMenu.h"
@@ -220,6 +222,35 @@ TEST_F(SeqSelectMenuTest, PartsWrittenFromTheChosenColourOrTheStoredDress) {
     }
 }
 
+// The parts written at the end for a registered player with a damaged
+// record: the chosen car's stored dress, each part inside its table.
+TEST_F(SeqSelectMenuTest, PartsWrittenFromBadRecordsInRange) {
+    const int8_t pin[12] = {4, 4, 2, 2, -1, -1, -1, -1, -1, -1, -1, -1};
+    for (const nsSelectTest::stBadRecord& b : nsSelectTest::kBadRecords) {
+        SCOPED_TRACE(b.what);
+        m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
+        m_game->m_pcbId = 0;
+        m_ghosts = std::make_unique<clGhostManager>();
+        ASSERT_TRUE(m_ghosts->addPinPlayerData(nsSelectTest::BadRecord(b, pin)));
+        SetOwnPin(pin);
+        Script(10, false);
+        // The choice leaves the start car with the stored colour as it stands.
+        nsSeqSelectMenu::SubScreens().carSelect = [this, &b](bool) {
+            return Make("car", 20, [&b](int) {
+                stGamePlayer* p = &clGame::getInstance()->m_player[0];
+                clGame::SetStGamePlayerCarId(p, static_cast<enGameCarId>(b.wantCar));
+                clGame::SetStGamePlayerColor(p, b.colour);
+            });
+        };
+        ASSERT_TRUE(RunMenu());
+        const stCarParts& parts = *clGame::GetStGamePlayerParts(&Own());
+        EXPECT_EQ(parts.m_bodyColor, b.wantDressColour);
+        EXPECT_EQ(parts.m_vinyl, b.wantVinyl);
+        EXPECT_TRUE(nsSelectTest::PartsInRange(parts));
+        KillAll();
+    }
+}
+
 TEST_F(SeqSelectMenuTest, ASubScreenWithoutASlotCountsAsEnded) {
     Script(10, false);
     const enGameCarId before = clGame::GetStGamePlayerCarId(&Own());
@@ -335,6 +366,54 @@ TEST_F(SeqSelectMenuTest, CourseSelectionDecidesOnce) {
     nsSeqSelect::SetInputSource(nullptr);
     nsAudio::nsSNDCallLog::SetRecording(false);
     nsAudio::nsSNDCallLog::Clear();
+}
+
+// A registered player with a damaged record through the real car selection:
+// the PIN start and the intro land on the start car for a car out of range,
+// a car change reads the next car's dress, and the entry never holds a part
+// outside its table.
+TEST_F(SeqSelectMenuTest, CarSelectionReadsBadRecordsInRange) {
+    const int8_t pin[12] = {4, 4, 2, 2, -1, -1, -1, -1, -1, -1, -1, -1};
+    for (const nsSelectTest::stBadRecord& b : nsSelectTest::kBadRecords) {
+        SCOPED_TRACE(b.what);
+        m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
+        m_game->m_pcbId = 0;
+        m_game->m_pinPlayer = true;
+        m_ghosts = std::make_unique<clGhostManager>();
+        ASSERT_TRUE(m_ghosts->addPinPlayerData(nsSelectTest::BadRecord(b, pin)));
+        SetOwnPin(pin);
+        int reads = 0;
+        // One step right once the car choice reads the wheel, then decide the car and the colour.
+        nsSeqSelect::SetInputSource([&reads] {
+            nsSeqSelect::stInput in;
+            in.move = reads == 3 ? 1 : 0;
+            in.accel = reads >= 8;
+            ++reads;
+            return in;
+        });
+        clSeqCarSelectThread* f = m_app->CreateFiber<clSeqCarSelectThread>();
+        ASSERT_NE(f, nullptr);
+        int startCar = -1, startColour = -1, outOfRange = 0;
+        for (int frame = 0; frame < 3000 && !f->IsKilled(); ++frame) {
+            m_app->Run();
+            if (f->IsKilled()) break;
+            f->Draw();
+            if (reads == 1 && startCar < 0) {
+                startCar = clGame::GetStGamePlayerCarId(&Own());
+                startColour = clGame::GetStGamePlayerColor(&Own());
+            }
+            outOfRange += !nsSelectTest::PartsInRange(*clGame::GetStGamePlayerParts(&Own()));
+        }
+        EXPECT_TRUE(f->IsKilled());
+        EXPECT_EQ(startCar, b.wantCar);
+        EXPECT_EQ(startColour, b.wantColour);
+        const int next = nsSeqSelect::CarId[(nsSeqSelect::Car_Tbl[b.wantCar - 1] + 1) % 8];
+        EXPECT_EQ(int(clGame::GetStGamePlayerCarId(&Own())), next) << "the car after one step";
+        EXPECT_EQ(clGame::GetStGamePlayerColor(&Own()), b.wantDressColour) << "its stored colour, decided";
+        EXPECT_EQ(outOfRange, 0) << "frames with a part outside its table";
+        KillAll();
+    }
+    nsSeqSelect::SetInputSource(nullptr);
 }
 
 TEST_F(SeqSelectMenuTest, RulePagesFollowThePinAndWaitForTheLoading) {
