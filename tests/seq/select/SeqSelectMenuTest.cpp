@@ -269,9 +269,11 @@ TEST_F(SeqSelectMenuTest, CarSelectionCountdownsDecideOnTheTickAfterZero) {
         m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
         m_game->m_pcbId = 0;
         clAppSystem::getInstance()->setFrameRate(rate);
+        nsAudio::nsSNDCallLog::Clear();
+        nsAudio::nsSNDCallLog::SetRecording(true);
         clSeqCarSelectThread* f = m_app->CreateFiber<clSeqCarSelectThread>();
         ASSERT_NE(f, nullptr);
-        int first = 99, colourAt = -1, carFrames = 0;
+        int first = 99, colourAt = -1, carFrames = 0, colourFirst = 99;
         for (int frame = 0; frame < 20000 && !f->IsKilled(); ++frame) {
             m_app->Run();
             if (f->IsKilled()) break;
@@ -281,10 +283,14 @@ TEST_F(SeqSelectMenuTest, CarSelectionCountdownsDecideOnTheTickAfterZero) {
                 ++carFrames;
             }
             if (m_game->m_scene == 11 && colourAt < 0) colourAt = frame;
+            if (m_game->m_scene == 11 && colourFirst == 99 && n >= 0 && n <= 7) colourFirst = n;
         }
+        nsAudio::nsSNDCallLog::SetRecording(false);
         EXPECT_TRUE(f->IsKilled());
         EXPECT_GE(colourAt, 0) << "the colour stage came";
         EXPECT_EQ(first, 12) << "the car countdown shows 12 first";
+        EXPECT_EQ(colourFirst, 7) << "the colour countdown shows 7 first";
+        EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(37)"), 12) << "a beep on 5..0 in each stage";
         // Twelve ticks and the deciding one, a second each.
         EXPECT_NEAR(carFrames, 13 * rate, 2);
         EXPECT_EQ(clGame::GetStGamePlayerCarId(&Own()), 7) << "the start car, decided by time";
@@ -411,6 +417,48 @@ TEST_F(SeqSelectMenuTest, CarSelectionReadsBadRecordsInRange) {
         EXPECT_EQ(int(clGame::GetStGamePlayerCarId(&Own())), next) << "the car after one step";
         EXPECT_EQ(clGame::GetStGamePlayerColor(&Own()), b.wantDressColour) << "its stored colour, decided";
         EXPECT_EQ(outOfRange, 0) << "frames with a part outside its table";
+        KillAll();
+    }
+    nsSeqSelect::SetInputSource(nullptr);
+}
+
+// Where the car selection starts: a PIN player's car countdown shows 11 at
+// once, and the colour-only instance never shows the car stage.
+TEST_F(SeqSelectMenuTest, CarSelectionStartsByPlayerAndInstance) {
+    const struct {
+        const char* what;
+        bool pinPlayer, colourOnly;
+        int wantFirstScene, wantFirst;
+    } cases[] = {
+        {"PIN player", true, false, 10, 11},
+        {"colour only", false, true, 11, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
+        m_game->m_pcbId = 0;
+        m_game->m_pinPlayer = c.pinPlayer;
+        int reads = 0;
+        nsSeqSelect::SetInputSource([&reads] {
+            nsSeqSelect::stInput in;
+            in.accel = ++reads > 2;
+            return in;
+        });
+        clFiber* f = CreateSeqCarSelect(c.colourOnly);
+        ASSERT_NE(f, nullptr);
+        int firstScene = -1, first = 99;
+        for (int frame = 0; frame < 3000 && !f->IsKilled(); ++frame) {
+            m_app->Run();
+            if (f->IsKilled()) break;
+            const int n = static_cast<clSeqCarSelectThread*>(f)->GetCountdown();
+            if (first == 99 && n <= 12) {
+                first = n;
+                firstScene = int(m_game->m_scene);
+            }
+        }
+        EXPECT_TRUE(f->IsKilled());
+        EXPECT_EQ(firstScene, c.wantFirstScene);
+        EXPECT_EQ(first, c.wantFirst);
         KillAll();
     }
     nsSeqSelect::SetInputSource(nullptr);
