@@ -13,21 +13,18 @@ namespace nsSelectTest {
 
 struct stBadRecord {
     const char* what;
-    int8_t car;     // the record's last car, raw
-    int colour;     // dress colour of every car, raw (bits 0..3)
-    int vinyl;      // dress vinyl of every car, raw (bits 17..21)
-    int wantCar;    // the car the selection starts on
-    int wantColour; // its colour
+    int8_t car;                      // the record's last car, raw
+    int colour;                      // dress colour of every car, raw (bits 0..3)
+    int vinyl;                       // dress vinyl of every car, raw (bits 17..21)
+    int wantCar;                     // the car the selection starts on
+    int wantColour;                  // its colour
     int wantDressColour, wantVinyl;  // a car's stored dress as read
 };
 
 inline const stBadRecord kBadRecords[] = {
-    {"car 0", 0, 3, 2, 7, 1, 3, 2},
-    {"car 9", 9, 3, 2, 7, 1, 3, 2},
-    {"car 12", 12, 3, 2, 7, 1, 3, 2},
-    {"car -128", -128, 3, 2, 7, 1, 3, 2},
-    {"colour 0", 3, 0, 2, 3, 1, 1, 2},
-    {"colour 15", 3, 15, 2, 3, 1, 1, 2},
+    {"car 0", 0, 3, 2, 7, 1, 3, 2},     {"car 9", 9, 3, 2, 7, 1, 3, 2},
+    {"car 12", 12, 3, 2, 7, 1, 3, 2},   {"car -128", -128, 3, 2, 7, 1, 3, 2},
+    {"colour 0", 3, 0, 2, 3, 1, 1, 2},  {"colour 15", 3, 15, 2, 3, 1, 1, 2},
     {"vinyl 31", 3, 5, 31, 3, 5, 5, 1},
 };
 
@@ -45,9 +42,10 @@ inline stGhostPinPlayerData BadRecord(const stBadRecord& b, const int8_t (&pin)[
 // Every part of `p` inside its table.
 inline bool PartsInRange(const stCarParts& p) {
     return p.m_bodyColor >= 1 && p.m_bodyColor <= CAR_PARTS_BODY_COLOR_MAX && p.m_vinyl >= 1 &&
-           p.m_vinyl <= CAR_PARTS_VINYL_MAX && p.m_aero >= 1 && p.m_aero <= CAR_PARTS_AERO_SET && p.m_fin >= 1 &&
-           p.m_fin <= CAR_PARTS_FIN_SET && p.m_wing >= 1 && p.m_wing <= CAR_PARTS_WING_MAX && p.m_bonnet >= 1 &&
-           p.m_bonnet <= CAR_PARTS_BONNET_MAX && p.m_wheel >= 1 && p.m_wheel <= CAR_PARTS_WHEEL_MAX;
+           p.m_vinyl <= CAR_PARTS_VINYL_MAX && p.m_aero >= 1 && p.m_aero <= CAR_PARTS_AERO_SET &&
+           p.m_fin >= 1 && p.m_fin <= CAR_PARTS_FIN_SET && p.m_wing >= 1 && p.m_wing <= CAR_PARTS_WING_MAX &&
+           p.m_bonnet >= 1 && p.m_bonnet <= CAR_PARTS_BONNET_MAX && p.m_wheel >= 1 &&
+           p.m_wheel <= CAR_PARTS_WHEEL_MAX;
 }
 
 }  // namespace nsSelectTest

@@ -113,7 +113,8 @@ TEST_F(SelectScreenRunTest, FrontCarOnTheTurntableThenTheCourseScreen) {
         {4, 100, 560, 1673}, {4, 530, 640, 1157}, {4, 290, 640, 1056},
     };
     for (const auto& c : course)
-        EXPECT_TRUE(Near(s[c.shot].at(c.x, c.y), nsMkdata::SpriteColor(c.image))) << "shot " << c.shot << ": " << c.image;
+        EXPECT_TRUE(Near(s[c.shot].at(c.x, c.y), nsMkdata::SpriteColor(c.image)))
+            << "shot " << c.shot << ": " << c.image;
 }
 
 TEST_F(SelectScreenRunTest, RulePagesOfAGuest) {
