@@ -262,7 +262,8 @@ TEST_F(SeqSelectMenuTest, ASubScreenWithoutASlotCountsAsEnded) {
     EXPECT_EQ(clGame::GetStGamePlayerCarId(&Own()), before) << "the car stays";
 }
 
-// The real car selection: countdowns at 60 and 30 frames per second.
+// The real car selection: countdowns at 60 and 30 frames per second, each
+// tick and each decision by its frame.
 TEST_F(SeqSelectMenuTest, CarSelectionCountdownsDecideOnTheTickAfterZero) {
     for (const int rate : {60, 30}) {
         SCOPED_TRACE(rate);
@@ -273,26 +274,46 @@ TEST_F(SeqSelectMenuTest, CarSelectionCountdownsDecideOnTheTickAfterZero) {
         nsAudio::nsSNDCallLog::SetRecording(true);
         clSeqCarSelectThread* f = m_app->CreateFiber<clSeqCarSelectThread>();
         ASSERT_NE(f, nullptr);
-        int first = 99, colourAt = -1, carFrames = 0, colourFirst = 99;
+        // Per stage: the frame its countdown first shows, the frames of each
+        // tick and the frame of the decision (one-shot 3).
+        struct stStage {
+            int first = -1, shown = 99, decided = -1;
+            std::vector<int> ticks;
+        } stages[2];
+        int last = 99, decisions = 0;
         for (int frame = 0; frame < 20000 && !f->IsKilled(); ++frame) {
             m_app->Run();
             if (f->IsKilled()) break;
             const int n = f->GetCountdown();
-            if (m_game->m_scene == 10 && n >= 0 && n <= 12) {
-                if (first == 99) first = n;
-                ++carFrames;
+            const int decided = nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(3)");
+            stStage& s = stages[m_game->m_scene == 11 ? 1 : 0];
+            if (n != last && n >= 0 && s.first < 0) {
+                s.first = frame;
+                s.shown = n;
+            } else if (n != last && s.first >= 0) {
+                s.ticks.push_back(frame);
             }
-            if (m_game->m_scene == 11 && colourAt < 0) colourAt = frame;
-            if (m_game->m_scene == 11 && colourFirst == 99 && n >= 0 && n <= 7) colourFirst = n;
+            if (decided > decisions) stages[decisions].decided = frame;
+            decisions = decided;
+            last = n;
         }
         nsAudio::nsSNDCallLog::SetRecording(false);
         EXPECT_TRUE(f->IsKilled());
-        EXPECT_GE(colourAt, 0) << "the colour stage came";
-        EXPECT_EQ(first, 12) << "the car countdown shows 12 first";
-        EXPECT_EQ(colourFirst, 7) << "the colour countdown shows 7 first";
+        const int firstShown[2] = {12, 7};
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k ? "colour stage" : "car stage");
+            const stStage& s = stages[k];
+            EXPECT_EQ(s.shown, firstShown[k]);
+            ASSERT_EQ(int(s.ticks.size()), firstShown[k] + 1) << "down to 0, then the deciding tick";
+            // The first tick a second of frames after the first shown count
+            // (its frame included), the next ones a second apart.
+            for (size_t t = 0; t < s.ticks.size(); ++t)
+                EXPECT_EQ(s.ticks[t], s.first + rate - 1 + int(t) * rate) << "tick " << t;
+            // The car stage decides in the frame of the tick after 0, the
+            // colour stage in the next one.
+            EXPECT_EQ(s.decided, s.ticks.back() + k);
+        }
         EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(37)"), 12) << "a beep on 5..0 in each stage";
-        // Twelve ticks and the deciding one, a second each.
-        EXPECT_NEAR(carFrames, 13 * rate, 2);
         EXPECT_EQ(clGame::GetStGamePlayerCarId(&Own()), 7) << "the start car, decided by time";
         EXPECT_EQ(clGame::GetStGamePlayerColor(&Own()), 1);
         EXPECT_EQ(clGame::GetStGamePlayerTransmission(&Own()), 1);
