@@ -20,7 +20,19 @@
 #include "seq/select/SeqGameRuleSingle.h"
 #include "seq/select/SeqSelectMenu.h"
 #include "seq/select/SeqStageSelect.h"
+#include "common/FileCacheManager.h"
+#include "common/Fader.h"
+#include "common/ImageResourceManager.h"
+#include "common/ImageTable.h"
+#include "common/PixcamImageResourceManager.h"
+#include "common/ScreenSize.h"
+#include "common/ShaderManager.h"
+#include "game/ghost/Ghost.h"
+#include "graphics/FrameBufferObjectManager.h"
+#include "race_console/RaceConsole.h"
+#include "seq/RaceSceneResourceManager.h"
 #include "system/FiberControl.h"
+#include "system/Graphics.h"
 
 namespace {
 
@@ -46,7 +58,7 @@ public:
 class SeqSelectMenuTest : public nsTest::clAttractTest {
 protected:
     void SetUp() override {
-        SetUpBed(false);
+        SetUpBed(m_withGL);
         std::string error;
         for (const char* w : {"anime/resource/menu_widgets", "anime/resource/select_screens"})
             ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
@@ -110,6 +122,7 @@ protected:
     stGamePlayer& Own() { return m_game->m_player[0]; }
     void SetOwnPin(const int8_t (&pin)[12]) { clGame::SetStGamePlayerPinCode(&Own(), pin); }
 
+    bool m_withGL = false;
     std::unique_ptr<clGhostManager> m_ghosts;
     std::vector<std::string> m_log;
     int m_frame = 0, m_keyFrame = -1;
@@ -507,6 +520,195 @@ TEST_F(SeqSelectMenuTest, RulePagesFollowThePinAndWaitForTheLoading) {
         EXPECT_EQ(int(m_game->m_scene), 17);
         KillAll();
     }
+}
+
+// The same bed under GL with the frame loop's graphics object, for its real
+// fader, and the image table the opponents' photos go into.
+class SeqSelectGLTest : public SeqSelectMenuTest {
+protected:
+    void SetUp() override {
+        m_withGL = true;
+        SeqSelectMenuTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        std::string error;
+        for (const char* w : {"shader/resource", "sprite/shader", "ghost/default_face"})
+            ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
+        SCREEN_W = 1360;
+        SCREEN_H = 768;
+        m_shaders.reset(new clShaderManager);
+        m_images.reset(clImageResourceManager::create(ImageFileList, IMAGE_FILE_COUNT));
+        ApplyFrameBufferObjectOverrides(SCREEN_W, SCREEN_H, SCREEN_W, SCREEN_H, false, 0);
+        m_targets.reset(new clFrameBufferObjectManager);
+        m_graphics.reset(new clGraphics);
+    }
+    void TearDown() override {
+        if (m_app) KillAll();
+        m_graphics.reset();
+        m_targets.reset();
+        m_images.reset();
+        m_shaders.reset();
+        SeqSelectMenuTest::TearDown();
+    }
+    clFader& TheFader() { return *m_graphics->getFader(); }
+    // One frame: the fibers, then the fader as the frame loop's sprite pass steps it.
+    void Frame() {
+        m_app->Run();
+        TheFader().update();
+    }
+    std::string Photo(int id) {
+        std::string out(static_cast<size_t>(PIXCAM_BUFFER_SIZE), '\0');
+        EXPECT_TRUE(m_images->getPixcamBuffer(id, reinterpret_cast<unsigned char*>(&out[0]), PIXCAM_BUFFER_SIZE));
+        return out;
+    }
+    void SetPhoto(int id, char fill) {
+        const std::string bytes(static_cast<size_t>(PIXCAM_BUFFER_SIZE), fill);
+        ASSERT_TRUE(m_images->setPixcamBuffer(id, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              PIXCAM_BUFFER_SIZE));
+    }
+
+    std::unique_ptr<clShaderManager> m_shaders;
+    std::unique_ptr<clImageResourceManager> m_images;
+    std::unique_ptr<clFrameBufferObjectManager> m_targets;
+    std::unique_ptr<clGraphics> m_graphics;
+};
+
+// A fade that runs while the car countdown does: the countdown goes on, the
+// cursor and the accelerator wait for the fade, and so does a decision by time.
+TEST_F(SeqSelectGLTest, DuringAFadeInTheCarCountdownRunsAndInputWaits) {
+    const struct {
+        const char* what;
+        int fadeAt;        // the count shown when the test starts a fade-in
+        float seconds;     // its length
+        bool keys;         // right and the accelerator in every frame from the fade on
+    } cases[] = {
+        {"keys during the fade", 10, 2.0f, true},
+        {"the deciding tick during the fade", 0, 3.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
+        m_game->m_pcbId = 0;
+        nsAudio::nsSNDCallLog::Clear();
+        nsAudio::nsSNDCallLog::SetRecording(true);
+        int fadeFrom = -1;
+        nsSeqSelect::SetInputSource([&c, &fadeFrom] {
+            nsSeqSelect::stInput in;
+            in.move = c.keys && fadeFrom >= 0 ? 1 : 0;
+            in.accel = c.keys && fadeFrom >= 0;
+            return in;
+        });
+        clSeqCarSelectThread* f = m_app->CreateFiber<clSeqCarSelectThread>();
+        ASSERT_NE(f, nullptr);
+        int settled = -1, decided = -1, shownAtSettle = 99;
+        std::vector<int> shownDuringFade;
+        for (int frame = 0; frame < 5000 && decided < 0 && !f->IsKilled(); ++frame) {
+            Frame();
+            const int n = f->GetCountdown();
+            if (decided < 0 && nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(3)") > 0) decided = frame;
+            if (fadeFrom >= 0 && settled < 0) {
+                if (shownDuringFade.empty() || shownDuringFade.back() != n) shownDuringFade.push_back(n);
+                if (TheFader().getFade() == TheFader().getTarget()) {
+                    settled = frame;
+                    shownAtSettle = n;
+                }
+            }
+            if (fadeFrom < 0 && n == c.fadeAt) {
+                TheFader().setFade(0.0f, 1.0f, c.seconds, true);
+                fadeFrom = frame;
+            }
+            if (decided < 0) {
+                EXPECT_EQ(int(clGame::GetStGamePlayerCarId(&Own())), 7) << "frame " << frame;
+            }
+        }
+        nsAudio::nsSNDCallLog::SetRecording(false);
+        ASSERT_GE(settled, 0);
+        EXPECT_EQ(decided, settled + 1) << "decided in the first frame after the fade";
+        EXPECT_EQ(int(clGame::GetStGamePlayerCarId(&Own())), 7) << "no cursor move during the fade";
+        EXPECT_GT(shownDuringFade.size(), 1u) << "the countdown ticked during the fade";
+        if (c.keys) {
+            EXPECT_EQ(shownAtSettle, c.fadeAt - 2) << "two seconds of ticks";
+        } else {
+            // The count goes on below 0 (the display shows 0) until the fade ends.
+            EXPECT_LT(shownAtSettle, 0) << "the deciding tick came and waited";
+        }
+        KillAll();
+    }
+    nsSeqSelect::SetInputSource(nullptr);
+}
+
+// The rule screen with a test's waiting files: it ends only once both its
+// pages and the loading are done; the race holder's objects and the opponents'
+// photos are made once, by the main thread's Draw; and a screen destroyed
+// before page 0 ends still loads the photos.
+TEST_F(SeqSelectGLTest, RuleScreenWaitsForPagesAndFilesAndLoadsFacesOnce) {
+    clGhost ghost;
+    clRaceSceneResourceManager holder;
+    clFileCacheManager cache;
+    // Large enough that the loader, a piece every few milliseconds, cannot
+    // finish it before the test stops it.
+    nsTest::WriteFile(m_dir.file("data/other/waiting.bin"), std::string(size_t(4) << 20, '\x5a'));
+    ASSERT_EQ(cache.entry("data/other/waiting.bin", 7), 0);
+    ASSERT_TRUE(cache.isEntry("data/other/waiting.bin"));
+    const std::string before = Photo(2331);
+
+    m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
+    m_game->m_pcbId = 0;
+    clSeqGameRuleSingleThread* f = m_app->CreateFiber<clSeqGameRuleSingleThread>();
+    ASSERT_NE(f, nullptr);
+    int holderAt = -1, photoAt = -1, frame = 0;
+    auto watch = [&](bool afterDraw) {
+        if (holderAt < 0 && holder.GetRaceConsole(false)) {
+            holderAt = frame;
+            EXPECT_TRUE(afterDraw) << "the race objects are made by the main thread";
+            delete holder.GetRaceConsole(true);
+        }
+        if (photoAt < 0 && Photo(2331) != before) {
+            photoAt = frame;
+            EXPECT_TRUE(afterDraw) << "the photos are loaded by the main thread";
+            SetPhoto(2331, '\x33');  // a second load would overwrite this
+        }
+    };
+    for (; frame < 1500 && !f->IsKilled(); ++frame) {
+        Frame();
+        if (frame == 0) {
+            cache.stop();  // the screen queued and started the loading
+            EXPECT_GT(cache.getLoadWaitCount(), 0);
+        }
+        watch(false);
+        if (f->IsKilled()) break;
+        f->Draw();
+        watch(true);
+    }
+    EXPECT_FALSE(f->IsKilled()) << "pages done, a file still waiting";
+    EXPECT_EQ(f->GetPage(), 2);
+    EXPECT_GE(holderAt, 0);
+    EXPECT_EQ(photoAt, holderAt);
+    cache.startLoad(clFileCacheManager::SPLIT_256K);
+    for (int i = 0; i < 20000 && !f->IsKilled(); ++i) {
+        Frame();
+        watch(false);
+        if (!f->IsKilled()) f->Draw();
+        watch(true);
+    }
+    EXPECT_TRUE(f->IsKilled()) << "ends once the file is loaded";
+    EXPECT_EQ(cache.getLoadWaitCount(), 0);
+    KillAll();
+    EXPECT_EQ(holder.GetRaceConsole(false), nullptr) << "made once";
+    EXPECT_EQ(Photo(2331), std::string(size_t(PIXCAM_BUFFER_SIZE), '\x33')) << "loaded once";
+
+    // Destroyed during page 0: the photos are loaded on the way out.
+    SetPhoto(2331, '\x44');
+    f = m_app->CreateFiber<clSeqGameRuleSingleThread>();
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+        f->Draw();
+    }
+    EXPECT_EQ(f->GetPage(), 0);
+    EXPECT_EQ(holder.GetRaceConsole(false), nullptr);
+    KillAll();
+    EXPECT_NE(Photo(2331), std::string(size_t(PIXCAM_BUFFER_SIZE), '\x44'));
+    EXPECT_NE(Photo(2331), before);
 }
 
 }  // namespace
