@@ -4,6 +4,7 @@
 // selection's countdowns and the rule screen's page order on the real screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "seq/AttractFixture.h"
 #include "seq/select/BadRecords.h"
 #include "seq/select/SelectInput.h"
+#include "seq/select/SelectStage.h"
 #include "seq/select/SelectTables.h"
 #include "seq/select/SeqCarSelect.h"
 #include "seq/select/SeqGameRuleSingle.h"
@@ -114,7 +116,10 @@ protected:
         for (m_frame = 0; m_frame < 5000; ++m_frame) {
             if (menu->IsKilled()) return true;
             m_app->Run();
-            if (!menu->IsKilled()) menu->Draw();
+            if (menu->IsKilled()) continue;
+            if (m_beforeDraw) m_beforeDraw(*menu);
+            menu->Draw();
+            if (m_afterDraw) m_afterDraw(*menu);
         }
         return false;
     }
@@ -123,6 +128,7 @@ protected:
     void SetOwnPin(const int8_t (&pin)[12]) { clGame::SetStGamePlayerPinCode(&Own(), pin); }
 
     bool m_withGL = false;
+    std::function<void(clSeqSelectMenuThread&)> m_beforeDraw, m_afterDraw;
     std::unique_ptr<clGhostManager> m_ghosts;
     std::vector<std::string> m_log;
     int m_frame = 0, m_keyFrame = -1;
@@ -174,6 +180,36 @@ TEST_F(SeqSelectMenuTest, TenKeyInterruptLeadsWhereThePinBelongs) {
         KillAll();
         EXPECT_FALSE(m_game->m_stageHold) << "the stage lets go of its turn when it goes";
     }
+}
+
+// The stage's cars are rebuilt one a frame, each by that frame's Draw: at the
+// start and, after a registered PIN's profile, from the player's parts.
+TEST_F(SeqSelectMenuTest, CarsRebuiltOnePerFrame) {
+    Script(10, true);
+    m_keyFrame = 90;
+    m_keys = 1u << 2;
+    std::vector<std::vector<int>> runs;  // cars requested in consecutive frames
+    int lastFrame = -2;
+    size_t profileAt = 0;
+    m_beforeDraw = [&](clSeqSelectMenuThread& menu) {
+        const clSeqSelectMenuThread::clBackGround& stage = menu.GetStage();
+        if (!stage.partLoadRequest) return;
+        if (m_frame != lastFrame + 1) runs.emplace_back();
+        runs.back().push_back(stage.partLoadCar);
+        lastFrame = m_frame;
+        if (std::find(m_log.begin(), m_log.end(), "profile") != m_log.end() && profileAt == 0)
+            profileAt = runs.size();
+    };
+    m_afterDraw = [](clSeqSelectMenuThread& menu) {
+        EXPECT_FALSE(menu.GetStage().partLoadRequest) << "each request built in its own frame";
+    };
+    const enGameCarId kept = clGame::GetStGamePlayerCarId(&Own());
+    ASSERT_TRUE(RunMenu());
+    ASSERT_EQ(m_log, (std::vector<std::string>{"car", "pin", "profile", "car", "course"}));
+    const std::vector<int> all = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(runs, (std::vector<std::vector<int>>{all, all}));
+    EXPECT_EQ(profileAt, 2u) << "the second rebuild follows the profile";
+    EXPECT_EQ(clGame::GetStGamePlayerCarId(&Own()), kept) << "the entry's car comes back after the rebuild";
 }
 
 TEST_F(SeqSelectMenuTest, NoPinEntryInNoPinModeOrForAStoredPin) {
