@@ -11,9 +11,20 @@
 #include <vector>
 
 #include "audio/SNDCallLog.h"
+#include "common/Fader.h"
+#include "common/FileCacheManager.h"
+#include "common/ImageResourceManager.h"
+#include "common/ImageTable.h"
+#include "common/PixcamImageResourceManager.h"
+#include "common/ScreenSize.h"
+#include "common/ShaderManager.h"
 #include "game/Game.h"
+#include "game/ghost/Ghost.h"
 #include "game/ghost/GhostManager.h"
+#include "graphics/FrameBufferObjectManager.h"
+#include "race_console/RaceConsole.h"
 #include "seq/AttractFixture.h"
+#include "seq/RaceSceneResourceManager.h"
 #include "seq/select/BadRecords.h"
 #include "seq/select/SelectInput.h"
 #include "seq/select/SelectStage.h"
@@ -22,17 +33,6 @@
 #include "seq/select/SeqGameRuleSingle.h"
 #include "seq/select/SeqSelectMenu.h"
 #include "seq/select/SeqStageSelect.h"
-#include "common/FileCacheManager.h"
-#include "common/Fader.h"
-#include "common/ImageResourceManager.h"
-#include "common/ImageTable.h"
-#include "common/PixcamImageResourceManager.h"
-#include "common/ScreenSize.h"
-#include "common/ShaderManager.h"
-#include "game/ghost/Ghost.h"
-#include "graphics/FrameBufferObjectManager.h"
-#include "race_console/RaceConsole.h"
-#include "seq/RaceSceneResourceManager.h"
 #include "system/FiberControl.h"
 #include "system/Graphics.h"
 
@@ -593,7 +593,8 @@ protected:
     }
     std::string Photo(int id) {
         std::string out(static_cast<size_t>(PIXCAM_BUFFER_SIZE), '\0');
-        EXPECT_TRUE(m_images->getPixcamBuffer(id, reinterpret_cast<unsigned char*>(&out[0]), PIXCAM_BUFFER_SIZE));
+        EXPECT_TRUE(
+            m_images->getPixcamBuffer(id, reinterpret_cast<unsigned char*>(&out[0]), PIXCAM_BUFFER_SIZE));
         return out;
     }
     void SetPhoto(int id, char fill) {
@@ -613,9 +614,9 @@ protected:
 TEST_F(SeqSelectGLTest, DuringAFadeInTheCarCountdownRunsAndInputWaits) {
     const struct {
         const char* what;
-        int fadeAt;        // the count shown when the test starts a fade-in
-        float seconds;     // its length
-        bool keys;         // right and the accelerator in every frame from the fade on
+        int fadeAt;     // the count shown when the test starts a fade-in
+        float seconds;  // its length
+        bool keys;      // right and the accelerator in every frame from the fade on
     } cases[] = {
         {"keys during the fade", 10, 2.0f, true},
         {"the deciding tick during the fade", 0, 3.0f, false},
