@@ -62,13 +62,17 @@ void clGame::SetPpdSelectCar(int car) {
         stGamePlayer& own = m_player[m_pcbId];
         own.m_car = enGameCarId(car);
         own.m_transmission = GAME_TRANSMISSION_AT;
-        own.m_parts.m_bodyColor = dress.color();
-        own.m_parts.m_vinyl = dress.vinyl();
-        own.m_parts.m_aero = dress.aero();
-        own.m_parts.m_fin = dress.fin();
-        own.m_parts.m_wing = dress.wing();
-        own.m_parts.m_bonnet = dress.bonnet();
-        own.m_parts.m_wheel = dress.wheel();
+        // Through the checked setters: a damaged dress word reads as part 1
+        // instead of indexing a part table.
+        clCarConstructParam parts;
+        parts.SetColorId(enCarPartsBodyColorId(dress.color()));
+        parts.SetVinylId(enCarPartsVinylId(dress.vinyl()));
+        parts.SetAeroId(enCarPartsAeroId(dress.aero()));
+        parts.SetFinId(enCarPartsFinId(dress.fin()));
+        parts.SetWingId(enCarPartsWingId(dress.wing()));
+        parts.SetBonnetId(enCarPartsBonnetId(dress.bonnet()));
+        parts.SetWheelId(enCarPartsWheelId(dress.wheel()));
+        SetStGamePlayerParts(&own, parts.GetParts());
         own.m_stars = m_pinData.m_star;
     }
     m_carProgress = custom.m_progress;

@@ -89,12 +89,14 @@ stFrameBufferObjectParam ReflectionParam() {
     return p;
 }
 
-// The entry's stored record by its PIN, into `out`; false when absent.
-bool EntryRecord(stGhostPinPlayerData& out) {
+// The entry's stored record by its PIN into `out`, else the game's PIN
+// player record (a player known from the link or a resumed play).
+void EntryRecord(stGhostPinPlayerData& out) {
     out.Init();
     const clGhostManager* m = clGhostManager::getInstance();
     const stGamePlayer* p = OwnEntry();
-    return m && p && m->searchByPin(clGame::GetStGamePlayerPinCode(p), out);
+    if (m && p && m->searchByPin(clGame::GetStGamePlayerPinCode(p), out)) return;
+    if (clGame* g = clGame::getInstance()) out = g->GetPinPlayerData();
 }
 
 }  // namespace

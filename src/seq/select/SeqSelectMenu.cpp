@@ -157,6 +157,8 @@ void clSeqSelectMenuThread::FollowCar() {
     if (const stGamePlayer* p = OwnEntry()) m_pimpl->stage.SetCarId(clGame::GetStGamePlayerCarId(p));
 }
 
+clSeqSelectMenuThread::clBackGround& clSeqSelectMenuThread::GetStage() { return m_pimpl->stage; }
+
 void clSeqSelectMenuThread::RebuildCars() {
     stGamePlayer* p = OwnEntry();
     if (!p) return;

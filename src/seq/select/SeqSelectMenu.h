@@ -46,6 +46,8 @@ public:
     void SetupFileCache();
     void FiberUse();
     bool PinKey();
+    // The 3D stage behind the screens, for tests and tools.
+    clBackGround& GetStage();
 
     std::unique_ptr<stPimpl> m_pimpl;
 

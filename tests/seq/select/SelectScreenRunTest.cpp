@@ -56,10 +56,13 @@ nsMkdata::stRGBA Mean(const stShot& s, int x0, int y0, int x1, int y1) {
 // Below the car row only the 3D stage draws: the front car with its dark
 // tyres on the lit turntable, and the floor's grey at the bottom left. Then
 // the accelerator decides the car, the colour stage starts, and right moves
-// the colour: the front car takes it while the choice runs.
-TEST_F(SelectScreenRunTest, FrontCarOnTheTurntable) {
-    const auto s = Shots("select", 330, {150, 220, 320}, "160 accel\n230 right\n260 right\n");
-    ASSERT_EQ(s.size(), 3u);
+// the colour: the front car takes it while the choice runs, and shows again
+// mirrored under the floor. The colour is decided, the car drives off and the
+// course screen comes up on London; right moves it to Chicago.
+TEST_F(SelectScreenRunTest, FrontCarOnTheTurntableThenTheCourseScreen) {
+    const auto s = Shots("select", 580, {150, 220, 320, 470, 570},
+                         "160 accel\n230 right\n260 right\n290 accel\n490 right\n");
+    ASSERT_EQ(s.size(), 5u);
     int lit = 0, tyres = 0, samples = 0;
     for (int y = 430; y < 690; y += 2)
         for (int x = 200; x < 1000; x += 2) {
@@ -86,6 +89,32 @@ TEST_F(SelectScreenRunTest, FrontCarOnTheTurntable) {
     auto brightness = [](nsMkdata::stRGBA c) { return int(c.r) + c.g + c.b; };
     EXPECT_TRUE(Near(body(1), body(0), 12)) << "deciding the car keeps its colour";
     EXPECT_GT(std::abs(brightness(body(2)) - brightness(body(1))), 120) << "the chosen colour on the car";
+
+    // The floor's plain grey right of the car, and below the car's rear the
+    // mirrored wheel breaking it up, darker rim and lighter hub.
+    const int grey = Mean(s[2], 1100, 700, 1350, 768).r;
+    auto off = [&s, grey](int x0, int x1, int sign) {
+        return s[2].count(x0, 700, x1, 768, 2, [grey, sign](nsMkdata::stRGBA p) {
+            return sign * (std::max(p.r, std::max(p.g, p.b)) - grey) > 5;
+        });
+    };
+    EXPECT_EQ(off(1100, 1350, 1) + off(1100, 1350, -1), 0) << "the plain floor";
+    EXPECT_GT(off(800, 1000, -1), 100) << "the mirrored rim";
+    EXPECT_GT(off(800, 1000, 1), 100) << "the mirrored hub";
+
+    // The course screen: London's picture, silhouette and Chicago's small
+    // chip, then after right Chicago's picture and silhouette, its chip grown
+    // and London's small again.
+    const struct {
+        size_t shot;
+        int x, y, image;
+    } course[] = {
+        {3, 700, 480, 920},  {3, 100, 560, 1597}, {3, 530, 640, 1158},  {4, 700, 480, 1057},
+        {4, 100, 560, 1673}, {4, 530, 640, 1157}, {4, 290, 640, 1056},
+    };
+    for (const auto& c : course)
+        EXPECT_TRUE(Near(s[c.shot].at(c.x, c.y), nsMkdata::SpriteColor(c.image)))
+            << "shot " << c.shot << ": " << c.image;
 }
 
 TEST_F(SelectScreenRunTest, RulePagesOfAGuest) {

@@ -20,6 +20,7 @@
 #include "race_draw/CarDisp2.h"
 #include "race_draw/CarFBOManager.h"
 #include "race_draw/CarGLFixture.h"
+#include "seq/select/BadRecords.h"
 #include "seq/select/SelectStage.h"
 #include "system/LightControl.h"
 
@@ -191,6 +192,118 @@ TEST_F(SelectStageDrawTest, FrontCarMirroredUnderTheFloor) {
         }
     EXPECT_GT(mirrored, 16 * 8) << "the mirrored front car under the floor";
     EXPECT_EQ(beside, 0) << "the floor itself";
+}
+
+// The stage's motion as the select menu drives it, on the real stage with its
+// eight cars, each row from the car-select view at rest on `from`'s place:
+// turns take the short way round (and none while the stage is held), the
+// drive-off eases the current car 40 degrees on and SkipChange ends it in one
+// Update, and a part load rebuilds the car's own place with the record's parts.
+TEST_F(SelectStageDrawTest, MotionTable) {
+    enum emAct { TURN, DRIVE_OFF, PART_LOAD };
+    const struct {
+        const char* what;
+        int from;  // the car the view rests on first
+        emAct act;
+        int car;  // the car turned to or loaded
+        bool hold, skip;
+        int updates;
+        int wantPlace;
+        float wantSweep;     // degrees the view turns over the updates, step by step
+        float wantCarAngle;  // angle of the current place's car on the ring at the end
+        bool wantAction;
+        float wantRollDrop;  // tyre roll speed below its reset value
+    } cases[] = {
+        {"place 0 to 7", 7, TURN, 1, false, false, 20, 7, 80, -160, false, 0},
+        {"place 3 to 7", 4, TURN, 1, false, false, 20, 7, -160, -160, false, 0},
+        {"place 7 to 0", 1, TURN, 7, false, false, 20, 0, -80, 120, false, 0},
+        {"held", 7, TURN, 1, true, false, 20, 0, 0, 120, false, 0},
+        {"drive-off half way", 4, DRIVE_OFF, 0, false, false, 35, 3, 0, 10, true, 0.35f},
+        {"drive-off", 4, DRIVE_OFF, 0, false, false, 70, 3, 0, 40, false, 0.7f},
+        {"drive-off from place 7", 1, DRIVE_OFF, 0, false, false, 80, 7, 0, -120, false, 0.7f},
+        {"drive-off skipped", 7, DRIVE_OFF, 0, false, true, 1, 0, 0, 160, false, 0.01f},
+        {"part load of car 1", 7, PART_LOAD, 1, false, false, 0, 0, 0, 120, false, 0},
+    };
+    // Car 1's stored dress: colour 3, aero 2, wheel 4.
+    m_game->GetPinPlayerData().m_custom[0].m_dress.set(3, 2, 1, 1, 1, 1, 4);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_game->m_stageHold = false;
+        m_stage->SetCarPut();
+        m_stage->SetCarSelect();
+        m_stage->SkipChange();
+        m_stage->SetCarId(c.from);
+        for (int f = 0; f < 21; ++f) m_stage->Update();
+        ASSERT_FALSE(m_stage->IsChangeAction());
+        ASSERT_EQ(m_stage->place, nsSeqSelect::CarIndex[c.from - 1]);
+        m_game->m_stageHold = c.hold;
+        float sweep = 0.0f, last = m_stage->turnAngle;
+        if (c.act == TURN) m_stage->SetCarId(c.car);
+        if (c.act == DRIVE_OFF) m_stage->SetStageSelect();
+        if (c.skip) m_stage->SkipChange();
+        if (c.act == PART_LOAD) {
+            m_stage->partLoadCar = c.car;
+            m_stage->partLoadRequest = true;
+            Frame();
+            EXPECT_FALSE(m_stage->partLoadRequest);
+        }
+        for (int f = 0; f < c.updates; ++f) {
+            m_stage->Update();
+            const float step = std::remainder(m_stage->turnAngle - last, 360.0f);
+            EXPECT_TRUE(step * c.wantSweep >= 0.0f) << "one way round, update " << f;
+            sweep += step;
+            last = m_stage->turnAngle;
+        }
+        EXPECT_EQ(m_stage->place, c.wantPlace);
+        EXPECT_NEAR(sweep, c.wantSweep, 0.01f);
+        EXPECT_EQ(m_stage->IsChangeAction(), c.wantAction);
+        EXPECT_NEAR(m_stage->rollSpeed, m_stage->rollSpeedReset - c.wantRollDrop, 1e-4f);
+        ASSERT_NE(m_stage->cars[c.wantPlace], nullptr);
+        const clMatrix44f m = m_stage->cars[c.wantPlace]->GetMatrix();
+        EXPECT_NEAR(std::remainder(std::atan2(-m[14], m[12]) / kDeg - c.wantCarAngle, 360.0f), 0.0f, 0.01f);
+        // Only the loaded car's place holds the stored dress.
+        for (int p = 0; p < 8; ++p) {
+            ASSERT_NE(m_stage->cars[p], nullptr);
+            const bool loaded = c.act == PART_LOAD && p == nsSeqSelect::CarIndex[c.car - 1];
+            EXPECT_EQ(m_stage->cars[p]->GetParam().GetParts().m_aero, loaded ? 2 : 1) << "place " << p;
+            if (loaded) {
+                EXPECT_EQ(int(m_stage->cars[p]->GetParam().m_car), c.car);
+                EXPECT_EQ(m_stage->cars[p]->GetParam().GetParts().m_wheel, 4);
+            }
+        }
+    }
+    m_game->m_stageHold = false;
+}
+
+// Damaged records through the stage's part load and its parts refresh, for a
+// resumed play (the stored dress) and a plain one (the colour alone): every
+// rebuilt or recoloured car holds parts inside their tables.
+TEST_F(SelectStageDrawTest, PartLoadAndRefreshReadBadRecordsInRange) {
+    const int8_t pin[12] = {4, 4, 2, 2, -1, -1, -1, -1, -1, -1, -1, -1};
+    stGamePlayer& own = m_game->m_player[0];
+    for (const nsSelectTest::stBadRecord& b : nsSelectTest::kBadRecords)
+        for (const bool resumed : {true, false}) {
+            SCOPED_TRACE(std::string(b.what) + (resumed ? ", resumed" : ""));
+            m_game->GetPinPlayerData() = nsSelectTest::BadRecord(b, pin);
+            m_game->m_continuePlay = resumed;
+            clGame::SetStGamePlayerCarId(&own, static_cast<enGameCarId>(b.wantCar));
+            clGame::SetStGamePlayerColor(&own, b.colour);
+            m_stage->SetCarId(b.wantCar);
+            m_stage->partLoadCar = b.wantCar;
+            m_stage->partLoadRequest = true;
+            // A colour change: the refresh runs in the same Draw as the load.
+            m_stage->shownCar = b.wantCar;
+            m_stage->shownColour = -1;
+            Frame();
+            const int at = nsSeqSelect::CarIndex[b.wantCar - 1];
+            ASSERT_EQ(m_stage->place, at);
+            ASSERT_NE(m_stage->cars[at], nullptr);
+            const stCarParts parts = m_stage->cars[at]->GetParam().GetParts();
+            EXPECT_EQ(parts.m_bodyColor, b.wantDressColour);
+            EXPECT_EQ(parts.m_vinyl, b.wantVinyl);
+            EXPECT_TRUE(nsSelectTest::PartsInRange(parts));
+        }
+    m_game->m_continuePlay = false;
 }
 
 // Every car's environment-mapped materials take the one stage picture, which
