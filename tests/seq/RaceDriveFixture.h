@@ -76,6 +76,7 @@ protected:
     void SetUp() override {
         nsTest::clSceneTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        CreateRenderTargets();
         m_pad.Restart();
         std::string error;
         ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;

@@ -22,6 +22,7 @@
 #include "draw/QVTexture.h"
 #include "engine/ekCMachine.h"
 #include "game/Game.h"
+#include "graphics/FrameBufferObjectManager.h"
 #include "graphics/GLTestContext.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
@@ -112,6 +113,9 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
     clMatrixStack ms;
     if (qvCreateTextureControler() != 1) return 4;
     clCSVObjectManager csv(16u);
+    // The menu render targets of the game's start-up: the after-race screens draw into them.
+    if (ApplyFrameBufferObjectOverrides(1360, 768, 1120, 630, false, 0) != 8) return 7;
+    clFrameBufferObjectManager targets;
     nsStandinLog::SetRecording(false);
     nsAudio::nsSNDCallLog::SetRecording(true);
     clGame game;
