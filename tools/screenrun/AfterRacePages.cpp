@@ -1,8 +1,9 @@
 // The after-race screens as a player meets them, each run as its own fiber
 // and drawn by the page. Keys: "LEFT", "RIGHT", "DECIDE" (accelerator),
-// "NITRO". When the page ends it prints what the screen left in the game
-// state and the one-shots it played ("oneshot ID COUNT"), so a test can check
-// what is stored beside what is seen.
+// "NITRO". It prints the frame the menu input opens ("input F"), and when the
+// screen ends ("ended F") what it left in the game state; at the page's end
+// the one-shots played ("oneshot ID COUNT"). A test checks what is stored
+// beside what is seen.
 // starreward: --stars S is the total after the race, which brought 10; the
 // star stages are 10, 50, 305, 1000, 2000, 3000, 4000, 5000.
 // dressup: the unlock step 1 (a vinyl) on car 2; prints the entry's parts.
@@ -47,7 +48,7 @@ class clAfterRacePage : public clScreenPage {
 public:
     ~clAfterRacePage() override {
         if (Live()) m_fiber->Kill();
-        Report();
+        if (m_ownsMenuInput) delete clMenuInput::getInstance();
         for (int id : kReported) {
             const int n = nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(" + std::to_string(id) + ")");
             if (n > 0) std::cout << "oneshot " << id << " " << n << "\n";
@@ -75,8 +76,14 @@ public:
         if (input && input->m_pinkey) input->m_pinkey->m_trigger |= m_pinKeys;
         m_trigger = 0;
         m_pinKeys = 0;
+        const clMenuInput* menu = clMenuInput::getInstance();
+        if (menu && menu->m_enable && m_inputFrom < 0) {
+            m_inputFrom = frame;
+            std::cout << "input " << frame << "\n";
+        }
         if (m_fiber && !Live() && !m_endReported) {
             m_endReported = true;
+            Report();
             std::cout << "ended " << frame << "\n";
         }
     }
@@ -91,6 +98,11 @@ protected:
         nsAudio::nsSNDCallLog::Clear();
         nsAudio::nsSNDCallLog::SetRecording(true);
         if (clInputDevice* input = clInputDevice::getInstance()) input->addDevice(clInputDevice::DEVICE_PINKEY);
+        // The game's main flow creates the menu input before any screen.
+        if (!clMenuInput::getInstance()) {
+            clMenuInput::create();
+            m_ownsMenuInput = true;
+        }
         m_fiber = fiber;
         if (m_fiber) m_control = m_fiber->getFiberControl();
     }
@@ -110,6 +122,8 @@ private:
     int m_trigger = 0;
     uint32_t m_pinKeys = 0;
     bool m_endReported = false;
+    int m_inputFrom = -1;
+    bool m_ownsMenuInput = false;
 };
 
 class clStarRewardPage : public clAfterRacePage {
