@@ -26,6 +26,11 @@ protected:
         m_app = new clApplication;
     }
     void TearDown() override {
+        // A failed test can leave screens live: end and reap them first.
+        if (m_app) {
+            m_app->KillAll();
+            for (int i = 0; i < 3; ++i) m_app->Run();
+        }
         delete m_app;
         clAppSystem::destroy();
         nsTest::clSceneTest::TearDown();
