@@ -76,6 +76,7 @@ protected:
     void SetUp() override {
         nsTest::clSceneTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        CreateRenderTargets();
         m_pad.Restart();
         std::string error;
         ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
@@ -92,6 +93,11 @@ protected:
         nsAudio::nsSNDCallLog::SetRecording(true);
     }
     void TearDown() override {
+        // A failed test can leave screens live: end and reap them first.
+        if (m_app) {
+            m_app->KillAll();
+            for (int i = 0; i < 3; ++i) m_app->Run();
+        }
         nsAudio::nsSNDCallLog::SetRecording(false);
         nsAudio::nsSNDCallLog::Clear();
         delete clInputDevice::getInstance();
@@ -137,9 +143,10 @@ protected:
             seen.finishFrames = single->GetFinishCamFrame();
             if (killAt(seen, state)) race->Kill();
         }
-        // The frame loop's own end: the killed fibers leave their slots.
-        m_app->Run();
-        m_app->Run();
+        // The frame loop's own end: the killed fibers leave their slots (the
+        // race, then its after-race screens, then the nitro information's PIN
+        // screens).
+        for (int i = 0; i < 3; ++i) m_app->Run();
         return seen;
     }
     stSeen RunRace(clFiber* race) {

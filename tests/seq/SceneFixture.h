@@ -14,6 +14,7 @@
 #include "common/Config.h"
 #include "draw/QVTexture.h"
 #include "game/Game.h"
+#include "graphics/FrameBufferObjectManager.h"
 #include "graphics/GLTestContext.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
@@ -43,6 +44,7 @@ protected:
         nsStandinLog::Clear();
     }
     void TearDown() override {
+        m_targets.reset();
         m_game.reset();
         m_csv.reset();
         if (qv_control_texture) qvDestoryTextureControler();
@@ -50,6 +52,13 @@ protected:
         m_rs.reset();
         m_config.reset();
         m_cwd.reset();
+    }
+
+    // The menu render targets of the game's start-up: the after-race screens
+    // draw their cars into them.
+    void CreateRenderTargets() {
+        ASSERT_EQ(ApplyFrameBufferObjectOverrides(1360, 768, 1120, 630, false, 0), 8);
+        m_targets = std::make_unique<clFrameBufferObjectManager>();
     }
 
     static clRaceScene::stConstructParam RaceParam(enGameCourseId course = enGameCourseId(1)) {
@@ -71,6 +80,7 @@ protected:
     std::unique_ptr<clMatrixStack> m_ms;
     std::unique_ptr<clCSVObjectManager> m_csv;
     std::unique_ptr<clGame> m_game;
+    std::unique_ptr<clFrameBufferObjectManager> m_targets;
 };
 
 }  // namespace nsTest

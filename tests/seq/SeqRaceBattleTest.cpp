@@ -22,6 +22,7 @@
 #include "draw/QVTexture.h"
 #include "engine/ekCMachine.h"
 #include "game/Game.h"
+#include "graphics/FrameBufferObjectManager.h"
 #include "graphics/GLTestContext.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
@@ -112,6 +113,9 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
     clMatrixStack ms;
     if (qvCreateTextureControler() != 1) return 4;
     clCSVObjectManager csv(16u);
+    // The menu render targets of the game's start-up: the after-race screens draw into them.
+    if (ApplyFrameBufferObjectOverrides(1360, 768, 1120, 630, false, 0) != 8) return 7;
+    clFrameBufferObjectManager targets;
     nsStandinLog::SetRecording(false);
     nsAudio::nsSNDCallLog::SetRecording(true);
     clGame game;
@@ -225,8 +229,9 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
     res.put("odo_after_race", odoOver >= 0 && odoLast > odoOver ? 1 : 0);
     for (int b = 0; b < n; ++b)
         if (b != id) res.put("seen" + std::to_string(b), seen[b]);
-    app->Run();
-    app->Run();
+    // The killed fibers leave their slots: the race, its after-race screens,
+    // then the nitro information's PIN screens.
+    for (int i = 0; i < 3; ++i) app->Run();
     res.put("engine_ends", nsAudio::nsSNDCallLog::Count("SNDEngineRelease(0)"));
     res.put("scene", static_cast<int>(game.m_scene));
     // Stay linked a little, so the partners see this cabinet leave.

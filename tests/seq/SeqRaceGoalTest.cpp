@@ -47,7 +47,8 @@ TEST_F(SeqRaceGoalTest, GoalAtThirtyFramesASecondRunsTheFinishPathToItsEnd) {
         EXPECT_GE(place, 0);
         EXPECT_LE(place, 7);
         EXPECT_EQ(static_cast<int>(m_game->m_starsGained), clGame::GetRankStar(place, false));
-        EXPECT_EQ(static_cast<int>(m_game->m_scene), 23);
+        // The last after-race screen run, the nitro information, left its join state.
+        EXPECT_EQ(static_cast<int>(m_game->m_scene), 24);
         EXPECT_EQ(LiveFibers(), 0);
     }
 }

@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         nsTest::clSceneTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        CreateRenderTargets();
         std::string error;
         ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
         clAppSystem::create();
@@ -25,6 +26,11 @@ protected:
         m_app = new clApplication;
     }
     void TearDown() override {
+        // A failed test can leave screens live: end and reap them first.
+        if (m_app) {
+            m_app->KillAll();
+            for (int i = 0; i < 3; ++i) m_app->Run();
+        }
         delete m_app;
         clAppSystem::destroy();
         nsTest::clSceneTest::TearDown();
@@ -48,13 +54,16 @@ TEST_F(SeqRaceSingleTest, KilledBeforeItRunsEndsTheRaceOnce) {
         race->Suspend();
         EXPECT_TRUE(m_game->m_raceActive);
         EXPECT_FALSE(m_game->m_raceFinished);
-        // The after-race screens wait, suspended, in slots of their own.
+        // The after-race screens wait, suspended, in slots of their own; the
+        // nitro information holds its PIN question and registration.
         int live = 0;
         for (const stFiberControl& c : m_app->m_fiber)
             if (nsFiber::IsLive(c.state)) ++live;
-        EXPECT_EQ(live, cameraDevice ? 1 + 3 : 1 + 4);
+        EXPECT_EQ(live, cameraDevice ? 1 + 3 + 2 : 1 + 4 + 2);
         race->Kill();
         m_app->Exec(race);
+        // The frame loop's next passes reap the screens' own fibers.
+        for (int i = 0; i < 3; ++i) m_app->Run();
         EXPECT_FALSE(m_game->m_raceActive);
         EXPECT_EQ(static_cast<int>(m_game->m_scene), 23);
         live = 0;
@@ -97,7 +106,8 @@ TEST_F(SeqRaceSingleTest, TimeUpRaceRunsToTheAfterRaceScreens) {
     EXPECT_EQ(m_app->Exec(race), 0);
     EXPECT_TRUE(m_game->m_timeUp);
     EXPECT_FALSE(m_game->m_raceActive);
-    EXPECT_EQ(static_cast<int>(m_game->m_scene), 23);
+    // The last after-race screen run, the nitro information, left its join state.
+    EXPECT_EQ(static_cast<int>(m_game->m_scene), 24);
     EXPECT_EQ(static_cast<int>(m_game->m_stars), 101);
     EXPECT_EQ(static_cast<int>(m_game->m_starsGained), 1);
     nsRaceConsoleSound::SetSink(nullptr);

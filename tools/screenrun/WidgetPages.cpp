@@ -270,5 +270,5 @@ SCREENRUN_PAGE("starnumber", MakeWith<clStarNumberPage>);
 SCREENRUN_PAGE("pin", MakeWith<clPinPage>);
 SCREENRUN_PAGE("pinscroll", Make<clPinScrollPage>);
 SCREENRUN_PAGE("profile", MakeWith<clProfilePage>);
-SCREENRUN_PAGE("dressup", Make<clDressUpPage>);
+SCREENRUN_PAGE("dressupwidgets", Make<clDressUpPage>);
 SCREENRUN_PAGE("racerlist", Make<clRacerListPage>);

@@ -180,6 +180,10 @@ void clSeqFinishGetStar::Run(void*) {
     if (monitor) monitor->SceneEndExit();
 }
 
+clFiber* CreateFinishGetStar() {
+    clApplication* app = clApplication::getInstance();
+    return app ? app->CreateFiber<clSeqFinishGetStar>() : nullptr;
+}
 
 int SeqFinishGetStar() {
     clApplication* app = clApplication::getInstance();

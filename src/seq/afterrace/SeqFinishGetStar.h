@@ -51,4 +51,6 @@ private:
     int m_digits[4] = {1, 1, 1, 1};
 };
 
+// Created for the caller to suspend; null without a free fiber slot.
+clFiber* CreateFinishGetStar();
 int SeqFinishGetStar();

@@ -166,6 +166,10 @@ void clSeqNitroInfoToPinRegisterThread::Run(void*) {
     if (clApplication* app = clApplication::getInstance()) app->m_next_seq = 0;
 }
 
+clFiber* CreateNitroInfoToPinRegister() {
+    clApplication* app = clApplication::getInstance();
+    return app ? app->CreateFiber<clSeqNitroInfoToPinRegisterThread>() : nullptr;
+}
 
 int SeqNitroInfoToPinRegister() {
     clApplication* app = clApplication::getInstance();

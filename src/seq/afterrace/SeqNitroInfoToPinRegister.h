@@ -49,4 +49,6 @@ private:
     bool m_voice2 = false, m_voice3 = false;
 };
 
+// Created for the caller to suspend; null without a free fiber slot.
+clFiber* CreateNitroInfoToPinRegister();
 int SeqNitroInfoToPinRegister();

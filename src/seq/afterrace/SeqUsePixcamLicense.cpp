@@ -212,6 +212,12 @@ void clSeqUsePixcamLicense::Run(void*) {
     if (monitor) monitor->SceneEndExit();
 }
 
+clFiber* CreateUsePixcamLicense() {
+    // Only a yes on this race's screen allows the photo.
+    if (clGame* game = clGame::getInstance()) game->m_photoUse = false;
+    clApplication* app = clApplication::getInstance();
+    return app ? app->CreateFiber<clSeqUsePixcamLicense>() : nullptr;
+}
 
 int SeqUsePixcamLicense() {
     if (clGame* game = clGame::getInstance()) game->m_photoUse = false;

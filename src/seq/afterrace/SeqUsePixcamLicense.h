@@ -31,4 +31,7 @@ private:
     std::unique_ptr<stPimpl> m_pimpl;
 };
 
+// Created for the caller to suspend; null without a free fiber slot. Clears m_photoUse first,
+// so a screen that is not created or not answered leaves the photo refused.
+clFiber* CreateUsePixcamLicense();
 int SeqUsePixcamLicense();

@@ -22,7 +22,7 @@ protected:
         clPinScreenTest::TearDown();
     }
     clSeqNitroInfoToPinRegisterThread* Start() {
-        auto* f = m_app->CreateFiber<clSeqNitroInfoToPinRegisterThread>();
+        auto* f = static_cast<clSeqNitroInfoToPinRegisterThread*>(CreateNitroInfoToPinRegister());
         EXPECT_NE(f, nullptr);
         if (f) m_app->RegisterDrawFiber(f);
         return f;

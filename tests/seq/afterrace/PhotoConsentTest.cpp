@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "seq/afterrace/SeqUsePixcamLicense.h"
-#include "seq/standin/AfterRaceScreens.h"
 #include "seq/entry/PinScreenFixture.h"
 #include "system/InputDeviceKey.h"
 #include "system/MenuInput.h"
@@ -24,9 +23,12 @@ protected:
         clPinScreenTest::TearDown();
     }
     clSeqUsePixcamLicense* Start() {
-        auto* f = m_app->CreateFiber<clSeqUsePixcamLicense>();
+        auto* f = static_cast<clSeqUsePixcamLicense*>(CreateUsePixcamLicense());
         EXPECT_NE(f, nullptr);
-        if (f) m_app->RegisterDrawFiber(f);
+        if (f) {
+            m_app->RegisterDrawFiber(f);
+            f->Resume();
+        }
         return f;
     }
     void Key(uint32_t bits) {
@@ -53,8 +55,8 @@ TEST_F(PhotoConsentTest, AnswersAndTheirCounts) {
         SCOPED_TRACE(c.name);
         nsAudio::nsSNDCallLog::Clear();
         const int before = Pictures(clTestMode::BK4_PIN_NONUSE_PICTURE);
-        m_game->m_photoUse = false;
         ASSERT_NE(Start(), nullptr);
+        EXPECT_FALSE(m_game->m_photoUse);
         clMenuInput* menu = clMenuInput::getInstance();
         int frame = 0;
         for (; frame < 5000 && LiveFibers() > 0; ++frame) {
@@ -73,11 +75,10 @@ TEST_F(PhotoConsentTest, AnswersAndTheirCounts) {
     }
 }
 
-// The race's consent screen never answers yes, so it refuses the photo.
-TEST_F(PhotoConsentTest, TheRacesConsentScreenRefusesThePhoto) {
-    clFiber* f = CreateUsePixcamLicense();
+TEST_F(PhotoConsentTest, AScreenKilledBeforeItsAnswerLeavesThePhotoRefused) {
+    clFiber* f = Start();
     ASSERT_NE(f, nullptr);
-    EXPECT_FALSE(m_game->m_photoUse);
+    for (int i = 0; i < 30; ++i) m_app->Run();
     f->Kill();
     for (int i = 0; i < 3; ++i) m_app->Run();
     EXPECT_FALSE(m_game->m_photoUse);

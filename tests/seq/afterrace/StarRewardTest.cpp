@@ -56,7 +56,7 @@ TEST_F(StarRewardTest, TheScreenRunsToItsEndWithTheStageVoice) {
     SetThresholds({10, 50, 305, 1000, 2000, 3000, 4000, 5000});
     m_game->m_stars = 45;
     m_game->m_player[0].m_stars = 45;
-    clFiber* f = m_app->CreateFiber<clSeqFinishGetStar>();
+    clFiber* f = CreateFinishGetStar();
     ASSERT_NE(f, nullptr);
     m_game->m_stars = 55;  // the race's stars
     m_app->RegisterDrawFiber(f);

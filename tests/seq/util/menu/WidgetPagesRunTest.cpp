@@ -40,7 +40,7 @@ TEST_F(WidgetPagesRunTest, ProfileDressUpAndRacerList) {
     const auto p = Shots("profile", 160, {150});
     // The preview card: ten photos with their month names, the count 12 in white.
     ExpectImages(p[0], {2331, 2340, 1233, 1241, 1244, 1096, 1097}, {1095, 81, 90}, "preview card");
-    const auto d = Shots("dressup", 400, {100, 390});
+    const auto d = Shots("dressupwidgets", 400, {100, 390});
     ExpectImages(d[0], {1639, 1902, 854, 1308, 1786, 1178, 1428, 755}, {1788, 1326},
            "aero title over three labels");
     ExpectImages(d[1], {1639}, {}, "decided");

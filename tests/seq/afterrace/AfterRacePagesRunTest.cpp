@@ -1,0 +1,117 @@
+// screenrun's after-race pages on the generated data: the real screens drawn
+// under Xvfb, read back from the shots' sprite entries and pixels, with what
+// each screen left in the game state and the one-shots it played.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "support/ScreenShots.h"
+
+namespace {
+
+using nsTest::stShot;
+
+class AfterRacePagesRunTest : public nsTest::clScreenRunTest {
+protected:
+    // The count of "oneshot ID N" in the run's output, 0 when absent.
+    int Oneshots(int id) const {
+        std::smatch m;
+        const std::regex re("oneshot " + std::to_string(id) + " ([0-9]+)");
+        return std::regex_search(m_out, m, re) ? std::stoi(m[1]) : 0;
+    }
+    // The number after `key` in the output, -1 when absent.
+    int Value(const std::string& key) const {
+        std::smatch m;
+        const std::regex re(key + " (-?[0-9]+)");
+        return std::regex_search(m_out, m, re) ? std::stoi(m[1]) : -1;
+    }
+    bool Any(const std::vector<stShot>& shots, int image) const {
+        for (const stShot& s : shots)
+            if (s.has(image)) return true;
+        return false;
+    }
+};
+
+TEST_F(AfterRacePagesRunTest, StarRewardBannerOnlyForAStageCrossedInThisRace) {
+    const int blank = 1;
+    const struct {
+        const char* name;
+        int stars;
+        int stageText;  // the stage's text picture, 0 for no banner
+        int voice;
+        int digits[2];  // the tens and units pictures of the threshold
+    } cases[] = {
+        {"50 crossed", 55, 1761, 224, {1926, 1916}},
+        {"already in its stage", 70, 0, 0, {blank, blank}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The banner plays its 285 frames before the screen fades out.
+        const auto s =
+            Shots("starreward", c.stageText ? 600 : 440, {350, 430}, "", {"--stars", std::to_string(c.stars)});
+        EXPECT_GE(Value("ended"), 0) << m_out;
+        EXPECT_GT(Oneshots(28), 0) << "a landing per star";
+        if (c.stageText) {
+            EXPECT_TRUE(Any(s, c.stageText));
+            EXPECT_TRUE(Any(s, c.digits[0]));
+            EXPECT_TRUE(Any(s, c.digits[1]));
+            EXPECT_EQ(Oneshots(c.voice), 1);
+        } else {
+            for (int id : {1760, 1761, 1762, 1763}) EXPECT_FALSE(Any(s, id)) << id;
+            for (int v = 223; v <= 230; ++v) EXPECT_EQ(Oneshots(v), 0) << v;
+        }
+    }
+}
+
+TEST_F(AfterRacePagesRunTest, DressUpNoInputTakesTheNewPartALeftMoveKeepsTheCurrentParts) {
+    const struct {
+        const char* name;
+        const char* keys;
+        bool newPart;
+    } cases[] = {
+        {"no input", "", true},
+        {"one left move", "420 LEFT\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto s = Shots("dressup", 1000, {400}, c.keys);
+        EXPECT_GE(Value("ended"), 0) << m_out;
+        const int vinyl = Value("parts vinyl");
+        if (c.newPart)
+            EXPECT_GT(vinyl, 1) << m_out;
+        else
+            EXPECT_EQ(vinyl, 1) << m_out;
+        EXPECT_EQ(Oneshots(206), 1);
+        EXPECT_EQ(Oneshots(17), c.newPart ? 1 : 0);
+        EXPECT_EQ(Oneshots(18), c.newPart ? 1 : 0);
+        EXPECT_EQ(Oneshots(37), 6) << "ticks at 5..0";
+        // The three cars of the carousel stand in their slots.
+        const int columns[3][2] = {{100, 450}, {500, 860}, {910, 1260}};
+        for (const auto& col : columns)
+            EXPECT_GT(s[0].count(col[0], 150, col[1], 450, 1,
+                                 [](nsMkdata::stRGBA p) { return p.r + p.g + p.b < 150; }),
+                      500);
+    }
+}
+
+TEST_F(AfterRacePagesRunTest, ConsentCountdownRefusesAnImmediateYesAllows) {
+    const struct {
+        const char* name;
+        const char* keys;
+        int use;
+        int frames;
+    } cases[] = {
+        {"8 s of no input", "", 0, 570},
+        {"yes at once", "40 DECIDE\n", 1, 110},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shots("consent", c.frames, {20}, c.keys);
+        EXPECT_GE(Value("ended"), 0) << m_out;
+        EXPECT_EQ(Value("photouse"), c.use) << m_out;
+        EXPECT_EQ(Value("nonuse"), c.use) << "the picture count";
+    }
+}
+
+}  // namespace
