@@ -7,12 +7,14 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@
 #include "game/ghost/GhostData.h"
 #include "seq/afterrace/SeqContinue.h"
 #include "seq/entry/PinScreenFixture.h"
+#include "system/ProgramEntry.h"
 
 namespace {
 
@@ -693,6 +696,91 @@ TEST_F(ContinueSaveTest, ATypedPinStaysOutOfOutputsAndOtherFiles) {
             }
         EXPECT_EQ(holders, 2);  // both copies of the record: the form looked for is the stored one
     }
+}
+
+// Both copies of the save tree on one real 64 KiB tmpfs, in a child with its
+// own mount namespace: the kernel's own ENOSPC prunes in order and boundedly,
+// and a read-only remount prunes nothing and changes no file.
+TEST_F(ContinueSaveTest, ARealSmallMediumFullAndReadOnly) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root for a private mount";
+    fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        auto fail = [](const std::string& what) {
+            fprintf(stderr, "%s\n", what.c_str());
+            _exit(1);
+        };
+        const std::string disk = m_dir.file("disk");
+        ::mkdir(disk.c_str(), 0777);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            _exit(77);
+        for (const char* d : {"save0", "save1"}) {
+            const std::string on = disk + "/" + d;
+            ::mkdir(on.c_str(), 0777);
+            if (::mount(on.c_str(), m_dir.file(d).c_str(), nullptr, MS_BIND, nullptr) != 0) fail("bind");
+        }
+        std::ostringstream quiet;
+        nsProgramEntry::CreateSaveDirectories(quiet);
+        m_db->clear();
+        // 16 pages: the player's record, two other PINs and three guests take
+        // 12, the run one; the photo (15 pages a copy) never fits.
+        auto pin = [&](int number, const char* digits, int hours) {
+            clDateTime date;
+            date.addSecond(-3600 * hours, 1);
+            stGhostPinPlayerData r = nsPlayerDbTree::MakePin(number, 0, date);
+            r.m_pin = nsPlayerDbTree::PinFromDigits(digits);
+            if (!nsPlayerDbTree::WritePin(r) || !m_db->addPinPlayerData(r)) fail("fill pin");
+            return r.GetId();
+        };
+        auto guest = [&](int number, int course, int seconds) {
+            clDateTime date;
+            date.addSecond(-seconds, 1);
+            const stGhostNonPinPlayerData r = nsPlayerDbTree::MakeNonPin(number, 0, date);
+            if (!nsPlayerDbTree::WriteNonPin(r, course) || !m_db->addNonPinPlayerData(course - 1, r))
+                fail("fill guest");
+            return r.GetId();
+        };
+        const clGhostId own = pin(100, "1234", 9), a = pin(101, "1111", 5), b = pin(102, "2222", 4);
+        guest(1, 1, 9000), guest(2, 1, 7200), guest(3, 2, 7200);
+        WriteRun(0, 3000);
+        PlayWithPin("1234");
+        testing::internal::CaptureStderr();
+        Save();
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string photo = nsGhostData::GetPhotoFileName(own, 0);
+        if (std::count(err.begin(), err.end(), '\n') != 1 || err.find(photo) == std::string::npos ||
+            err.find(std::strerror(ENOSPC)) == std::string::npos ||
+            err.find("1234") != std::string::npos)
+            fail("full: not one line naming the photo: " + err);
+        if (!m_db->has(own) || m_db->has(a) || m_db->has(b) || !m_db->nonPinTable(0).empty() ||
+            !m_db->nonPinTable(1).empty())
+            fail("full: not pruned down to the player's record");
+        if (!Both(nsGhostData::GetGhostFileName(own, kCourse))) fail("full: the record is not stored");
+        Reload();
+        if (!m_db->has(own) || m_db->getPinPlayerSize() != 1) fail("full: the store does not load as kept");
+
+        // Read-only: a guest besides the player, then nothing may change.
+        const clGhostId g = guest(4, 1, 60);
+        const auto before0 = Snapshot("save0"), before1 = Snapshot("save1");
+        // Copies kept open for their later sync would keep the medium busy.
+        clFileSaveSystem::syncPending();
+        clFileSaveSystem::forgetCopies();
+        if (::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") != 0)
+            fail(std::string("remount: ") + std::strerror(errno));
+        testing::internal::CaptureStderr();
+        Save();
+        const std::string roErr = testing::internal::GetCapturedStderr();
+        if (roErr.find(std::strerror(EROFS)) == std::string::npos || roErr.find("1234") != std::string::npos) fail("read-only: " + roErr);
+        if (!m_db->has(own) || m_db->nonPinTable(0).count(g) != 1) fail("read-only: pruned");
+        if (Snapshot("save0") != before0 || Snapshot("save1") != before1) fail("read-only: files changed");
+        _exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "mount namespaces unavailable";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
