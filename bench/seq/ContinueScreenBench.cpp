@@ -4,6 +4,7 @@
 // screen is restarted (untimed) before its countdown runs out, so the save
 // at its end is not in the figure (that is SaveGhost's bench). The counter
 // "frame_pct" is the wall time as a per cent of a 16.7 ms frame.
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -85,6 +86,9 @@ public:
         coin->setFreePlay(false);
         coin->setCost(COIN_COST_CONTINUE, 2);
         clSpriteManager::setDefault(&m_sprites);
+        // The set-up's clears and uploads must not run on in the driver's
+        // threads while frames are timed.
+        glFinish();
         m_ok = true;
     }
     ~clContinueBed() {
@@ -125,6 +129,7 @@ public:
                 for (int i = 0; i < 3; ++i) m_app->Run();
                 fiber = m_app->CreateFiber<clSeqContinueThread>();
                 frames = 0;
+                glFinish();
                 state.ResumeTiming();
                 if (!fiber) {
                     state.SkipWithError("no fiber slot");
@@ -159,7 +164,9 @@ private:
 };
 
 void BM_ContinueScreenFrame(benchmark::State& state) {
-    clContinueBed bed;
+    // One bed for the process: a second set of these objects is not a state
+    // the game ever runs in.
+    static clContinueBed bed;
     if (!bed.ok()) {
         state.SkipWithError("no X display or no working directory");
         return;
