@@ -5,12 +5,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/FileSaveSystem.h"
@@ -19,6 +25,7 @@
 #include "game/ghost/GhostData.h"
 #include "seq/afterrace/SeqContinue.h"
 #include "seq/entry/PinScreenFixture.h"
+#include "system/ProgramEntry.h"
 
 namespace {
 
@@ -57,6 +64,53 @@ private:
     std::string m_match;
     int m_error, m_left;
     std::set<int> m_fds;
+};
+
+// Kills the process with SIGKILL just before its `at`-th changing disk call
+// (a create, write, truncate, sync, rename or unlink), as a power cut or the
+// watchdog would; counts them.
+class clKillingDisk : public FileSystem::clDiskIO {
+public:
+    explicit clKillingDisk(int at) : m_at(at) {}
+    int open(const std::string& path, int flags, mode_t mode) override {
+        if (flags & (O_CREAT | O_TRUNC | O_WRONLY | O_RDWR)) Step();
+        return clDiskIO::open(path, flags, mode);
+    }
+    ssize_t pwrite(int fd, const void* p, std::size_t size, off_t at) override {
+        Step();
+        return clDiskIO::pwrite(fd, p, size, at);
+    }
+    int ftruncate(int fd, off_t size) override {
+        Step();
+        return clDiskIO::ftruncate(fd, size);
+    }
+    int fdatasync(int fd) override {
+        Step();
+        return clDiskIO::fdatasync(fd);
+    }
+    int fsync(int fd) override {
+        Step();
+        return clDiskIO::fsync(fd);
+    }
+    int startSync(int fd) override {
+        Step();
+        return clDiskIO::startSync(fd);
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        Step();
+        return clDiskIO::rename(from, to);
+    }
+    int unlink(const std::string& path) override {
+        Step();
+        return clDiskIO::unlink(path);
+    }
+    int steps = 0;
+
+private:
+    void Step() {
+        if (++steps == m_at) ::raise(SIGKILL);
+    }
+    int m_at;
 };
 
 class clDiskGuard {
@@ -180,6 +234,13 @@ protected:
             ::closedir(h);
         }
         return files;
+    }
+
+    // The store as the next boot finds it (clear() would delete its files).
+    void Reload() {
+        m_db.reset();
+        m_db = std::make_unique<clGhostManager>();
+        m_db->load();
     }
 
     std::string m_photo, m_run;
@@ -499,6 +560,227 @@ TEST_F(ContinueSaveTest, OtherWriteErrorsPruneNothing) {
             for (const auto& f : *before) EXPECT_TRUE(after[f.first] == f.second) << f.first;
         }
     }
+}
+
+// A save killed at any step: every save file reads whole, as it was before
+// the save or as the save leaves it, and the store loads with the player.
+TEST_F(ContinueSaveTest, AKillAtAnyStepOfTheSaveLeavesEveryFileWhole) {
+    namespace fs = std::filesystem;
+    const stGhostPinPlayerData own = AddOwnRecord(120, "1234");
+    const stGhostNonPinPlayerData guest = nsPlayerDbTree::MakeNonPin(1, 0, clDateTime());
+    ASSERT_TRUE(nsPlayerDbTree::WriteNonPinWithFiles(guest, kCourse));
+    Save();  // an earlier race: a last play besides the record, photo and run
+    Reload();
+    ASSERT_TRUE(m_db->has(own.GetId()));
+    PlayWithPin("1234");
+    WriteRun(0, 7000);
+    for (size_t i = 0; i < m_photo.size(); ++i) m_photo[i] = char((i * 7 + 1) & 0xff);
+    ASSERT_TRUE(images().setPixcamBuffer(2326, reinterpret_cast<const unsigned char*>(m_photo.data()),
+                                         int(m_photo.size())));
+
+    const fs::path root = m_dir.path(), kept = root / "kept";
+    fs::create_directories(kept);
+    for (const char* d : {"save0", "save1"}) fs::copy(root / d, kept / d, fs::copy_options::recursive);
+    auto restore = [&] {
+        for (const char* d : {"save0", "save1"}) {
+            fs::remove_all(root / d);
+            fs::copy(kept / d, root / d, fs::copy_options::recursive);
+        }
+    };
+    // What each save file reads as (empty: missing or damaged in both copies).
+    auto payloads = [&] {
+        std::map<std::string, std::string> files;
+        for (const char* d : {"save0", "save1"})
+            for (const auto& e : fs::recursive_directory_iterator(root / d)) {
+                const std::string rel = fs::relative(e.path(), root / d).string();
+                if (!e.is_regular_file() || rel.rfind("tmp/", 0) == 0) continue;
+                if (rel.size() > 4 && rel.compare(rel.size() - 4, 4, ".tmp") == 0) continue;
+                clFileSaveSystem f;
+                std::string data;
+                if (f.open(rel, "rb")) {
+                    char buf[65536];
+                    unsigned n;
+                    while ((n = f.read(buf, 1, sizeof buf)) > 0) data.append(buf, n);
+                    f.close();
+                }
+                files[rel] = data;
+            }
+        return files;
+    };
+    // Steps the save took, or -1 when it was killed.
+    auto run = [&](int at) {
+        int fds[2];
+        if (::pipe(fds) != 0) return -2;
+        fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            clKillingDisk disk(at);
+            FileSystem::SetDiskIO(&disk);
+            clSeqContinueThread screen;
+            screen.SaveGhostFiles();
+            const int n = disk.steps;
+            if (::write(fds[1], &n, sizeof n) != sizeof n) _exit(2);
+            _exit(0);
+        }
+        ::close(fds[1]);
+        int n = -1;
+        if (::read(fds[0], &n, sizeof n) != sizeof n) n = -1;
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? -1 : n;
+    };
+
+    const auto before = payloads();
+    const int steps = run(INT_MAX);
+    ASSERT_GT(steps, 0);
+    const auto after = payloads();
+    ASSERT_TRUE(Ungz(after.at(nsGhostData::GetTrailFileName(own.GetId(), kCourse))) == m_run);
+    ASSERT_TRUE(after.at(nsGhostData::GetPhotoFileName(own.GetId(), 0)) == m_photo);
+    restore();
+    for (int at = 1; at <= steps; ++at) {
+        SCOPED_TRACE("killed at step " + std::to_string(at) + " of " + std::to_string(steps));
+        ASSERT_EQ(run(at), -1);
+        std::set<std::string> names;
+        for (const auto* m : {&before, &after})
+            for (const auto& f : *m) names.insert(f.first);
+        auto now = payloads();
+        for (const auto& f : now) names.insert(f.first);
+        for (const std::string& name : names) {
+            const std::string& got = now[name];
+            const auto b = before.find(name), a = after.find(name);
+            const bool old = b != before.end() ? got == b->second : got.empty();
+            const bool fresh = a != after.end() ? got == a->second : got.empty();
+            EXPECT_TRUE(old || fresh) << name << " reads " << got.size() << " bytes";
+        }
+        Reload();
+        EXPECT_TRUE(m_db->has(own.GetId()));
+        EXPECT_EQ(m_db->nonPinTable(kCourse - 1).count(guest.GetId()), 1u);
+        restore();
+    }
+}
+
+// The typed PIN shows nowhere but in the player's own record: not on the
+// standard outputs and in no other file of the save area.
+TEST_F(ContinueSaveTest, ATypedPinStaysOutOfOutputsAndOtherFiles) {
+    namespace fs = std::filesystem;
+    const std::string typed = "5678", digits = Digits(typed);
+    for (bool registered : {true, false}) {
+        SCOPED_TRACE(registered ? "registered this play" : "returning");
+        m_db->clear();
+        clGhostId id;
+        if (!registered) id = AddOwnRecord(130, typed.c_str()).GetId();
+        PlayWithPin(typed.c_str());
+        m_game->m_pinRegistered = registered;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(Save());
+        const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        if (registered) id = m_work.GetId();
+        EXPECT_EQ(out.find(typed), std::string::npos) << out;
+        const std::string record = nsGhostData::GetGhostFileName(id, kCourse);
+        int holders = 0;
+        for (const char* d : {"save0", "save1"})
+            for (const auto& e : fs::recursive_directory_iterator(fs::path(m_dir.path()) / d)) {
+                if (!e.is_regular_file()) continue;
+                const std::string rel = fs::relative(e.path(), m_dir.path()).string();
+                const std::string bytes = nsTest::ReadFile(e.path().string());
+                const bool holds = bytes.find(digits) != std::string::npos || bytes.find(typed) != std::string::npos;
+                EXPECT_EQ(rel.find(typed), std::string::npos) << rel;
+                if (rel == std::string(d) + "/" + record) {
+                    holders += holds;
+                } else {
+                    EXPECT_FALSE(holds) << rel;
+                }
+            }
+        EXPECT_EQ(holders, 2);  // both copies of the record: the form looked for is the stored one
+    }
+}
+
+// Both copies of the save tree on one real 64 KiB tmpfs, in a child with its
+// own mount namespace: the kernel's own ENOSPC prunes in order and boundedly,
+// and a read-only remount prunes nothing and changes no file.
+TEST_F(ContinueSaveTest, ARealSmallMediumFullAndReadOnly) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root for a private mount";
+    fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        auto fail = [](const std::string& what) {
+            fprintf(stderr, "%s\n", what.c_str());
+            _exit(1);
+        };
+        const std::string disk = m_dir.file("disk");
+        ::mkdir(disk.c_str(), 0777);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            _exit(77);
+        for (const char* d : {"save0", "save1"}) {
+            const std::string on = disk + "/" + d;
+            ::mkdir(on.c_str(), 0777);
+            if (::mount(on.c_str(), m_dir.file(d).c_str(), nullptr, MS_BIND, nullptr) != 0) fail("bind");
+        }
+        std::ostringstream quiet;
+        nsProgramEntry::CreateSaveDirectories(quiet);
+        m_db->clear();
+        // 16 pages: the player's record, two other PINs and three guests take
+        // 12, the run one; the photo (15 pages a copy) never fits.
+        auto pin = [&](int number, const char* digits, int hours) {
+            clDateTime date;
+            date.addSecond(-3600 * hours, 1);
+            stGhostPinPlayerData r = nsPlayerDbTree::MakePin(number, 0, date);
+            r.m_pin = nsPlayerDbTree::PinFromDigits(digits);
+            if (!nsPlayerDbTree::WritePin(r) || !m_db->addPinPlayerData(r)) fail("fill pin");
+            return r.GetId();
+        };
+        auto guest = [&](int number, int course, int seconds) {
+            clDateTime date;
+            date.addSecond(-seconds, 1);
+            const stGhostNonPinPlayerData r = nsPlayerDbTree::MakeNonPin(number, 0, date);
+            if (!nsPlayerDbTree::WriteNonPin(r, course) || !m_db->addNonPinPlayerData(course - 1, r))
+                fail("fill guest");
+            return r.GetId();
+        };
+        const clGhostId own = pin(100, "1234", 9), a = pin(101, "1111", 5), b = pin(102, "2222", 4);
+        guest(1, 1, 9000), guest(2, 1, 7200), guest(3, 2, 7200);
+        WriteRun(0, 3000);
+        PlayWithPin("1234");
+        testing::internal::CaptureStderr();
+        Save();
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string photo = nsGhostData::GetPhotoFileName(own, 0);
+        if (std::count(err.begin(), err.end(), '\n') != 1 || err.find(photo) == std::string::npos ||
+            err.find(std::strerror(ENOSPC)) == std::string::npos ||
+            err.find("1234") != std::string::npos)
+            fail("full: not one line naming the photo: " + err);
+        if (!m_db->has(own) || m_db->has(a) || m_db->has(b) || !m_db->nonPinTable(0).empty() ||
+            !m_db->nonPinTable(1).empty())
+            fail("full: not pruned down to the player's record");
+        if (!Both(nsGhostData::GetGhostFileName(own, kCourse))) fail("full: the record is not stored");
+        Reload();
+        if (!m_db->has(own) || m_db->getPinPlayerSize() != 1) fail("full: the store does not load as kept");
+
+        // Read-only: a guest besides the player, then nothing may change.
+        const clGhostId g = guest(4, 1, 60);
+        const auto before0 = Snapshot("save0"), before1 = Snapshot("save1");
+        // Copies kept open for their later sync would keep the medium busy.
+        clFileSaveSystem::syncPending();
+        clFileSaveSystem::forgetCopies();
+        if (::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") != 0)
+            fail(std::string("remount: ") + std::strerror(errno));
+        testing::internal::CaptureStderr();
+        Save();
+        const std::string roErr = testing::internal::GetCapturedStderr();
+        if (roErr.find(std::strerror(EROFS)) == std::string::npos || roErr.find("1234") != std::string::npos) fail("read-only: " + roErr);
+        if (!m_db->has(own) || m_db->nonPinTable(0).count(g) != 1) fail("read-only: pruned");
+        if (Snapshot("save0") != before0 || Snapshot("save1") != before1) fail("read-only: files changed");
+        _exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "mount namespaces unavailable";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
