@@ -19,7 +19,7 @@
 #include "network/Net.h"
 #include "seq/SeqFlowMain.h"
 #include "seq/SeqFlowShared.h"
-#include "seq/standin/Dressup.h"
+#include "seq/entry/DressupParts.h"
 #include "seq/util/menu/common/MenuObjectManager.h"
 #include "seq/util/menu/common/Switch3DDispObject.h"
 #include "system/Application.h"

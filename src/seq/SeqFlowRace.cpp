@@ -18,7 +18,7 @@
 #include "seq/SeqFlowMain.h"
 #include "seq/SeqFlowShared.h"
 #include "seq/SeqRaceSingle.h"
-#include "seq/standin/Dressup.h"
+#include "seq/entry/DressupParts.h"
 #include "seq/util/menu/common/MenuObjectManager.h"
 #include "seq/util/menu/common/Switch3DDispObject.h"
 #include "seq/util/menu/dress_up/GetPartsData.h"

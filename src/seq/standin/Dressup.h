@@ -1,4 +1,0 @@
-// The dress-up helpers now live with the player-entry screens.
-#pragma once
-
-#include "seq/entry/DressupParts.h"
