@@ -1,8 +1,8 @@
 #include <functional>
 #include <vector>
 
-#include "SaveFault.h"
 #include "ScreenFixture.h"
+#include "SaveFault.h"
 #include "testmode_screen/SeqTestMode.h"
 #include "testmode_screen/SeqTestModeCoinOption.h"
 #include "testmode_screen/SeqTestModeDataClear.h"
@@ -98,8 +98,8 @@ struct stCostCase {
 
 TEST_F(TestModeScreens, CoinCostsStayCoupled) {
     const stCostCase cases[] = {
-        {3, 3, 0, SW_DOWN, 2, 2}, {5, 5, 1, SW_UP, 6, 6},  {19, 19, 1, SW_UP, 19, 1},
-        {7, 1, 1, SW_DOWN, 7, 7}, {19, 5, 0, SW_UP, 1, 1}, {1, 1, 0, SW_DOWN, 19, 1},
+        {3, 3, 0, SW_DOWN, 2, 2},   {5, 5, 1, SW_UP, 6, 6},  {19, 19, 1, SW_UP, 19, 1},
+        {7, 1, 1, SW_DOWN, 7, 7},   {19, 5, 0, SW_UP, 1, 1}, {1, 1, 0, SW_DOWN, 19, 1},
     };
     for (const stCostCase& c : cases) {
         m_store->m_gameCost = c.game;
@@ -222,14 +222,8 @@ TEST(TestModeLinkWait, EndsWithinItsLimitAndCountsSeconds) {
     EXPECT_EQ(frames, 3599);
     ASSERT_EQ(seconds.size(), 59u);
     EXPECT_EQ(seconds.front(), 1);
-    EXPECT_EQ(nsTestMode::WaitLink(
-                  1200, 60, [] { return false; }, [](int) {}, [] {}),
-              1199);
+    EXPECT_EQ(nsTestMode::WaitLink(1200, 60, [] { return false; }, [](int) {}, [] {}), 1199);
     int polls = 0;
-    EXPECT_EQ(nsTestMode::WaitLink(
-                  1200, 60, [&] { return ++polls > 3; }, [](int) {}, [] {}),
-              3);
-    EXPECT_EQ(nsTestMode::WaitLink(
-                  3600, 60, [] { return true; }, [](int) {}, [] {}),
-              0);
+    EXPECT_EQ(nsTestMode::WaitLink(1200, 60, [&] { return ++polls > 3; }, [](int) {}, [] {}), 3);
+    EXPECT_EQ(nsTestMode::WaitLink(3600, 60, [] { return true; }, [](int) {}, [] {}), 0);
 }
