@@ -1,5 +1,6 @@
 #include "ScreenFixture.h"
 #include "testmode_screen/SeqTestModeClockSet.h"
+#include "testmode_screen/SeqTestOther.h"
 
 using namespace nsScreenTest;
 
@@ -45,6 +46,14 @@ TEST_F(ClockSet, SetMovesTheGameClockNotTheSystemClock) {
     RunOut(f);
     EXPECT_EQ(clDateTime().getYear(), 2027);
     EXPECT_EQ(g_clock, system);
+    // OTHERS shows the new clock.
+    auto* others = Start<clSeqTestOtherThread>();
+    Frame(0, others);
+    bool shown = false;
+    for (const nsTestMode::stTraceText& t : nsTestMode::FrameTexts())
+        shown = shown || t.text.find("2027") != std::string::npos;
+    EXPECT_TRUE(shown);
+    KillAll();
     // Survives a power cycle through the store's clock offsets.
     Reload();
     m_locale = std::make_unique<clLocale>();

@@ -202,6 +202,15 @@ TEST_F(TestModeScreens, GameOptionsSkipsHiddenItemsWrapsValuesAndAlwaysReleasesT
     EXPECT_TRUE(m_app->m_no_error_check);
     KillAll();
     EXPECT_FALSE(m_app->m_no_error_check);
+
+    // Opened again, and after a restart: PCB 2 is on the screen.
+    for (bool restart : {false, true}) {
+        if (restart) Reload();
+        auto* again = Start<clSeqTestModeGameOptionsThread>();
+        Frame(0, again);
+        EXPECT_EQ(again->value(0), 2) << restart;
+        KillAll();
+    }
 }
 
 TEST(TestModeLinkWait, EndsWithinItsLimitAndCountsSeconds) {
