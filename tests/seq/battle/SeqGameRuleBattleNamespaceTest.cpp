@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -332,6 +333,69 @@ int HostileCabinet(int id, int n, const std::string& root) {
     return 0;
 }
 
+// Runs the screen until the link-failure latch, noting the frame on which the
+// link first showed partner 1 lost and the frame of the latch.
+int ReadinessCabinet(int id, int n, const std::string& root) {
+    clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
+    clBattleBed bed;
+    if (!bed.Up(id)) return 3;
+    {
+        clAppSystem::getInstance()->setFrameRate(10);  // 4 s are 40 frames
+        clGame& game = *bed.m_game;
+        game.m_mode = GAME_MODE_BATTLE;
+        game.m_course = enGameCourseId(1);
+        clGame::SetStGamePlayer(&game.m_player[id], GAME_PLAYER_OWN);
+        clNet net;
+        net.applySettings({GROUP, id, n});
+        if (!net.isAddressReady()) return 2;
+        net.start();
+        if (!Linked(net, n)) return 5;
+        PublishEntry(net, game, id, 1);
+        res.put("arrived",
+                UpdateUntil(net, [&] { return net.isBattleEntry(1) && net.getFoundCount() == n; }));
+        bed.m_app->m_next_seq = -1;
+        auto* f = bed.m_app->CreateFiber<clSeqGameRuleBattleThread>();
+        if (!f) return 4;
+        int frame = 0, lost = -1, latch = -1;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+        while (bed.LiveFibers() > 0 && latch < 0 && std::chrono::steady_clock::now() < end) {
+            bed.Step();
+            ++frame;
+            if (bed.m_app->m_link_force_error) latch = frame;
+            net.update();
+            if (lost < 0 && (!net.CheckFound(1) || !net.isFound(1) || net.getConnectError(1))) lost = frame;
+            usleep(2000);
+        }
+        res.put("lost", lost);
+        res.put("latch", latch);
+        res.put("join", net.getJoinState(id));
+        res.put("mask", game.m_battlePcbBits);
+    }
+    bed.Down();
+    return 0;
+}
+
+// Enters the battle, stays in the entry state while cabinet 0 waits for its
+// readiness, and is killed.
+int KilledCabinet(int id, int n) {
+    clGame game;
+    game.m_pcbId = id;
+    clNet net;
+    net.applySettings({GROUP, id, n});
+    if (!net.isAddressReady()) return 2;
+    net.start();
+    if (!Linked(net, n)) return 5;
+    PublishEntry(net, game, id, 2);
+    if (!UpdateUntil(net, [&] { return net.isJoinState(0, 16); })) return 6;
+    for (int i = 0; i < 100; ++i) {
+        net.setBattlePcbBit(net.getBattlePcbBit(0));
+        net.update();
+        usleep(2000);
+    }
+    raise(SIGKILL);
+    return 0;
+}
+
 class SeqGameRuleBattleNamespaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -410,6 +474,28 @@ TEST_F(SeqGameRuleBattleNamespaceTest, HonestCabinetsAgreeOnEverything) {
             }
         }
     }
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, APartnerKilledDuringReadinessRaisesTheLinkFailureAfterFourSeconds) {
+    clNamespaceLab lab(2);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
+    const std::string base = root.path();
+    const pid_t honest = lab.spawn(0, dirs[0], [=] { return ReadinessCabinet(0, 2, base); });
+    const pid_t killed = lab.spawn(1, dirs[1], [=] { return KilledCabinet(1, 2); });
+    EXPECT_EQ(lab.wait(killed, 120), 128 + SIGKILL);
+    EXPECT_EQ(lab.wait(honest, 120), 0);
+    nsNetTest::StopScripts(dirs);
+    const auto r = clResultFile(root.file("cab0.txt")).read();
+    ASSERT_EQ(At(r, "arrived"), 1);
+    EXPECT_EQ(At(r, "mask"), 0x3);
+    EXPECT_EQ(At(r, "join"), 16) << "still waiting for readiness";
+    ASSERT_GT(At(r, "lost"), 0);
+    // 4 s at 10 frames a second after the frame that first saw it lost.
+    const long after = At(r, "latch") - At(r, "lost");
+    EXPECT_GE(after, 40);
+    EXPECT_LE(after, 43);
 }
 
 TEST_F(SeqGameRuleBattleNamespaceTest, AHostileMemberIsBoundedAndRefused) {
