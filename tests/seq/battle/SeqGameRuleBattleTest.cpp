@@ -143,6 +143,27 @@ TEST_F(SeqGameRuleBattleTest, TheDestructorInstallsOnlyTheCompletePhotosOfABattl
     }
 }
 
+TEST_F(SeqGameRuleBattleTest, ATitlePageThatNeverLoopsRaisesTheLinkFailureAfterThirtySeconds) {
+    clAppSystem::getInstance()->setFrameRate(10);  // 30 s are 300 frames
+    auto* f = m_app->CreateFiber<clSeqGameRuleBattleThread>();
+    ASSERT_NE(f, nullptr);
+    auto& s = *f->m_pimpl;
+    int frame = 0, prepared = -1, latch = -1;
+    while (LiveFibers() > 0 && latch < 0 && frame < 2000) {
+        s.pageCountdown = 180;  // the first rule page holds: the title page never comes
+        if (s.preparePhotos && prepared < 0) prepared = frame;
+        if (s.preparePhotos) f->Draw();
+        Step();
+        ++frame;
+        if (m_app->m_link_force_error) latch = frame;
+    }
+    EXPECT_EQ(s.page, 1);
+    ASSERT_GE(prepared, 0);
+    // The set-up's last 11 frames after the preparation, then the 30 s.
+    EXPECT_GE(latch - prepared, 300 + 11);
+    EXPECT_LE(latch - prepared, 300 + 20);
+}
+
 TEST_F(SeqGameRuleBattleTest, TheTurntableCarShrinksByTheStereoSwitch) {
     clMonitor3D monitor;
     SetGraphicsMonitor3D(&monitor);
