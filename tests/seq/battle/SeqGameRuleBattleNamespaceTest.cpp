@@ -4,7 +4,9 @@
 // partners' players are taken over, the ghost slots are byte-identical with
 // the table's shares, and every photo crosses in 45 chunks. A hostile member
 // publishes crafted values and records; the honest cabinets bound or refuse
-// them and still agree.
+// them and still agree. A partner killed during readiness, one that stops
+// acknowledging photo chunks and one that never leaves each raise the
+// link-failure latch after their limits.
 #include <gtest/gtest.h>
 
 #include <chrono>

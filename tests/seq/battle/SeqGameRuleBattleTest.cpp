@@ -1,7 +1,8 @@
 // The battle rule screen on one cabinet: the page order for players with and
 // without a PIN, the title shown when the members were settled before the
 // title page, the photo preparation outside a battle, what the destructor
-// installs, and the turntable car's size by the stereoscopic switch.
+// installs, the 30-second limit on a title page that never loops, and the
+// turntable car's size by the stereoscopic switch.
 #include <gtest/gtest.h>
 
 #include <cstring>
