@@ -1,11 +1,17 @@
 #include "seq/entrylist/SeqWaitRivalCarAndEntryList.h"
 
+#include <cstdio>
+#include <fstream>
+
 #include "audio/SNDApi.h"
 #include "common/CSVObject.h"
 #include "common/CSVObjectManager.h"
+#include "common/Config.h"
 #include "common/Fader.h"
 #include "draw/Monitor3D.h"
 #include "game/Game.h"
+#include "game/ghost/Ghost.h"
+#include "game/ghost/GhostManager.h"
 #include "network/Net.h"
 #include "seq/entrylist/EntryListCarDisp.h"
 #include "seq/select/SelectCommon.h"
@@ -24,8 +30,8 @@ constexpr int kTitleFile = 97;
 constexpr int kJoinList = 19;
 
 // The cell of `line` under `header` within a section; false when either is missing.
-bool SectionCell(const clCSVObject& csv, const char* begin, const char* end, const char* line, const char* header,
-                 int* x, int* y) {
+bool SectionCell(const clCSVObject& csv, const char* begin, const char* end, const char* line,
+                 const char* header, int* x, int* y) {
     if (!csv.isOpen()) return false;
     const int first = csv.getColumnNo(begin, 0, 0, 0, 0);
     if (first < 0) return false;
@@ -58,6 +64,24 @@ stRacerListParam ReadListParam() {
 
 bool Shown(const clSpriteAnime& a) { return !nsSeqSelect::Ended(a); }
 
+const char* PlayerTypeName(int kind) {
+    static const char* const names[] = {"USER",    "PCBID_1", "PCBID_2", "PCBID_3",
+                                        "PCBID_4", "TARGET",  "OTHER"};
+    return kind >= 1 && kind <= 7 ? names[kind - 1] : "???";
+}
+
+const char* GhostTypeName(int type) {
+    static const char* const names[] = {"---",           "VIP", "MATE",   "NEAR (PIN)",
+                                        "NEAR (NO PIN)", "PIN", "NO PIN", "DEFAULT"};
+    return type >= 0 && type <= 7 ? names[type] : "";
+}
+
+std::string LogPath(const std::string& date, const char* ext) {
+    char path[255];
+    std::snprintf(path, sizeof path, "save1/tmp/ghost-%s-No%lu.%s", date.c_str(), 0ul, ext);
+    return path;
+}
+
 }  // namespace
 
 clSeqWaitRivalCarAndEntryListThread::clSeqWaitRivalCarAndEntryListThread() {
@@ -79,6 +103,8 @@ clSeqWaitRivalCarAndEntryListThread::clSeqWaitRivalCarAndEntryListThread() {
     m_menu = std::make_unique<cl2DMenuForCarDisp>(camera, param);
     m_lamps = std::make_unique<clLampPack>();
     m_lamps->SetType(clLampPack::TYPE_GAME_MENU);
+    const clConfig* config = clConfig::getInstance();
+    if (config && config->USE_GHOST_LOG && clGhostManager::getInstance()) WriteGhostLog();
     if (clFader* f = nsSeqSelect::Fader()) f->setFade(0.0f, 0.0f, 0.0f, true);
 }
 
@@ -126,7 +152,8 @@ void clSeqWaitRivalCarAndEntryListThread::Run(void*) {
     title.anime->setAnime(kTitleFile, 6, 30, 50, 1);
     nsSeqSelect::Oneshot(191);
     nsSeqSelect::SetJoinState(kJoinList);
-    const int failFrames = 30 * (clAppSystem::getInstance() ? clAppSystem::getInstance()->getFrameRate() : 60);
+    const int failFrames =
+        30 * (clAppSystem::getInstance() ? clAppSystem::getInstance()->getFrameRate() : 60);
     int countdown = -1;
     for (int frames = 0;; ++frames) {
         if (net) net->setJoinState(kJoinList);
@@ -179,6 +206,79 @@ void clSeqWaitRivalCarAndEntryListThread::Run(void*) {
         app->m_draw = false;
     }
     if (monitor) monitor->SceneStartExit();
+}
+
+void clSeqWaitRivalCarAndEntryListThread::GetGhostData(stGhostPrintData* records) {
+    clGame* game = clGame::getInstance();
+    clGhost* ghost = clGhost::getInstance();
+    int next = 0;
+    for (int e = 0; e < ENTRANTS; ++e) {
+        stGhostPrintData& r = records[e];
+        r = stGhostPrintData();
+        if (!game) continue;
+        stGamePlayer& p = game->m_player[e];
+        const int kind = int(p.m_kind);
+        if (kind < 1 || kind > 6) continue;
+        if (kind == GAME_PLAYER_OWN) {
+            if (game->CheckPinPlayerData()) {
+                const stGhostPinPlayerData& pin = game->GetPinPlayerData();
+                r.id = pin.GetId();
+                r.date = pin.m_history.m_date.get();
+                const int course = int(game->m_course);
+                r.skill = course >= 1 && course <= stGhostPinPlayerData::COURSE_NUM
+                              ? int(pin.m_trail[course - 1].m_skill)
+                              : 0;
+                r.hasGhost = true;
+            }
+        } else if (kind == GAME_PLAYER_GHOST) {
+            const stGhostExtract* x = ghost ? ghost->GetExtract(next) : nullptr;
+            ++next;
+            if (x && !x->IsFree()) {
+                r.db = int(x->m_db);
+                r.type = int(x->m_type);
+                r.id = x->m_id;
+                r.skill = x->m_skill;
+                r.hasGhost = true;
+            }
+        }
+        r.valid = true;
+        r.player = &p;
+    }
+}
+
+void clSeqWaitRivalCarAndEntryListThread::WriteGhostLog() {
+    const std::string date = clDateTime().toString();
+    if (const clGhostManager* m = clGhostManager::getInstance()) m->dump(LogPath(date, "xml").c_str());
+    clGame* game = clGame::getInstance();
+    if (!clGhost::getInstance() || !game) return;
+    std::ofstream out(LogPath(date, "txt"), std::ios::binary | std::ios::trunc);
+    if (!out) return;
+    const int own = game->m_pcbId >= 0 && game->m_pcbId < clGame::kPlayerNum ? game->m_pcbId : 0;
+    out << "Date : " << date << "\n"
+        << "Play Count : " << 0 << "\n"
+        << "PCB ID : " << own + 1 << "\n"
+        << "Mode : " << game->GetModeName(game->m_mode) << "\n"
+        << "Course : " << game->GetCourseName(game->m_course) << "\n";
+    stGhostPrintData records[ENTRANTS];
+    GetGhostData(records);
+    for (int e = 0; e < ENTRANTS; ++e) {
+        const stGhostPrintData& r = records[e];
+        if (!r.valid) continue;
+        out << "[エントリー番号 : " << e << "]\n";
+        if (r.player) out << "プレイヤー種類 :" << PlayerTypeName(int(r.player->m_kind)) << "\n";
+        if (r.hasGhost) {
+            char line[128];
+            out << "分身種類 :" << GhostTypeName(r.type) << "\n";
+            out << "ファイル名：" << r.id.getFileName() << "\n";
+            std::snprintf(line, sizeof line, "生成日：%04d-%02d-%02d-%02d-%02d-%03d \n", r.date.getYear(),
+                          r.date.getMonth(), r.date.getDay(), int(r.date.getHour()), int(r.date.getMinute()),
+                          int(r.date.getSecond()));
+            out << line;
+            std::snprintf(line, sizeof line, "スキル値 : %d \n", r.skill);
+            out << line;
+        }
+        out << "\n";
+    }
 }
 
 void clSeqWaitRivalCarAndEntryListThread::Draw() { m_menu->Draw(); }

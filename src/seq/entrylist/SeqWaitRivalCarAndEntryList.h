@@ -6,7 +6,11 @@
 
 #include <memory>
 
+#include "common/DateTime.h"
+#include "game/ghost/GhostId.h"
 #include "system/Fiber.h"
+
+struct stGamePlayer;
 
 class clLampPack;
 namespace nsSeqWaitRivalCarAndEntryList {
@@ -21,6 +25,19 @@ class clSeqWaitRivalCarAndEntryListThread : public clFiber {
 public:
     // Frames of the steps that do not wait on anything.
     enum { HOLD_COUNTDOWN = 16, SHOW_FRAMES = 112 };
+    static constexpr int ENTRANTS = 11;
+
+    // One entrant of the ghost log's text list.
+    struct stGhostPrintData {
+        bool valid = false;
+        stGamePlayer* player = nullptr;
+        bool hasGhost = false;
+        int db = 0;    // enGhostDB
+        int type = 0;  // enGhostType
+        clGhostId id;
+        clDateTime date;
+        int skill = 0;
+    };
 
     clSeqWaitRivalCarAndEntryListThread();
     ~clSeqWaitRivalCarAndEntryListThread() override;
@@ -33,6 +50,11 @@ public:
     // read by tests between frames.
     int GetStep() const { return m_step; }
     int GetStepFrames() const { return m_stepFrames; }
+
+    // Entries 0..10; ghost entrants take the chooser's slots in order.
+    static void GetGhostData(stGhostPrintData* records);
+    // The database dump and the text list of the entrants under save1/tmp/.
+    static void WriteGhostLog();
 
     std::unique_ptr<nsSeqWaitRivalCarAndEntryList::cl2DMenuForCarDisp> m_menu;
     std::unique_ptr<clLampPack> m_lamps;

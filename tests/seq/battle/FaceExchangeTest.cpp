@@ -61,7 +61,8 @@ int Exchange(std::vector<stCabinet>& cab, const std::vector<std::vector<int>>& g
     for (int c = 0; c < n; ++c) {
         FillPhoto(cab[c].slots->slot[c], c);
         for (int g : ghosts[size_t(c)]) FillPhoto(cab[c].slots->slot[g], g);
-        cab[c].exchange = std::make_unique<clFaceExchange>(c, uint8_t(all & ~(1u << c)), cab[c].slots->slot, owners);
+        cab[c].exchange =
+            std::make_unique<clFaceExchange>(c, uint8_t(all & ~(1u << c)), cab[c].slots->slot, owners);
         cab[c].exchange->Start();
         cab[c].published = cab[c].exchange->Record();
         cab[c].chunksSent = 1;

@@ -4,10 +4,13 @@
 // partners' players are taken over, the ghost slots are byte-identical with
 // the table's shares, and every photo crosses in 45 chunks. A hostile member
 // publishes crafted values and records; the honest cabinets bound or refuse
-// them and still agree.
+// them and still agree. A partner killed during readiness, one that stops
+// acknowledging photo chunks and one that never leaves each raise the
+// link-failure latch after their limits.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -153,11 +156,17 @@ long SlotHash(clGhost& ghost) {
     return long(h);
 }
 
-int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::string& root) {
+// Faults an otherwise honest cabinet can show; with one in the group every
+// cabinet stops at its link-failure latch.
+enum emFault { NO_FAULT, FROZEN_ACKS, NEVER_LEAVES };
+
+int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::string& root, emFault fault,
+                  bool stopAtLatch, int rate) {
     clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
     clBattleBed bed;
     if (!bed.Up(id)) return 3;
     {
+        clAppSystem::getInstance()->setFrameRate(rate);
         clGame& game = *bed.m_game;
         game.m_mode = GAME_MODE_BATTLE;
         game.m_course = enGameCourseId(Course(id, courses));
@@ -189,7 +198,9 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
         if (!f) return 4;
         const clSeqGameRuleBattleThread::stPimpl* s = f->m_pimpl.get();
         int frames = 0, passes = 0, copied = 0, refused = 0;
-        bool photosReady = false;
+        bool photosReady = false, acksFrozen = false;
+        int leftAt = -1, latchAt = -1;
+        uint8_t frozen[4] = {};
         while (bed.LiveFibers() > 0 && frames < 8000) {
             if (s->preparePhotos) f->Draw();
             photosReady = photosReady || s->photosReady;
@@ -197,10 +208,28 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
             copied = s->copiedChunks;
             refused = s->refusedChunks;
             bed.Step();
+            if (bed.m_app->m_link_force_error && latchAt < 0) latchAt = frames;
+            if (stopAtLatch && latchAt >= 0) break;
+            // The scene changes with the join state; the link shows it after its update.
+            if (leftAt < 0 && int(game.m_scene) == 18) leftAt = frames;
+            if (fault == NEVER_LEAVES && int(game.m_scene) == 18) net.setJoinState(17);
+            if (fault == FROZEN_ACKS && s->photoPasses > 0) {
+                // The acknowledgements of the exchange's first pass, for ever.
+                nsFaceExchange::stFaceRecord r;
+                nsFaceExchange::Unpack(*net.getFaceData(id), &r);
+                if (!acksFrozen) std::memcpy(frozen, r.ack, sizeof frozen), acksFrozen = true;
+                std::memcpy(r.ack, frozen, sizeof frozen);
+                stNetFaceData bytes;
+                nsFaceExchange::Pack(r, &bytes);
+                net.setFaceData(bytes);
+            }
             net.update();
             ++frames;
             usleep(500);
         }
+        res.put("passes_end", s->photoPasses);
+        res.put("left_at", leftAt);
+        res.put("latch_at", latchAt);
         int received = 0;
         for (const auto& slot : nsSeqGameRuleBattle::pixcam) received += slot.received;
         res.put("received", received);
@@ -332,6 +361,69 @@ int HostileCabinet(int id, int n, const std::string& root) {
     return 0;
 }
 
+// Runs the screen until the link-failure latch, noting the frame on which the
+// link first showed partner 1 lost and the frame of the latch.
+int ReadinessCabinet(int id, int n, const std::string& root) {
+    clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
+    clBattleBed bed;
+    if (!bed.Up(id)) return 3;
+    {
+        clAppSystem::getInstance()->setFrameRate(10);  // 4 s are 40 frames
+        clGame& game = *bed.m_game;
+        game.m_mode = GAME_MODE_BATTLE;
+        game.m_course = enGameCourseId(1);
+        clGame::SetStGamePlayer(&game.m_player[id], GAME_PLAYER_OWN);
+        clNet net;
+        net.applySettings({GROUP, id, n});
+        if (!net.isAddressReady()) return 2;
+        net.start();
+        if (!Linked(net, n)) return 5;
+        PublishEntry(net, game, id, 1);
+        res.put("arrived",
+                UpdateUntil(net, [&] { return net.isBattleEntry(1) && net.getFoundCount() == n; }));
+        bed.m_app->m_next_seq = -1;
+        auto* f = bed.m_app->CreateFiber<clSeqGameRuleBattleThread>();
+        if (!f) return 4;
+        int frame = 0, lost = -1, latch = -1;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+        while (bed.LiveFibers() > 0 && latch < 0 && std::chrono::steady_clock::now() < end) {
+            bed.Step();
+            ++frame;
+            if (bed.m_app->m_link_force_error) latch = frame;
+            net.update();
+            if (lost < 0 && (!net.CheckFound(1) || !net.isFound(1) || net.getConnectError(1))) lost = frame;
+            usleep(2000);
+        }
+        res.put("lost", lost);
+        res.put("latch", latch);
+        res.put("join", net.getJoinState(id));
+        res.put("mask", game.m_battlePcbBits);
+    }
+    bed.Down();
+    return 0;
+}
+
+// Enters the battle, stays in the entry state while cabinet 0 waits for its
+// readiness, and is killed.
+int KilledCabinet(int id, int n) {
+    clGame game;
+    game.m_pcbId = id;
+    clNet net;
+    net.applySettings({GROUP, id, n});
+    if (!net.isAddressReady()) return 2;
+    net.start();
+    if (!Linked(net, n)) return 5;
+    PublishEntry(net, game, id, 2);
+    if (!UpdateUntil(net, [&] { return net.isJoinState(0, 16); })) return 6;
+    for (int i = 0; i < 100; ++i) {
+        net.setBattlePcbBit(net.getBattlePcbBit(0));
+        net.update();
+        usleep(2000);
+    }
+    raise(SIGKILL);
+    return 0;
+}
+
 class SeqGameRuleBattleNamespaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -341,7 +433,9 @@ protected:
         if (!probe.ok()) GTEST_SKIP() << "no X display: GL skipped";
     }
     // Honest cabinets 0..honest-1 vote `courses`; a hostile one follows when asked.
-    std::vector<std::map<std::string, long>> Run(const std::vector<int>& courses, bool hostile) {
+    // Cabinet 1 shows `fault`.
+    std::vector<std::map<std::string, long>> Run(const std::vector<int>& courses, bool hostile,
+                                                 emFault fault = NO_FAULT, int rate = 60) {
         const int honest = int(courses.size());
         const int n = honest + (hostile ? 1 : 0);
         clNamespaceLab lab(n);
@@ -351,7 +445,9 @@ protected:
         const std::string base = root.path();
         std::vector<pid_t> pids;
         for (int i = 0; i < honest; ++i)
-            pids.push_back(lab.spawn(i, dirs[i], [=] { return HonestCabinet(i, n, courses, base); }));
+            pids.push_back(lab.spawn(i, dirs[i], [=] {
+                return HonestCabinet(i, n, courses, base, i == 1 ? fault : NO_FAULT, fault != NO_FAULT, rate);
+            }));
         if (hostile)
             pids.push_back(lab.spawn(honest, dirs[honest], [=] { return HostileCabinet(honest, n, base); }));
         for (std::size_t i = 0; i < pids.size(); ++i) EXPECT_EQ(lab.wait(pids[i], 280), 0) << "cabinet " << i;
@@ -410,6 +506,59 @@ TEST_F(SeqGameRuleBattleNamespaceTest, HonestCabinetsAgreeOnEverything) {
             }
         }
     }
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, APartnerKilledDuringReadinessRaisesTheLinkFailureAfterFourSeconds) {
+    clNamespaceLab lab(2);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
+    const std::string base = root.path();
+    const pid_t honest = lab.spawn(0, dirs[0], [=] { return ReadinessCabinet(0, 2, base); });
+    const pid_t killed = lab.spawn(1, dirs[1], [=] { return KilledCabinet(1, 2); });
+    EXPECT_EQ(lab.wait(killed, 120), 128 + SIGKILL);
+    EXPECT_EQ(lab.wait(honest, 120), 0);
+    nsNetTest::StopScripts(dirs);
+    const auto r = clResultFile(root.file("cab0.txt")).read();
+    ASSERT_EQ(At(r, "arrived"), 1);
+    EXPECT_EQ(At(r, "mask"), 0x3);
+    EXPECT_EQ(At(r, "join"), 16) << "still waiting for readiness";
+    ASSERT_GT(At(r, "lost"), 0);
+    // 4 s at 10 frames a second after the frame that first saw it lost.
+    const long after = At(r, "latch") - At(r, "lost");
+    EXPECT_GE(after, 40);
+    EXPECT_LE(after, 43);
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, AReceiverThatStopsAcknowledgingEndsTheExchangeAfter3600Passes) {
+    const auto r = Run({1, 1}, false, FROZEN_ACKS);
+    ASSERT_EQ(r.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const auto& m = r[std::size_t(i)];
+        SCOPED_TRACE("cabinet " + std::to_string(i));
+        ASSERT_EQ(At(m, "arrived"), 1);
+        EXPECT_EQ(At(m, "latch"), 1);
+        EXPECT_EQ(At(m, "passes_end"), 3601);
+    }
+    // Cabinet 0 took cabinet 1's whole photo; cabinet 1 never had all of 0's.
+    EXPECT_EQ(At(r[0], "received"), 1);
+    EXPECT_EQ(At(r[0], "e1_photo"), PhotoByte(1));
+    EXPECT_EQ(At(r[1], "received"), 0);
+    EXPECT_EQ(At(r[1], "e0_photo"), 0);
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, APartnerThatNeverLeavesRaisesTheLinkFailureAfterThirtySeconds) {
+    // 30 s at 10 frames a second.
+    const auto r = Run({1, 1}, false, NEVER_LEAVES, 10);
+    ASSERT_EQ(r.size(), 2u);
+    const auto& m = r[0];
+    ASSERT_EQ(At(m, "arrived"), 1);
+    EXPECT_EQ(At(m, "latch"), 1);
+    EXPECT_EQ(At(m, "join"), 18);
+    ASSERT_GE(At(m, "left_at"), 0);
+    const long waited = At(m, "latch_at") - At(m, "left_at");
+    EXPECT_GE(waited, 300);
+    EXPECT_LE(waited, 302);
 }
 
 TEST_F(SeqGameRuleBattleNamespaceTest, AHostileMemberIsBoundedAndRefused) {

@@ -1,7 +1,8 @@
 // The battle rule screen on one cabinet: the page order for players with and
 // without a PIN, the title shown when the members were settled before the
 // title page, the photo preparation outside a battle, what the destructor
-// installs, and the turntable car's size by the stereoscopic switch.
+// installs, the 30-second limit on a title page that never loops, and the
+// turntable car's size by the stereoscopic switch.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -141,6 +142,27 @@ TEST_F(SeqGameRuleBattleTest, TheDestructorInstallsOnlyTheCompletePhotosOfABattl
             EXPECT_EQ(got[sizeof got - 1], e.byte) << battle << " image " << e.id;
         }
     }
+}
+
+TEST_F(SeqGameRuleBattleTest, ATitlePageThatNeverLoopsRaisesTheLinkFailureAfterThirtySeconds) {
+    clAppSystem::getInstance()->setFrameRate(10);  // 30 s are 300 frames
+    auto* f = m_app->CreateFiber<clSeqGameRuleBattleThread>();
+    ASSERT_NE(f, nullptr);
+    auto& s = *f->m_pimpl;
+    int frame = 0, prepared = -1, latch = -1;
+    while (LiveFibers() > 0 && latch < 0 && frame < 2000) {
+        s.pageCountdown = 180;  // the first rule page holds: the title page never comes
+        if (s.preparePhotos && prepared < 0) prepared = frame;
+        if (s.preparePhotos) f->Draw();
+        Step();
+        ++frame;
+        if (m_app->m_link_force_error) latch = frame;
+    }
+    EXPECT_EQ(s.page, 1);
+    ASSERT_GE(prepared, 0);
+    // The set-up's last 11 frames after the preparation, then the 30 s.
+    EXPECT_GE(latch - prepared, 300 + 11);
+    EXPECT_LE(latch - prepared, 300 + 20);
 }
 
 TEST_F(SeqGameRuleBattleTest, TheTurntableCarShrinksByTheStereoSwitch) {

@@ -30,8 +30,9 @@ TEST_F(SeqGameRulePagesTest, EachPageEndsWithZeroAfterItsHoldAndExit) {
     m_game->m_mode = GAME_MODE_SINGLE;
     for (int page = 1; page <= 3; ++page) {
         m_app->m_next_seq = -1;
-        const int frames = page == 1 ? Frames<clSeqGameRule1Thread>()
-                                     : page == 2 ? Frames<clSeqGameRule2Thread>() : Frames<clSeqGameRule3Thread>();
+        const int frames = page == 1   ? Frames<clSeqGameRule1Thread>()
+                           : page == 2 ? Frames<clSeqGameRule2Thread>()
+                                       : Frames<clSeqGameRule3Thread>();
         EXPECT_EQ(m_app->m_next_seq, 0) << page;
         // Intro of 35 frames, the 180-frame hold, the exit; page 1 30 more.
         EXPECT_GT(frames, 35 + 180 + (page == 1 ? 30 : 0)) << page;
@@ -50,15 +51,16 @@ TEST(RelayedGhostRecord, OwnerSourceAndCarAreChecked) {
     struct {
         int pcb, db, car;
         bool valid;
-    } const cases[] = {{0, 1, 1, true},  {1, 5, 8, true},  {7, 1, 1, false}, {2, 1, 1, false},
-                       {255, 1, 1, false}, {0, 0, 1, false}, {0, 9, 1, false}, {0, 1, 0, false},
-                       {0, 1, 12, false}};
+    } const cases[] = {{0, 1, 1, true},  {1, 5, 8, true},    {7, 1, 1, false},
+                       {2, 1, 1, false}, {255, 1, 1, false}, {0, 0, 1, false},
+                       {0, 9, 1, false}, {0, 1, 0, false},   {0, 1, 12, false}};
     for (const auto& c : cases) {
         stGhostExtract r;
         r.m_pcb = uint8_t(c.pcb);
         r.m_db = enGhostDB(c.db);
         r.m_car = c.car;
-        EXPECT_EQ(nsSeqGameRulePages::RelayedRecordValid(r, 0x3), c.valid) << c.pcb << " " << c.db << " " << c.car;
+        EXPECT_EQ(nsSeqGameRulePages::RelayedRecordValid(r, 0x3), c.valid)
+            << c.pcb << " " << c.db << " " << c.car;
     }
 }
 

@@ -41,7 +41,8 @@ TEST(SeqWaitingChallengersBackground, ByTheLinksValue) {
     struct {
         int value, image;
     } const cases[] = {{0, 332}, {1, 756}, {2, 857}, {3, 331}, {-1, 332}, {4, 332}, {255, 332}};
-    for (const auto& c : cases) EXPECT_EQ(nsSeqWaitingChallengers::BackgroundImage(c.value), c.image) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(nsSeqWaitingChallengers::BackgroundImage(c.value), c.image) << c.value;
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // The entry list's steps on their own (no entrants, so no cars): the hold
 // before the show, the show's length at both frame rates, the link-failure
-// flag of a battle partner that never arrives, and the projection centre.
+// flag of a battle partner that never arrives, the ghost log and the
+// projection centre.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <map>
 
+#include "common/Locale.h"
+#include "game/ghost/Ghost.h"
+#include "game/ghost/GhostManager.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "seq/AttractFixture.h"
 #include "seq/entrylist/EntryListCarDisp.h"
@@ -17,7 +22,8 @@ protected:
     void SetUp() override {
         SetUpBed(true);
         std::string error;
-        for (const char* w : {"csv/load_csv/seq_car_mat", "anime/resource/menu_widgets", "anime/resource/entry_list"})
+        for (const char* w :
+             {"csv/load_csv/seq_car_mat", "anime/resource/menu_widgets", "anime/resource/entry_list"})
             ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
         ApplyFrameBufferObjectOverrides(1280, 720, 1280, 720, false, 0);
         m_targets = std::make_unique<clFrameBufferObjectManager>();
@@ -77,12 +83,85 @@ TEST_F(SeqWaitRivalCarAndEntryListTest, PartnerThatNeverArrivesRaisesTheLinkFail
     EXPECT_TRUE(m_app->m_link_force_error);
 }
 
+unsigned long long FixedClock() {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 4;
+    t.tm_hour = 9;
+    t.tm_min = 8;
+    t.tm_sec = 7;
+    return static_cast<unsigned long long>(timegm(&t));
+}
+
+TEST_F(SeqWaitRivalCarAndEntryListTest, GhostLogWritesTheDumpAndTheEntrantList) {
+    clLocale::setSystemClock(FixedClock);
+    m_config->USE_GHOST_LOG = true;
+    auto manager = std::make_unique<clGhostManager>();
+    auto ghost = std::make_unique<clGhost>();
+    m_game->m_pcbId = 1;
+    m_game->m_mode = GAME_MODE_BATTLE;
+    m_game->m_course = enGameCourseId(2);
+    // Entry 0 the own PIN player, 1 a partner, 2 an entrant the list leaves out,
+    // 4 and 6 ghosts (the second's slot is free), 5 of no listed type.
+    const int kinds[clGame::kPlayerNum] = {1, 3, 0, 0, 6, 7, 6, 0, 0, 0, 0};
+    for (int e = 0; e < clGame::kPlayerNum; ++e) m_game->m_player[e].m_kind = enGamePlayer(kinds[e]);
+    m_game->m_pinLoaded = true;
+    stGhostPinPlayerData& pin = m_game->GetPinPlayerData();
+    pin.m_header.m_id = clGhostId(clGhostId::PPL, 42, 1);
+    pin.m_history.m_date.set(clDateTime(2025, 12, 31, 23, 58, 9, 0, 0));
+    pin.m_trail[1].m_skill = 6;
+    stGhostExtract slot;
+    slot.m_pcb = 0;
+    slot.m_db = GHOST_DB_NON_PIN;
+    slot.m_type = GHOST_TYPE_NON_PIN_DB;
+    slot.m_id = clGhostId(clGhostId::NPL, 7, 3);
+    slot.m_skill = 4;
+    ASSERT_TRUE(ghost->SetExtract(0, &slot));
+    ghost->ExtractClear(1);
+
+    auto* f = m_app->CreateFiber<clSeqWaitRivalCarAndEntryListThread>();
+    ASSERT_NE(f, nullptr);
+    KillAll();
+    clLocale::setSystemClock(nullptr);
+
+    const std::string stem = m_dir.file("save1/tmp/ghost-2026-03-04-09-08-007-000-000-No0");
+    EXPECT_NE(nsTest::ReadFile(stem + ".xml").find("</Workbook>"), std::string::npos);
+    const std::string now = "生成日：2026-03-04-09-08-007 \n";
+    EXPECT_EQ(nsTest::ReadFile(stem + ".txt"),
+              "Date : 2026-03-04-09-08-007-000-000\n"
+              "Play Count : 0\n"
+              "PCB ID : 2\n"
+              "Mode : Battle\n"
+              "Course : London\n"
+              "[エントリー番号 : 0]\n"
+              "プレイヤー種類 :USER\n"
+              "分身種類 :---\n"
+              "ファイル名：PPL-1-000042\n"
+              "生成日：2025-12-31-23-58-009 \n"
+              "スキル値 : 6 \n"
+              "\n"
+              "[エントリー番号 : 1]\n"
+              "プレイヤー種類 :PCBID_2\n"
+              "\n"
+              "[エントリー番号 : 4]\n"
+              "プレイヤー種類 :TARGET\n"
+              "分身種類 :NO PIN\n"
+              "ファイル名：NPL-3-000007\n" +
+                  now +
+                  "スキル値 : 4 \n"
+                  "\n"
+                  "[エントリー番号 : 6]\n"
+                  "プレイヤー種類 :TARGET\n"
+                  "\n");
+}
+
 TEST(EntryListProjectionCentre, ScreenPlaceToCentre) {
     struct {
         float place;
         int size;
         float centre;
-    } const cases[] = {{0, 1280, -1.0f}, {640, 1280, 0.0f}, {1280, 1280, 1.0f}, {320, 1280, -0.5f},
+    } const cases[] = {{0, 1280, -1.0f},     {640, 1280, 0.0f}, {1280, 1280, 1.0f}, {320, 1280, -0.5f},
                        {960.7f, 1280, 0.5f}, {180, 720, -0.5f}, {100, 0, 0.0f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(nsSeqWaitRivalCarAndEntryList::ProjectionCentre(c.place, c.size), c.centre)
