@@ -9,7 +9,10 @@
 #include "NetDispatchRig.h"
 #include "NetNamespaceLab.h"
 #include "NetTestSupport.h"
+#include "common/ClockStore.h"
+#include "common/DateTime.h"
 #include "common/FileSaveSystem.h"
+#include "common/Locale.h"
 #include "game/MergeBundle.h"
 #include "game/MergeBundleCases.h"
 #include "network/Net.h"
@@ -149,10 +152,29 @@ int Sender(const std::string& peerDir) {
     net.sendJoinSelectEnd(0b0011);
     res.put("join_count", net.getJoinCount());
     res.put("join_first", net.getJoinList().empty() ? -1 : net.getJoinList()[0]);
+
+    // The clock hand-over: a date beyond what the wire carries goes out clamped.
+    Meet(net, peerDir, "clock");
+    res.put("master", net.getMaster());
+    net.sendSyncTime(clDateTime(2040, 5, 1, 24, 30, 0, 0, 0));
     Meet(net, peerDir, "done");
     clNetGamePeers::install(nullptr);
     return 0;
 }
+
+// 2037-05-01 20:00 UTC: the receiver's game clock, near the clamped date it is handed.
+unsigned long long Clock2037() { return 2124820800ull; }
+
+class clRecordedClock : public clClockStore {
+public:
+    int offset[7] = {};
+    int wanted[7] = {};
+    clDateTime setTime{2026, 1, 1, 0, 0, 0, 0, 0};
+    int* getClockOffset() override { return offset; }
+    int* getClockWanted() override { return wanted; }
+    clDateTime* getClockSetTime() override { return &setTime; }
+    int SaveClockDifference() override { return 0; }
+};
 
 int Receiver(const std::string& peerDir) {
     clResultFile res("result.txt");
@@ -232,7 +254,22 @@ int Receiver(const std::string& peerDir) {
     net.startJoinPlay();
     res.put("join_count", net.getJoinCount());
     res.put("join_first", net.getJoinList().empty() ? -1 : net.getJoinList()[0]);
+
+    clLocale locale;
+    clRecordedClock store;
+    clLocale::setClockStore(&store);
+    clLocale::setSystemClock(&Clock2037);
+    Meet(net, peerDir, "clock");
+    res.put("time_taken", RunUntil(net, 1000, [&] { return net.hasSyncTime(); }) < 1000);
+    net.setSyncTime();
+    res.put("time_year", store.wanted[0]);
+    res.put("time_month", store.wanted[1]);
+    res.put("time_day", store.wanted[2]);
+    res.put("time_hour", store.wanted[3]);
+    res.put("time_minute", store.wanted[4]);
     Meet(net, peerDir, "done");
+    clLocale::setSystemClock(nullptr);
+    clLocale::setClockStore(nullptr);
     clNetGamePeers::install(nullptr);
     return 0;
 }
@@ -310,6 +347,15 @@ TEST(NetTransferNamespaceTest, TwoCabinetsExchangeListsBundlesValuesAndAJoin) {
     EXPECT_EQ(at(s, "join_first"), 1);
     EXPECT_EQ(at(r, "join_count"), 2);
     EXPECT_EQ(at(r, "join_first"), 1);
+
+    // 2040-05-01 24:30 left the master as 2037-05-01 23:30.
+    EXPECT_EQ(at(s, "master"), 0);
+    EXPECT_EQ(at(r, "time_taken"), 1);
+    EXPECT_EQ(at(r, "time_year"), 2037);
+    EXPECT_EQ(at(r, "time_month"), 5);
+    EXPECT_EQ(at(r, "time_day"), 1);
+    EXPECT_EQ(at(r, "time_hour"), 23);
+    EXPECT_EQ(at(r, "time_minute"), 30);
 }
 
 namespace {
