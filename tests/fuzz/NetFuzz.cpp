@@ -11,7 +11,6 @@
 #include <string>
 
 #include "common/Gzip.h"
-
 #include "network/NetFuzzTest.cpp"
 
 namespace {
@@ -76,7 +75,8 @@ void WriteDeepSeeds(const char* dir) {
         std::ostringstream out;
         if (Gzip(in, out)) packed = out.str();
     }
-    if (!packed.empty() && packed.size() <= clProtocolTargetData::DATA_SIZE) WriteChunkSeed(dir, "id2316_gzip", packed, false);
+    if (!packed.empty() && packed.size() <= clProtocolTargetData::DATA_SIZE)
+        WriteChunkSeed(dir, "id2316_gzip", packed, false);
     WriteChunkSeed(dir, "id2316_stack", header.substr(0, 64), true);
     WriteChunkSeed(dir, "id2316_plain", std::string("\xFF\xFF\xFF\xFF", 4) + std::string(60, 'x'), false);
 

@@ -122,8 +122,9 @@ int MergeCabinet(int id, int total, int linkWith, tdWriteStore write = WriteSpre
                         ++planned[kv.second.source];
                 bool lowerBusy = false;
                 for (int i = 0; i < own; ++i)
-                    if (merge->m_party[i] && std::max(0, net.getMergeTargetSendCount(i)) <
-                                                 std::min(std::max(0, net.getMergeTargetNeedSendCount(i)), planned[i]))
+                    if (merge->m_party[i] &&
+                        std::max(0, net.getMergeTargetSendCount(i)) <
+                            std::min(std::max(0, net.getMergeTargetNeedSendCount(i)), planned[i]))
                         lowerBusy = true;
                 if (merge->m_sent > lastSent) {
                     if (lowerBusy) ++outOfTurn;
