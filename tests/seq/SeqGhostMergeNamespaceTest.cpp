@@ -3,16 +3,19 @@
 // party member, a PIN registered twice keeps only its later record, and a
 // lone cabinet gives up with result 7; four full stores keep the newest within
 // the store limits. The cabinets send in turn by id, paced 10 frame units.
+// Each cabinet runs on an injected game clock.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <boost/filesystem.hpp>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "common/FileSaveSystemThread.h"
 #include "common/FileSystem.h"
+#include "common/Locale.h"
 #include "game/Game.h"
 #include "game/ghost/GhostData.h"
 #include "game/ghost/GhostManager.h"
@@ -32,6 +35,18 @@ namespace {
 
 constexpr int GROUP = 34;
 constexpr long long SHARED_PIN = 500012345678LL;
+
+// The cabinets' game clock: a fixed day, 2026-05-19 12:00, that runs on with
+// the wall clock from the test program's start, so every run merges the
+// same dates.
+const time_t g_clockStart = time(nullptr);
+unsigned long long GameClock() {
+    return 1779192000ull + static_cast<unsigned long long>(time(nullptr) - g_clockStart);
+}
+struct stInjectedGameClock {
+    stInjectedGameClock() { clLocale::setSystemClock(&GameClock); }
+    ~stInjectedGameClock() { clLocale::setSystemClock(nullptr); }
+};
 
 clDateTime DaysAgo(int days, int hours = 0) {
     clDateTime t;
@@ -83,6 +98,7 @@ void WriteSpread(int id) { WriteStore(id); }
 
 int MergeCabinet(int id, int total, int linkWith, tdWriteStore write = WriteSpread,
                  tdReport report = ReportSpread) {
+    const stInjectedGameClock clock;
     write(id);
     clResultFile res("result.txt");
     clAppSystem::create();
@@ -151,6 +167,7 @@ int MergeCabinet(int id, int total, int linkWith, tdWriteStore write = WriteSpre
         res.put("out_of_turn", outOfTurn);
         res.put("min_gap", minGap);
         res.put("idle_turn_frames", idleTurnFrames);
+        res.put("clock_day", clDateTime().getDay());
         // Let the intake store what arrived: once every linked cabinet's send
         // queues are empty, this one's intake must stay idle for 60 frames.
         auto othersDrained = [&] {
@@ -211,6 +228,7 @@ TEST(SeqGhostMergeNamespaceTest, ThreeCabinetsAtBootEndWithTheNewestOfEveryRecor
         auto r = clResultFile(dirs[i] + "/result.txt").read();
         auto at = [&](const char* k) { return r.count(k) ? r[k] : -999; };
         ASSERT_EQ(at("linked"), 3);
+        EXPECT_EQ(at("clock_day"), 19);  // the pass ran on the injected game clock
         EXPECT_EQ(at("done"), 1);
         EXPECT_EQ(at("result"), 0);
         // The shared PIN keeps only its later record, everywhere.
@@ -366,6 +384,7 @@ TEST(SeqGhostMergeNamespaceTest, FourFullCabinetsAtBootKeepTheNewestWithinTheSto
     ASSERT_TRUE(lab.ok());
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 4);
+    const stInjectedGameClock clock;
     g_fullNow = clDateTime();
     WriteSharedRecords(root.file("shared"), dirs);
     std::vector<pid_t> pids;
@@ -438,6 +457,7 @@ namespace {
 enum { PARTNER_HONEST, PARTNER_SWITCHED_OFF, PARTNER_ENDED, PARTNER_SILENT, PARTNER_GREEDY, PARTNER_STALLED };
 
 int ScriptedCabinet(int id, int store, int partner) {
+    const stInjectedGameClock clock;
     WriteStore(id, store);
     clResultFile res("result.txt");
     clAppSystem::create();
@@ -566,6 +586,7 @@ namespace {
 // once; after the pass both wait in 42 until cabinet 0's scene turns to the
 // title, and that pass, with nothing changed, ends with 9.
 int AttractCabinet(int id) {
+    const stInjectedGameClock clock;
     WriteStore(id);
     clResultFile res("result.txt");
     clAppSystem::create();
