@@ -1,15 +1,24 @@
 // Two cabinets in network namespaces of their own, each with a real link
 // object: target lists, record bundles (merge and stack), merge values, the
-// title sync and a join between them.
+// title sync, a join, the clock hand-over between them, and raw hostile frames
+// the honest cabinet takes without harm.
+#include <signal.h>
+
 #include <algorithm>
 #include <boost/filesystem.hpp>
+#include <cstring>
 #include <fstream>
-#include <signal.h>
+#include <limits>
+#include <sstream>
 
 #include "NetDispatchRig.h"
 #include "NetNamespaceLab.h"
 #include "NetTestSupport.h"
+#include "common/ClockStore.h"
+#include "common/DateTime.h"
 #include "common/FileSaveSystem.h"
+#include "common/Gzip.h"
+#include "common/Locale.h"
 #include "game/MergeBundle.h"
 #include "game/MergeBundleCases.h"
 #include "network/Net.h"
@@ -59,7 +68,69 @@ stNetGhostId Id(uint32_t n) {
 }
 
 // Updates until cabinet 0's queues are empty: how many it took.
-int Drain(clNet& net) { return RunUntil(net, 3000, [&] { return net.getSendTargetCount() == 0; }); }
+int Drain(clNet& net) {
+    return RunUntil(net, 3000, [&] { return net.getSendTargetCount() == 0; });
+}
+
+// Frames as a hostile cabinet writes them, over this cabinet's own session to
+// cabinet 1; `hop` is what the frame carries when it arrives.
+void Raw(clNet& net, clLanBuffer& frame, uint16_t hop = 1) {
+    frame.setU16(clLanBuffer::OFS_HOP, static_cast<uint16_t>(hop - 1));
+    clMutexLock lock(net.getMutex());
+    net.getClient()[1].write(frame);
+}
+void RawChunk(clNet& net, int32_t offset, int32_t total, int32_t length, const uint8_t* bytes = nullptr) {
+    clProtocol<clProtocolTargetData> m(NET_MSG_TARGET_DATA);
+    m.payload().id = Id(20);
+    m.payload().offset = offset;
+    m.payload().total = total;
+    m.payload().length = length;
+    if (bytes)
+        std::memcpy(m.payload().data, bytes, static_cast<std::size_t>(std::max(0, std::min(length, 1300))));
+    Raw(net, m.frame());
+}
+
+// The hostile frames: damaged chunks, a gzip stream that inflates to 64 MiB,
+// an oversized page, unsound times and a full join mask.
+void SendHostileFrames(clNet& net) {
+    const std::vector<uint8_t> fill = Filler(1300, 20);
+    for (int32_t length : {-1, 0, 1301}) RawChunk(net, 0, 100, length, fill.data());
+    RawChunk(net, 0, 3000, 1300, fill.data());
+    RawChunk(net, 2600, 3000, 400, fill.data());  // a gap after 1300 received
+    RawChunk(net, 0, 0, 10, fill.data());
+    RawChunk(net, 0, 0x7FFFFFFF, 1300, fill.data());
+    RunUntil(net, 5, [] { return false; });
+    std::string bomb;
+    {
+        std::istringstream in(std::string(64u << 20, '\0'));
+        std::ostringstream out;
+        Gzip(in, out);
+        bomb = out.str();
+    }
+    const int32_t total = static_cast<int32_t>(bomb.size());
+    for (int32_t at = 0; at < total; at += 1300) {
+        RawChunk(net, at, total, std::min(1300, total - at),
+                 reinterpret_cast<const uint8_t*>(bomb.data()) + at);
+        Frame(net);
+    }
+    clProtocol<clProtocolTargetListData> page(NET_MSG_TARGET_LIST);
+    page.payload().count = 200;
+    Raw(net, page.frame());
+    for (int which = 0; which < 3; ++which) {
+        clProtocol<clProtocolTimeSyncData> time(NET_MSG_TIME_SYNC);
+        clProtocolTimeSyncData& t = time.payload();
+        t.hasTime = 1;
+        t.year = 2037;
+        t.month = which == 0 ? 13 : 4;
+        t.day = which == 1 ? 31 : 30;
+        t.hour = 20;
+        t.stamp = which == 2 ? std::numeric_limits<double>::quiet_NaN() : 0.0;
+        Raw(net, time.frame(), 3);
+    }
+    clProtocol<clProtocolJoinRequestData> join(NET_MSG_JOIN_REQUEST);
+    join.payload().mask = 0xFF;
+    Raw(net, join.frame());
+}
 
 int Sender(const std::string& peerDir) {
     clResultFile res("result.txt");
@@ -149,10 +220,42 @@ int Sender(const std::string& peerDir) {
     net.sendJoinSelectEnd(0b0011);
     res.put("join_count", net.getJoinCount());
     res.put("join_first", net.getJoinList().empty() ? -1 : net.getJoinList()[0]);
+
+    // The clock hand-over: a date beyond what the wire carries goes out clamped.
+    Meet(net, peerDir, "clock");
+    res.put("master", net.getMaster());
+    net.sendSyncTime(clDateTime(2040, 5, 1, 24, 30, 0, 0, 0));
+    Meet(net, peerDir, "raw");
+    SendHostileFrames(net);
+    Meet(net, peerDir, "raw_done");
     Meet(net, peerDir, "done");
     clNetGamePeers::install(nullptr);
     return 0;
 }
+
+// Every file under `dir` with its bytes.
+std::string TreeListing(const std::string& dir) {
+    std::string out;
+    boost::system::error_code ec;
+    for (boost::filesystem::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (boost::filesystem::is_regular_file(it->path()))
+            out += it->path().string() + "\n" + nsTest::ReadFile(it->path().string()) + "\n";
+    return out;
+}
+
+// 2037-05-01 20:00 UTC: the receiver's game clock, near the clamped date it is handed.
+unsigned long long Clock2037() { return 2124820800ull; }
+
+class clRecordedClock : public clClockStore {
+public:
+    int offset[7] = {};
+    int wanted[7] = {};
+    clDateTime setTime{2026, 1, 1, 0, 0, 0, 0, 0};
+    int* getClockOffset() override { return offset; }
+    int* getClockWanted() override { return wanted; }
+    clDateTime* getClockSetTime() override { return &setTime; }
+    int SaveClockDifference() override { return 0; }
+};
 
 int Receiver(const std::string& peerDir) {
     clResultFile res("result.txt");
@@ -194,7 +297,8 @@ int Receiver(const std::string& peerDir) {
         // The record dates its mates when it is made: compare the header and the size.
         const std::vector<uint8_t> pin = Bytes(nsMergeTest::FullPin());
         const std::vector<uint8_t>& got = merged[2].bytes;
-        res.put("b_gzip", got.size() == pin.size() && std::equal(pin.begin(), pin.begin() + 1576, got.begin()));
+        res.put("b_gzip",
+                got.size() == pin.size() && std::equal(pin.begin(), pin.begin() + 1576, got.begin()));
     }
     // The stack waits for the store-allowed flag and the switch.
     RunUntil(net, 20, [] { return false; });
@@ -232,7 +336,43 @@ int Receiver(const std::string& peerDir) {
     net.startJoinPlay();
     res.put("join_count", net.getJoinCount());
     res.put("join_first", net.getJoinList().empty() ? -1 : net.getJoinList()[0]);
+
+    clLocale locale;
+    clRecordedClock store;
+    clLocale::setClockStore(&store);
+    clLocale::setSystemClock(&Clock2037);
+    Meet(net, peerDir, "clock");
+    res.put("time_taken", RunUntil(net, 1000, [&] { return net.hasSyncTime(); }) < 1000);
+    net.setSyncTime();
+    res.put("time_year", store.wanted[0]);
+    res.put("time_month", store.wanted[1]);
+    res.put("time_day", store.wanted[2]);
+    res.put("time_hour", store.wanted[3]);
+    res.put("time_minute", store.wanted[4]);
+
+    // The hostile frames change nothing but the failure count; the data tree
+    // and a canary stay as they were, and the link stays up.
+    std::ofstream("canary.txt") << "canary\n";
+    const std::string tree = TreeListing("data");
+    const std::size_t mergedBefore = peers.Merged().size();
+    const int32_t failuresBefore = net.GetLocalTargetReceiveCounts()[2];
+    store.wanted[0] = 0;
+    Meet(net, peerDir, "raw");
+    RunUntil(net, 3000, [&] { return Exists(peerDir + "/raw_done"); });
+    RunUntil(net, 3000, [&] { return net.GetLocalTargetReceiveCounts()[2] > failuresBefore; });
+    RunUntil(net, 50, [] { return false; });
+    res.put("raw_failures", net.GetLocalTargetReceiveCounts()[2] - failuresBefore);
+    res.put("raw_merged", static_cast<long>(peers.Merged().size() - mergedBefore));
+    res.put("raw_time", net.hasSyncTime());
+    net.setSyncTime();
+    res.put("raw_clock", store.wanted[0]);
+    res.put("raw_canary", nsTest::ReadFile("canary.txt") == "canary\n");
+    res.put("raw_tree", TreeListing("data") == tree && !tree.empty());
+    res.put("raw_linked", net.getConnectCount());
+    Meet(net, peerDir, "raw_done");
     Meet(net, peerDir, "done");
+    clLocale::setSystemClock(nullptr);
+    clLocale::setClockStore(nullptr);
     clNetGamePeers::install(nullptr);
     return 0;
 }
@@ -251,7 +391,8 @@ TEST(NetTransferNamespaceTest, TwoCabinetsExchangeListsBundlesValuesAndAJoin) {
     EXPECT_EQ(lab.wait(a, 120), 0);
     EXPECT_EQ(lab.wait(b, 60), 0);
     nsNetTest::StopScripts(dirs);
-    if (std::getenv("RG_SHOW")) std::cout << nsTest::ReadFile(dirs[0] + "/result.txt") << nsTest::ReadFile(dirs[1] + "/result.txt");
+    if (std::getenv("RG_SHOW"))
+        std::cout << nsTest::ReadFile(dirs[0] + "/result.txt") << nsTest::ReadFile(dirs[1] + "/result.txt");
     auto s = clResultFile(dirs[0] + "/result.txt").read();
     auto r = clResultFile(dirs[1] + "/result.txt").read();
     auto at = [](std::map<std::string, long>& m, const char* k) { return m.count(k) ? m[k] : -999; };
@@ -310,6 +451,24 @@ TEST(NetTransferNamespaceTest, TwoCabinetsExchangeListsBundlesValuesAndAJoin) {
     EXPECT_EQ(at(s, "join_first"), 1);
     EXPECT_EQ(at(r, "join_count"), 2);
     EXPECT_EQ(at(r, "join_first"), 1);
+
+    // 2040-05-01 24:30 left the master as 2037-05-01 23:30.
+    EXPECT_EQ(at(s, "master"), 0);
+    EXPECT_EQ(at(r, "time_taken"), 1);
+    EXPECT_EQ(at(r, "time_year"), 2037);
+    EXPECT_EQ(at(r, "time_month"), 5);
+    EXPECT_EQ(at(r, "time_day"), 1);
+    EXPECT_EQ(at(r, "time_hour"), 23);
+    EXPECT_EQ(at(r, "time_minute"), 30);
+
+    // The hostile frames: only the 64 MiB stream counts, as one failure.
+    EXPECT_EQ(at(r, "raw_failures"), 1);
+    EXPECT_EQ(at(r, "raw_merged"), 0);
+    EXPECT_EQ(at(r, "raw_time"), 0);
+    EXPECT_EQ(at(r, "raw_clock"), 0);
+    EXPECT_EQ(at(r, "raw_canary"), 1);
+    EXPECT_EQ(at(r, "raw_tree"), 1);
+    EXPECT_EQ(at(r, "raw_linked"), 2);
 }
 
 namespace {

@@ -2,17 +2,20 @@
 // own with its own store: the newest copy of every record ends up on every
 // party member, a PIN registered twice keeps only its later record, and a
 // lone cabinet gives up with result 7; four full stores keep the newest within
-// the store limits.
+// the store limits. The cabinets send in turn by id, paced 10 frame units.
+// Each cabinet runs on an injected game clock.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <boost/filesystem.hpp>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "common/FileSaveSystemThread.h"
 #include "common/FileSystem.h"
+#include "common/Locale.h"
 #include "game/Game.h"
 #include "game/ghost/GhostData.h"
 #include "game/ghost/GhostManager.h"
@@ -32,6 +35,18 @@ namespace {
 
 constexpr int GROUP = 34;
 constexpr long long SHARED_PIN = 500012345678LL;
+
+// The cabinets' game clock: a fixed day, 2026-05-19 12:00, that runs on with
+// the wall clock from the test program's start, so every run merges the
+// same dates.
+const time_t g_clockStart = time(nullptr);
+unsigned long long GameClock() {
+    return 1779192000ull + static_cast<unsigned long long>(time(nullptr) - g_clockStart);
+}
+struct stInjectedGameClock {
+    stInjectedGameClock() { clLocale::setSystemClock(&GameClock); }
+    ~stInjectedGameClock() { clLocale::setSystemClock(nullptr); }
+};
 
 clDateTime DaysAgo(int days, int hours = 0) {
     clDateTime t;
@@ -83,6 +98,7 @@ void WriteSpread(int id) { WriteStore(id); }
 
 int MergeCabinet(int id, int total, int linkWith, tdWriteStore write = WriteSpread,
                  tdReport report = ReportSpread) {
+    const stInjectedGameClock clock;
     write(id);
     clResultFile res("result.txt");
     clAppSystem::create();
@@ -109,8 +125,31 @@ int MergeCabinet(int id, int total, int linkWith, tdWriteStore write = WriteSpre
         merge->m_start = true;
         int frames = 0, okRowFrames = 0, receivedPin = 0, receivedGuest = 0;
         const int own = id;
+        // The turns as the fiber judges them, with the counts it has just read:
+        // sends made while a lower partner had work, the fewest frames between
+        // two sends, and frames of the own turn left with plan entries unvisited.
+        int outOfTurn = 0, minGap = 1 << 20, lastSendFrame = -1, lastSent = 0, idleTurnFrames = 0;
         for (; frames < 20000 && !merge->m_done; ++frames) {
             manager.Run();
+            if (merge->m_step == clSeqGhostMergeThread::STEP_TRANSFER && merge->m_transfer) {
+                int planned[4] = {};
+                for (const auto& kv : merge->m_plan)
+                    if (!kv.second.skip && kv.second.need && kv.second.source >= 0 && kv.second.source < 4)
+                        ++planned[kv.second.source];
+                bool lowerBusy = false;
+                for (int i = 0; i < own; ++i)
+                    if (merge->m_party[i] &&
+                        std::max(0, net.getMergeTargetSendCount(i)) <
+                            std::min(std::max(0, net.getMergeTargetNeedSendCount(i)), planned[i]))
+                        lowerBusy = true;
+                if (merge->m_sent > lastSent) {
+                    if (lowerBusy) ++outOfTurn;
+                    if (lastSendFrame >= 0) minGap = std::min(minGap, frames - lastSendFrame);
+                    lastSendFrame = frames;
+                    lastSent = merge->m_sent;
+                }
+                if (!lowerBusy && merge->m_cursor != merge->m_plan.end()) ++idleTurnFrames;
+            }
             net.update();
             game.Update();
             if (merge->m_screen[own] == 2 && merge->m_screen[(own + 1) % 4] == 3) ++okRowFrames;
@@ -125,6 +164,10 @@ int MergeCabinet(int id, int total, int linkWith, tdWriteStore write = WriteSpre
         res.put("to_send", merge->m_toSend);
         res.put("frames", frames);
         res.put("ok_row_frames", okRowFrames);
+        res.put("out_of_turn", outOfTurn);
+        res.put("min_gap", minGap);
+        res.put("idle_turn_frames", idleTurnFrames);
+        res.put("clock_day", clDateTime().getDay());
         // Let the intake store what arrived: once every linked cabinet's send
         // queues are empty, this one's intake must stay idle for 60 frames.
         auto othersDrained = [&] {
@@ -185,6 +228,7 @@ TEST(SeqGhostMergeNamespaceTest, ThreeCabinetsAtBootEndWithTheNewestOfEveryRecor
         auto r = clResultFile(dirs[i] + "/result.txt").read();
         auto at = [&](const char* k) { return r.count(k) ? r[k] : -999; };
         ASSERT_EQ(at("linked"), 3);
+        EXPECT_EQ(at("clock_day"), 19);  // the pass ran on the injected game clock
         EXPECT_EQ(at("done"), 1);
         EXPECT_EQ(at("result"), 0);
         // The shared PIN keeps only its later record, everywhere.
@@ -194,7 +238,18 @@ TEST(SeqGhostMergeNamespaceTest, ThreeCabinetsAtBootEndWithTheNewestOfEveryRecor
         EXPECT_EQ(at("has_p3"), 1);
         EXPECT_EQ(at("p3_photo"), 1);
         EXPECT_EQ(at("has_g4"), 1);
+        // Cabinet 2 waits while 0 or 1 send; each record follows the previous
+        // one at least 10 frame units after it left the queue.
+        EXPECT_EQ(at("out_of_turn"), 0);
+        if (at("sent") >= 2) {
+            EXPECT_GE(at("min_gap"), 10);
+        }
     }
+    // Cabinet 2, with nothing of its own, runs through its plan in the frame
+    // its turn comes.
+    auto third = clResultFile(dirs[2] + "/result.txt").read();
+    EXPECT_EQ(third["to_send"], 0);
+    EXPECT_LE(third["idle_turn_frames"], 1);
     // Cabinet 2 got P2 and P3 (not the superseded P1), cabinet 0 P2, cabinet 1 P3.
     EXPECT_EQ(clResultFile(dirs[2] + "/result.txt").read()["received_pin"], 2);
     EXPECT_EQ(clResultFile(dirs[0] + "/result.txt").read()["received_pin"], 1);
@@ -329,6 +384,7 @@ TEST(SeqGhostMergeNamespaceTest, FourFullCabinetsAtBootKeepTheNewestWithinTheSto
     ASSERT_TRUE(lab.ok());
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 4);
+    const stInjectedGameClock clock;
     g_fullNow = clDateTime();
     WriteSharedRecords(root.file("shared"), dirs);
     std::vector<pid_t> pids;
@@ -353,6 +409,11 @@ TEST(SeqGhostMergeNamespaceTest, FourFullCabinetsAtBootKeepTheNewestWithinTheSto
         EXPECT_EQ(at("pin_in_plan"), 1000);
         EXPECT_EQ(at("guest_in_plan"), 200);
         EXPECT_EQ(at("sent"), want[i].sent);
+        // In turn by cabinet id; cabinet 3's two records at least 10 frame units apart.
+        EXPECT_EQ(at("out_of_turn"), 0);
+        if (want[i].sent >= 2) {
+            EXPECT_GE(at("min_gap"), 10);
+        }
         EXPECT_EQ(at("received_pin"), want[i].receivedPin);
         EXPECT_EQ(at("received_guest"), want[i].receivedGuest);
         // Every store ends full with the newest copies; the oldest are gone
@@ -396,6 +457,7 @@ namespace {
 enum { PARTNER_HONEST, PARTNER_SWITCHED_OFF, PARTNER_ENDED, PARTNER_SILENT, PARTNER_GREEDY, PARTNER_STALLED };
 
 int ScriptedCabinet(int id, int store, int partner) {
+    const stInjectedGameClock clock;
     WriteStore(id, store);
     clResultFile res("result.txt");
     clAppSystem::create();
@@ -524,6 +586,7 @@ namespace {
 // once; after the pass both wait in 42 until cabinet 0's scene turns to the
 // title, and that pass, with nothing changed, ends with 9.
 int AttractCabinet(int id) {
+    const stInjectedGameClock clock;
     WriteStore(id);
     clResultFile res("result.txt");
     clAppSystem::create();
