@@ -241,6 +241,10 @@ clSeqAttractDemoThread::clSeqAttractDemoThread(const char* root)
 
     clRaceScene::stConstructParam param{1, GAME_COURSE_LONDON, true, true, true, false, true};
     m_raceScene.reset(new clRaceScene(param));
+    // The scene holds the picture back while it loads (the race flow lets it
+    // through once its fiber is made); the demo is set up here, so its frames
+    // reach the screen from the first one.
+    if (clGraphics* g = clGraphics::getInstance()) g->setRefresh(true);
 
     const bool window = m_data.LoadAll(kCourse);
     s.pixcamSet = m_data.cues.pixcamFrame == 0;
