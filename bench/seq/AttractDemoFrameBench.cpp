@@ -66,11 +66,12 @@ void BM_AttractDemoReplayFrame(benchmark::State& state) {
         state.SkipWithError("no GL context or sample data");
         return;
     }
-    clFiber* demo = w->app->CreateFiber<clSeqAttractDemoThread>("");
+    clSeqAttractDemoThread* demo = w->app->CreateFiber<clSeqAttractDemoThread>("");
     if (!demo) {
         state.SkipWithError("no fiber slot");
         return;
     }
+    const int from = demo->DemoFrame();
     for (auto _ : state) {
         w->app->Update();
         if (demo->IsKilled()) {
@@ -78,6 +79,9 @@ void BM_AttractDemoReplayFrame(benchmark::State& state) {
             break;
         }
     }
+    const int to = demo->DemoFrame();
+    if (to - from < 1000) state.SkipWithError("the replay did not advance");
+    state.SetLabel("recorded frames " + std::to_string(from) + ".." + std::to_string(to));
     demo->Kill();
     w->app->Update();
     w->app->Run();
