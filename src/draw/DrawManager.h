@@ -65,6 +65,9 @@ public:
     float fogEnd = 1000000.0f;
     float fogColor[3] = {0.0f, 0.0f, 0.0f};
     bool fogHalfColor = false;
+    // The depth-write default for new materials; the attract demo saves it,
+    // switches it off for its showcase and puts it back.
+    bool depthWriteDefault = true;
     clVector3f reflectDirection;
     clMatrix44f roadReflectMatrix;
     int alphaCount;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "attract_console/AttractState.h"
 #include "common/CSVObject.h"
 #include "common/ImageResourceManager.h"
 #include "common/Random.h"
@@ -21,6 +22,8 @@ int StoreInRange(int v, int count) { return v >= 0 && v < count ? v : 0; }
 }  // namespace
 
 clAtractGame::clAtractGame() {
+    nsAttractConsole::pBgVariant = [] { return &getInstance()->m_bgId; };
+    nsAttractConsole::pMovieIndex = [] { return int(getInstance()->m_photoIndex); };
     m_musicChoice = Rand::Get(0, 2);
     if (clImageResourceManager* images = clImageResourceManager::getInstance()) {
         images->load(273, false);
@@ -36,7 +39,11 @@ clAtractGame::clAtractGame() {
     }
 }
 
-clAtractGame::~clAtractGame() { m_list.clear(); }
+clAtractGame::~clAtractGame() {
+    nsAttractConsole::pBgVariant = nullptr;
+    nsAttractConsole::pMovieIndex = nullptr;
+    m_list.clear();
+}
 
 void clAtractGame::StoreLinkIds(int bg, int car, int camera) {
     m_bgId = StoreInRange(bg, kBgNum);

@@ -59,6 +59,10 @@ public:
     float m_far_clip = 1000000.0f;
     float m_nitro_offset[3] = {0, 0, 0};  // camera offset along its x, y, z
     bool m_nitro_dof = false;             // nitro depth-of-field flag
+    // Read and written directly by the attract demo, which switches them off
+    // for its showcase; nothing draws a lens flare or bloom here yet.
+    bool m_lens_flare_enable = false;
+    bool m_bloom_enable = false;
 
 private:
     bool m_post_effect = false;

@@ -1,16 +1,34 @@
 #include "seq/attract/SeqAttractDemo.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <cstdio>
 #include <new>
 #include <string>
 #include <cstring>
 #include <vector>
 
+#include "attract_console/AttractConsole.h"
+#include "attract_console/AttractDemoObject.h"
+#include "attract_console/AttractNitroCaution.h"
 #include "audio/SNDApi.h"
+#include "common/Shader.h"
+#include "graphics/MatrixStack.h"
+#include "graphics/RenderState.h"
+#include "draw/DrawManager.h"
+#include "seq/attract/AttractBg.h"
+#include "seq/attract/NitroObj.h"
+#include "seq/attract/PlayerMarker.h"
+#include "seq/util/menu/common/CreditConsole.h"
+#include "seq/util/menu/common/Emergency2d.h"
+#include "system/CoinErrorProc.h"
+#include "system/Console.h"
 #include "common/Fader.h"
 #include "common/ImageResourceManager.h"
 #include "common/MatrixBuilder.h"
+#include "common/ScreenSize.h"
+#include "common/ShaderManager.h"
 #include "common/PixcamImageResourceManager.h"
 #include "draw/Monitor3D.h"
 #include "game/CarParts.h"
@@ -49,6 +67,60 @@ constexpr int kSyncTries = 61, kSyncPasses = 181;
 constexpr int kPhotoFirstSlot = 2327, kPhotoRotSlot = 2330;
 constexpr int kNitroOnByte = 29;     // in the meter record
 constexpr int kNitroFloatA = 88, kNitroFloatB = 92;  // in the effect record
+constexpr int kRivalSlots = clAttractDemoData::kRivalSlots;
+constexpr float kFaceLift = 12.0f, kIconLift = 30.0f;
+
+const char* const kFaceFiles[2][3] = {
+    {"data/model/attract/face_a_at.bin", "data/model/attract/face_a_at_m.bin", "data/model/attract/face_a_at02.bin"},
+    {"data/model/attract/face_b_at.bin", "data/model/attract/face_b_at_m.bin", "data/model/attract/face_b_at02.bin"},
+};
+
+void SetCoinErrorEnable(bool on) {
+    if (clCoinErrorProc* c = clCoinErrorProc::getInstance()) c->m_enable = on;
+}
+
+bool LinkGroupAgreed() {
+    const clGame* g = clGame::getInstance();
+    return !g || g->m_linkGroupAgree;
+}
+
+// The title letters' world matrix: rotations about x, y and z and a scale of
+// 1.8, placed at the product target.
+clMatrix44f TitleLettersMatrix(const float* target) {
+    auto mul = [](const float a[3][3], const float b[3][3], float out[3][3]) {
+        for (int j = 0; j < 3; ++j)
+            for (int c = 0; c < 3; ++c) {
+                float v = 0;
+                for (int k = 0; k < 3; ++k) v += a[j][k] * b[k][c];
+                out[j][c] = v;
+            }
+    };
+    const float cx = std::cos(-0.11f), sx = std::sin(-0.11f), cy = std::cos(0.44f), sy = std::sin(0.44f),
+                cz = std::cos(0.02f), sz = std::sin(0.02f);
+    const float rx[3][3] = {{1, 0, 0}, {0, cx, -sx}, {0, sx, cx}};
+    const float ry[3][3] = {{cy, 0, sy}, {0, 1, 0}, {-sy, 0, cy}};
+    const float rz[3][3] = {{cz, -sz, 0}, {sz, cz, 0}, {0, 0, 1}};
+    const float sc[3][3] = {{1.8f, 0, 0}, {0, 1.8f, 0}, {0, 0, 1.8f}};
+    float a[3][3], b[3][3], r[3][3];
+    mul(rx, ry, a);
+    mul(a, rz, b);
+    mul(b, sc, r);
+    clMatrix44f m;
+    for (int j = 0; j < 3; ++j)
+        for (int c = 0; c < 3; ++c) m.m[4 * j + c] = r[j][c];  // stored row j
+    m.m[3] = m.m[7] = m.m[11] = 0;
+    m.m[12] = target[0], m.m[13] = target[1], m.m[14] = target[2], m.m[15] = 1;
+    return m;
+}
+
+// The entry a DEMOFACE car number stands for: 0 this cabinet's own, else
+// car + 3, with cars 4 and 5 taken as 2 and 1.
+int FaceEntry(int car, int own, bool second) {
+    if (car == 0) return own;
+    if (!second && car == 4) car = 2;
+    if (second && car == 5) car = 1;
+    return car + 3;
+}
 
 // Car id and the seven part ids of each demo car.
 const int kAttractCarData[8][8] = {
@@ -115,7 +187,10 @@ struct clSeqAttractDemoThread::stPimpl {
     int yieldCount = 0;
     int linkLostFrames = 0;
     int slowIndex = 0;
-    bool savedMapAnd2d = false, savedBreakObject = false, savedPostEffect = true;
+    bool savedLensFlare = false, savedBloom = false, savedMapAnd2d = false, savedBreakObject = false,
+         savedDepthWrite = false, savedPostEffect = true;
+    int rivalIconOrder[kRivalSlots] = {};
+    float iconScreenPos[2][2] = {};
     bool switchesSaved = false;
     int carOfEntry[clRaceCarParam::kEntryNum] = {};
     clRaceCarParam carParam;
@@ -125,14 +200,30 @@ struct clSeqAttractDemoThread::stPimpl {
     bool slowActive = false, slowFalling = false, slowRising = false;
     float slowRate = 0.1f, replayPos = 0, cameraPos = 0, framePos = 0;
     int nitroCursor = 0, cutCursor = 0;
+    int objCursor = 0;
+    bool objSlowActive = false, objFalling = false, objRising = false, faceActive = false;
+    float objRate = 0.1f;
     bool cutJustDone = false, swapWindow = false, replayDone = false;
     int repeatIndex = 0, repeatFrame = 0, repeatCamera = 0;
 };
 
 clSeqAttractDemoThread::clSeqAttractDemoThread(const char* root)
-    : m_data(root ? root : ""), m_pimpl(new stPimpl) {
-    stPimpl& s = *m_pimpl;
+    : m_attractConsole(new clAttractConsole), m_data(root ? root : "") {
+    m_creditConsole.reset(new clCreditConsole(0));
+    m_emergency.reset(new clEmergency2d);
     m_lampPack = new clLampPack;
+    m_pimpl.reset(new stPimpl);
+    stPimpl& s = *m_pimpl;
+    m_nitroBottle.reset(new clNitroObj);
+    m_nitroWidget.reset(new clAttractBg);
+    m_nitroCaution.reset(new clAttractNitroCaution);
+    m_demoObject.reset(new clAttractDemoObject);
+    m_demoFont.reset(new clAttractDemoFont);
+    m_faceA.reset(new clAttractDemoFace(kFaceFiles[0][0], kFaceFiles[0][1], kFaceFiles[0][2]));
+    m_faceB.reset(new clAttractDemoFace(kFaceFiles[1][0], kFaceFiles[1][1], kFaceFiles[1][2]));
+    m_demoBG.reset(new clAttractDemoBG);
+    InitPlayerMarker();
+    SetCoinErrorEnable(false);
     InitImpl();
     clGame* game = Game();
     if (clNet* net = Net()) net->setJoinAttractStart(true);
@@ -150,6 +241,10 @@ clSeqAttractDemoThread::clSeqAttractDemoThread(const char* root)
 
     clRaceScene::stConstructParam param{1, GAME_COURSE_LONDON, true, true, true, false, true};
     m_raceScene.reset(new clRaceScene(param));
+    // The scene holds the picture back while it loads (the race flow lets it
+    // through once its fiber is made); the demo is set up here, so its frames
+    // reach the screen from the first one.
+    if (clGraphics* g = clGraphics::getInstance()) g->setRefresh(true);
 
     const bool window = m_data.LoadAll(kCourse);
     s.pixcamSet = m_data.cues.pixcamFrame == 0;
@@ -223,6 +318,7 @@ clSeqAttractDemoThread::clSeqAttractDemoThread(const char* root)
 
 clSeqAttractDemoThread::~clSeqAttractDemoThread() {
     stPimpl& s = *m_pimpl;
+    SetCoinErrorEnable(true);
     if (clAtractGame* a = Attract()) {
         a->m_startCheck = false;
         a->m_playerPhotoSwap = a->m_rivalPhotoSwap = false;
@@ -232,6 +328,7 @@ clSeqAttractDemoThread::~clSeqAttractDemoThread() {
     clGame* game = Game();
     if (game) {
         game->m_attractDemo = false;
+        game->m_attractMarker = false;
         game->SetAttractSound(static_cast<char>(game->GetAttractSound() + 1));
     }
     clNet* net = Net();
@@ -252,9 +349,25 @@ clSeqAttractDemoThread::~clSeqAttractDemoThread() {
         if (monitor->IsPush()) monitor->Pop();
     }
     if (s.switchesSaved) RestoreSwitches();
+    if (clAtractGame* a = Attract()) a->m_demoBg = false;
     SetFade(0.0f, 1.0f, 0.0f, false);
     if (monitor) monitor->SetSwitch(1);
+    m_demoBG.reset();
+    m_faceA.reset();
+    m_faceB.reset();
+    m_demoFont.reset();
+    m_demoObject.reset();
+    m_nitroCaution.reset();
+    m_nitroWidget.reset();
+    if (m_nitroBottle) m_nitroBottle->model.reset();
+    m_nitroBottle.reset();
+    m_pimpl.reset();
+    m_creditConsole.reset();
+    m_emergency.reset();
+    m_markerShader.reset();
+    m_playerMarker.reset();
     m_raceScene.reset();
+    m_attractConsole.reset();
 }
 
 void clSeqAttractDemoThread::InitImpl() {
@@ -267,17 +380,26 @@ void clSeqAttractDemoThread::InitImpl() {
 
 void clSeqAttractDemoThread::SaveSwitches() {
     stPimpl& s = *m_pimpl;
+    const clEffectManager* fx = clEffectManager::getInstance();
+    const clDrawManager* dm = clDrawManager::getInstance();
+    s.savedLensFlare = fx && fx->m_lens_flare_enable;
+    s.savedBloom = fx && fx->m_bloom_enable;
     s.savedMapAnd2d = m_raceScene->GetMapAnd2dDrawFlag();
     s.savedBreakObject = m_raceScene->GetBreakObjectDrawFlag();
+    s.savedDepthWrite = dm && dm->depthWriteDefault;
     s.savedPostEffect = true;
     s.switchesSaved = true;
 }
 
 void clSeqAttractDemoThread::RestoreSwitches() {
     const stPimpl& s = *m_pimpl;
+    clEffectManager* fx = clEffectManager::getInstance();
+    if (fx) fx->m_lens_flare_enable = s.savedLensFlare;
     m_raceScene->SetMapAnd2dDrawFlag(s.savedMapAnd2d);
+    if (fx) fx->m_bloom_enable = s.savedBloom;
     m_raceScene->SetBreakObjectDrawFlag(s.savedBreakObject);
-    if (clEffectManager* fx = clEffectManager::getInstance()) fx->SetPostEffectEnable(s.savedPostEffect);
+    if (fx) fx->SetPostEffectEnable(s.savedPostEffect);
+    if (clDrawManager* dm = clDrawManager::getInstance()) dm->depthWriteDefault = s.savedDepthWrite;
 }
 
 int clSeqAttractDemoThread::DemoFrame() const { return m_pimpl->frame; }
@@ -288,10 +410,142 @@ int clSeqAttractDemoThread::DemoCarOfEntry(int entry) const {
     return entry >= 0 && entry < clRaceCarParam::kEntryNum ? m_pimpl->carOfEntry[entry] : -1;
 }
 
+bool clSeqAttractDemoThread::NitroShown() const { return m_pimpl->nitroShown; }
+bool clSeqAttractDemoThread::MarkerHidden() const { return m_pimpl->markerHidden; }
+
+void clSeqAttractDemoThread::IconScreenPos(int m, float* x, float* y) const {
+    const int i = m == 1 ? 1 : 0;
+    if (x) *x = m_pimpl->iconScreenPos[i][0];
+    if (y) *y = m_pimpl->iconScreenPos[i][1];
+}
+
+void clSeqAttractDemoThread::UpdateCredit() {
+    m_creditConsole->Update();
+    const clApplication* app = clApplication::getInstance();
+    m_creditConsole->showCoinAndLink = !(app && app->IsAttractGameStart());
+}
+
 void clSeqAttractDemoThread::Yield() {
+    if (EmergencyCameraNoticeShown()) m_emergency->Update();
+    if (Emergency3dNoticeShown()) m_emergency->Not3dUpdate();
+    if (!LinkGroupAgreed()) m_emergency->NetUpdate();
     if (m_lampPack) m_lampPack->Update();
+    SetRivalIconNearCar();
     ++m_pimpl->yieldCount;
     clFiber::Yield();
+}
+
+void clSeqAttractDemoThread::InitPlayerMarker() {
+    if (clImageResourceManager* images = clImageResourceManager::getInstance())
+        images->load(clPlayerMarker::kFrame, false);
+    m_markerShader.reset();
+    if (clShaderManager::getInstance()) {
+        m_markerShader.reset(new clShader(SHADER_RIVAL_MARKER));
+        if (m_markerShader->isOpen()) {
+            m_markerShader->bind();
+            m_markerShader->setUniform1i(0, 0);
+            m_markerShader->setUniform1i(1, 1);
+            m_markerShader->unbind();
+        }
+    }
+    m_playerMarker.reset(new clPlayerMarker);
+}
+
+void clSeqAttractDemoThread::DrawPlayerMarker() {
+    clMatrixStack* ms = clMatrixStack::getInstance();
+    clRenderState* rs = clRenderState::getInstance();
+    const clLineManager* lines = clLineManager::getInstance();
+    const clLineManager::stPoint* point = lines ? lines->GetPointData(m_pimpl->playerSlot) : nullptr;
+    if (!ms || !rs || !point || !m_playerMarker) return;
+    ms->PushAll();
+    ms->LoadMatrix(MATRIX_VIEW, m_raceScene->GetViewMatrix());
+    ms->LoadMatrix(MATRIX_PROJECTION, m_raceScene->GetProjectionMatrix());
+    const clMatrix44f* view = ms->GetMatrix(MATRIX_VIEW);
+    const clMatrix44f b = nsAttractDemo::CameraRotation(view ? *view : clMatrix44f());
+    rs->Push();
+    const clVector3f& p = point->pos;
+    clConsole::Print(10, 30, 24, "Attract PlayerCarPos = {%f, %f, %f}", p.x, p.y, p.z);
+    clMatrix44f m = b;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) m.m[4 * c + r] *= 3.0f;
+    m.m[12] = p.x, m.m[13] = p.y + 10.0f, m.m[14] = p.z, m.m[15] = 1.0f;
+    const clAtractGame* a = Attract();
+    const int photo = a && a->m_playerPhotoSwap ? clPlayerMarker::kPhotoSwapped : clPlayerMarker::kPhoto;
+    m_playerMarker->Draw(photo, PlayerPixcamData[1], m);
+    m_playerMarker->Draw(clPlayerMarker::kFrame, PlayerPixcamData[0], m);
+    m_playerMarker->Draw(clPlayerMarker::kOverlay, PlayerPixcamData[2], m);
+    rs->Pop();
+    ms->PopAll();
+}
+
+clMatrix44f clSeqAttractDemoThread::FaceMatrix(int i, const clMatrix44f& view) const {
+    const stAttractFaceCue& cue = m_data.cues.faceCue;
+    const int entry = FaceEntry(i == 0 ? cue.carA : cue.carB, m_pimpl->playerSlot, i != 0);
+    const float scale = i == 0 ? cue.scaleA : cue.scaleB;
+    const clMatrix44f r = nsAttractDemo::CameraRotation(view);
+    clMatrix44f m;
+    for (int c = 0; c < 3; ++c)
+        for (int row = 0; row < 3; ++row) m.m[4 * c + row] = r.m[4 * c + row] * scale;
+    m.m[3] = m.m[7] = m.m[11] = 0.0f;
+    const clLineManager* lines = clLineManager::getInstance();
+    const clLineManager::stPoint* point =
+        lines && entry >= 0 && entry < clLineManager::ENTRY_MAX ? lines->GetPointData(entry) : nullptr;
+    const clVector3f p = point ? point->pos : clVector3f();
+    m.m[12] = p.x, m.m[13] = p.y + kFaceLift, m.m[14] = p.z, m.m[15] = 1.0f;
+    return m;
+}
+
+void clSeqAttractDemoThread::DemoFaceSetting() {
+    clMatrixStack* ms = clMatrixStack::getInstance();
+    clRenderState* rs = clRenderState::getInstance();
+    if (!ms || !rs) return;
+    ms->PushAll();
+    ms->LoadMatrix(MATRIX_VIEW, m_raceScene->GetViewMatrix());
+    ms->LoadMatrix(MATRIX_PROJECTION, m_raceScene->GetProjectionMatrix());
+    const clMatrix44f* view = ms->GetMatrix(MATRIX_VIEW);
+    const clMatrix44f v = view ? *view : clMatrix44f();
+    rs->Push();
+    m_faceA->Draw(FaceMatrix(0, v));
+    m_faceB->Draw(FaceMatrix(1, v));
+    rs->Pop();
+    ms->PopAll();
+}
+
+void clSeqAttractDemoThread::SetRivalIconNearCar() {
+    stPimpl& s = *m_pimpl;
+    const clGame* game = Game();
+    if (!game || !m_raceScene) return;
+    const ek::SInfoCarDisp* own = game->m_carParam.GetSInfoCarDisp(static_cast<enGameEntry>(s.playerSlot));
+    if (!own) return;
+    const float px = own->mBody.m[12], py = own->mBody.m[13], pz = own->mBody.m[14];
+    const float dx = own->mBody.m[8], dy = own->mBody.m[9], dz = own->mBody.m[10];
+    // Only the slots the scene shows can carry an icon.
+    const std::size_t at = static_cast<std::size_t>(std::max(s.prevDataIndex, 0));
+    clVector3f rivals[clAttractDemoData::kShownRivals];
+    bool present[clAttractDemoData::kShownRivals] = {};
+    for (int slot = 0; slot < clAttractDemoData::kShownRivals; ++slot) {
+        const auto& disp = m_data.rivalRuns[slot].disp;
+        if (!m_data.rivalPresent[slot] || at >= disp.size()) continue;
+        present[slot] = true;
+        rivals[slot] = clVector3f(disp[at].mBody.m[12], disp[at].mBody.m[13], disp[at].mBody.m[14]);
+    }
+    int ahead[2];
+    const int shown = nsAttractDemo::NearestAhead(clVector3f(px, py, pz), clVector3f(dx, dy, dz), rivals, present,
+                                                  clAttractDemoData::kShownRivals, s.rivalIconOrder, ahead);
+    const int viewport[4] = {0, 0, SCREEN_W, SCREEN_H};
+    const float h = static_cast<float>(SCREEN_H);
+    for (int m = 0; m < shown; ++m) {
+        const clVector3f& t = rivals[ahead[m]];
+        float x = 0, y = 0;
+        if (!ProjectPosition(t.x, t.y + kIconLift, t.z, m_raceScene->GetViewMatrix(),
+                             m_raceScene->GetProjectionMatrix(), viewport, &x, &y, nullptr))
+            continue;
+        s.iconScreenPos[m][0] = x, s.iconScreenPos[m][1] = y;
+        clAttractIcon& icon = *m_attractConsole->icons[m];
+        icon.visible = true;
+        const float sy = h - y;
+        icon.anime->setPosition(x, sy + std::fabs(h * 0.5f - sy) * 0.08f);
+    }
 }
 
 void clSeqAttractDemoThread::Run(void*) {
@@ -304,7 +558,11 @@ void clSeqAttractDemoThread::Run(void*) {
     if (net) net->setJoinState(kJoinDemo);
     s.markerHidden = true;
     if (s.switchesSaved) SaveSwitches();
-    if (clEffectManager* fx = clEffectManager::getInstance()) fx->SetPostEffectEnable(false);
+    if (clEffectManager* fx = clEffectManager::getInstance()) {
+        fx->m_lens_flare_enable = fx->m_bloom_enable = false;
+        fx->SetPostEffectEnable(false);
+    }
+    if (clDrawManager* dm = clDrawManager::getInstance()) dm->depthWriteDefault = false;
     m_raceScene->SetMapAnd2dDrawFlag(false);
     m_raceScene->SetBreakObjectDrawFlag(false);
     m_raceScene->SetupFirst();
@@ -340,6 +598,7 @@ void clSeqAttractDemoThread::Run(void*) {
     }
 
     if (s.frame < 1 || s.endFrame < 1 || s.endFrame <= s.frame) return;
+    SetCoinErrorEnable(true);
     if (game) game->m_coinStart = false;
     s.drawOff = false;
     // The showcase needs its recording; without it the replay follows at once.
@@ -424,6 +683,22 @@ void clSeqAttractDemoThread::ReplayLoop() {
         }
 
         const int f = s.frame;
+        // The cone's own slow motion.
+        if (!cues.demoObjectCues.empty()) {
+            if (s.objCursor < static_cast<int>(cues.demoObjectCues.size())) {
+                const stAttractDemoObjParam& r = cues.demoObjectCues[static_cast<std::size_t>(s.objCursor)];
+                if (f == r.startFrame) m_demoObject->Start();
+                if (f == r.slowStart && !s.objSlowActive) s.objRate = r.startRate, s.objSlowActive = true;
+                m_demoObject->SetSlow(s.objSlowActive ? s.objRate : 1.0f);
+                if (f == r.fallFrom) s.objFalling = true;
+                if (f == r.riseFrom) s.objRising = true;
+                if (s.objFalling) s.objRate -= r.fallStep;
+                if (s.objRising) s.objRate += r.riseStep;
+                if (s.objRate < r.lowestRate) s.objRate = r.lowestRate, s.objFalling = false;
+                if (f == r.slowEnd && s.objSlowActive) ++s.objCursor, s.objSlowActive = false;
+            }
+            if (s.objRate > 1.0f) s.objRate = 1.0f, s.objRising = false;
+        }
         if (s.slowIndex < static_cast<int>(cues.slowList.size())) {
             const stSlowParam& r = cues.slowList[static_cast<std::size_t>(s.slowIndex)];
             if (f == r.start && !s.slowActive) {
@@ -450,6 +725,17 @@ void clSeqAttractDemoThread::ReplayLoop() {
             s.slowActive ? &cues.slowList[static_cast<std::size_t>(s.slowIndex)] : nullptr;
         if (f == kVoice2) OneshotPlay(kOneshotVoice2);
         if (f == kVoice3) OneshotPlay(kOneshotVoice3);
+        if (f == cues.faceCue.start - 1) {
+            m_faceA->Start();
+            m_faceB->Start();
+            s.faceActive = true;
+        }
+        if (f == cues.faceCue.end) {
+            m_faceA->Stop();
+            m_faceB->Stop();
+            s.faceActive = false;
+        }
+        if (f == kSwapFrom) s.demoObjectShown = false;
 
         if (f == cues.hiddenBreakFrom) m_raceScene->SetBreakObjectDrawFlag(false);
         if (f == cues.hiddenBreakTo) m_raceScene->SetBreakObjectDrawFlag(true);
@@ -476,6 +762,9 @@ void clSeqAttractDemoThread::ReplayLoop() {
             if (i >= run.disp.size() || i >= run.effect.size() || i >= run.hit.size()) continue;
             const int entry = b + 4;
             if (game) game->m_player[entry].m_carEntered = run.disp[i].bVisible != 0;
+            // The face cars' markers give way to their faces.
+            if (game && s.faceActive && (slot == cues.faceCue.carA || slot == cues.faceCue.carB) && slot + 3 < 11)
+                game->m_player[slot + 3].m_carEntered = false;
             if (!run.disp[i].bVisible) run.effect[i] = ek::SInfoCarEffect{};
             FeedCar(entry, run, s.wheelRowNext, s.slowActive);
             s.wheelRowNext = (s.wheelRowNext + 1) % 8;
@@ -563,15 +852,22 @@ void clSeqAttractDemoThread::ReplayLoop() {
                 s.nitroShown = false;
             }
         }
+        if (!cues.nitroCautionRanges.empty()) {
+            const stAttractNitroParam& r = cues.nitroCautionRanges.front();
+            if (s.frame == r.first) m_nitroCaution->Start();
+            if (r.second == s.frame + 1) m_nitroCaution->Stop();
+        }
         if (game) game->m_carParam = s.carParam;
         if (s.frame == cues.goalFrame) {
-            nsAudio::SNDStreamFadeOut(1000);
+            nsAudio::SNDStreamFadeOut(static_cast<int>(m_attractConsole->GetBGMFadeTime()));
             SetFade(1.0f, 0.0f, 0.6f, false);
             if (clMonitor3D* m = Monitor()) m->SceneEndLerp();
         }
         if (s.endFrame != 0 && s.frame > s.endFrame) break;
         Chnage3DShow();
         m_raceScene->Update();
+        UpdateCredit();
+        m_attractConsole->Update();
         if (s.frame == kRepeatFrom && !s.replayDone) {
             s.repeatIndex = s.dataIndex, s.repeatFrame = s.frame, s.repeatCamera = s.cameraIndex;
         }
@@ -611,6 +907,13 @@ void clSeqAttractDemoThread::ReplayLoop() {
             if (s.frame == kRepeatFrom) attract->m_playerPhotoSwap = attract->m_playerMarkerStyle = true;
             if (s.frame == kRivalStyleFrame) attract->m_rivalPhotoSwap = attract->m_rivalMarkerStyle = true;
         }
+        m_nitroBottle->Update();
+        m_nitroWidget->Update();
+        m_nitroCaution->Update();
+        m_demoObject->Update();
+        m_demoFont->Update();
+        m_faceA->Update();
+        m_faceB->Update();
         Yield();
     }
 }
@@ -626,6 +929,8 @@ bool clSeqAttractDemoThread::ProductDemo() {
     if (clMonitor3D* m = Monitor()) m->SceneStartWait();
     const clMonitor3DStartSequence monitorGuard;
 
+    const int fps = FrameRate();
+    const clMatrix44f letters = TitleLettersMatrix(product.target);
     int index = first;
     float carPos = 0, carRate = 1.1f, boPos = 0, boRate = 0.9f;
     int boIndex = 0, showFrames = 0;
@@ -713,13 +1018,22 @@ bool clSeqAttractDemoThread::ProductDemo() {
         // The recording ends the showcase: never a record past the last one held.
         if (index > last || static_cast<std::size_t>(index) >= run.disp.size()) return !s.battleSeen;
         if (BattleEntryOnLink()) s.battleSeen = true;
+        const int second = static_cast<int>(static_cast<float>(fps) * 5.3f);
+        if (showFrames == second) m_demoFont->Start2();
+        if (showFrames >= second + 6) m_demoFont->SetSlow(0.1f);
         if (s.battleSeen) return false;
         // Frames count once the fade-in is over (at once without a screen fader).
         const clGraphics* g = clGraphics::getInstance();
         const clFader* fader = g ? g->getFader() : nullptr;
         if (!fader || fader->getFade() == fader->getTarget()) ++showFrames;
+        if (showFrames == static_cast<int>(static_cast<float>(fps) * 0.016666668f)) m_demoFont->Start1();
+        if (showFrames == static_cast<int>(static_cast<float>(fps) * 0.4666667f)) m_demoFont->SetSlow1(0.5f);
         if (showFrames == 10)
             if (clMonitor3D* m = Monitor()) m->SceneStartLerp();
+        m_demoFont->SetMat(letters);
+        m_demoFont->Update();
+        m_demoBG->Update();
+        UpdateCredit();
         Yield();
     }
 }
@@ -771,6 +1085,7 @@ void clSeqAttractDemoThread::PreUpdate() {
     m_raceScene->SetCameraParam(cam.fFov * kRadToDeg, kFarClip, 0.1f);
     m_raceScene->SetViewMatrix(cam.mCamera);
     if (clGame* game = Game()) game->m_carParam = s.carParam;
+    m_attractConsole->Update();
     m_raceScene->Update();
     Yield();
 }
@@ -784,14 +1099,78 @@ void clSeqAttractDemoThread::Draw() {
         s.bgmPending = false;
     }
     if (s.drawOff) return;
-    const clGame* game = Game();
+    clGame* game = Game();
     m_raceScene->SetDraw2D(game && game->m_playState.bFlag1 != 0 && !s.hudOff && s.pixcamSet);
     m_raceScene->Draw();
+    m_nitroCaution->Draw();
     m_raceScene->m_draw_hook = &SeqAttractCallback;
     m_raceScene->m_draw_hook_data = this;
+    if (game) game->m_attractMarker = s.markerHidden;
+    if (!s.markerHidden) DrawPlayerMarker();
+    m_creditConsole->Draw();
+    if (!LinkGroupAgreed()) {
+        if (++s.linkLostFrames > 50) m_emergency->NetDraw();
+    } else {
+        s.linkLostFrames = 0;
+    }
+    if (EmergencyCameraNoticeShown()) m_emergency->Draw();
+    if (Emergency3dNoticeShown()) m_emergency->Not3dDraw();
+    if (game && game->m_attractCommon) game->m_attractCommon->Draw();
 }
 
-void clSeqAttractDemoThread::NitroDraw() {}
+void clSeqAttractDemoThread::NitroDraw() {
+    const stPimpl& s = *m_pimpl;
+    const clAtractGame* a = Attract();
+    if (a && a->m_productDemo) m_demoBG->Draw();
+    if (s.nitroShown) {
+        m_nitroWidget->spriteManager->draw(0, 0, 0, 0);
+        m_nitroWidget->Draw();
+        if (clDrawObject* bottle = m_nitroBottle->model.get()) {
+            bottle->update();
+            *bottle->getMatrix() = m_nitroBottle->world;
+            bottle->draw(true, true, true);
+        }
+    }
+    if (s.demoObjectShown) m_demoObject->Draw();
+    m_demoFont->Draw();
+    DemoFaceSetting();
+}
+
+namespace nsAttractDemo {
+
+int NearestAhead(const clVector3f& p, const clVector3f& d, const clVector3f* rivals, const bool* present, int n,
+                 int* order, int* ahead) {
+    float dist[16];
+    int slots[16];
+    int count = 0;
+    for (int i = 0; i < n && count < 16; ++i) {
+        if (!present[i]) continue;
+        const clVector3f v(rivals[i].x - p.x, rivals[i].y - p.y, rivals[i].z - p.z);
+        dist[count] = v.x * v.x + v.y * v.y + v.z * v.z;
+        slots[count++] = i;
+    }
+    // Ascending; equal distances keep their order.
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            if (dist[i] > dist[j]) std::swap(dist[i], dist[j]), std::swap(slots[i], slots[j]);
+    int found = 0;
+    for (int i = 0; i < count; ++i) {
+        if (order) order[i] = slots[i];
+        const clVector3f& r = rivals[slots[i]];
+        if ((r.x - p.x) * d.x + (r.y - p.y) * d.y + (r.z - p.z) * d.z > 0.0f && found < 2) ahead[found++] = slots[i];
+    }
+    return found;
+}
+
+}  // namespace nsAttractDemo
+
+bool GetMonitor3DScreenLength(float* length, int course, int frame) {
+    const bool london = course == GAME_COURSE_LONDON && frame >= 3055 && frame <= 3336;
+    const bool sf = course == 3 && frame >= 3300 && frame <= 3445;
+    if (!london && !sf) return false;
+    if (length) *length = 3.0f;
+    return true;
+}
 
 void SeqAttractCallback(void* demo) {
     if (demo) static_cast<clSeqAttractDemoThread*>(demo)->NitroDraw();

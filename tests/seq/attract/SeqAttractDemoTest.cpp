@@ -12,6 +12,10 @@
 #include "network/Net.h"
 #include "seq/AttractFixture.h"
 #include "seq/RaceScene.h"
+#include "attract_console/AttractDemoObject.h"
+#include "attract_console/AttractNitroCaution.h"
+#include "draw/DrawMotion.h"
+#include "race_draw/standin/EffectManager.h"
 #include "seq/attract/SeqAttractDemo.h"
 
 namespace {
@@ -49,27 +53,69 @@ TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
         param.replace(at, 11, ",0,324,320,");
         std::ofstream(m_dir.file("data/atract/product_param.csv"), std::ios::binary) << param;
     }
+    std::string error;
+    for (const char* w : {"csv/attract/attract2d", "model/attract"})
+        ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
     clSeqAttractDemoThread* demo = m_app->CreateFiber<clSeqAttractDemoThread>("");
     ASSERT_NE(demo, nullptr);
     ASSERT_TRUE(demo->Data().Playable());
+    // Switches as the run finds them: the showcase turns them off, the replay
+    // gets each back from its own saved value.
+    clEffectManager* fx = clEffectManager::getInstance();
+    ASSERT_NE(fx, nullptr);
+    fx->m_bloom_enable = true;
+    fx->m_lens_flare_enable = false;
+    demo->Scene()->SetMapAnd2dDrawFlag(false);
+    demo->Scene()->SetBreakObjectDrawFlag(true);
     std::vector<int> frames;
     std::vector<bool> slow;
-    bool sawReplayCamera = false, drifted = false;
-    int showcaseFrames = 0;
+    std::vector<int> cautionFrames, nitroFrames, faceFrames;
+    bool sawReplayCamera = false, drifted = false, lettersStarted = false, switchesOff = true, replaySeen = false;
+    int showcaseFrames = 0, coneStartedAt = -1;
     for (int guard = 0; guard < 20000 && LiveFibers() > 0; ++guard) {
         Step();
         if (LiveFibers() == 0) break;
         if (m_attract->m_productDemo) {
             ++showcaseFrames;
             drifted = drifted || m_attract->m_productDrift;
+            lettersStarted = lettersStarted || demo->DemoFont().motion1()->getFrame() > 0;
+            switchesOff = switchesOff && !fx->m_bloom_enable && !fx->m_lens_flare_enable &&
+                          !demo->Scene()->GetBreakObjectDrawFlag();
             demo->Draw();
             continue;
         }
         demo->Draw();
-        frames.push_back(demo->DemoFrame());
+        const int f = demo->DemoFrame();
+        frames.push_back(f);
         slow.push_back(demo->SlowActive());
         sawReplayCamera = sawReplayCamera || demo->ReplayDone();
+        if (showcaseFrames > 0 && !replaySeen) {
+            replaySeen = true;
+            EXPECT_TRUE(fx->m_bloom_enable);
+            EXPECT_FALSE(fx->m_lens_flare_enable);
+            EXPECT_FALSE(demo->Scene()->GetMapAnd2dDrawFlag());
+            EXPECT_TRUE(demo->Scene()->GetBreakObjectDrawFlag());
+        }
+        if (demo->NitroCaution().visible) cautionFrames.push_back(f);
+        if (demo->NitroShown()) nitroFrames.push_back(f);
+        if (demo->Face(0).started() && demo->Face(1).started()) faceFrames.push_back(f);
+        if (coneStartedAt < 0 && demo->DemoObject().started()) coneStartedAt = f;
     }
+    EXPECT_TRUE(switchesOff);
+    EXPECT_TRUE(replaySeen);
+    EXPECT_TRUE(lettersStarted);
+    // BREAKANIME starts the cone at 2500; NITRO and NITROANIME run 3841..3959;
+    // the faces show from one frame before DEMOFACE's start to its stop.
+    EXPECT_EQ(coneStartedAt, 2501);  // frames as each frame ends
+    ASSERT_FALSE(cautionFrames.empty());
+    EXPECT_EQ(cautionFrames.front(), 3841);
+    EXPECT_EQ(*std::max_element(cautionFrames.begin(), cautionFrames.end()), 3958);
+    ASSERT_FALSE(nitroFrames.empty());
+    EXPECT_EQ(nitroFrames.front(), 3841);
+    EXPECT_EQ(*std::max_element(nitroFrames.begin(), nitroFrames.end()), 3958);
+    ASSERT_FALSE(faceFrames.empty());
+    EXPECT_EQ(faceFrames.front(), 3500);
+    EXPECT_EQ(*std::max_element(faceFrames.begin(), faceFrames.end()), 3600);
     // The showcase holds its car for 300 counted frames, plays one record a
     // frame up to its slow point (320), then slows it down past record 324.
     EXPECT_GT(showcaseFrames, 620);
@@ -108,7 +154,7 @@ TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
     EXPECT_EQ(nsLog::Count("SNDOneshotPlay(116)"), 1);
     EXPECT_EQ(nsLog::Count("SNDStreamReady(7,0)"), 1);
     EXPECT_EQ(nsLog::Count("SNDStreamGo(0)"), 1);
-    EXPECT_EQ(nsLog::Count("SNDStreamFadeOut(1000)"), 1);
+    EXPECT_EQ(nsLog::Count("SNDStreamFadeOut(2500)"), 1);  // the attract console's fade time
     EXPECT_GE(nsLog::Count("SNDOneshotStop(114)"), 1);
 }
 
@@ -156,4 +202,49 @@ TEST_F(SeqAttractDemoTest, WithoutARecordingWindowTheDemoEndsAtOnce) {
     while (LiveFibers() > 0 && frames < 100) Step(), ++frames;
     EXPECT_LT(frames, 10);
     EXPECT_EQ(m_app->m_next_seq, 9);  // the pending code stays
+}
+
+TEST_F(SeqAttractDemoTest, FacesSitOnTheirCarsAndIconsGoToTheNearestRivalsAhead) {
+    clSeqAttractDemoThread demo("");
+    const stAttractFaceCue& cue = demo.Data().cues.faceCue;
+    ASSERT_EQ(cue.carA, 1);
+    // The camera's orientation times the cue's scale, raised 12 above the car.
+    clMatrix44f view;
+    view.m[12] = 5, view.m[13] = -2, view.m[14] = 7;
+    const clMatrix44f a = demo.FaceMatrix(0, view);
+    EXPECT_FLOAT_EQ(a.m[0], cue.scaleA);
+    EXPECT_FLOAT_EQ(a.m[5], cue.scaleA);
+    EXPECT_FLOAT_EQ(a.m[15], 1.0f);
+    // A singular view gives a face of zero size at its place.
+    clMatrix44f singular;
+    for (float& e : singular.m) e = 0;
+    const clMatrix44f z = demo.FaceMatrix(1, singular);
+    for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10}) EXPECT_EQ(z.m[i], 0.0f) << i;
+    const clMatrix44f z0 = demo.FaceMatrix(0, singular);
+    for (int i : {12, 13, 14}) EXPECT_FLOAT_EQ(z0.m[i], a.m[i]) << "the place does not depend on the view";
+
+    // Three rivals ahead at 10, 5 and 20, one behind: the icons go to 5 and 10.
+    const clVector3f p(0, 0, 0), d(0, 0, 1);
+    const clVector3f rivals[5] = {{0, 0, 10}, {0, 0, 5}, {0, 0, 20}, {0, 0, -2}, {0, 0, 1}};
+    const bool present[5] = {true, true, true, true, false};
+    int order[5] = {}, ahead[2] = {-1, -1};
+    EXPECT_EQ(nsAttractDemo::NearestAhead(p, d, rivals, present, 5, order, ahead), 2);
+    EXPECT_EQ(ahead[0], 1);
+    EXPECT_EQ(ahead[1], 0);
+    EXPECT_EQ(order[0], 3);  // the one behind is nearest but gets no icon
+    const bool behindOnly[5] = {false, false, false, true, false};
+    EXPECT_EQ(nsAttractDemo::NearestAhead(p, d, rivals, behindOnly, 5, order, ahead), 0);
+}
+
+TEST(AttractDemoScreenLength, LondonAndSanFranciscoWindowsOnly) {
+    const struct {
+        int course, frame;
+        bool hit;
+    } cases[] = {{2, 3054, false}, {2, 3055, true}, {2, 3336, true}, {2, 3337, false}, {3, 3300, true},
+                 {3, 3445, true},  {3, 3446, false}, {1, 3100, false}, {4, 3400, false}};
+    for (const auto& c : cases) {
+        float length = -1;
+        EXPECT_EQ(GetMonitor3DScreenLength(&length, c.course, c.frame), c.hit) << c.course << " " << c.frame;
+        EXPECT_FLOAT_EQ(length, c.hit ? 3.0f : -1.0f);
+    }
 }

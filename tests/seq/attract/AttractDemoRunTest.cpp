@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "support/ScreenShots.h"
+
+namespace {
+
+class AttractDemoRunTest : public nsTest::clScreenRunTest {};
+
+bool Lettering(nsMkdata::stRGBA p) { return p.r > 200 && p.g > 200 && p.b < 100; }
+bool Lit(nsMkdata::stRGBA p) { return p.r + p.g + p.b > 60; }
+bool Sky(nsMkdata::stRGBA p) { return p.b > 120 && p.b > p.r + 20 && p.b > p.g; }
+bool Road(nsMkdata::stRGBA p) { return p.r > 50 && p.r < 110 && std::abs(p.r - p.b) < 12 && std::abs(p.r - p.g) < 12; }
+
+// The demo's picture reaches the screen: the showcase's title letters in a
+// row and its car on the right, then (a run without the showcase recording,
+// which goes straight to the replay) the recorded race in the city under the
+// recorded camera, with the player's car in front of it.
+TEST_F(AttractDemoRunTest, ShowcaseAndReplayFramesAreDrawn) {
+    const std::vector<nsTest::stShot> showcase = Shots("attract_demo", 62, {60});
+    ASSERT_TRUE(showcase[0].ok());
+    const nsTest::stShot& s = showcase[0];
+    EXPECT_GT(s.count(300, 280, 980, 500, 8, Lettering), 400) << "title letters";
+    EXPECT_GT(s.count(1220, 340, 1360, 440, 4, Lit), 20) << "showcase car";
+    EXPECT_EQ(s.count(0, 0, 300, 200, 8, Lit), 0) << "nothing over the dark background";
+
+    ASSERT_EQ(std::remove(m_dir.file("data/atract/product_player.bin").c_str()), 0);
+    const std::vector<nsTest::stShot> replay = Shots("attract_demo", 102, {100});
+    ASSERT_TRUE(replay[0].ok());
+    const nsTest::stShot& r = replay[0];
+    const int top = r.count(0, 0, r.w, 60, 16, [](nsMkdata::stRGBA) { return true; });
+    EXPECT_GT(r.count(0, 0, r.w, 60, 16, Sky), top / 2) << "sky above the city";
+    EXPECT_GT(r.count(0, 620, r.w, 720, 16, Road), 100) << "road under the camera";
+    EXPECT_EQ(r.count(0, 620, r.w, 720, 16, Lettering), 0) << "no showcase letters in the replay";
+    EXPECT_GT(r.count(500, 400, 860, 640, 8, [](nsMkdata::stRGBA p) { return p.r + p.g + p.b < 60; }), 200)
+        << "the player's car in front of the camera";
+}
+
+}  // namespace
