@@ -1,10 +1,12 @@
 // The program as a cabinet runs it: on generated data under its own X server,
 // with the I/O board and the steering drive simulated on pseudo-terminals, it
-// checks its clock, boots, shows the notice and the title, takes two coins,
-// plays a credit through the placeholder screens and a Chicago race, whose
-// frames show the city, into the continue screen, saves the bookkeeping, and
-// leads the test switch into the test mode and back through a boot. The order of the screens is read from
-// the lines the frame loop prints when it starts one.
+// checks its clock, boots, shows the notice, plays the attract demo with its
+// music (heard in the capture of its sound device) and the title, takes two
+// coins with their credit chimes, plays a credit through the placeholder
+// screens and a Chicago race, whose frames show the city, into the continue
+// screen, saves the bookkeeping, and leads the test switch into the test mode
+// and back through a boot. The order of the screens is read from the lines
+// the frame loop prints when it starts one.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,6 +17,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,7 +27,9 @@
 #include "common/Locale.h"
 #include "drivesim/DriveSim.h"
 #include "jvssim/JvsBoardSim.h"
+#include "mkdata/GameSoundBanks.h"
 #include "mkdata/Mkdata.h"
+#include "mkdata/SoundBgm.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/PrivateXServer.h"
@@ -102,6 +108,31 @@ std::vector<std::string> Screens(const std::string& log) {
 }
 
 using nsTest::SetConfigValue;
+
+// The 6-channel 32-bit 48 kHz capture: its length in frames so far, and the
+// energy of one frequency in its front pair over frames [from, from + n).
+size_t CaptureFrames(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    return in ? static_cast<size_t>(in.tellg()) / 24 : 0;
+}
+double CaptureEnergy(const std::string& path, double freq, size_t from, size_t n) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from * 24));
+    std::string raw(n * 24, '\0');
+    in.read(&raw[0], static_cast<std::streamsize>(raw.size()));
+    n = static_cast<size_t>(in.gcount()) / 24;
+    double re = 0, im = 0;
+    for (size_t i = 0; i < n; ++i) {
+        int32_t l, r;
+        std::memcpy(&l, raw.data() + i * 24, 4);
+        std::memcpy(&r, raw.data() + i * 24 + 4, 4);
+        const double x = (double(l) + double(r)) / 4294967296.0;
+        const double a = 2 * M_PI * freq * double(i) / 48000.0;
+        re += x * std::cos(a);
+        im += x * std::sin(a);
+    }
+    return n ? (re * re + im * im) / double(n) : 0;
+}
 
 class RacegameRunTest : public ::testing::Test {
 protected:
@@ -228,6 +259,16 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     const auto sceneShows = [&](const stPicture& p) { return inDemo() && p.count(160, 120, 480, 360, text) > 320 * 240 / 4; };
     const stPicture demo = GrabUntil(dpy, w, dir.file("demo.ppm"), 60, sceneShows);
     EXPECT_TRUE(sceneShows(demo)) << "the replayed race";
+    {
+        // The demo is heard: its music sounds while it runs.
+        const size_t from = CaptureFrames(sound.capturePath());
+        sleep(2);
+        double loudest = 0;
+        for (int piece : {3, 7})
+            loudest = std::max(
+                loudest, CaptureEnergy(sound.capturePath(), nsMkdata::BgmRootFrequency(piece), from, 96000));
+        EXPECT_GT(loudest, 1e-4) << "the attract demo's music";
+    }
 
     // The title: the London background's colour and the title model's.
     ASSERT_TRUE(waitScreen("clSeqTitleThread", 120)) << log();
@@ -285,7 +326,24 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     // Two coins during the title start a play. The select menu and the rule
     // pages end by their frame counts, which a sanitizer build drawing the
     // select stage stretches to minutes.
+    // Each brings the credit chime into the capture within half a second
+    // (with a period or two of the device's buffer behind it).
+    const size_t beforeCoins = CaptureFrames(sound.capturePath());
     board.insertCoins(0, 2);
+    usleep(900000);
+    {
+        const double chime = nsMkdata::OneshotFrequency(1);
+        const size_t win = 48000 * 6 / 10;
+        const double after = CaptureEnergy(sound.capturePath(), chime, beforeCoins, win);
+        const double before = CaptureEnergy(sound.capturePath(), chime, beforeCoins - std::min(beforeCoins, win), win);
+        EXPECT_GT(after, 5 * before) << "the credit chime: " << after << " after the coins, " << before << " before";
+        EXPECT_GT(after, 1e-6) << "the credit chime";
+        // It is the chime, not broadband sound.
+        for (double f : {700.0, 1900.0, 3100.0}) {
+            const double off = CaptureEnergy(sound.capturePath(), f, beforeCoins, win);
+            EXPECT_GT(after, 5 * off) << f << " Hz: " << off << " against the chime's " << after;
+        }
+    }
     ASSERT_TRUE(waitScreen("clSeqRaceSingleThread", 480)) << log();
     // Hold the accelerator until goal or time-up.
     board.setAnalog(1, 0xFFFF);
