@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "audio/SNDApi.h"
+#include "common/CSVObject.h"
 #include "common/CSVObjectManager.h"
 #include "common/Config.h"
 #include "common/Fader.h"
@@ -29,6 +30,7 @@ constexpr int SE_DECISION = 3, SE_TICK = 37, SE_DRIVE_OFF = 22, VOICE_CONTINUE =
 constexpr int kJoinState = 28;
 constexpr int kImageGroup = 48;
 const char* const kParamPath = "data/csv/load_csv/seq_param.csv";
+const char* const kCameraPath = "data/csv/load_csv/seq_camera.csv";
 // The closing waits end by themselves; this bound only keeps a broken
 // animation from holding the screen.
 constexpr int kWaitFramesMax = 60 * 30;
@@ -47,6 +49,23 @@ bool FadeDone() {
 
 void SetFade(float from, float to, float seconds, bool black) {
     if (clFader* f = Fader()) f->setFade(from, to, seconds, black);
+}
+
+// The "Continue" line's numbers from the header's column, inside the
+// section; cells that hold no number, or a missing table, keep `out`.
+void ReadContinueLine(const char* path, const char* section, const char* header, float* out, int n) {
+    const clCSVObjectManager* csvs = clCSVObjectManager::getInstance();
+    const clCSVObject* csv = csvs ? csvs->LoadObject(path) : nullptr;
+    if (!csv || !csv->isOpen()) return;
+    const int first = csv->getColumnNo(std::string("<<") + section + ">>", 0, 0, 0, 0);
+    if (first < 0) return;
+    int end = csv->getColumnNo(std::string("<<end_") + section + ">>", 0, unsigned(first), 0, 0);
+    if (end < 0) end = int(csv->getSheet().size());
+    const unsigned lines = unsigned(end - first);
+    const int line = csv->getColumnNo("Continue", 0, unsigned(first), 0, lines);
+    const int column = csv->getRowNo(header, 0, unsigned(first), 0, lines);
+    if (line < 0 || column < 0) return;
+    for (int i = 0; i < n; ++i) nsSeqSelect::CellFloat(*csv, column + i, line, &out[i]);
 }
 
 int Credits() {
@@ -86,6 +105,22 @@ clSeqContinueThread::clSeqContinueThread() : m_pimpl(new stPimpl) {
     p.skipped = game && game->m_continueOption;
     if (p.skipped) return;
 
+    nsContinue::stContinueCarParam param;
+    float camera[7] = {param.eye[0], param.eye[1], param.eye[2], param.target[0], param.target[1], param.target[2],
+                       param.height};
+    ReadContinueLine(kCameraPath, "camera_data", "POS_X", camera, 7);
+    for (int i = 0; i < 3; ++i) {
+        param.eye[i] = camera[i];
+        param.target[i] = camera[3 + i];
+    }
+    param.height = camera[6];
+    float launch[5] = {param.spinSpeed, param.spinAccel, param.spinLimit, param.launchSpeed, param.launchAccel};
+    ReadContinueLine(kParamPath, "param_data", "tire speed", launch, 5);
+    param.spinSpeed = launch[0];
+    param.spinAccel = launch[1];
+    param.spinLimit = launch[2];
+    param.launchSpeed = launch[3];
+    param.launchAccel = launch[4];
     if (clCSVObjectManager* csvs = clCSVObjectManager::getInstance()) {
         const clCSVObject* csv = csvs->LoadObject(kParamPath);
         int x = 0, y = 0;
@@ -96,6 +131,7 @@ clSeqContinueThread::clSeqContinueThread() : m_pimpl(new stPimpl) {
         }
     }
     p.creditSnapshot = Credits();
+    p.carDisp.reset(new nsContinue::cl2DMenuForCarDisp(param));
     p.background.reset(new clCommonBG(true, false));
     p.countdown.reset(new clTimeCount(kStartSeconds, false));
     p.countdown->anime->setLayer(nsSpriteLayer::LAYER_SCREEN);
@@ -118,6 +154,7 @@ clSeqContinueThread::~clSeqContinueThread() {
     m_pimpl->credit.reset();
     m_pimpl->count.reset();
     m_pimpl->background.reset();
+    m_pimpl->carDisp.reset();
 }
 
 bool clSeqContinueThread::Skipped() const { return m_pimpl->skipped; }
@@ -158,6 +195,7 @@ void clSeqContinueThread::FrameStep() {
         p.background->Update();
         p.count->Update();
         p.countdown->Update();
+        p.carDisp->Update();
         p.credit->Update();
         p.lamps->Update();
         nsPinEntry::SetJoinState(kJoinState);
@@ -182,6 +220,7 @@ void clSeqContinueThread::Draw() {
     if (p.skipped) return;
     p.background->Draw();
     p.background->spriteManager->draw(0, 0, 0, 0);
+    p.carDisp->Draw();
     p.count->Draw();
     p.countdown->Draw();
     p.credit->Draw();
@@ -207,6 +246,7 @@ void clSeqContinueThread::Continue() {
     DecideContinueAnime();
     for (int i = 0; i < kWaitFramesMax && !p.count->anime->isBound() && p.count->anime->getFrames() > 0; ++i)
         FrameStep();
+    p.carDisp->Launch();
     Play(SE_DRIVE_OFF);
     FrameSteps(30);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/ghost/GhostPlayerData.h"
+#include "seq/afterrace/ContinueCarDisp.h"
 #include "seq/afterrace/ContinueCount.h"
 #include "seq/afterrace/SeqContinue.h"
 #include "seq/util/menu/common/CommonBG.h"
@@ -19,6 +20,7 @@ struct clSeqContinueThread::stPimpl {
     float secondTimer = 0;
     int seconds = 15;
     bool skipped = false;
+    std::unique_ptr<nsContinue::cl2DMenuForCarDisp> carDisp;
     std::unique_ptr<clCommonBG> background;
     std::unique_ptr<clContinueCount> count;
     std::unique_ptr<clCreditConsole> credit;
