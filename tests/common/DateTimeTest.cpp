@@ -270,5 +270,7 @@ TEST(DateTimeTest, DefaultValueIsTheSystemTimeInWholeSeconds) {
     EXPECT_EQ(now.getMicroSecond(), 0);
     const clDateTime lo = At(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
     EXPECT_GE(now, lo);
-    EXPECT_LE(now - lo, double(after - before));
+    // time() reads the kernel's coarse clock, which can still show the last
+    // second for a few milliseconds after the fine clock has passed it.
+    EXPECT_LE(now - lo, double(after - before) + 1.0);
 }

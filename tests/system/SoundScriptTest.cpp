@@ -127,9 +127,15 @@ TEST(SoundScript, TheGameSinkFoldsOntoTheStereoOutputAndLeavesItsLevelsAlone) {
         "demo=$(realpath \"$2\"); (cd \"$1\" && \"$demo\" . scene.txt > demo.txt 2>&1) || echo sounddemo "
         "failed; "
         "levels > \"$1/after.txt\"; rg_sound_teardown; true";
-    const nsTest::stRunResult r =
-        nsTest::Run({"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "HOME=" + dir.path(), "/bin/bash", "-c",
-                     script, "sound", dir.path(), nsTest::BinDir() + "/tools/sounddemo/sounddemo"});
+    // The sound demo is built like this test: a sanitizer build's demo keeps
+    // the run's sanitizer options (their suppressions name the sound server's
+    // client libraries).
+    std::vector<std::string> argv = {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "HOME=" + dir.path()};
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) argv.push_back(std::string(name) + "=" + value);
+    argv.insert(argv.end(), {"/bin/bash", "-c", script, "sound", dir.path(),
+                             nsTest::BinDir() + "/tools/sounddemo/sounddemo"});
+    const nsTest::stRunResult r = nsTest::Run(argv);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     ASSERT_EQ(r.out.find("failed"), std::string::npos) << r.out << nsTest::ReadFile(dir.file("demo.txt"));
     EXPECT_NE(nsTest::ReadFile(dir.file("demo.txt")).find("t="), std::string::npos)

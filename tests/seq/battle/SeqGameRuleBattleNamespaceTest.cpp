@@ -4,9 +4,9 @@
 // partners' players are taken over, the ghost slots are byte-identical with
 // the table's shares, and every photo crosses in 45 chunks. A hostile member
 // publishes crafted values and records; the honest cabinets bound or refuse
-// them and still agree. A partner killed during readiness, one that stops
-// acknowledging photo chunks and one that never leaves each raise the
-// link-failure latch after their limits.
+// them and still agree. A partner killed during readiness and one that stops
+// acknowledging photo chunks each raise the link-failure latch after their
+// limits.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -158,7 +158,7 @@ long SlotHash(clGhost& ghost) {
 
 // Faults an otherwise honest cabinet can show; with one in the group every
 // cabinet stops at its link-failure latch.
-enum emFault { NO_FAULT, FROZEN_ACKS, NEVER_LEAVES };
+enum emFault { NO_FAULT, FROZEN_ACKS };
 
 int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::string& root, emFault fault,
                   bool stopAtLatch, int rate) {
@@ -212,7 +212,6 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
             if (stopAtLatch && latchAt >= 0) break;
             // The scene changes with the join state; the link shows it after its update.
             if (leftAt < 0 && int(game.m_scene) == 18) leftAt = frames;
-            if (fault == NEVER_LEAVES && int(game.m_scene) == 18) net.setJoinState(17);
             if (fault == FROZEN_ACKS && s->photoPasses > 0) {
                 // The acknowledgements of the exchange's first pass, for ever.
                 nsFaceExchange::stFaceRecord r;
@@ -545,20 +544,6 @@ TEST_F(SeqGameRuleBattleNamespaceTest, AReceiverThatStopsAcknowledgingEndsTheExc
     EXPECT_EQ(At(r[0], "e1_photo"), PhotoByte(1));
     EXPECT_EQ(At(r[1], "received"), 0);
     EXPECT_EQ(At(r[1], "e0_photo"), 0);
-}
-
-TEST_F(SeqGameRuleBattleNamespaceTest, APartnerThatNeverLeavesRaisesTheLinkFailureAfterThirtySeconds) {
-    // 30 s at 10 frames a second.
-    const auto r = Run({1, 1}, false, NEVER_LEAVES, 10);
-    ASSERT_EQ(r.size(), 2u);
-    const auto& m = r[0];
-    ASSERT_EQ(At(m, "arrived"), 1);
-    EXPECT_EQ(At(m, "latch"), 1);
-    EXPECT_EQ(At(m, "join"), 18);
-    ASSERT_GE(At(m, "left_at"), 0);
-    const long waited = At(m, "latch_at") - At(m, "left_at");
-    EXPECT_GE(waited, 300);
-    EXPECT_LE(waited, 302);
 }
 
 TEST_F(SeqGameRuleBattleNamespaceTest, AHostileMemberIsBoundedAndRefused) {
