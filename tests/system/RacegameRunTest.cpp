@@ -2,10 +2,10 @@
 // with the I/O board and the steering drive simulated on pseudo-terminals, it
 // checks its clock, boots, shows the notice, plays the attract demo with its
 // music (heard in the capture of its sound device) and the title, takes two
-// coins with their credit chimes, plays a credit through the placeholder
-// screens and a Chicago race, whose frames show the city, into the continue
-// screen, saves the bookkeeping, and leads the test switch into the test mode
-// and back through a boot. The order of the screens is read from the lines
+// coins with their credit chimes, plays a credit through the select screens,
+// a Chicago race, whose frames show the city, and the after-race screens into
+// the continue screen, saves the bookkeeping, and leads the test switch into
+// the test mode and back through a boot. The order of the screens is read from the lines
 // the frame loop prints when it starts one.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -326,21 +326,33 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     // Two coins during the title start a play. The select menu and the rule
     // pages end by their frame counts, which a sanitizer build drawing the
     // select stage stretches to minutes.
-    // Each brings the credit chime into the capture within half a second
-    // (with a period or two of the device's buffer behind it).
+    // Each brings the credit chime into the capture. On a loaded machine (a
+    // sanitizer build, tests beside it) the frame that takes the coins and the
+    // sound thread that mixes the chime both run late, so the capture written
+    // after the coins is searched for it for up to ten seconds; how soon it
+    // sounds is a matter for the sound layer's own capture tests.
     const size_t beforeCoins = CaptureFrames(sound.capturePath());
     board.insertCoins(0, 2);
-    usleep(900000);
     {
         const double chime = nsMkdata::OneshotFrequency(1);
         const size_t win = 48000 * 6 / 10;
-        const double after = CaptureEnergy(sound.capturePath(), chime, beforeCoins, win);
         const double before = CaptureEnergy(sound.capturePath(), chime, beforeCoins - std::min(beforeCoins, win), win);
+        const double heard = std::max(1e-6, 5 * before);
+        double after = 0;
+        size_t best = beforeCoins;
+        for (size_t at = beforeCoins, tries = 0; after <= heard && tries < 100; ++tries) {
+            usleep(100000);
+            for (const size_t end = CaptureFrames(sound.capturePath()); at + win <= end && after <= heard;
+                 at += win / 4) {
+                const double e = CaptureEnergy(sound.capturePath(), chime, at, win);
+                if (e > after) after = e, best = at;
+            }
+        }
         EXPECT_GT(after, 5 * before) << "the credit chime: " << after << " after the coins, " << before << " before";
         EXPECT_GT(after, 1e-6) << "the credit chime";
         // It is the chime, not broadband sound.
         for (double f : {700.0, 1900.0, 3100.0}) {
-            const double off = CaptureEnergy(sound.capturePath(), f, beforeCoins, win);
+            const double off = CaptureEnergy(sound.capturePath(), f, best, win);
             EXPECT_GT(after, 5 * off) << f << " Hz: " << off << " against the chime's " << after;
         }
     }
