@@ -1,6 +1,7 @@
 // I/F INITIALIZE against the steering drive simulated on a pseudo-terminal:
 // the centre step asks the running drive for its position and saves what it
 // reports.
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -23,7 +24,9 @@ protected:
         std::memset(&r5jvio[1], 0, sizeof r5jvio[1]);
         ASSERT_TRUE(m_sim.start());
         // The drive's motor power is the board's power output, as in the cabinet.
-        m_sim.setPowerSource([] { return (r5jvio[1].gout[0] & 0x80) != 0; });
+        // The simulator's thread reads the power output the main thread
+        // wrote after its last tick, not the board record the tick writes.
+        m_sim.setPowerSource([this] { return m_power.load(); });
         nsKickbackSetting::Set(stKickbackSetting{m_sim.devicePath()});
         clKickback::create();
         m_drive = clKickback::getInstance();
@@ -39,6 +42,7 @@ protected:
     // A frame with the drive's 60 Hz tick beside it.
     void DriveFrame(uint16_t held, clFiber* f) {
         m_drive->exec();
+        m_power = (r5jvio[1].gout[0] & 0x80) != 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(4));  // the answer's way back
         Frame(held, f);
     }
@@ -47,6 +51,7 @@ protected:
         DriveFrame(0, f);
     }
     clDriveSim m_sim;
+    std::atomic<bool> m_power{false};
     clKickback* m_drive = nullptr;
 };
 

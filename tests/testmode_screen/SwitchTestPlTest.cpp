@@ -1,6 +1,7 @@
 // SWITCH TEST's power set-up against the simulated board and drive on
 // pseudo-terminals: the board's PL command goes on the line when the screen
 // opens after the drive lost its power, and not otherwise.
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -28,7 +29,9 @@ protected:
         ASSERT_TRUE(nsJvsTest::OpenAndConnect(m_board));
         nsJvsTest::SelectDriverChannels();
         ASSERT_TRUE(m_drive.start());
-        m_drive.setPowerSource([] { return (r5jvio[1].gout[0] & 0x80) != 0; });
+        // The simulator's thread reads the power output the main thread
+        // wrote after its last tick, not the board record the tick writes.
+        m_drive.setPowerSource([this] { return m_power.load(); });
         nsKickbackSetting::Set(stKickbackSetting{m_drive.devicePath()});
         clKickback::create();
         m_kb = clKickback::getInstance();
@@ -48,6 +51,7 @@ protected:
     bool TickUntil(F cond) {
         for (int i = 0; i < 500 && !cond(); ++i) {
             m_kb->exec();
+            m_power = (r5jvio[1].gout[0] & 0x80) != 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return cond();
@@ -67,6 +71,7 @@ protected:
     bool m_jamma = false;
     clJvsBoardSim m_board;
     clDriveSim m_drive;
+    std::atomic<bool> m_power{false};
     clKickback* m_kb = nullptr;
 };
 

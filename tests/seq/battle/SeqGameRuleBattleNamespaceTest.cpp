@@ -290,7 +290,11 @@ int HostileCabinet(int id, int n, const std::string& root) {
     net.applySettings({GROUP, id, n});
     if (!net.isAddressReady()) return 2;
     net.start();
-    if (!Linked(net, n)) return 5;
+    // The honest cabinets set a whole game up first, which a sanitizer build
+    // on a busy machine stretches past one link wait.
+    bool linked = false;
+    for (int k = 0; k < 3 && !linked; ++k) linked = Linked(net, n);
+    if (!linked) return 5;
     PublishEntry(net, game, id, 255);
     net.setJoinCarId(150);
     net.setJoinStar(65535);

@@ -190,6 +190,11 @@ TEST_F(SeqGameRuleBattleTest, TheTurntableCarShrinksByTheStereoSwitch) {
     ASSERT_NE(clLightControl::getInstance(), nullptr);
     EXPECT_EQ(clLightControl::getInstance()->getSet(clLightControl::getInstance()->getCurrent()).enable[0],
               1);
+    // The screen ends, through its own kill, while the monitor it reads still
+    // stands (a fiber still live at the bed's end is only woken and joined).
+    for (int i = 0; i < 20 && LiveFibers() > 0; ++i) KillAll();
+    EXPECT_EQ(LiveFibers(), 0);
+    SetGraphicsMonitor3D(nullptr);
 }
 
 }  // namespace
