@@ -63,6 +63,14 @@ public:
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
+        // A cabinet killed mid-run leaves its site scripts (and their pings)
+        // behind in its namespace; they hold the test's output open, so the
+        // test would not end for the runner until they did.
+        for (const auto& n : m_made) {
+            std::istringstream pids(nsTest::Run({"/usr/sbin/ip", "netns", "pids", n}).out);
+            for (long pid = 0; pids >> pid;)
+                if (pid > 1) kill(static_cast<pid_t>(pid), SIGKILL);
+        }
         for (const auto& n : m_made) Sh({"ip", "netns", "del", n});
     }
 
