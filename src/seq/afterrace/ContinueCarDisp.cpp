@@ -47,18 +47,6 @@ void DrawAlpha() {
     if (clDrawManager* dm = clDrawManager::getInstance()) dm->drawAlphaMesh();
 }
 
-// The display's lights into lights 0 and 1 of the current set, enabled.
-void ApplyLights(const clLight (&lights)[2]) {
-    clLightControl* lc = clLightControl::getInstance();
-    if (!lc) return;
-    clLightControl::stLightSet& set = lc->getSet(lc->getCurrent());
-    for (int i = 0; i < 2; ++i) {
-        StoreLight(set.light[i], lights[i]);
-        set.enable[i] = 1;
-    }
-    set.lighting = 1;
-}
-
 }  // namespace
 
 clCarModel::~clCarModel() { delete model; }
@@ -223,7 +211,7 @@ void cl2DMenuForCarDisp::Update() {
             smokeModel->effectMotion();
         }
     }
-    ApplyLights(lights);
+    ApplyMenuLights(lights);
 }
 
 void cl2DMenuForCarDisp::Draw() {

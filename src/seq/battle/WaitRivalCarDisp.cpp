@@ -179,14 +179,7 @@ void cl2DMenuForCarDisp::Step() {
     low[13] -= 3.0f;
     r.shadow.SetMatrix(low);
     if (r.dot) r.dot->update();
-    if (clLightControl* lc = clLightControl::getInstance()) {
-        clLightControl::stLightSet& set = lc->getSet(lc->getCurrent());
-        for (int i = 0; i < 2; ++i) {
-            StoreLight(set.light[i], lights[i]);
-            set.enable[i] = 1;
-        }
-        set.lighting = 1;
-    }
+    ApplyMenuLights(lights);
 }
 
 void cl2DMenuForCarDisp::Draw() {

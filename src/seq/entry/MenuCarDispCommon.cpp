@@ -150,6 +150,17 @@ void StoreLight(clLightControl::stLight& out, const clLight& in) {
     out.attenuation[2] = in.quadraticAttenuation;
 }
 
+void ApplyMenuLights(const clLight (&lights)[2]) {
+    clLightControl* lc = clLightControl::getInstance();
+    if (!lc) return;
+    clLightControl::stLightSet& set = lc->getSet(lc->getCurrent());
+    for (int i = 0; i < 2; ++i) {
+        StoreLight(set.light[i], lights[i]);
+        set.enable[i] = 1;
+    }
+    set.lighting = 1;
+}
+
 void PrepareMenuDraw(clRenderState& rs) {
     stWriteState w = rs.GetWriteState();
     w.b.is_depth_test = 1;

@@ -48,6 +48,9 @@ bool ReadLightLine(const clCSVObject& csv, const char* section, const char* key,
 clLight DefaultMenuLight(const clVector3f& position);
 // A light into the light control's record (its colours by role).
 void StoreLight(clLightControl::stLight& out, const clLight& in);
+// The display's two lights into lights 0 and 1 of the current set, enabled,
+// with lighting on.
+void ApplyMenuLights(const clLight (&lights)[2]);
 
 // Depth test and write, smooth shading, colour material: kept after Draw.
 void PrepareMenuDraw(clRenderState& rs);

@@ -222,14 +222,7 @@ void cl2DMenuForCarDisp::Step() {
     else y = float(SCREEN_H) - y;  // window rows count up, sprite rows down
     photo->setPosition(x, y - frameOffset);
     photo->update();
-    if (clLightControl* lc = clLightControl::getInstance()) {
-        clLightControl::stLightSet& set = lc->getSet(lc->getCurrent());
-        for (int i = 0; i < 2; ++i) {
-            StoreLight(set.light[i], lights[i]);
-            set.enable[i] = 1;
-        }
-        set.lighting = 1;
-    }
+    ApplyMenuLights(lights);
 }
 
 void cl2DMenuForCarDisp::Draw() {
