@@ -72,15 +72,17 @@ done
 # Tests labelled device-timing talk to a device that a busy machine can let
 # down (a simulated board that must answer within a millisecond through a
 # pseudo-terminal, a sound server that refuses a burst of connections), so they
-# run on their own afterwards and a miss is retried (a real fault fails every
-# try). The parallel run gives a failed test one more try as well: the
-# multi-process link and race tests run whole races unpaced beside every other
-# test, and a starved process can look like a dropped cabinet to its partner.
+# run afterwards, one at a time, and a miss is retried (a real fault fails every
+# try). The whole-program runs, which take minutes of a real-time process, go
+# beside that queue in a second slot (their own lock keeps them one at a time).
+# The parallel run gives a failed test one more try as well: the multi-process
+# link and race tests run whole races unpaced beside every other test, and a
+# starved process can look like a dropped cabinet to its partner.
 # A sanitizer report fails the run even when the retry passes.
 log=$(mktemp)
 status=0
 "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$(nproc)" --output-on-failure --timeout 600 -LE device-timing --repeat until-pass:2 "$@" 2>&1 | tee "$log" || status=1
-"${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" --output-on-failure --timeout 600 -L device-timing --repeat until-pass:3 "$@" 2>&1 | tee -a "$log" || status=1
+"${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 2 --output-on-failure --timeout 600 -L device-timing --repeat until-pass:3 "$@" 2>&1 | tee -a "$log" || status=1
 if grep -q -e '^WARNING: ThreadSanitizer:' -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' -e ': runtime error: ' "$log"; then
     echo "sanitizer reports (a retry that passed does not clear them):" >&2
     grep -e '^WARNING: ThreadSanitizer:' -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' -e ': runtime error: ' "$log" | sort | uniq -c >&2

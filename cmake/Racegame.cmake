@@ -40,12 +40,17 @@ endfunction()
 
 # One GoogleTest program per test folder, from every .cpp below it.
 # Usage: racegame_test(NAME <exe> [DEPS <target>...] [LABELS <label>...]
-#                      [ONLY <regex>] [EXCLUDE <regex>] [RUN_SERIAL])
+#                      [ONLY <regex>] [EXCLUDE <regex>] [RUN_SERIAL [LOCK <name>]]
+#                      [COST <n>])
 # ONLY/EXCLUDE pick files by name, so one folder can hold a second program
 # whose tests must run alone (RUN_SERIAL: device simulators that answer
-# within a millisecond, which a fully loaded machine cannot promise).
+# within a millisecond, which a fully loaded machine cannot promise). Such
+# tests run one at a time behind the lock "device"; a program given its own
+# LOCK runs beside that queue, one test at a time too (the whole-program runs,
+# minutes of a real-time process that leaves the other cores free). COST puts
+# a test first in that run.
 function(racegame_test)
-  cmake_parse_arguments(RT "RUN_SERIAL" "NAME;ONLY;EXCLUDE;TIMEOUT" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(RT "RUN_SERIAL" "NAME;ONLY;EXCLUDE;TIMEOUT;LOCK;COST" "DEPS;LABELS" ${ARGN})
   if(NOT RT_TIMEOUT)
     set(RT_TIMEOUT 300)
   endif()
@@ -69,7 +74,13 @@ function(racegame_test)
     list(APPEND _props LABELS "${RT_LABELS}")
   endif()
   if(RT_RUN_SERIAL)
-    list(APPEND _props RUN_SERIAL TRUE)
+    if(NOT RT_LOCK)
+      set(RT_LOCK device)
+    endif()
+    list(APPEND _props RESOURCE_LOCK ${RT_LOCK})
+  endif()
+  if(RT_COST)
+    list(APPEND _props COST ${RT_COST})
   endif()
   gtest_discover_tests(${RT_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

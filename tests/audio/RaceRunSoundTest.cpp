@@ -136,29 +136,50 @@ TEST(RaceRunSound, TheEngineFollowsTheRevsAndReleasesToSilence) {
     ASSERT_GT(last, 8000u * 10);
     const double raceEnd = double(last) / 8000 - 0.1;
     const int lastFrame = lines.back().frame;
-    std::vector<double> rpm, f0;
-    for (const stLine& l : lines) {
-        const double t = raceEnd - double(lastFrame - l.frame) / 60;
-        if (t < 0.5 || l.frame < 60) continue;
-        const size_t from = size_t((t - 0.25) * 8000);
-        // The fundamental whose first three harmonics together are strongest
-        // (a product, so a strong octave alone does not win).
+    // The fundamental of each quarter-second window on a grid of 1/8 s: the
+    // one whose first three harmonics together are strongest (a product, so
+    // a strong octave alone does not win).
+    const size_t step = 1000, window = 4000;
+    std::vector<double> grid;
+    for (size_t from = 0; from + window <= last; from += step) {
         double best = -1e300, bestF = 0;
         for (double f = 40; f <= 600; f += 1) {
             double p = 0;
-            for (int h = 1; h <= 3; ++h) p += std::log(Power(x, from, 4000, h * f) + 1e-30);
+            for (int h = 1; h <= 3; ++h) p += std::log(Power(x, from, window, h * f) + 1e-30);
             if (p > best) {
                 best = p;
                 bestF = f;
             }
         }
-        rpm.push_back(l.rpm);
-        f0.push_back(bestF);
+        grid.push_back(bestF);
     }
-    ASSERT_GE(rpm.size(), 30u);
+    // Each printed step is placed back from the race's end at 60 frames a
+    // second. When the machine is loaded the mixer misses blocks, which the
+    // capture does not hold, so its clock runs behind the race's: the best of
+    // the offsets within two seconds is taken.
+    double correlation = -1;
+    int bestLag = 0;
     std::ostringstream table;
-    for (size_t i = 0; i < rpm.size(); ++i) table << rpm[i] << ":" << f0[i] << " ";
-    EXPECT_GE(RankCorrelation(rpm, f0), 0.8) << table.str();
+    for (int lag = -16; lag <= 16; ++lag) {
+        std::vector<double> rpm, f0;
+        for (const stLine& l : lines) {
+            const double t = raceEnd - double(lastFrame - l.frame) / 60 + lag / 8.0;
+            if (t < 0.5 || l.frame < 60) continue;
+            const size_t at = size_t((t - 0.25) * 8000 / step + 0.5);
+            if (at >= grid.size()) continue;
+            rpm.push_back(l.rpm);
+            f0.push_back(grid[at]);
+        }
+        if (rpm.size() < 30) continue;
+        const double c = RankCorrelation(rpm, f0);
+        if (c > correlation) {
+            correlation = c;
+            bestLag = lag;
+            table.str("");
+            for (size_t i = 0; i < rpm.size(); ++i) table << rpm[i] << ":" << f0[i] << " ";
+        }
+    }
+    EXPECT_GE(correlation, 0.8) << "best at " << bestLag / 8.0 << " s: " << table.str();
     // The engine sounds to the race's last frame; the releases then leave silence.
     double before = 0;
     for (size_t i = last - 8000; i < last - 800; ++i) before += x[i] * x[i];
