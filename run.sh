@@ -59,7 +59,8 @@ POWER_PID=$!
 for _ in $(seq 100); do [ -e "$WORK_DIR/drive-tty" ] && break; sleep 0.1; done
 [ -e "$WORK_DIR/drive-tty" ] || echo "run.sh: the drive simulator did not start" >&2
 sed -i -e "s|^JVS_DEVICE_PATH,[^,]*,|JVS_DEVICE_PATH,$WORK_DIR/jvs-tty,|" \
-    -e "s|^KICKBACK_DEVICE_PATH,[^,]*,|KICKBACK_DEVICE_PATH,$WORK_DIR/drive-tty,|" "$WORK_DIR/data/csv/config.csv"
+    -e "s|^KICKBACK_DEVICE_PATH,[^,]*,|KICKBACK_DEVICE_PATH,$WORK_DIR/drive-tty,|" \
+    -e "s|^CAMERA_SOURCE,[^,]*,|CAMERA_SOURCE,${RACEGAME_CAMERA:-generated},|" "$WORK_DIR/data/csv/config.csv"
 
 # The game's sound device (one line says which), undone when the game ends.
 rg_sound_setup "$WORK_DIR" || true

@@ -5,6 +5,8 @@
 #include <exception>
 #include <iostream>
 
+#include "camsim/CamSim.h"
+#include "common/Config.h"
 #include "common/ImageTable.h"
 #include "debug/DevEntry.h"
 #include "game/GameObjectHooks.h"
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
     nsProgramEntry::SetActiveOptions(opt);
 
     nsProgramEntry::CreateSaveDirectories(std::cout);
+    // A machine without the cabinet's camera can name the generated one.
+    if (nsCamSim::InstallFromSetting(CONFIG_FILE)) std::cout << "camera: generated" << std::endl;
     // Missing "-nitro_nos" pictures are read under their plain names.
     ExchangeImageFileNames();
 

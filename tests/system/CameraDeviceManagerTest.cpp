@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -189,6 +190,35 @@ TEST_F(CameraDeviceManagerTest, NoCameraOrAReleaseStopsThePicture) {
     for (int i = 0; i < 6; ++i) mgr->Update();
     EXPECT_EQ(cam.framesServed(), 1);
     EXPECT_FALSE(cam.isOpen());
+}
+
+// The program puts the generated camera behind the driver only when the
+// configuration's CAMERA_SOURCE asks for it; otherwise the real device stays.
+TEST(CameraSourceSetting, TheGeneratedCameraStandsInOnlyWhenAskedFor) {
+    nsTest::clTempDir dir;
+    const struct {
+        const char* table;
+        bool generated;
+    } cases[] = {
+        {"Key,Value,Note\nCAMERA_SOURCE,generated,\n", true},
+        {"Key,Value,Note\nCAMERA_SOURCE,device,\n", false},
+        {"Key,Value,Note\nJVS_DEVICE_PATH,/dev/ttyS2,\n", false},
+        {nullptr, false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file("config.csv");
+        std::remove(path.c_str());
+        if (c.table) nsTest::WriteFile(path, c.table);
+        clUVCCameraDevice* before = &clUVCCameraDevice::get();
+        EXPECT_EQ(nsCamSim::InstallFromSetting(path.c_str()), c.generated) << (c.table ? c.table : "no file");
+        if (c.generated) {
+            EXPECT_NE(&clUVCCameraDevice::get(), before);
+            EXPECT_TRUE(clUVCCameraDevice::get().isCharDevice("/dev/video0"));
+        } else {
+            EXPECT_EQ(&clUVCCameraDevice::get(), before);
+        }
+        clUVCCameraDevice::set(nullptr);
+    }
 }
 
 }  // namespace

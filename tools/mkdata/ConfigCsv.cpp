@@ -85,6 +85,7 @@ const stEntry ENTRIES[] = {
     // Platform devices: the run command points these at its simulators.
     {"JVS_DEVICE_PATH", "/dev/ttyS2", "I/O board serial device"},
     {"KICKBACK_DEVICE_PATH", "/dev/ttyS1", "steering drive serial device"},
+    {"CAMERA_SOURCE", "device", "camera: device (/dev/video0) or generated"},
 };
 
 bool WriteConfig(const std::string& root, std::string& error) {
