@@ -5,6 +5,7 @@
 // loop would end after a few seconds.
 #include <memory>
 
+#include "audio/SNDCallLog.h"
 #include "game/Game.h"
 #include "screenrun/ScreenPage.h"
 #include "seq/battle/SeqGameRuleBattle.h"
@@ -18,6 +19,12 @@ using nsScreenRun::stOptions;
 class clBattleRulePage : public clScreenPage {
 public:
     explicit clBattleRulePage(const stOptions& o) {
+        // The screen waits for its voice to end; the device plays it in real
+        // time, so on a busy machine that wait takes more frames and a
+        // frame-numbered shot misses its page. Answered from the call log, a
+        // one-shot reads as ended at once; the sound still goes to the device.
+        nsAudio::nsSNDCallLog::Clear();
+        nsAudio::nsSNDCallLog::SetRecording(true);
         if (clGame* g = clGame::getInstance()) {
             g->ClearAll(GAME_MODE_SINGLE, enGameCourseId(o.course >= 1 && o.course <= 4 ? o.course : 1));
             g->m_pcbId = 0;
@@ -30,6 +37,10 @@ public:
         clApplication* app = clApplication::getInstance();
         if (clFiber* f = app ? app->CreateFiber<clSeqGameRuleBattleThread>() : nullptr)
             app->RegisterDrawFiber(f);
+    }
+    ~clBattleRulePage() override {
+        nsAudio::nsSNDCallLog::SetRecording(false);
+        nsAudio::nsSNDCallLog::Clear();
     }
     void Update(int) override {}
     void Draw() override {}
