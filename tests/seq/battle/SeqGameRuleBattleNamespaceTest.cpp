@@ -520,54 +520,66 @@ long At(const std::map<std::string, long>& r, const std::string& key) {
     return r.count(key) ? r.at(key) : -999;
 }
 
-TEST_F(SeqGameRuleBattleNamespaceTest, HonestCabinetsAgreeOnEverything) {
-    const struct {
-        const char* what;
-        std::vector<int> courses;
-        int course, ghosts;
-    } cases[] = {
-        {"two cabinets, two courses: the lower cabinet's", {3, 1}, 3, 6},
-        {"three cabinets, two votes against one", {4, 1, 1}, 1, 5},
-        {"four cabinets, two votes against one each", {2, 4, 2, 1}, 2, 4},
-    };
-    for (const auto& c : cases) {
-        const auto r = Run(c.courses, false);
-        const int n = int(c.courses.size());
-        ASSERT_EQ(int(r.size()), n) << c.what;
-        for (int i = 0; i < n; ++i) {
-            const auto& m = r[std::size_t(i)];
-            SCOPED_TRACE(std::string(c.what) + ", cabinet " + std::to_string(i));
-            ASSERT_EQ(At(m, "arrived"), 1);
-            EXPECT_EQ(At(m, "code"), 0);
-            EXPECT_EQ(At(m, "latch"), 0);
-            EXPECT_EQ(At(m, "mask"), (1 << n) - 1);
-            EXPECT_EQ(At(m, "leader"), 0);
-            EXPECT_EQ(At(m, "course"), c.course);
-            EXPECT_EQ(At(m, "join"), 18);
-            EXPECT_EQ(At(m, "slots"), At(r[0], "slots")) << "byte-identical ghost slots";
-            EXPECT_LE(At(m, "ghosts"), c.ghosts);
-            EXPECT_EQ(At(m, "default_twice"), 0);
-            // One photo from each other cabinet, 45 chunks each.
-            EXPECT_EQ(At(m, "copied"), 45 * (n - 1));
-            EXPECT_EQ(At(m, "refused"), 0);
-            EXPECT_EQ(At(m, "received"), n - 1);
-            for (int e = 0; e < n; ++e) {
-                const std::string k = "e" + std::to_string(e) + "_";
-                EXPECT_EQ(At(m, k + "car"), Car(e)) << e;
-                EXPECT_EQ(At(m, k + "stars"), Stars(e)) << e;
-                if (e == i) continue;
-                EXPECT_EQ(At(m, k + "kind"), 2 + e) << e;
-                EXPECT_EQ(At(m, k + "colour"), e + 1) << e;
-                EXPECT_EQ(At(m, k + "pin"), e % 10 * 10 + (e + 11) % 10) << e;
-                EXPECT_EQ(At(m, k + "dummy"), 10 + e) << e;
-                EXPECT_EQ(At(m, k + "photo"), PhotoByte(e)) << e;
-            }
-            // They meet in the entry list: its hold ends 16 frames after all are in it.
-            EXPECT_EQ(At(m, "list_code"), 0);
-            EXPECT_EQ(At(m, "list_latch"), 0);
-            EXPECT_EQ(At(m, "list_hold"), 16);
+struct stHonestCase {
+    const char* what;
+    std::vector<int> courses;
+    int course, ghosts;
+};
+
+// Every honest cabinet agrees on everything, then meets the others in the
+// entry list.
+void ExpectAgreement(const stHonestCase& c, const std::vector<std::map<std::string, long>>& r) {
+    const int n = int(c.courses.size());
+    ASSERT_EQ(int(r.size()), n) << c.what;
+    for (int i = 0; i < n; ++i) {
+        const auto& m = r[std::size_t(i)];
+        SCOPED_TRACE(std::string(c.what) + ", cabinet " + std::to_string(i));
+        ASSERT_EQ(At(m, "arrived"), 1);
+        EXPECT_EQ(At(m, "code"), 0);
+        EXPECT_EQ(At(m, "latch"), 0);
+        EXPECT_EQ(At(m, "mask"), (1 << n) - 1);
+        EXPECT_EQ(At(m, "leader"), 0);
+        EXPECT_EQ(At(m, "course"), c.course);
+        EXPECT_EQ(At(m, "join"), 18);
+        EXPECT_EQ(At(m, "slots"), At(r[0], "slots")) << "byte-identical ghost slots";
+        EXPECT_LE(At(m, "ghosts"), c.ghosts);
+        EXPECT_EQ(At(m, "default_twice"), 0);
+        // One photo from each other cabinet, 45 chunks each.
+        EXPECT_EQ(At(m, "copied"), 45 * (n - 1));
+        EXPECT_EQ(At(m, "refused"), 0);
+        EXPECT_EQ(At(m, "received"), n - 1);
+        for (int e = 0; e < n; ++e) {
+            const std::string k = "e" + std::to_string(e) + "_";
+            EXPECT_EQ(At(m, k + "car"), Car(e)) << e;
+            EXPECT_EQ(At(m, k + "stars"), Stars(e)) << e;
+            if (e == i) continue;
+            EXPECT_EQ(At(m, k + "kind"), 2 + e) << e;
+            EXPECT_EQ(At(m, k + "colour"), e + 1) << e;
+            EXPECT_EQ(At(m, k + "pin"), e % 10 * 10 + (e + 11) % 10) << e;
+            EXPECT_EQ(At(m, k + "dummy"), 10 + e) << e;
+            EXPECT_EQ(At(m, k + "photo"), PhotoByte(e)) << e;
         }
+        // They meet in the entry list: its hold ends 16 frames after all are in it.
+        EXPECT_EQ(At(m, "list_code"), 0);
+        EXPECT_EQ(At(m, "list_latch"), 0);
+        EXPECT_EQ(At(m, "list_hold"), 16);
     }
+}
+
+// One case a test, so that the runs can go side by side.
+TEST_F(SeqGameRuleBattleNamespaceTest, TwoHonestCabinetsAgreeOnEverything) {
+    const stHonestCase c{"two cabinets, two courses: the lower cabinet's", {3, 1}, 3, 6};
+    ExpectAgreement(c, Run(c.courses, false));
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, ThreeHonestCabinetsAgreeOnEverything) {
+    const stHonestCase c{"three cabinets, two votes against one", {4, 1, 1}, 1, 5};
+    ExpectAgreement(c, Run(c.courses, false));
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, FourHonestCabinetsAgreeOnEverything) {
+    const stHonestCase c{"four cabinets, two votes against one each", {2, 4, 2, 1}, 2, 4};
+    ExpectAgreement(c, Run(c.courses, false));
 }
 
 TEST_F(SeqGameRuleBattleNamespaceTest, APartnerKilledDuringReadinessEndsTheScreenWith26) {

@@ -1,16 +1,20 @@
 // The entry list's steps on their own (no entrants, so no cars): the hold
-// before the show, the show's length at both frame rates, the link-failure
-// flag of a battle partner that never arrives, the ghost log and the
-// projection centre.
+// before the show, the show's length at both frame rates, the shutter's two
+// cues, the link-failure flag of a battle partner that never arrives, the
+// ghost log and the projection centre; and the race cars of the resource
+// holder, shown and left to it.
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <map>
 
+#include "audio/SNDCallLog.h"
 #include "common/Locale.h"
 #include "game/ghost/Ghost.h"
 #include "game/ghost/GhostManager.h"
 #include "graphics/FrameBufferObjectManager.h"
+#include "race_draw/CarDisp2.h"
+#include "race_draw/CarResourceManager.h"
 #include "seq/AttractFixture.h"
 #include "seq/entrylist/EntryListCarDisp.h"
 #include "seq/entrylist/SeqWaitRivalCarAndEntryList.h"
@@ -54,7 +58,13 @@ TEST_F(SeqWaitRivalCarAndEntryListTest, SinglePlayHoldsSixteenFramesAndShows112A
     for (int rate : {60, 30}) {
         clAppSystem::getInstance()->setFrameRate(rate);
         m_app->m_draw = true;
+        nsAudio::nsSNDCallLog::Clear();
+        nsAudio::nsSNDCallLog::SetRecording(true);
         const std::map<int, int> frames = StepFrames(5000);
+        nsAudio::nsSNDCallLog::SetRecording(false);
+        // The shutter's close and its word, once each while it plays.
+        EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(27)"), 1) << rate;
+        EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(24)"), 1) << rate;
         EXPECT_EQ(frames.at(3), clSeqWaitRivalCarAndEntryListThread::HOLD_COUNTDOWN) << rate;
         EXPECT_EQ(frames.at(4), clSeqWaitRivalCarAndEntryListThread::SHOW_FRAMES) << rate;
         // menu_param's 30 end frames at the 60 Hz factor of the rate.
@@ -154,6 +164,44 @@ TEST_F(SeqWaitRivalCarAndEntryListTest, GhostLogWritesTheDumpAndTheEntrantList) 
                   "[エントリー番号 : 6]\n"
                   "プレイヤー種類 :TARGET\n"
                   "\n");
+}
+
+TEST_F(SeqWaitRivalCarAndEntryListTest, RaceCarsOfTheResourceHolderAreShownAndNotFreed) {
+    std::string error;
+    for (const char* w : {"csv/car", "model/car"})
+        ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
+    // Entries 0 and 4 have race cars; entry 5 has none and gets a menu car.
+    for (int e : {0, 4, 5}) {
+        clGame::SetStGamePlayer(&m_game->m_player[e], e == 0 ? GAME_PLAYER_OWN : GAME_PLAYER_GHOST);
+        clGame::SetStGamePlayerCarId(&m_game->m_player[e], enGameCarId(2 + e % 3));
+    }
+    clCarResourceManager holder;
+    clCarConstructParam p;
+    p.SetCarId(enGameCarId(2));
+    p.SetScreenEnv(true);
+    clCarDisp2* race[2] = {holder.CreateCarDisp(enGameEntry(0), p, false),
+                           holder.CreateCarDisp(enGameEntry(4), p, false)};
+    ASSERT_NE(race[0], nullptr);
+    ASSERT_NE(race[1], nullptr);
+    {
+        const clMatrix44f camera;
+        nsSeqWaitRivalCarAndEntryList::cl2DMenuForCarDisp menu(
+            camera, nsSeqWaitRivalCarAndEntryList::stRacerListParam{});
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_NE(menu.cars[i], nullptr) << i;
+            EXPECT_EQ(menu.cars[i]->car, race[i]) << i;
+            EXPECT_FALSE(menu.cars[i]->carOwned) << i;
+        }
+        ASSERT_NE(menu.cars[2], nullptr);
+        ASSERT_NE(menu.cars[2]->car, nullptr);
+        EXPECT_TRUE(menu.cars[2]->carOwned);
+        EXPECT_EQ(menu.cars[3], nullptr);
+        for (int i = 0; i < 3; ++i) menu.cars[i]->Update();
+    }
+    // Still the holder's, whole (a freed car would fault here under the sanitizers).
+    EXPECT_EQ(holder.GetCarDisp(enGameEntry(0)), race[0]);
+    EXPECT_EQ(holder.GetCarDisp(enGameEntry(4)), race[1]);
+    for (clCarDisp2* c : race) EXPECT_NE(c->GetBodyModel(clCarDispInterface::LOD_LOW), nullptr);
 }
 
 TEST(EntryListProjectionCentre, ScreenPlaceToCentre) {
