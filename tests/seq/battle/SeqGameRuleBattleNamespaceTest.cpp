@@ -5,9 +5,10 @@
 // the table's shares, every photo crosses in 45 chunks, and the cabinets
 // then meet in the entry list. A hostile member publishes crafted values and
 // records; the honest cabinets bound or refuse them and still agree. A
-// partner killed during readiness, one that stops acknowledging photo chunks
-// and one that never leaves each raise the link-failure latch after their
-// limits, and the frame loop's link check then ends the screen with 26.
+// partner killed during readiness, one that stops acknowledging photo chunks,
+// one that never leaves, one that changes its group after the ghost blocks
+// and one that never reaches the entry list each raise the link-failure latch,
+// and the frame loop's link check then ends the screen with 26.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -458,6 +459,109 @@ int ReadinessCabinet(int id, int n, const std::string& root, bool everyFrame) {
     return 0;
 }
 
+// Cabinet 0 in the entry list of a battle with cabinet 1, which stays linked
+// and playing but never leaves the rule screen's leaving state: the list holds
+// for 30 s of frames, then the frame loop's link check ends it with 26.
+int ListWaitCabinet(int id, int n, const std::string& root) {
+    clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
+    clBattleBed bed;
+    if (!bed.Up(id)) return 3;
+    {
+        clAppSystem::getInstance()->setFrameRate(10);  // 30 s are 300 frames
+        clGame& game = *bed.m_game;
+        game.m_mode = GAME_MODE_BATTLE;
+        game.m_battlePcbBits = game.m_battlePcbBitsOld = 0x3;
+        game.m_battleMember[0] = game.m_battleMember[1] = true;
+        clNet net;
+        net.applySettings({GROUP, id, n});
+        if (!net.isAddressReady()) return 2;
+        net.start();
+        if (!Linked(net, n)) return 5;
+        PublishEntry(net, game, id, 1);
+        res.put("arrived", UpdateUntil(net, [&] { return net.isJoinState(1, 18) && net.isPlay(1); }));
+        bed.m_app->m_next_seq = -1;
+        auto* list = bed.m_app->CreateFiber<clSeqWaitRivalCarAndEntryListThread>();
+        if (!list) return 4;
+        int frame = 0, held = -1, latch = -1, ended = -1, step = -1;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ended < 0 && std::chrono::steady_clock::now() < end) {
+            bed.Step();
+            bed.m_app->NetConnectionError(nullptr);
+            if (held < 0 && list->GetStep() == 3) held = frame;
+            if (latch < 0 && bed.m_app->m_link_force_error) latch = frame, step = list->GetStep();
+            if (bed.m_app->m_next_seq == 26) ended = frame;
+            net.update();
+            ++frame;
+            usleep(1000);
+        }
+        bed.Step(3);
+        res.put("held", held);
+        res.put("latch", latch);
+        res.put("latch_step", step);
+        res.put("ended", ended);
+        res.put("killed", bed.LiveFibers() == 0);
+        std::ofstream(root + "/done" + std::to_string(id)) << 1;
+    }
+    bed.Down();
+    return 0;
+}
+
+// Plays along with cabinet 0 as a member (its join states and masks, a
+// cleared ghost block) until cabinet 0 shows its ghost block ready, then
+// publishes a group of its own with its ready flag.
+int GroupChangeCabinet(int id, int n, const std::string& root) {
+    clGame game;
+    game.m_pcbId = id;
+    clNet net;
+    net.applySettings({GROUP, id, n});
+    if (!net.isAddressReady()) return 2;
+    net.start();
+    bool linked = false;
+    for (int k = 0; k < 3 && !linked; ++k) linked = Linked(net, n);
+    if (!linked) return 5;
+    PublishEntry(net, game, id, 1);
+    const uint8_t cleared[1260] = {};
+    net.setExtract(cleared, 0, sizeof cleared);
+    bool changed = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!Exists(root + "/done0") && std::chrono::steady_clock::now() < end) {
+        net.setJoinState(net.getJoinState(0) > 0 ? net.getJoinState(0) : 15);
+        changed = changed || net.getNextExtract(0) == 1;
+        const int mask = changed ? 1 << id : net.getBattlePcbBit(0);
+        net.setBattlePcbBit(mask);
+        net.setBattlePcbBitOld(mask);
+        if (changed) net.setNextExtract(1);
+        net.update();
+        usleep(2000);
+    }
+    std::ofstream(root + "/done" + std::to_string(id)) << 1;
+    return changed ? 0 : 6;
+}
+
+// Plays along as a member that reached the leaving state and stays there.
+int StuckLeavingCabinet(int id, int n, const std::string& root) {
+    clGame game;
+    game.m_pcbId = id;
+    clNet net;
+    net.applySettings({GROUP, id, n});
+    if (!net.isAddressReady()) return 2;
+    net.start();
+    bool linked = false;
+    for (int k = 0; k < 3 && !linked; ++k) linked = Linked(net, n);
+    if (!linked) return 5;
+    PublishEntry(net, game, id, 1);
+    net.setJoinState(18);
+    net.setBattleEntry(false);
+    net.setBattlePcbBit(0x3);
+    net.setBattlePcbBitOld(0x3);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!Exists(root + "/done0") && std::chrono::steady_clock::now() < end) {
+        net.update();
+        usleep(2000);
+    }
+    return 0;
+}
+
 // Enters the battle, stays in the entry state while cabinet 0 waits for its
 // readiness, and is killed.
 int KilledCabinet(int id, int n) {
@@ -658,6 +762,53 @@ TEST_F(SeqGameRuleBattleNamespaceTest, APartnerThatNeverLeavesEndsTheScreenWith2
     EXPECT_EQ(At(r[1], "latch"), 1);
     EXPECT_EQ(At(r[1], "join"), 17);
     EXPECT_EQ(At(r[1], "left_at"), -1);
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, APartnerThatNeverReachesTheEntryListEndsItWith26AfterThirtySeconds) {
+    clNamespaceLab lab(2);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
+    const std::string base = root.path();
+    const pid_t waiting = lab.spawn(0, dirs[0], [=] { return ListWaitCabinet(0, 2, base); });
+    const pid_t stuck = lab.spawn(1, dirs[1], [=] { return StuckLeavingCabinet(1, 2, base); });
+    EXPECT_EQ(lab.wait(waiting, 120), 0);
+    EXPECT_EQ(lab.wait(stuck, 120), 0);
+    nsNetTest::StopScripts(dirs);
+    const auto r = clResultFile(root.file("cab0.txt")).read();
+    ASSERT_EQ(At(r, "arrived"), 1);
+    ASSERT_GE(At(r, "held"), 0);
+    EXPECT_EQ(At(r, "latch_step"), 3) << "still holding";
+    const long waited = At(r, "latch") - At(r, "held");
+    EXPECT_GE(waited, 300);
+    EXPECT_LE(waited, 302);
+    // The partner stays linked and playing, so only the latch ends the list.
+    EXPECT_EQ(At(r, "ended"), At(r, "latch"));
+    EXPECT_EQ(At(r, "killed"), 1);
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, AGroupChangeAfterTheGhostBlocksEndsTheScreenWith26) {
+    clNamespaceLab lab(2);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
+    const std::string base = root.path();
+    const pid_t honest = lab.spawn(0, dirs[0], [=] {
+        return HonestCabinet(0, 2, {1, 1}, base, NO_FAULT, true, 60, true);
+    });
+    const pid_t changer = lab.spawn(1, dirs[1], [=] { return GroupChangeCabinet(1, 2, base); });
+    EXPECT_EQ(lab.wait(honest, 120), 0);
+    EXPECT_EQ(lab.wait(changer, 120), 0);
+    nsNetTest::StopScripts(dirs);
+    const auto r = clResultFile(root.file("cab0.txt")).read();
+    ASSERT_EQ(At(r, "arrived"), 1);
+    EXPECT_EQ(At(r, "mask"), 0x3) << "settled before the change";
+    EXPECT_EQ(At(r, "latch"), 1);
+    EXPECT_EQ(At(r, "code"), 26);
+    EXPECT_EQ(At(r, "ended_at"), At(r, "latch_at"));
+    // Seen before the race set-up: no photo was prepared or exchanged.
+    EXPECT_EQ(At(r, "photos_ready"), 0);
+    EXPECT_EQ(At(r, "passes"), 0);
 }
 
 TEST_F(SeqGameRuleBattleNamespaceTest, AHostileMemberIsBoundedAndRefused) {
