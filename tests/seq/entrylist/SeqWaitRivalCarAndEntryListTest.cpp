@@ -7,9 +7,12 @@
 
 #include <ctime>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "audio/SNDCallLog.h"
 #include "common/Locale.h"
+#include "common/SpriteManager.h"
 #include "game/ghost/Ghost.h"
 #include "game/ghost/GhostManager.h"
 #include "graphics/FrameBufferObjectManager.h"
@@ -18,6 +21,7 @@
 #include "seq/AttractFixture.h"
 #include "seq/entrylist/EntryListCarDisp.h"
 #include "seq/entrylist/SeqWaitRivalCarAndEntryList.h"
+#include "seq/util/menu/racer_list/RacerList.h"
 
 namespace {
 
@@ -202,6 +206,44 @@ TEST_F(SeqWaitRivalCarAndEntryListTest, RaceCarsOfTheResourceHolderAreShownAndNo
     EXPECT_EQ(holder.GetCarDisp(enGameEntry(0)), race[0]);
     EXPECT_EQ(holder.GetCarDisp(enGameEntry(4)), race[1]);
     for (clCarDisp2* c : race) EXPECT_NE(c->GetBodyModel(clCarDispInterface::LOD_LOW), nullptr);
+}
+
+TEST_F(SeqWaitRivalCarAndEntryListTest, BadgesPhotosAndTheHighlightedWindowByEntry) {
+    std::string error;
+    for (const char* w : {"csv/car", "model/car"})
+        ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
+    m_game->m_pcbId = 1;
+    // Entry 0 a partner, 1 this cabinet's own, 4 a ghost that is no mate.
+    const struct {
+        int entry, kind;
+        std::vector<int> shown, absent;
+    } cases[] = {
+        {0, 2, {353, 759, 2327}, {1206, 1207, 763}},
+        {1, 1, {354, 760, 1207, 2328}, {1206, 763}},
+        {4, 6, {2331}, {353, 354, 759, 760, 763, 1210, 1206, 1207}},
+    };
+    for (const auto& c : cases) clGame::SetStGamePlayer(&m_game->m_player[c.entry], enGamePlayer(c.kind));
+    const clMatrix44f camera;
+    nsSeqWaitRivalCarAndEntryList::cl2DMenuForCarDisp menu(camera,
+                                                           nsSeqWaitRivalCarAndEntryList::stRacerListParam{});
+    for (int i = 0; i < 3; ++i) {
+        const auto& c = cases[i];
+        ASSERT_NE(menu.cars[i], nullptr) << c.entry;
+        ASSERT_EQ(menu.cars[i]->entry, c.entry);
+        clRacerIcon& icon = *menu.cars[i]->icon;
+        icon.Update();
+        icon.Draw();
+        std::set<int> images;
+        const clSpriteManager* sm =
+            icon.spriteManager ? icon.spriteManager.get() : clSpriteManager::getDefault();
+        ASSERT_NE(sm, nullptr);
+        for (int k = 0; k < sm->getDrawCount(); ++k) images.insert(sm->getDrawEntry(k)->image);
+        std::string all;
+        for (int im : images) all += std::to_string(im) + " ";
+        for (int im : c.shown)
+            EXPECT_EQ(images.count(im), 1u) << "entry " << c.entry << " lacks " << im << ": " << all;
+        for (int im : c.absent) EXPECT_EQ(images.count(im), 0u) << "entry " << c.entry << " shows " << im;
+    }
 }
 
 TEST(EntryListProjectionCentre, ScreenPlaceToCentre) {
