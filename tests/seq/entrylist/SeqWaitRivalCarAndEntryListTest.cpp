@@ -1,8 +1,9 @@
 // The entry list's steps on their own (no entrants, so no cars): the hold
 // before the show, the show's length at both frame rates, the shutter's two
 // cues, the link-failure flag of a battle partner that never arrives, the
-// ghost log and the projection centre; and the race cars of the resource
-// holder, shown and left to it.
+// ghost log and the projection centre; the race cars of the resource
+// holder, shown and left to it; and each entrant's badge, photo and window
+// highlight.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -213,7 +214,8 @@ TEST_F(SeqWaitRivalCarAndEntryListTest, BadgesPhotosAndTheHighlightedWindowByEnt
     for (const char* w : {"csv/car", "model/car"})
         ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
     m_game->m_pcbId = 1;
-    // Entry 0 a partner, 1 this cabinet's own, 4 a ghost that is no mate.
+    // Entry 0 a partner, 1 this cabinet's own, 4 a ghost that is no mate and
+    // 5 one in the PIN player's mate list.
     const struct {
         int entry, kind;
         std::vector<int> shown, absent;
@@ -221,12 +223,25 @@ TEST_F(SeqWaitRivalCarAndEntryListTest, BadgesPhotosAndTheHighlightedWindowByEnt
         {0, 2, {353, 759, 2327}, {1206, 1207, 763}},
         {1, 1, {354, 760, 1207, 2328}, {1206, 763}},
         {4, 6, {2331}, {353, 354, 759, 760, 763, 1210, 1206, 1207}},
+        {5, 6, {763, 1210, 2332}, {353, 354, 759, 760, 1206, 1207}},
     };
+    auto ghost = std::make_unique<clGhost>();
+    for (int k = 0; k < 2; ++k) {
+        stGhostExtract slot;
+        slot.m_pcb = 0;
+        slot.m_db = GHOST_DB_PIN;
+        slot.m_type = GHOST_TYPE_PIN_DB;
+        slot.m_id = clGhostId(clGhostId::PPL, 70 + k, 1);
+        ASSERT_TRUE(ghost->SetExtract(k, &slot));
+    }
+    m_game->m_pinLoaded = true;
+    m_game->GetPinPlayerData().m_header.m_id = clGhostId(clGhostId::PPL, 42, 1);
+    m_game->GetPinPlayerData().m_mate[3] = clGhostId(clGhostId::PPL, 71, 1);
     for (const auto& c : cases) clGame::SetStGamePlayer(&m_game->m_player[c.entry], enGamePlayer(c.kind));
     const clMatrix44f camera;
     nsSeqWaitRivalCarAndEntryList::cl2DMenuForCarDisp menu(camera,
                                                            nsSeqWaitRivalCarAndEntryList::stRacerListParam{});
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const auto& c = cases[i];
         ASSERT_NE(menu.cars[i], nullptr) << c.entry;
         ASSERT_EQ(menu.cars[i]->entry, c.entry);
