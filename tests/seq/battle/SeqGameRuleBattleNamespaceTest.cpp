@@ -406,13 +406,10 @@ int HostileCabinet(int id, int n, const std::string& root) {
     return 0;
 }
 
-// Runs the screen until it ends with 26, noting the frame on which the link
-// dropped partner 1's record (its values read as defaults), the frame on which
-// the screen's own look first showed it lost, the latch and the end. With
-// everyFrame the frame loop's link check runs after every frame, as in the
-// application; without it, only from the latch on, so the screen's own limit
-// can be seen.
-int ReadinessCabinet(int id, int n, const std::string& root, bool everyFrame) {
+// Runs the screen, with the frame loop's link check after every frame as in
+// the application, until it ends with 26, noting the frame on which the link
+// first showed partner 1 lost, the latch and the end.
+int ReadinessCabinet(int id, int n, const std::string& root) {
     clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
     clBattleBed bed;
     if (!bed.Up(id)) return 3;
@@ -427,27 +424,27 @@ int ReadinessCabinet(int id, int n, const std::string& root, bool everyFrame) {
         if (!net.isAddressReady()) return 2;
         net.start();
         if (!Linked(net, n)) return 5;
+        // As the title screen leaves it: a partner whose connection drops is no longer present.
+        net.SetCheckNewConnect(true);
         PublishEntry(net, game, id, 1);
         res.put("arrived",
                 UpdateUntil(net, [&] { return net.isBattleEntry(1) && net.getFoundCount() == n; }));
         bed.m_app->m_next_seq = -1;
         auto* f = bed.m_app->CreateFiber<clSeqGameRuleBattleThread>();
         if (!f) return 4;
-        int frame = 0, dropped = -1, lost = -1, latch = -1, ended = -1;
+        int frame = 0, lost = -1, latch = -1, ended = -1;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
         while (ended < 0 && std::chrono::steady_clock::now() < end) {
             bed.Step();
             ++frame;
             if (bed.m_app->m_link_force_error && latch < 0) latch = frame;
-            if (everyFrame || latch >= 0) bed.m_app->NetConnectionError(nullptr);
+            bed.m_app->NetConnectionError(nullptr);
             if (bed.m_app->m_next_seq == 26) ended = frame;
             net.update();
-            if (dropped < 0 && !net.isPlay(1)) dropped = frame;
             if (lost < 0 && (!net.CheckFound(1) || !net.isFound(1) || net.getConnectError(1))) lost = frame;
             usleep(2000);
         }
         bed.Step(3);
-        res.put("dropped", dropped);
         res.put("lost", lost);
         res.put("latch", latch);
         res.put("ended", ended);
@@ -686,43 +683,29 @@ TEST_F(SeqGameRuleBattleNamespaceTest, FourHonestCabinetsAgreeOnEverything) {
     ExpectAgreement(c, Run(c.courses, false));
 }
 
-TEST_F(SeqGameRuleBattleNamespaceTest, APartnerKilledDuringReadinessEndsTheScreenWith26) {
-    for (const bool everyFrame : {false, true}) {
-        SCOPED_TRACE(everyFrame ? "link check every frame" : "link check from the latch on");
-        clNamespaceLab lab(2);
-        ASSERT_TRUE(lab.ok());
-        nsTest::clTempDir root;
-        const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
-        const std::string base = root.path();
-        const pid_t honest = lab.spawn(0, dirs[0], [=] { return ReadinessCabinet(0, 2, base, everyFrame); });
-        const pid_t killed = lab.spawn(1, dirs[1], [=] { return KilledCabinet(1, 2); });
-        EXPECT_EQ(lab.wait(killed, 120), 128 + SIGKILL);
-        EXPECT_EQ(lab.wait(honest, 120), 0);
-        nsNetTest::StopScripts(dirs);
-        const auto r = clResultFile(root.file("cab0.txt")).read();
-        ASSERT_EQ(At(r, "arrived"), 1);
-        EXPECT_EQ(At(r, "mask"), 0x3);
-        EXPECT_EQ(At(r, "join"), 16) << "still waiting for readiness";
-        ASSERT_GT(At(r, "ended"), 0) << "ended with 26";
-        EXPECT_EQ(At(r, "killed"), 1);
-        if (!everyFrame) {
-            // The screen's own limit: 4 s at 10 frames a second after the
-            // frame that first saw the partner lost; 26 on the latch's frame.
-            ASSERT_GT(At(r, "lost"), 0);
-            const long after = At(r, "latch") - At(r, "lost");
-            EXPECT_GE(after, 40);
-            EXPECT_LE(after, 43);
-            EXPECT_EQ(At(r, "ended"), At(r, "latch"));
-        } else {
-            // The link drops a killed partner's record long before its found
-            // table lets it go, so the frame loop's 5 s loss rule ends the
-            // screen first.
-            ASSERT_GT(At(r, "dropped"), 0);
-            const long after = At(r, "ended") - At(r, "dropped");
-            EXPECT_GE(after, 49);
-            EXPECT_LE(after, 52);
-        }
-    }
+TEST_F(SeqGameRuleBattleNamespaceTest, APartnerKilledDuringReadinessEndsTheScreenWith26AfterFourSeconds) {
+    clNamespaceLab lab(2);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
+    const std::string base = root.path();
+    const pid_t honest = lab.spawn(0, dirs[0], [=] { return ReadinessCabinet(0, 2, base); });
+    const pid_t killed = lab.spawn(1, dirs[1], [=] { return KilledCabinet(1, 2); });
+    EXPECT_EQ(lab.wait(killed, 120), 128 + SIGKILL);
+    EXPECT_EQ(lab.wait(honest, 120), 0);
+    nsNetTest::StopScripts(dirs);
+    const auto r = clResultFile(root.file("cab0.txt")).read();
+    ASSERT_EQ(At(r, "arrived"), 1);
+    EXPECT_EQ(At(r, "mask"), 0x3);
+    EXPECT_EQ(At(r, "join"), 16) << "still waiting for readiness";
+    ASSERT_GT(At(r, "lost"), 0);
+    // 4 s at 10 frames a second after the frame that first saw it lost,
+    // before the link check's own 5 s; 26 on the latch's frame.
+    const long after = At(r, "latch") - At(r, "lost");
+    EXPECT_GE(after, 40);
+    EXPECT_LE(after, 43);
+    EXPECT_EQ(At(r, "ended"), At(r, "latch"));
+    EXPECT_EQ(At(r, "killed"), 1);
 }
 
 TEST_F(SeqGameRuleBattleNamespaceTest, AReceiverThatStopsAcknowledgingEndsTheExchangeAfter3600Passes) {
