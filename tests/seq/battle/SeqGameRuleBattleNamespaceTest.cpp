@@ -2,11 +2,13 @@
 // network namespace of its own running the real rule screen over its real
 // link object: the group, the leader and the voted course agree, the
 // partners' players are taken over, the ghost slots are byte-identical with
-// the table's shares, and every photo crosses in 45 chunks. A hostile member
-// publishes crafted values and records; the honest cabinets bound or refuse
-// them and still agree. A partner killed during readiness and one that stops
-// acknowledging photo chunks each raise the link-failure latch after their
-// limits.
+// the table's shares, every photo crosses in 45 chunks, and the cabinets
+// then meet in the entry list. A hostile member publishes crafted values and
+// records; the honest cabinets bound or refuse them and still agree. A
+// partner killed during readiness, one that stops acknowledging photo chunks,
+// one that never leaves, one that changes its group after the ghost blocks
+// and one that never reaches the entry list each raise the link-failure latch,
+// and the frame loop's link check then ends the screen with 26.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,6 +33,7 @@
 #include "seq/battle/FaceExchange.h"
 #include "seq/battle/SeqGameRuleBattle.h"
 #include "seq/battle/SeqGameRuleBattlePimpl.h"
+#include "seq/entrylist/SeqWaitRivalCarAndEntryList.h"
 
 using nsNetTest::clNamespaceLab;
 using nsNetTest::clResultFile;
@@ -157,11 +160,44 @@ long SlotHash(clGhost& ghost) {
 }
 
 // Faults an otherwise honest cabinet can show; with one in the group every
-// cabinet stops at its link-failure latch.
-enum emFault { NO_FAULT, FROZEN_ACKS };
+// cabinet stops at its link-failure latch. NEVER_LEAVES holds the first rule
+// page, so the title page never comes round and the cabinet never publishes
+// the leaving state.
+enum emFault { NO_FAULT, FROZEN_ACKS, NEVER_LEAVES };
 
+// The entry list after the rule screen: the frame on which every member of
+// the group shows 19..21, and the frame on which the hold ends.
+void MeetInTheEntryList(clBattleBed& bed, clNet& net, clResultFile& res) {
+    clGame& game = *bed.m_game;
+    bed.m_app->m_next_seq = -1;
+    auto* list = bed.m_app->CreateFiber<clSeqWaitRivalCarAndEntryListThread>();
+    if (!list) return;
+    auto allListed = [&] {
+        for (int k = 0; k < 4; ++k)
+            if ((game.m_battlePcbBits >> k & 1) && !(net.getJoinState(k) >= 19 && net.getJoinState(k) <= 21))
+                return false;
+        return true;
+    };
+    int frame = 0, seen = -1, held = -1;
+    for (; bed.LiveFibers() > 0 && frame < 3000; ++frame) {
+        bed.Step();
+        // The list looks at the link as the last update left it, as this does.
+        if (seen < 0 && list->GetStep() == 3 && allListed()) seen = frame;
+        if (held < 0 && list->GetStep() > 3) held = frame;
+        net.update();
+        usleep(500);
+    }
+    res.put("list_frames", frame);
+    res.put("list_code", bed.m_app->m_next_seq);
+    res.put("list_hold", seen >= 0 && held >= 0 ? held - seen : -1);
+    res.put("list_latch", bed.m_app->m_link_force_error);
+    bed.KillAll();
+}
+
+// linkCheck runs the frame loop's link check after every frame, as the
+// application does.
 int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::string& root, emFault fault,
-                  bool stopAtLatch, int rate) {
+                  bool stopAtLatch, int rate, bool linkCheck) {
     clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
     clBattleBed bed;
     if (!bed.Up(id)) return 3;
@@ -199,17 +235,20 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
         const clSeqGameRuleBattleThread::stPimpl* s = f->m_pimpl.get();
         int frames = 0, passes = 0, copied = 0, refused = 0;
         bool photosReady = false, acksFrozen = false;
-        int leftAt = -1, latchAt = -1;
+        int leftAt = -1, latchAt = -1, endedAt = -1;
         uint8_t frozen[4] = {};
         while (bed.LiveFibers() > 0 && frames < 8000) {
+            if (fault == NEVER_LEAVES) f->m_pimpl->pageCountdown = 180;
             if (s->preparePhotos) f->Draw();
             photosReady = photosReady || s->photosReady;
             passes = s->photoPasses;
             copied = s->copiedChunks;
             refused = s->refusedChunks;
             bed.Step();
+            if (linkCheck) bed.m_app->NetConnectionError(nullptr);
             if (bed.m_app->m_link_force_error && latchAt < 0) latchAt = frames;
-            if (stopAtLatch && latchAt >= 0) break;
+            if (bed.m_app->m_next_seq == 26 && endedAt < 0) endedAt = frames;
+            if (stopAtLatch && latchAt >= 0 && (!linkCheck || endedAt >= 0 || frames > latchAt + 10)) break;
             // The scene changes with the join state; the link shows it after its update.
             if (leftAt < 0 && int(game.m_scene) == 18) leftAt = frames;
             if (fault == FROZEN_ACKS && s->photoPasses > 0) {
@@ -229,12 +268,14 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
         res.put("passes_end", s->photoPasses);
         res.put("left_at", leftAt);
         res.put("latch_at", latchAt);
+        res.put("ended_at", endedAt);
         int received = 0;
         for (const auto& slot : nsSeqGameRuleBattle::pixcam) received += slot.received;
         res.put("received", received);
         bed.KillAll();  // the ended screen goes: its destructor installs the photos
         res.put("frames", frames);
-        res.put("code", bed.m_app->m_next_seq);
+        const int code = bed.m_app->m_next_seq;
+        res.put("code", code);
         res.put("latch", bed.m_app->m_link_force_error);
         res.put("mask", game.m_battlePcbBits);
         res.put("leader", game.m_battleLeader);
@@ -273,6 +314,7 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
             for (unsigned char b : got) uniform = uniform && b == got[0];
             res.put(k + "photo", uniform ? got[0] : -1);
         }
+        if (!stopAtLatch && code == 0) MeetInTheEntryList(bed, net, res);
         Linger(net, root, n);
     }
     bed.Down();
@@ -364,8 +406,9 @@ int HostileCabinet(int id, int n, const std::string& root) {
     return 0;
 }
 
-// Runs the screen until the link-failure latch, noting the frame on which the
-// link first showed partner 1 lost and the frame of the latch.
+// Runs the screen, with the frame loop's link check after every frame as in
+// the application, until it ends with 26, noting the frame on which the link
+// first showed partner 1 lost, the latch and the end.
 int ReadinessCabinet(int id, int n, const std::string& root) {
     clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
     clBattleBed bed;
@@ -381,28 +424,138 @@ int ReadinessCabinet(int id, int n, const std::string& root) {
         if (!net.isAddressReady()) return 2;
         net.start();
         if (!Linked(net, n)) return 5;
+        // As the title screen leaves it: a partner whose connection drops is no longer present.
+        net.SetCheckNewConnect(true);
         PublishEntry(net, game, id, 1);
         res.put("arrived",
                 UpdateUntil(net, [&] { return net.isBattleEntry(1) && net.getFoundCount() == n; }));
         bed.m_app->m_next_seq = -1;
         auto* f = bed.m_app->CreateFiber<clSeqGameRuleBattleThread>();
         if (!f) return 4;
-        int frame = 0, lost = -1, latch = -1;
+        int frame = 0, lost = -1, latch = -1, ended = -1;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-        while (bed.LiveFibers() > 0 && latch < 0 && std::chrono::steady_clock::now() < end) {
+        while (ended < 0 && std::chrono::steady_clock::now() < end) {
             bed.Step();
             ++frame;
-            if (bed.m_app->m_link_force_error) latch = frame;
+            if (bed.m_app->m_link_force_error && latch < 0) latch = frame;
+            bed.m_app->NetConnectionError(nullptr);
+            if (bed.m_app->m_next_seq == 26) ended = frame;
             net.update();
             if (lost < 0 && (!net.CheckFound(1) || !net.isFound(1) || net.getConnectError(1))) lost = frame;
             usleep(2000);
         }
+        bed.Step(3);
         res.put("lost", lost);
         res.put("latch", latch);
+        res.put("ended", ended);
+        res.put("killed", bed.LiveFibers() == 0);
         res.put("join", net.getJoinState(id));
         res.put("mask", game.m_battlePcbBits);
     }
     bed.Down();
+    return 0;
+}
+
+// Cabinet 0 in the entry list of a battle with cabinet 1, which stays linked
+// and playing but never leaves the rule screen's leaving state: the list holds
+// for 30 s of frames, then the frame loop's link check ends it with 26.
+int ListWaitCabinet(int id, int n, const std::string& root) {
+    clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
+    clBattleBed bed;
+    if (!bed.Up(id)) return 3;
+    {
+        clAppSystem::getInstance()->setFrameRate(10);  // 30 s are 300 frames
+        clGame& game = *bed.m_game;
+        game.m_mode = GAME_MODE_BATTLE;
+        game.m_battlePcbBits = game.m_battlePcbBitsOld = 0x3;
+        game.m_battleMember[0] = game.m_battleMember[1] = true;
+        clNet net;
+        net.applySettings({GROUP, id, n});
+        if (!net.isAddressReady()) return 2;
+        net.start();
+        if (!Linked(net, n)) return 5;
+        PublishEntry(net, game, id, 1);
+        res.put("arrived", UpdateUntil(net, [&] { return net.isJoinState(1, 18) && net.isPlay(1); }));
+        bed.m_app->m_next_seq = -1;
+        auto* list = bed.m_app->CreateFiber<clSeqWaitRivalCarAndEntryListThread>();
+        if (!list) return 4;
+        int frame = 0, held = -1, latch = -1, ended = -1, step = -1;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ended < 0 && std::chrono::steady_clock::now() < end) {
+            bed.Step();
+            bed.m_app->NetConnectionError(nullptr);
+            if (held < 0 && list->GetStep() == 3) held = frame;
+            if (latch < 0 && bed.m_app->m_link_force_error) latch = frame, step = list->GetStep();
+            if (bed.m_app->m_next_seq == 26) ended = frame;
+            net.update();
+            ++frame;
+            usleep(1000);
+        }
+        bed.Step(3);
+        res.put("held", held);
+        res.put("latch", latch);
+        res.put("latch_step", step);
+        res.put("ended", ended);
+        res.put("killed", bed.LiveFibers() == 0);
+        std::ofstream(root + "/done" + std::to_string(id)) << 1;
+    }
+    bed.Down();
+    return 0;
+}
+
+// Plays along with cabinet 0 as a member (its join states and masks, a
+// cleared ghost block) until cabinet 0 shows its ghost block ready, then
+// publishes a group of its own with its ready flag.
+int GroupChangeCabinet(int id, int n, const std::string& root) {
+    clGame game;
+    game.m_pcbId = id;
+    clNet net;
+    net.applySettings({GROUP, id, n});
+    if (!net.isAddressReady()) return 2;
+    net.start();
+    bool linked = false;
+    for (int k = 0; k < 3 && !linked; ++k) linked = Linked(net, n);
+    if (!linked) return 5;
+    PublishEntry(net, game, id, 1);
+    const uint8_t cleared[1260] = {};
+    net.setExtract(cleared, 0, sizeof cleared);
+    bool changed = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!Exists(root + "/done0") && std::chrono::steady_clock::now() < end) {
+        net.setJoinState(net.getJoinState(0) > 0 ? net.getJoinState(0) : 15);
+        changed = changed || net.getNextExtract(0) == 1;
+        const int mask = changed ? 1 << id : net.getBattlePcbBit(0);
+        net.setBattlePcbBit(mask);
+        net.setBattlePcbBitOld(mask);
+        if (changed) net.setNextExtract(1);
+        net.update();
+        usleep(2000);
+    }
+    std::ofstream(root + "/done" + std::to_string(id)) << 1;
+    return changed ? 0 : 6;
+}
+
+// Plays along as a member that reached the leaving state and stays there.
+int StuckLeavingCabinet(int id, int n, const std::string& root) {
+    clGame game;
+    game.m_pcbId = id;
+    clNet net;
+    net.applySettings({GROUP, id, n});
+    if (!net.isAddressReady()) return 2;
+    net.start();
+    bool linked = false;
+    for (int k = 0; k < 3 && !linked; ++k) linked = Linked(net, n);
+    if (!linked) return 5;
+    PublishEntry(net, game, id, 1);
+    net.setJoinState(18);
+    net.setBattleEntry(false);
+    net.setBattlePcbBit(0x3);
+    net.setBattlePcbBitOld(0x3);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!Exists(root + "/done0") && std::chrono::steady_clock::now() < end) {
+        net.update();
+        usleep(2000);
+    }
     return 0;
 }
 
@@ -449,7 +602,9 @@ protected:
         std::vector<pid_t> pids;
         for (int i = 0; i < honest; ++i)
             pids.push_back(lab.spawn(i, dirs[i], [=] {
-                return HonestCabinet(i, n, courses, base, i == 1 ? fault : NO_FAULT, fault != NO_FAULT, rate);
+                // Cabinet 1 shows the fault; cabinet 0 ends through the frame loop's link check.
+                return HonestCabinet(i, n, courses, base, i == 1 ? fault : NO_FAULT, fault != NO_FAULT, rate,
+                                     i == 0 && fault != NO_FAULT);
             }));
         if (hostile)
             pids.push_back(lab.spawn(honest, dirs[honest], [=] { return HostileCabinet(honest, n, base); }));
@@ -466,52 +621,69 @@ long At(const std::map<std::string, long>& r, const std::string& key) {
     return r.count(key) ? r.at(key) : -999;
 }
 
-TEST_F(SeqGameRuleBattleNamespaceTest, HonestCabinetsAgreeOnEverything) {
-    const struct {
-        const char* what;
-        std::vector<int> courses;
-        int course, ghosts;
-    } cases[] = {
-        {"two cabinets, two courses: the lower cabinet's", {3, 1}, 3, 6},
-        {"four cabinets, two votes against one each", {2, 4, 2, 1}, 2, 4},
-    };
-    for (const auto& c : cases) {
-        const auto r = Run(c.courses, false);
-        const int n = int(c.courses.size());
-        ASSERT_EQ(int(r.size()), n) << c.what;
-        for (int i = 0; i < n; ++i) {
-            const auto& m = r[std::size_t(i)];
-            SCOPED_TRACE(std::string(c.what) + ", cabinet " + std::to_string(i));
-            ASSERT_EQ(At(m, "arrived"), 1);
-            EXPECT_EQ(At(m, "code"), 0);
-            EXPECT_EQ(At(m, "latch"), 0);
-            EXPECT_EQ(At(m, "mask"), (1 << n) - 1);
-            EXPECT_EQ(At(m, "leader"), 0);
-            EXPECT_EQ(At(m, "course"), c.course);
-            EXPECT_EQ(At(m, "join"), 18);
-            EXPECT_EQ(At(m, "slots"), At(r[0], "slots")) << "byte-identical ghost slots";
-            EXPECT_LE(At(m, "ghosts"), c.ghosts);
-            EXPECT_EQ(At(m, "default_twice"), 0);
-            // One photo from each other cabinet, 45 chunks each.
-            EXPECT_EQ(At(m, "copied"), 45 * (n - 1));
-            EXPECT_EQ(At(m, "refused"), 0);
-            EXPECT_EQ(At(m, "received"), n - 1);
-            for (int e = 0; e < n; ++e) {
-                const std::string k = "e" + std::to_string(e) + "_";
-                EXPECT_EQ(At(m, k + "car"), Car(e)) << e;
-                EXPECT_EQ(At(m, k + "stars"), Stars(e)) << e;
-                if (e == i) continue;
-                EXPECT_EQ(At(m, k + "kind"), 2 + e) << e;
-                EXPECT_EQ(At(m, k + "colour"), e + 1) << e;
-                EXPECT_EQ(At(m, k + "pin"), e % 10 * 10 + (e + 11) % 10) << e;
-                EXPECT_EQ(At(m, k + "dummy"), 10 + e) << e;
-                EXPECT_EQ(At(m, k + "photo"), PhotoByte(e)) << e;
-            }
+struct stHonestCase {
+    const char* what;
+    std::vector<int> courses;
+    int course, ghosts;
+};
+
+// Every honest cabinet agrees on everything, then meets the others in the
+// entry list.
+void ExpectAgreement(const stHonestCase& c, const std::vector<std::map<std::string, long>>& r) {
+    const int n = int(c.courses.size());
+    ASSERT_EQ(int(r.size()), n) << c.what;
+    for (int i = 0; i < n; ++i) {
+        const auto& m = r[std::size_t(i)];
+        SCOPED_TRACE(std::string(c.what) + ", cabinet " + std::to_string(i));
+        ASSERT_EQ(At(m, "arrived"), 1);
+        EXPECT_EQ(At(m, "code"), 0);
+        EXPECT_EQ(At(m, "latch"), 0);
+        EXPECT_EQ(At(m, "mask"), (1 << n) - 1);
+        EXPECT_EQ(At(m, "leader"), 0);
+        EXPECT_EQ(At(m, "course"), c.course);
+        EXPECT_EQ(At(m, "join"), 18);
+        EXPECT_EQ(At(m, "slots"), At(r[0], "slots")) << "byte-identical ghost slots";
+        EXPECT_LE(At(m, "ghosts"), c.ghosts);
+        EXPECT_EQ(At(m, "default_twice"), 0);
+        // One photo from each other cabinet, 45 chunks each.
+        EXPECT_EQ(At(m, "copied"), 45 * (n - 1));
+        EXPECT_EQ(At(m, "refused"), 0);
+        EXPECT_EQ(At(m, "received"), n - 1);
+        for (int e = 0; e < n; ++e) {
+            const std::string k = "e" + std::to_string(e) + "_";
+            EXPECT_EQ(At(m, k + "car"), Car(e)) << e;
+            EXPECT_EQ(At(m, k + "stars"), Stars(e)) << e;
+            if (e == i) continue;
+            EXPECT_EQ(At(m, k + "kind"), 2 + e) << e;
+            EXPECT_EQ(At(m, k + "colour"), e + 1) << e;
+            EXPECT_EQ(At(m, k + "pin"), e % 10 * 10 + (e + 11) % 10) << e;
+            EXPECT_EQ(At(m, k + "dummy"), 10 + e) << e;
+            EXPECT_EQ(At(m, k + "photo"), PhotoByte(e)) << e;
         }
+        // They meet in the entry list: its hold ends 16 frames after all are in it.
+        EXPECT_EQ(At(m, "list_code"), 0);
+        EXPECT_EQ(At(m, "list_latch"), 0);
+        EXPECT_EQ(At(m, "list_hold"), 16);
     }
 }
 
-TEST_F(SeqGameRuleBattleNamespaceTest, APartnerKilledDuringReadinessRaisesTheLinkFailureAfterFourSeconds) {
+// One case a test, so that the runs can go side by side.
+TEST_F(SeqGameRuleBattleNamespaceTest, TwoHonestCabinetsAgreeOnEverything) {
+    const stHonestCase c{"two cabinets, two courses: the lower cabinet's", {3, 1}, 3, 6};
+    ExpectAgreement(c, Run(c.courses, false));
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, ThreeHonestCabinetsAgreeOnEverything) {
+    const stHonestCase c{"three cabinets, two votes against one", {4, 1, 1}, 1, 5};
+    ExpectAgreement(c, Run(c.courses, false));
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, FourHonestCabinetsAgreeOnEverything) {
+    const stHonestCase c{"four cabinets, two votes against one each", {2, 4, 2, 1}, 2, 4};
+    ExpectAgreement(c, Run(c.courses, false));
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, APartnerKilledDuringReadinessEndsTheScreenWith26AfterFourSeconds) {
     clNamespaceLab lab(2);
     ASSERT_TRUE(lab.ok());
     nsTest::clTempDir root;
@@ -527,10 +699,13 @@ TEST_F(SeqGameRuleBattleNamespaceTest, APartnerKilledDuringReadinessRaisesTheLin
     EXPECT_EQ(At(r, "mask"), 0x3);
     EXPECT_EQ(At(r, "join"), 16) << "still waiting for readiness";
     ASSERT_GT(At(r, "lost"), 0);
-    // 4 s at 10 frames a second after the frame that first saw it lost.
+    // 4 s at 10 frames a second after the frame that first saw it lost,
+    // before the link check's own 5 s; 26 on the latch's frame.
     const long after = At(r, "latch") - At(r, "lost");
     EXPECT_GE(after, 40);
     EXPECT_LE(after, 43);
+    EXPECT_EQ(At(r, "ended"), At(r, "latch"));
+    EXPECT_EQ(At(r, "killed"), 1);
 }
 
 TEST_F(SeqGameRuleBattleNamespaceTest, AReceiverThatStopsAcknowledgingEndsTheExchangeAfter3600Passes) {
@@ -543,11 +718,80 @@ TEST_F(SeqGameRuleBattleNamespaceTest, AReceiverThatStopsAcknowledgingEndsTheExc
         EXPECT_EQ(At(m, "latch"), 1);
         EXPECT_EQ(At(m, "passes_end"), 3601);
     }
+    EXPECT_EQ(At(r[0], "code"), 26);
+    EXPECT_EQ(At(r[0], "ended_at"), At(r[0], "latch_at"));
     // Cabinet 0 took cabinet 1's whole photo; cabinet 1 never had all of 0's.
     EXPECT_EQ(At(r[0], "received"), 1);
     EXPECT_EQ(At(r[0], "e1_photo"), PhotoByte(1));
     EXPECT_EQ(At(r[1], "received"), 0);
     EXPECT_EQ(At(r[1], "e0_photo"), 0);
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, APartnerThatNeverLeavesEndsTheScreenWith26AfterThirtySeconds) {
+    // 30 s at 10 frames a second. Cabinet 1's title page never comes round,
+    // so it never publishes the leaving state and its own limit runs too.
+    const auto r = Run({1, 1}, false, NEVER_LEAVES, 10);
+    ASSERT_EQ(r.size(), 2u);
+    const auto& m = r[0];
+    ASSERT_EQ(At(m, "arrived"), 1);
+    EXPECT_EQ(At(m, "latch"), 1);
+    EXPECT_EQ(At(m, "join"), 18);
+    ASSERT_GE(At(m, "left_at"), 0);
+    const long waited = At(m, "latch_at") - At(m, "left_at");
+    EXPECT_GE(waited, 300);
+    EXPECT_LE(waited, 302);
+    EXPECT_EQ(At(m, "code"), 26);
+    EXPECT_EQ(At(m, "ended_at"), At(m, "latch_at"));
+    EXPECT_EQ(At(r[1], "latch"), 1);
+    EXPECT_EQ(At(r[1], "join"), 17);
+    EXPECT_EQ(At(r[1], "left_at"), -1);
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, APartnerThatNeverReachesTheEntryListEndsItWith26AfterThirtySeconds) {
+    clNamespaceLab lab(2);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
+    const std::string base = root.path();
+    const pid_t waiting = lab.spawn(0, dirs[0], [=] { return ListWaitCabinet(0, 2, base); });
+    const pid_t stuck = lab.spawn(1, dirs[1], [=] { return StuckLeavingCabinet(1, 2, base); });
+    EXPECT_EQ(lab.wait(waiting, 120), 0);
+    EXPECT_EQ(lab.wait(stuck, 120), 0);
+    nsNetTest::StopScripts(dirs);
+    const auto r = clResultFile(root.file("cab0.txt")).read();
+    ASSERT_EQ(At(r, "arrived"), 1);
+    ASSERT_GE(At(r, "held"), 0);
+    EXPECT_EQ(At(r, "latch_step"), 3) << "still holding";
+    const long waited = At(r, "latch") - At(r, "held");
+    EXPECT_GE(waited, 300);
+    EXPECT_LE(waited, 302);
+    // The partner stays linked and playing, so only the latch ends the list.
+    EXPECT_EQ(At(r, "ended"), At(r, "latch"));
+    EXPECT_EQ(At(r, "killed"), 1);
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, AGroupChangeAfterTheGhostBlocksEndsTheScreenWith26) {
+    clNamespaceLab lab(2);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
+    const std::string base = root.path();
+    const pid_t honest = lab.spawn(0, dirs[0], [=] {
+        return HonestCabinet(0, 2, {1, 1}, base, NO_FAULT, true, 60, true);
+    });
+    const pid_t changer = lab.spawn(1, dirs[1], [=] { return GroupChangeCabinet(1, 2, base); });
+    EXPECT_EQ(lab.wait(honest, 120), 0);
+    EXPECT_EQ(lab.wait(changer, 120), 0);
+    nsNetTest::StopScripts(dirs);
+    const auto r = clResultFile(root.file("cab0.txt")).read();
+    ASSERT_EQ(At(r, "arrived"), 1);
+    EXPECT_EQ(At(r, "mask"), 0x3) << "settled before the change";
+    EXPECT_EQ(At(r, "latch"), 1);
+    EXPECT_EQ(At(r, "code"), 26);
+    EXPECT_EQ(At(r, "ended_at"), At(r, "latch_at"));
+    // Seen before the race set-up: no photo was prepared or exchanged.
+    EXPECT_EQ(At(r, "photos_ready"), 0);
+    EXPECT_EQ(At(r, "passes"), 0);
 }
 
 TEST_F(SeqGameRuleBattleNamespaceTest, AHostileMemberIsBoundedAndRefused) {

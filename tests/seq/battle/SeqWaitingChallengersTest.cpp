@@ -1,6 +1,7 @@
 // The wait for challengers without a link: nobody offers a battle, so it
-// plays in and leaves with 22 through the half-second fade; and the city
-// backgrounds by the link's value.
+// plays in and leaves with 22 through the half-second fade, and with no other
+// cabinet found it copies no attract choices; and the city backgrounds by the
+// link's value.
 #include <gtest/gtest.h>
 
 #include "seq/AttractFixture.h"
@@ -22,6 +23,7 @@ TEST_F(SeqWaitingChallengersTest, WithoutChallengersItLeavesWithTwentyTwo) {
     clCoinErrorProc errors;
     m_attract->m_waitReturn = false;
     m_game->m_mergeIdleScreen = true;
+    m_attract->m_bgId = 0, m_attract->m_carId = 4, m_attract->m_cameraId = 1;
     clSeqWaitingChallengers* f = m_app->CreateFiber<clSeqWaitingChallengers>();
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(errors.m_enable) << "off while covered";
@@ -32,6 +34,9 @@ TEST_F(SeqWaitingChallengersTest, WithoutChallengersItLeavesWithTwentyTwo) {
     // frame of the exit; the bed has no fader, so the fade takes no frame.
     EXPECT_EQ(frames, 5 + 1 + 60 + 1 + 1);
     EXPECT_TRUE(m_game->m_mergeIdleScreen) << "slow merge again";
+    EXPECT_EQ(m_attract->m_bgId, 0);
+    EXPECT_EQ(m_attract->m_carId, 4);
+    EXPECT_EQ(m_attract->m_cameraId, 1);
     Step(3);
     EXPECT_TRUE(m_attract->m_waitReturn) << "the attract loop skips the demo next";
     EXPECT_TRUE(errors.m_enable);

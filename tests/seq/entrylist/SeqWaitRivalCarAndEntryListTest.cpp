@@ -1,19 +1,28 @@
 // The entry list's steps on their own (no entrants, so no cars): the hold
-// before the show, the show's length at both frame rates, the link-failure
-// flag of a battle partner that never arrives, the ghost log and the
-// projection centre.
+// before the show, the show's length at both frame rates, the shutter's two
+// cues, the link-failure flag of a battle partner that never arrives, the
+// ghost log and the projection centre; the race cars of the resource
+// holder, shown and left to it; and each entrant's badge, photo and window
+// highlight.
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <map>
+#include <set>
+#include <vector>
 
+#include "audio/SNDCallLog.h"
 #include "common/Locale.h"
+#include "common/SpriteManager.h"
 #include "game/ghost/Ghost.h"
 #include "game/ghost/GhostManager.h"
 #include "graphics/FrameBufferObjectManager.h"
+#include "race_draw/CarDisp2.h"
+#include "race_draw/CarResourceManager.h"
 #include "seq/AttractFixture.h"
 #include "seq/entrylist/EntryListCarDisp.h"
 #include "seq/entrylist/SeqWaitRivalCarAndEntryList.h"
+#include "seq/util/menu/racer_list/RacerList.h"
 
 namespace {
 
@@ -54,7 +63,13 @@ TEST_F(SeqWaitRivalCarAndEntryListTest, SinglePlayHoldsSixteenFramesAndShows112A
     for (int rate : {60, 30}) {
         clAppSystem::getInstance()->setFrameRate(rate);
         m_app->m_draw = true;
+        nsAudio::nsSNDCallLog::Clear();
+        nsAudio::nsSNDCallLog::SetRecording(true);
         const std::map<int, int> frames = StepFrames(5000);
+        nsAudio::nsSNDCallLog::SetRecording(false);
+        // The shutter's close and its word, once each while it plays.
+        EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(27)"), 1) << rate;
+        EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(24)"), 1) << rate;
         EXPECT_EQ(frames.at(3), clSeqWaitRivalCarAndEntryListThread::HOLD_COUNTDOWN) << rate;
         EXPECT_EQ(frames.at(4), clSeqWaitRivalCarAndEntryListThread::SHOW_FRAMES) << rate;
         // menu_param's 30 end frames at the 60 Hz factor of the rate.
@@ -154,6 +169,96 @@ TEST_F(SeqWaitRivalCarAndEntryListTest, GhostLogWritesTheDumpAndTheEntrantList) 
                   "[エントリー番号 : 6]\n"
                   "プレイヤー種類 :TARGET\n"
                   "\n");
+}
+
+TEST_F(SeqWaitRivalCarAndEntryListTest, RaceCarsOfTheResourceHolderAreShownAndNotFreed) {
+    std::string error;
+    for (const char* w : {"csv/car", "model/car"})
+        ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
+    // Entries 0 and 4 have race cars; entry 5 has none and gets a menu car.
+    for (int e : {0, 4, 5}) {
+        clGame::SetStGamePlayer(&m_game->m_player[e], e == 0 ? GAME_PLAYER_OWN : GAME_PLAYER_GHOST);
+        clGame::SetStGamePlayerCarId(&m_game->m_player[e], enGameCarId(2 + e % 3));
+    }
+    clCarResourceManager holder;
+    clCarConstructParam p;
+    p.SetCarId(enGameCarId(2));
+    p.SetScreenEnv(true);
+    clCarDisp2* race[2] = {holder.CreateCarDisp(enGameEntry(0), p, false),
+                           holder.CreateCarDisp(enGameEntry(4), p, false)};
+    ASSERT_NE(race[0], nullptr);
+    ASSERT_NE(race[1], nullptr);
+    {
+        const clMatrix44f camera;
+        nsSeqWaitRivalCarAndEntryList::cl2DMenuForCarDisp menu(
+            camera, nsSeqWaitRivalCarAndEntryList::stRacerListParam{});
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_NE(menu.cars[i], nullptr) << i;
+            EXPECT_EQ(menu.cars[i]->car, race[i]) << i;
+            EXPECT_FALSE(menu.cars[i]->carOwned) << i;
+        }
+        ASSERT_NE(menu.cars[2], nullptr);
+        ASSERT_NE(menu.cars[2]->car, nullptr);
+        EXPECT_TRUE(menu.cars[2]->carOwned);
+        EXPECT_EQ(menu.cars[3], nullptr);
+        for (int i = 0; i < 3; ++i) menu.cars[i]->Update();
+    }
+    // Still the holder's, whole (a freed car would fault here under the sanitizers).
+    EXPECT_EQ(holder.GetCarDisp(enGameEntry(0)), race[0]);
+    EXPECT_EQ(holder.GetCarDisp(enGameEntry(4)), race[1]);
+    for (clCarDisp2* c : race) EXPECT_NE(c->GetBodyModel(clCarDispInterface::LOD_LOW), nullptr);
+}
+
+TEST_F(SeqWaitRivalCarAndEntryListTest, BadgesPhotosAndTheHighlightedWindowByEntry) {
+    std::string error;
+    for (const char* w : {"csv/car", "model/car"})
+        ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
+    m_game->m_pcbId = 1;
+    // Entry 0 a partner, 1 this cabinet's own, 4 a ghost that is no mate and
+    // 5 one in the PIN player's mate list.
+    const struct {
+        int entry, kind;
+        std::vector<int> shown, absent;
+    } cases[] = {
+        {0, 2, {353, 759, 2327}, {1206, 1207, 763}},
+        {1, 1, {354, 760, 1207, 2328}, {1206, 763}},
+        {4, 6, {2331}, {353, 354, 759, 760, 763, 1210, 1206, 1207}},
+        {5, 6, {763, 1210, 2332}, {353, 354, 759, 760, 1206, 1207}},
+    };
+    auto ghost = std::make_unique<clGhost>();
+    for (int k = 0; k < 2; ++k) {
+        stGhostExtract slot;
+        slot.m_pcb = 0;
+        slot.m_db = GHOST_DB_PIN;
+        slot.m_type = GHOST_TYPE_PIN_DB;
+        slot.m_id = clGhostId(clGhostId::PPL, 70 + k, 1);
+        ASSERT_TRUE(ghost->SetExtract(k, &slot));
+    }
+    m_game->m_pinLoaded = true;
+    m_game->GetPinPlayerData().m_header.m_id = clGhostId(clGhostId::PPL, 42, 1);
+    m_game->GetPinPlayerData().m_mate[3] = clGhostId(clGhostId::PPL, 71, 1);
+    for (const auto& c : cases) clGame::SetStGamePlayer(&m_game->m_player[c.entry], enGamePlayer(c.kind));
+    const clMatrix44f camera;
+    nsSeqWaitRivalCarAndEntryList::cl2DMenuForCarDisp menu(camera,
+                                                           nsSeqWaitRivalCarAndEntryList::stRacerListParam{});
+    for (int i = 0; i < 4; ++i) {
+        const auto& c = cases[i];
+        ASSERT_NE(menu.cars[i], nullptr) << c.entry;
+        ASSERT_EQ(menu.cars[i]->entry, c.entry);
+        clRacerIcon& icon = *menu.cars[i]->icon;
+        icon.Update();
+        icon.Draw();
+        std::set<int> images;
+        const clSpriteManager* sm =
+            icon.spriteManager ? icon.spriteManager.get() : clSpriteManager::getDefault();
+        ASSERT_NE(sm, nullptr);
+        for (int k = 0; k < sm->getDrawCount(); ++k) images.insert(sm->getDrawEntry(k)->image);
+        std::string all;
+        for (int im : images) all += std::to_string(im) + " ";
+        for (int im : c.shown)
+            EXPECT_EQ(images.count(im), 1u) << "entry " << c.entry << " lacks " << im << ": " << all;
+        for (int im : c.absent) EXPECT_EQ(images.count(im), 0u) << "entry " << c.entry << " shows " << im;
+    }
 }
 
 TEST(EntryListProjectionCentre, ScreenPlaceToCentre) {
