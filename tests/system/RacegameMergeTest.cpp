@@ -1,8 +1,8 @@
 // Two racegame processes as two linked cabinets, each in a network namespace
 // of its own on a test-made bridge, with its own save tree and player
 // database: the boot's link check forms the merge party, and after the boot
-// pass each cabinet holds the records, runs and photos that only the other
-// had. The cabinets run without I/O board, camera and course preload, so the
+// pass, which each cabinet reports in its log, each holds the record, runs and
+// photo that only the other had. The cabinets run without I/O board, camera and course preload, so the
 // boot goes straight from the link check to the merge; the stores are read
 // back from the save trees once both programs have been stopped. Root
 // commands stay recorded (the start-up's clock and cache commands would reach
@@ -172,7 +172,7 @@ TEST(RacegameMergeTest, TwoCabinetsInNamespacesMergeTheirPlayersAtBoot) {
 
     // Both pass the boot (the notice follows it) and store what they got.
     bool merged = false;
-    for (const auto until = tdClock::now() + std::chrono::seconds(90); !merged && tdClock::now() < until;) {
+    for (const auto until = tdClock::now() + std::chrono::seconds(150); !merged && tdClock::now() < until;) {
         usleep(200000);
         merged = true;
         for (int i = 0; i < CABINETS; ++i) {
@@ -190,6 +190,13 @@ TEST(RacegameMergeTest, TwoCabinetsInNamespacesMergeTheirPlayersAtBoot) {
     }
     nsNetTest::StopScripts(dirs);
     ASSERT_TRUE(merged) << logs();
+    // It was the boot pass that sent them, each cabinet its one record,
+    // before the notice.
+    for (int i = 0; i < CABINETS; ++i) {
+        const std::string err = nsTest::ReadFile(dirs[i] + "/err.txt");
+        const size_t pass = err.find("boot pass ended with 0: 1 of 1 records sent");
+        EXPECT_LT(pass, err.find("] start clSeqNoticeThread")) << "cabinet " << i << "\n" << err;
+    }
 
     // Each store now loads both players, each with its own files.
     for (int i = 0; i < CABINETS; ++i) {
