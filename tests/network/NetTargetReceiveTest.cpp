@@ -339,6 +339,14 @@ TEST_F(NetTimeSyncTest, TheMasterDropsAFirstHop) {
     EXPECT_FALSE(net->hasSyncTime());
 }
 
+TEST_F(NetTargetReceiveTest, TheTitleCountWrapsAfter255) {
+    ASSERT_EQ(net->getDemoLoopCount(), 0);
+    for (int i = 0; i < 255; ++i) net->sendTitleSync(true);
+    EXPECT_EQ(net->getDemoLoopCount(), 255);
+    net->sendTitleSync(true);
+    EXPECT_EQ(net->getDemoLoopCount(), 0);
+}
+
 TEST_F(NetTargetReceiveTest, SmallFieldsFromTheWireAreBounded) {
     clProtocolTitleSyncData title;
     title.loopCount = 1000;
