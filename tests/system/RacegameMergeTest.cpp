@@ -48,7 +48,8 @@ using nsNetTest::clNamespaceLab;
 constexpr int CABINETS = 2;
 constexpr int GUEST_COURSE = 2;
 
-// Cabinet 0's PIN player and cabinet 1's guest of one course.
+// Cabinet 0's PIN player (runs on every course) and cabinet 1's guest of one
+// course.
 const clGhostId PIN_PLAYER(clGhostId::PPL, 1, 0);
 const clGhostId GUEST(clGhostId::NPL, 2, 1);
 
@@ -65,9 +66,13 @@ bool Saved(const std::string& dir, const std::string& rel) {
 
 // The record, runs and photo a cabinet stores for the other's player.
 std::vector<std::string> FilesOf(int cabinet) {
-    if (cabinet == 0)
-        return {nsGhostData::GetGhostFileName(PIN_PLAYER, 0), nsGhostData::GetPhotoFileName(PIN_PLAYER, 0),
-                nsGhostData::GetTrailFileName(PIN_PLAYER, GUEST_COURSE)};
+    if (cabinet == 0) {
+        std::vector<std::string> files = {nsGhostData::GetGhostFileName(PIN_PLAYER, 0),
+                                          nsGhostData::GetPhotoFileName(PIN_PLAYER, 0)};
+        for (int course = 1; course <= 4; ++course)
+            files.push_back(nsGhostData::GetTrailFileName(PIN_PLAYER, course));
+        return files;
+    }
     return {nsGhostData::GetGhostFileName(GUEST, GUEST_COURSE),
             nsGhostData::GetPhotoFileName(GUEST, GUEST_COURSE),
             nsGhostData::GetTrailFileName(GUEST, GUEST_COURSE)};
