@@ -1,13 +1,15 @@
 // Record transfer costs: gzip and gunzip of a 2 MiB bundle, and how long the
-// LAN thread holds the link mutex to finish and unpack one (the last chunk's
-// receive), as a share of a 16.7 ms frame. Root commands are recorded, not run.
+// LAN thread takes to finish and unpack one (the last chunk's receive) and
+// holds the link mutex meanwhile, as a share of a 16.7 ms frame. Root commands are recorded, not run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <boost/filesystem.hpp>
 #include <chrono>
 #include <fstream>
 #include <random>
+#include <thread>
 #include <sstream>
 
 #include "common/CommandRunner.h"
@@ -51,8 +53,8 @@ void BM_Gunzip2MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_Gunzip2MiB)->Unit(benchmark::kMillisecond);
 
-// The receive of the chunk that completes a packed 2 MiB bundle, which runs
-// under the link mutex.
+// The receive of the chunk that completes a packed 2 MiB bundle, and how
+// long the link mutex is held meanwhile (the unpacking runs without it).
 void BM_LinkMutexToFinishA2MiBBundle(benchmark::State& state) {
     namespace fs = boost::filesystem;
     const fs::path dir = fs::temp_directory_path() / fs::unique_path("racegame-bench-%%%%-%%%%");
@@ -82,7 +84,10 @@ void BM_LinkMutexToFinishA2MiBBundle(benchmark::State& state) {
             return b;
         };
         const int32_t last = (total - 1) / clProtocolTargetData::DATA_SIZE * clProtocolTargetData::DATA_SIZE;
-        double worst = 0;
+        // The receive runs on a LAN thread of its own while this thread, as
+        // the frame loop does, takes the link mutex again and again: the
+        // longest wait is how long the LAN thread held it.
+        double worstReceive = 0, worstWait = 0;
         for (auto _ : state) {
             state.PauseTiming();
             for (int32_t at = 0; at < last; at += clProtocolTargetData::DATA_SIZE) {
@@ -91,13 +96,27 @@ void BM_LinkMutexToFinishA2MiBBundle(benchmark::State& state) {
             }
             clLanBuffer end = chunk(last);
             state.ResumeTiming();
-            const auto t0 = std::chrono::steady_clock::now();
-            net.receive(server[0], end);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            worst = std::max(worst, ms);
+            std::atomic<bool> done{false};
+            double receiveMs = 0;
+            std::thread lan([&] {
+                const auto t0 = std::chrono::steady_clock::now();
+                net.receive(server[0], end);
+                receiveMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                done = true;
+            });
+            while (!done) {
+                const auto t0 = std::chrono::steady_clock::now();
+                { clMutexLock hold(net.getMutex()); }
+                worstWait = std::max(
+                    worstWait, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            lan.join();
+            worstReceive = std::max(worstReceive, receiveMs);
         }
-        state.counters["worst_ms"] = worst;
-        state.counters["worst_share_of_frame"] = worst / 16.7;
+        state.counters["worst_receive_ms"] = worstReceive;
+        state.counters["worst_mutex_held_ms"] = worstWait;
+        state.counters["worst_share_of_frame"] = worstWait / 16.7;
     }
     clCommandRunner::getInstance().setRecord(false);
     fs::current_path(old);

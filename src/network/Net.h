@@ -393,7 +393,9 @@ private:
     void updateTarget();
     void updateTargetStackData();
     void updateTargetLists();
-    void receiveTarget(int cabinet, const uint8_t* payload, std::size_t payloadBytes);
+    // Called under the link mutex held by `lock`, which it lets go while it
+    // unpacks a finished bundle.
+    void receiveTarget(int cabinet, const uint8_t* payload, std::size_t payloadBytes, clMutexLock& lock);
     void receiveTargetList(int cabinet, const uint8_t* payload);
     void receiveMergeValue(int cabinet, uint32_t id, const uint8_t* payload);
     void disconnectTarget(int cabinet);

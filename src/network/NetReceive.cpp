@@ -119,7 +119,7 @@ void clNet::receive(clLanSession& session, clLanBuffer& buffer) {
             return;
         }
         case NET_MSG_TARGET_DATA:
-            receiveTarget(cabinet, payload, payloadBytes);
+            receiveTarget(cabinet, payload, payloadBytes, lock);
             return;
         default:
             break;

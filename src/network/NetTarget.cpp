@@ -203,7 +203,7 @@ void clNet::updateTargetStackData() {
 
 // --- receiving, on the LAN threads under the link mutex ----------------------------
 
-void clNet::receiveTarget(int b, const uint8_t* payload, std::size_t payloadBytes) {
+void clNet::receiveTarget(int b, const uint8_t* payload, std::size_t payloadBytes, clMutexLock& lock) {
     clPimplTarget& t = *m_pimplTarget;
     clPimplTarget::stReceive& r = t.receive[b];
     clProtocolTargetData c;
@@ -233,22 +233,36 @@ void clNet::receiveTarget(int b, const uint8_t* payload, std::size_t payloadByte
     r.received += c.length;
     if (r.received != r.total) return;
 
+    const bool toStack = r.toStack != 0;
     std::vector<uint8_t> bundle;
     if (Marked(r.data.get(), static_cast<std::size_t>(r.total))) {
         bundle.assign(r.data.get(), r.data.get() + r.total);
+        t.resetReceive(b);
     } else {
-        std::istringstream in(std::string(reinterpret_cast<const char*>(r.data.get()), static_cast<std::size_t>(r.total)));
+        // Inflating a large bundle takes tens of milliseconds: it runs on a
+        // copy with the link mutex let go, so the frame loop and the other
+        // sessions are not held up. The game's receive flag stays up until
+        // the bundle has been handed over.
+        std::istringstream in(
+            std::string(reinterpret_cast<const char*>(r.data.get()), static_cast<std::size_t>(r.total)));
+        r.received = 0;
+        r.total = 0;
         std::ostringstream out;
-        if (!Ungzip(in, out, static_cast<std::size_t>(nsNetTarget::BUNDLE_LIMIT))) {
+        lock.unlock();
+        const bool unpacked = Ungzip(in, out, static_cast<std::size_t>(nsNetTarget::BUNDLE_LIMIT));
+        if (unpacked) {
+            const std::string s = out.str();
+            bundle.assign(s.begin(), s.end());
+        }
+        lock.lock();
+        game = clNetGamePeers::get();
+        // A bundle this sender began meanwhile keeps the flag up.
+        if (r.total == 0 && game) game->setMergeReceiving(false);
+        if (!unpacked) {
             ++t.counts[2];
-            t.resetReceive(b);
             return;
         }
-        const std::string s = out.str();
-        bundle.assign(s.begin(), s.end());
     }
-    const bool toStack = r.toStack != 0;
-    t.resetReceive(b);
     if (toStack) {
         t.stack[b].swap(bundle);
         t.stackReady[b] = true;

@@ -9,6 +9,7 @@
 
 #include "common/FileSaveSystem.h"
 #include "common/FileSaveSystemASyncRemove.h"
+#include "common/Log.h"
 #include "common/ScreenSize.h"
 #include "common/SpriteFont.h"
 #include "game/Game.h"
@@ -283,6 +284,8 @@ void clSeqGhostMergeThread::RunBoot() {
         if (!m_result) JudgeMergeTarget();
         if (!m_result) MergeTarget();
     }
+    // One line per boot: what an operator reads of the link group's merge.
+    nsLog::Info("merge", "boot pass ended with %d: %d of %d records sent", m_result, m_sent, m_toSend);
     EndMerge();
 }
 

@@ -1,9 +1,14 @@
 // Record chunks, target-list pages, times, titles and join requests as a
 // linked cabinet may send them: what is taken, what is refused, and that a
 // refused frame copies nothing and leaves the link working.
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <thread>
 
 #include "NetDispatchRig.h"
 #include "common/ClockStore.h"
@@ -136,6 +141,54 @@ TEST_F(NetTargetReceiveTest, PackedBundlesAreUnpackedWithinTheBundleLimit) {
     EXPECT_EQ(peers.merged.size(), 1u);
     EXPECT_EQ(count(2), 2);
     EXPECT_FALSE(peers.receiving);
+}
+
+TEST_F(NetTargetReceiveTest, APackedBundleIsUnpackedWithTheLinkMutexFree) {
+    // Nearly 2 MiB that packs about 3:1, as runs and photos do: inflating it
+    // takes milliseconds, in which the frame loop must not wait for the link.
+    std::string raw(0x1F0000, '\0');
+    uint32_t seed = 5;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        raw[i] = static_cast<char>(i % 3 ? (seed >> 16) % 16 : i & 0xFF);
+    }
+    const std::vector<uint8_t> z = Packed(raw);
+    const int32_t size = static_cast<int32_t>(z.size());
+    const int32_t last = (size - 1) / clProtocolTargetData::DATA_SIZE * clProtocolTargetData::DATA_SIZE;
+    for (int32_t at = 0; at < last; at += clProtocolTargetData::DATA_SIZE)
+        toServer(Frame(NET_MSG_TARGET_DATA, Chunk(z, at, clProtocolTargetData::DATA_SIZE)));
+    ASSERT_TRUE(peers.Merged().empty());
+
+    // The last chunk arrives on a LAN thread, which first waits for the
+    // mutex the test holds; then the test takes the mutex whenever it can
+    // before the bundle reaches the game.
+    pthread_mutex_t* mutex = net->getMutex().getPimplReal();
+    pthread_mutex_lock(mutex);
+    std::atomic<bool> started{false}, done{false};
+    std::thread lan([&] {
+        started = true;
+        toServer(Frame(NET_MSG_TARGET_DATA, Chunk(z, last, size - last)));
+        done = true;
+    });
+    while (!started) std::this_thread::yield();
+    usleep(2000);
+    pthread_mutex_unlock(mutex);
+    usleep(1000);
+    int takenBeforeMerge = 0;
+    while (!done) {
+        if (pthread_mutex_trylock(mutex) == 0) {
+            if (peers.Merged().empty()) ++takenBeforeMerge;
+            pthread_mutex_unlock(mutex);
+        }
+        usleep(50);
+    }
+    lan.join();
+    EXPECT_GT(takenBeforeMerge, 0) << "the link mutex was held through the unpacking";
+    const auto merged = peers.Merged();
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_TRUE(merged[0].bytes == std::vector<uint8_t>(raw.begin(), raw.end()));
+    EXPECT_FALSE(peers.receiving);
+    EXPECT_EQ(peers.receivingEnds, 1);
 }
 
 TEST_F(NetTargetReceiveTest, TargetPagesAreTakenUntilTheEndPage) {
@@ -284,6 +337,14 @@ TEST_F(NetTimeSyncTest, TheMasterDropsAFirstHop) {
     toServer(Frame(NET_MSG_TIME_SYNC, Time(2026, 4, 20, 10, 0, 0, 0), 1));
     net->update();
     EXPECT_FALSE(net->hasSyncTime());
+}
+
+TEST_F(NetTargetReceiveTest, TheTitleCountWrapsAfter255) {
+    ASSERT_EQ(net->getDemoLoopCount(), 0);
+    for (int i = 0; i < 255; ++i) net->sendTitleSync(true);
+    EXPECT_EQ(net->getDemoLoopCount(), 255);
+    net->sendTitleSync(true);
+    EXPECT_EQ(net->getDemoLoopCount(), 0);
 }
 
 TEST_F(NetTargetReceiveTest, SmallFieldsFromTheWireAreBounded) {

@@ -1,7 +1,8 @@
 // Two cabinets in network namespaces of their own, each with a real link
 // object: target lists, record bundles (merge and stack), merge values, the
-// title sync, a join, the clock hand-over between them, and raw hostile frames
-// the honest cabinet takes without harm.
+// title sync, a join, the clock hand-over between them, raw hostile frames
+// the honest cabinet takes without harm (an honest bundle still goes through
+// after them), and a list asked of a cabinet that leaves.
 #include <signal.h>
 
 #include <algorithm>
@@ -228,7 +229,17 @@ int Sender(const std::string& peerDir) {
     Meet(net, peerDir, "raw");
     SendHostileFrames(net);
     Meet(net, peerDir, "raw_done");
+    // After them an honest packed bundle still goes through.
+    net.sendTargetBundle(Id(10), Filler(3000, 12), 2, true, false);
+    Drain(net);
     Meet(net, peerDir, "done");
+    // A list asked of a cabinet that leaves instead of answering counts as complete.
+    RunUntil(net, 3000, [&] { return Exists(peerDir + "/quiet"); });
+    res.put("ask_gone", net.sendTargetListRequest(1));
+    res.put("asked_open", !net.GetTargetListRecvEnd(1));
+    Touch("asked");
+    res.put("gone_complete", RunUntil(net, 3000, [&] { return net.GetTargetListRecvEnd(1); }) < 3000);
+    res.put("gone_pages", net.GetTargetListRecvCount(1));
     clNetGamePeers::install(nullptr);
     return 0;
 }
@@ -370,7 +381,17 @@ int Receiver(const std::string& peerDir) {
     res.put("raw_tree", TreeListing("data") == tree && !tree.empty());
     res.put("raw_linked", net.getConnectCount());
     Meet(net, peerDir, "raw_done");
+    const std::vector<uint8_t> after = Filler(3000, 12);
+    const auto tookAfter = [&] {
+        const auto m = peers.Merged();
+        return !m.empty() && m.back().bytes == after;
+    };
+    RunUntil(net, 2000, tookAfter);
+    res.put("after_hostile_merged", tookAfter());
     Meet(net, peerDir, "done");
+    // No more updates: a list asked now is never served, and the cabinet leaves.
+    Touch("quiet");
+    for (int i = 0; i < 3000 && !Exists(peerDir + "/asked"); ++i) usleep(4000);
     clLocale::setSystemClock(nullptr);
     clLocale::setClockStore(nullptr);
     clNetGamePeers::install(nullptr);
@@ -469,6 +490,12 @@ TEST(NetTransferNamespaceTest, TwoCabinetsExchangeListsBundlesValuesAndAJoin) {
     EXPECT_EQ(at(r, "raw_canary"), 1);
     EXPECT_EQ(at(r, "raw_tree"), 1);
     EXPECT_EQ(at(r, "raw_linked"), 2);
+    EXPECT_EQ(at(r, "after_hostile_merged"), 1);
+    // The list asked of a cabinet that then left: complete, with no page.
+    EXPECT_EQ(at(s, "ask_gone"), 1);
+    EXPECT_EQ(at(s, "asked_open"), 1);
+    EXPECT_EQ(at(s, "gone_complete"), 1);
+    EXPECT_EQ(at(s, "gone_pages"), 0);
 }
 
 namespace {

@@ -683,3 +683,85 @@ TEST(SeqGhostMergeNamespaceTest, AttractPassesJoinOnEntryAndSkipWhenNothingChang
         EXPECT_EQ(r["has_p3"], 1);
     }
 }
+
+namespace {
+
+// Attract with a partner switched off once the lists are exchanged: cabinet 0
+// ends that pass with 3, keeps its fiber, and after 60 + 60 units is back in
+// the party step of a new pass.
+int AttractRecoveryCabinet(int id) {
+    const stInjectedGameClock clock;
+    WriteStore(id);
+    clResultFile res("result.txt");
+    clAppSystem::create();
+    {
+        clFileSaveSystemThread saver;
+        clGhostManager db;
+        db.load();
+        clGame game;
+        game.m_mergeIdleScreen = true;
+        clNet net;
+        net.applySettings({GROUP, id, 2});
+        if (!net.isAddressReady()) return 2;
+        net.start();
+        for (int f = 0; f < 4000 && net.getConnectCount() < 2; ++f) {
+            net.update();
+            usleep(3000);
+        }
+        for (int f = 0; id == 1 && f < 4000 && net.getMergeJoinState(0) != 42; ++f) {
+            net.update();
+            usleep(3000);
+        }
+        clFiberManager manager;
+        clSeqGhostMergeThread* merge = manager.CreateFiber<clSeqGhostMergeThread>();
+        merge->m_mode = clSeqGhostMergeThread::MODE_ATTRACT;
+        merge->Init();
+        merge->m_start = true;
+        int result = -1, failedAt = -1, againAt = -1;
+        for (int f = 0; f < 12000 && againAt < 0; ++f) {
+            manager.Run();
+            if (id == 1 && merge->m_step == clSeqGhostMergeThread::STEP_LISTS) _exit(0);
+            if (failedAt < 0 && merge->m_result) {
+                result = merge->m_result;
+                failedAt = f;
+            }
+            if (failedAt >= 0 && !merge->m_result && merge->m_step == clSeqGhostMergeThread::STEP_PARTY)
+                againAt = f;
+            net.update();
+            game.Update();
+            usleep(1500);
+        }
+        res.put("result", result);
+        res.put("recovery_frames", againAt < 0 ? -1 : againAt - failedAt);
+        res.put("done", merge->m_done);
+        merge->End();
+        merge->Kill();
+        manager.Run();
+        manager.Run();
+    }
+    clAppSystem::destroy();
+    return 0;
+}
+
+}  // namespace
+
+TEST(SeqGhostMergeNamespaceTest, AnAttractPassRecoversFromAFaultAndStartsAgain) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    clNamespaceLab lab(2);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 2; ++i)
+        pids.push_back(lab.spawn(i, dirs[i], [i] { return AttractRecoveryCabinet(i); }));
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(lab.wait(pids[i], 90), 0);
+    nsNetTest::StopScripts(dirs);
+    auto r = clResultFile(dirs[0] + "/result.txt").read();
+    EXPECT_EQ(r["result"], clSeqGhostMergeThread::RESULT_PARTNER_GONE);
+    EXPECT_EQ(r["done"], 0) << "an attract pass does not end its fiber";
+    // Frame units of 1 at 60 frames per second: 60 + 60 of them, and the
+    // frame in which the new pass begins.
+    EXPECT_GE(r["recovery_frames"], 120);
+    EXPECT_LE(r["recovery_frames"], 122);
+}
