@@ -175,9 +175,10 @@ TEST(RacegameMergeTest, TwoCabinetsInNamespacesMergeTheirPlayersAtBoot) {
     };
     auto alive = [&](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; };
 
-    // Both pass the boot (the notice follows it) and store what they got.
+    // Both pass the boot (the notice follows it) and store what they got; a
+    // sanitizer build boots several times slower.
     bool merged = false;
-    for (const auto until = tdClock::now() + std::chrono::seconds(150); !merged && tdClock::now() < until;) {
+    for (const auto until = tdClock::now() + std::chrono::seconds(300); !merged && tdClock::now() < until;) {
         usleep(200000);
         merged = true;
         for (int i = 0; i < CABINETS; ++i) {
