@@ -17,7 +17,6 @@
 #include "audio/clAudioControl.h"
 #include "common/CSVObjectManager.h"
 #include "is14enc/Is14Encoder.h"
-#include "mkdata/DefaultTrail.h"
 #include "mkdata/GameSoundBanks.h"
 #include "mkdata/Mkdata.h"
 #include "sound/VoSound2.h"
@@ -52,7 +51,11 @@ class AudioLayer : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
+        // The layer reads the sound data and the tables only.
+        for (const std::string& w : nsMkdata::WriterNames())
+            if (w.rfind("sound/", 0) == 0 || w.rfind("csv/", 0) == 0) {
+                ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << w << ": " << error;
+            }
         const std::string why = m_sound.setUp(m_dir.path());
         if (!why.empty()) GTEST_SKIP() << why;
         m_cwd.reset(new nsTest::clScopedCwd(m_dir.path()));
