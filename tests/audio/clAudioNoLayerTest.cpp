@@ -1,6 +1,6 @@
 // The game's sound layer where no sound starts: before the layer exists and
 // after its start-up fails, every call does nothing and answers neutrally.
-// Needs no device timing: the start fails before anything is mixed.
+// Needs the test sound server's device but not its timing: nothing is mixed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -51,8 +51,10 @@ TEST(AudioNoLayer, EveryCallIsHarmlessBeforeAndAfterAFailedStart) {
             ASSERT_TRUE(nsMkdata::Write(w, dir.path(), error)) << w << ": " << error;
         ASSERT_EQ(std::remove(dir.file(c.remove).c_str()), 0);
         if (c.replace) nsTest::WriteFile(dir.file(c.remove), c.replace);
-        nsTest::clGameSound sound;  // the device may be there or not: the start fails before it
-        sound.setUp(dir.path());
+        // The library opens the device before the 3D step fails (and a
+        // missing device ends the process): the test sound server's sink.
+        nsTest::clGameSound sound;
+        ASSERT_EQ(sound.setUp(dir.path()), "");
         nsTest::clScopedCwd cwd(dir.path());
         testing::internal::CaptureStdout();
         {
