@@ -6,18 +6,20 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
+#include <boost/filesystem.hpp>
+
 #include "audio/SNDApi.h"
 #include "audio/clAudioControl.h"
 #include "audio/clAudioEnvSound.h"
 #include "audio/clAudioEnvSoundPeers.h"
 #include "mkdata/EnvironmentSound.h"
-#include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/Sound3DConfig.h"
 #include "mkdata/SoundBank.h"
@@ -64,11 +66,40 @@ std::string BenchPlacements() {
     return nsMkdata::EnvPlacementBytes(r);
 }
 
+// The sound part of the data tree in a folder of its own, the working
+// directory while it lives. The benchmark runs RaceFrame several times: each
+// run removes its tree (the banks take some 100 MB).
+class clSoundTree {
+public:
+    clSoundTree() {
+        char tmpl[] = "/tmp/audiobenchXXXXXX";
+        if (!mkdtemp(tmpl)) return;
+        m_dir = tmpl;
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) m_cwd = cwd;
+        std::string error;
+        for (const std::string& w : nsMkdata::WriterNames())
+            if (w.rfind("sound/", 0) == 0 && !nsMkdata::Write(w, m_dir, error)) return;
+        m_ok = !m_cwd.empty() && chdir(m_dir.c_str()) == 0;
+    }
+    ~clSoundTree() {
+        if (m_ok && chdir(m_cwd.c_str()) != 0) return;  // never remove the folder we stand in
+        boost::system::error_code ec;
+        if (!m_dir.empty()) boost::filesystem::remove_all(m_dir, ec);
+    }
+    bool ok() const { return m_ok; }
+    const char* dir() const { return m_dir.c_str(); }
+
+private:
+    std::string m_dir, m_cwd;
+    bool m_ok = false;
+};
+
 void RaceFrame(benchmark::State& state) {
-    char tmpl[] = "/tmp/audiobenchXXXXXX";
-    const char* dir = mkdtemp(tmpl);
+    const clSoundTree tree;
+    const char* dir = tree.dir();
     std::string error;
-    if (!dir || !nsMkdata::WriteAll(dir, error, {nsMkdata::kDefaultTrailWriter}) || chdir(dir) != 0) {
+    if (!tree.ok()) {
         state.SkipWithError("cannot write the data tree");
         return;
     }
@@ -99,6 +130,7 @@ void RaceFrame(benchmark::State& state) {
         env->SetStage(1);
         int rpm = 1000;
         double total = 0;
+        int counted = 0;
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
             nsAudio::clAudioManage::setEngineRpm(0, rpm);
@@ -108,8 +140,11 @@ void RaceFrame(benchmark::State& state) {
             race.x = race.x >= 1000 ? 0 : race.x + 1;
             env->Update();
             total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            counted = std::max(counted, nsAudio::play_max);
         }
         state.counters["frame_percent"] = 100.0 * total / double(state.iterations()) / (1.0 / 60.0);
+        // The most counted emitters playing at once along the way (the cap is 4).
+        state.counters["env_counted_playing_peak"] = double(counted);
         // Freeing the banks waits for the voices' release: step the core meanwhile.
         std::atomic<bool> stop{false};
         std::thread pump([&] {
@@ -118,7 +153,6 @@ void RaceFrame(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         });
-        state.counters["env_counted_playing"] = double(nsAudio::play_max);
         delete env;
         voSound2KeyAllOffNonRelease();
         c.EngSndEnd(0);

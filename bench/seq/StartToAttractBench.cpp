@@ -4,7 +4,9 @@
 // say where the time goes, read from the program's own log stamps (seconds
 // since its start): start-up to the first frame, the clock check, the boot
 // (steering self check, the link start-up's fixed 299 frames and the course
-// preload, which overlap).
+// preload, which overlap). From the set-up's timed step lines: the sound
+// layer's start (the library, its mixing thread and the output device, then
+// the environment sounds) and the time from the window to the first frame.
 // The program needs a sound device: run it from the build folder after the
 // run command's sound set-up, for example
 //   bash -c 'source ../tools/scripts/sound.sh; rg_sound_setup /tmp/s;
@@ -65,6 +67,23 @@ double Stamp(const std::string& log, const std::string& text) {
     double s = -1.0;
     in >> area >> s;
     return s;
+}
+
+// From a set-up step's line "[setup T s] NAME: D ms": T (when it ended) or D;
+// negative when the step is not logged.
+double SetupStep(const std::string& log, const std::string& name, bool duration) {
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("[setup ", 0) != 0) continue;
+        const size_t close = line.find("] ");
+        if (close == std::string::npos || line.compare(close + 2, name.size() + 2, name + ": ") != 0) continue;
+        std::istringstream field(duration ? line.substr(close + 4 + name.size()) : line.substr(7, close - 7));
+        double v = -1.0;
+        field >> v;
+        return v;
+    }
+    return -1.0;
 }
 
 void BM_StartToFirstAttractScreen(benchmark::State& state) {
@@ -135,6 +154,13 @@ void BM_StartToFirstAttractScreen(benchmark::State& state) {
         state.counters["clock_check_s"] = boot - clock;
         state.counters["boot_s"] = notice - boot;
         state.counters["total_s"] = notice;
+        const double audio = SetupStep(log, "nsAudio::clAudio", true);
+        const double envSound = SetupStep(log, "nsAudio::clAudioEnvSound", true);
+        state.counters["sound_start_ms"] = audio;
+        state.counters["env_sound_start_ms"] = envSound;
+        state.counters["sound_layer_ms"] = audio + envSound;
+        const double window = SetupStep(log, "window", false);
+        state.counters["window_to_first_frame_s"] = window < 0 || frame < 0 ? -1.0 : frame - window;
         // The link start-up's fixed wait inside the boot, at 60 frames a second.
         state.counters["fixed_link_s"] = 299.0 / 60.0;
     }

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "mkdata/DefaultTrail.h"
 #include "mkdata/EnvironmentSound.h"
 #include "mkdata/Mkdata.h"
 #include "sounddemo/SoundDemo.h"
@@ -108,7 +107,11 @@ class SoundDemo : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
+        // The demo reads the sound data and the tables only.
+        for (const std::string& w : nsMkdata::WriterNames())
+            if (w.rfind("sound/", 0) == 0 || w.rfind("csv/", 0) == 0) {
+                ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << w << ": " << error;
+            }
         const std::string why = m_sound.setUp(m_dir.path());
         if (!why.empty()) GTEST_SKIP() << why;
     }
@@ -172,6 +175,22 @@ TEST_F(SoundDemo, MusicMadeReadyStartsAtTheGoAndFadesInAndOut) {
     EXPECT_LT(c.energy(on, 0.0, 0.25), 0.01 * full) << "no fade-in";
     EXPECT_LT(c.energy(on, 3.7, 3.95), 0.5 * full) << "no fade-out";
     EXPECT_EQ(Times(m_log, "music go").size(), 1u) << m_log;
+}
+
+// A looping piece goes on past its end, and the library's loop callback
+// marks the pass (piece 0: four bars at 120 beats a minute, 8 s).
+TEST_F(SoundDemo, AMusicPieceLoopsWithTheLoopCallback) {
+    Play("music play 0\nwait 10000\nmusic stop\nwait 300\n");
+    const std::vector<double> play = Times(m_log, "music play 0"), loops = Times(m_log, "music loop");
+    ASSERT_EQ(play.size(), 1u) << m_log;
+    ASSERT_EQ(loops.size(), 1u) << m_log;
+    EXPECT_NEAR(loops[0] - play[0], 8.0, 1.0) << m_log;
+    const clCapture& c = *m_capture;
+    const size_t on = c.onset(1e-4);
+    ASSERT_LT(on, c.frames());
+    const double start = c.energy(on, 0.5, 1.5);
+    EXPECT_GT(start, 1e-6) << m_log;
+    EXPECT_GT(c.energy(on, 8.5, 9.5), 0.2 * start) << "silent after the piece's end";
 }
 
 TEST_F(SoundDemo, APassByRisesThenFalls) {

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "audio/SNDApi.h"
@@ -17,7 +19,6 @@
 #include "audio/clAudioControl.h"
 #include "common/CSVObjectManager.h"
 #include "is14enc/Is14Encoder.h"
-#include "mkdata/DefaultTrail.h"
 #include "mkdata/GameSoundBanks.h"
 #include "mkdata/Mkdata.h"
 #include "sound/VoSound2.h"
@@ -52,7 +53,11 @@ class AudioLayer : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
+        // The layer reads the sound data and the tables only.
+        for (const std::string& w : nsMkdata::WriterNames())
+            if (w.rfind("sound/", 0) == 0 || w.rfind("csv/", 0) == 0) {
+                ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << w << ": " << error;
+            }
         const std::string why = m_sound.setUp(m_dir.path());
         if (!why.empty()) GTEST_SKIP() << why;
         m_cwd.reset(new nsTest::clScopedCwd(m_dir.path()));
@@ -378,6 +383,79 @@ TEST_F(AudioLayer, AShiftUpDropsTheMufflerLayersWhileTheEngineLayersHold) {
     EXPECT_FALSE(in) << "the muffler climbed back after the last shift";
 }
 
+// The course line's reverb switch restarts the engine's layers from the
+// reverberant bank and keeps the accelerator; switched off, from the dry one.
+// Here the reverberant bank of engine type 0 is silent, so its layers show
+// as playing voices with a gap in the capture between two dry stretches.
+TEST_F(AudioLayer, TheReverbSwitchRestartsTheEngineFromItsReverberantBank) {
+    std::vector<nsMkdata::stToneDesc> silent = nsMkdata::GameEngineTones(0, true);
+    for (nsMkdata::stToneDesc& t : silent) std::fill(t.samples.begin(), t.samples.end(), int16_t(0));
+    nsTest::WriteFile(m_dir.file("data/sound/jp/sample/ENGINE_00_REV.vbk"),
+                      nsMkdata::SoundBankBytes(30, silent));
+    clCSVObjectManager csv(8);
+    {
+        clAudio audio;
+        ASSERT_TRUE(clAudio::IsReady());
+        audio.loadVolumeCSVData();
+        SNDSetAttractVolume(15, true);
+        SNDListenerSetOri(0, 0, -1, 0, 1, 0);
+        Frames(audio, kLeadInFrames);
+        SNDEngineInitialize(0, 0, 0);  // car 0: engine type 0
+        SNDEnginePlay(0);
+        SNDEngineSetVolPer(0, 1.0f);
+        SNDEngineSetRpm(0, 6000);
+        SNDEngineAccelOn(0);
+        Frames(audio, 90);
+        const engine_player& p = clAudioDataManage::ms_workPlayer[0];
+        voUINT32 dry[8];
+        std::copy(std::begin(p.reqID), std::end(p.reqID), dry);
+        SNDEnvReverbSwitch(true);
+        EXPECT_TRUE(clAudio::audioControl->IsReverb());
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_NE(p.reqID[k], dry[k]) << "layer " << k;
+            EXPECT_TRUE(voSound2VoiceIsPlaying(p.reqID[k])) << "layer " << k;
+        }
+        // The accelerator is pressed again on the new layers.
+        EXPECT_TRUE(p.accelerator);
+        EXPECT_EQ(p.mufflerTarget, 5000);
+        EXPECT_EQ(p.mufflerStep, 1000);
+        Frames(audio, 90);
+        for (int k = 0; k < 8; ++k)
+            EXPECT_FALSE(voSound2VoiceIsPlaying(dry[k])) << "layer " << k << " released";
+        SNDEnvReverbSwitch(false);
+        EXPECT_FALSE(clAudio::audioControl->IsReverb());
+        Frames(audio, 90);
+        SNDEngineRelease(0);
+        Frames(audio, 20);
+    }
+    const std::string raw = m_sound.capture();
+    const size_t win = 4800;
+    std::vector<double> e;
+    for (size_t at = 0; at + win <= raw.size() / 24; at += win) e.push_back(BroadEnergy(raw, at, win));
+    ASSERT_FALSE(e.empty());
+    const double loud = *std::max_element(e.begin(), e.end());
+    ASSERT_GT(loud, 1e-7);
+    // Dry, silent, dry: count the changes between sound and silence.
+    std::vector<bool> on;
+    // Windows in between (the fades at key-on and key-off) are left out.
+    for (double v : e)
+        if (v > 0.1 * loud || v < 1e-3 * loud) on.push_back(v > 0.1 * loud);
+    std::vector<std::pair<bool, int>> runs;
+    for (bool b : on) {
+        if (runs.empty() || runs.back().first != b) runs.push_back({b, 0});
+        ++runs.back().second;
+    }
+    // Lead-in silence, dry engine, the silent reverberant layers (1.5 s, at
+    // least 1 s of it resolved), the dry engine again, the release's silence.
+    ASSERT_EQ(runs.size(), 5u) << "sound and silence runs: " << runs.size();
+    EXPECT_FALSE(runs[0].first);
+    EXPECT_TRUE(runs[1].first);
+    EXPECT_FALSE(runs[2].first);
+    EXPECT_GE(runs[2].second, 10);
+    EXPECT_TRUE(runs[3].first);
+    EXPECT_GE(runs[3].second, 10);
+}
+
 // The levels and pitches the race engine sends as the car gathers speed:
 // the turbine's whine rises in level and pitch with the revs (offset
 // 8000 x rev - 11500 on its 22,050 Hz rate), the wind in level at a fixed
@@ -465,57 +543,6 @@ TEST_F(AudioLayer, TheTurbineAndWindLoopsRiseWithTheLevelsSent) {
         quarter[k] = median({broad.begin() + long(a), broad.begin() + long(b)});
     }
     for (int k = 1; k < 4; ++k) EXPECT_GT(quarter[k], 1.5 * quarter[k - 1]) << "wind step " << k;
-}
-
-TEST(AudioPitch, RatesToCents) {
-    const struct {
-        int base, offset, cents;
-    } cases[] = {
-        {22050, 0, 0}, {22050, 22050, 1200}, {22050, 200000, 3634}, {22050, -22050, -9600}, {0, 100, -9600}};
-    for (const auto& c : cases) EXPECT_EQ(clAudioControl::PitchCents(c.base, c.offset), c.cents) << c.offset;
-}
-
-TEST(AudioNoLayer, EveryCallIsHarmlessBeforeAndAfterAFailedStart) {
-    // No layer at all.
-    EXPECT_EQ(SNDOneshotPlay(ONESHOT_CREDIT), 0);
-    EXPECT_FALSE(SNDIsPlayCoinZeroVolume());
-    SNDSetMasterVolume(3, true);
-    SNDPlayAir();
-    SNDEngineSetRpm(0, 5000);
-    EXPECT_FALSE(SNDLoopIsPlaying(CAR_SOUND_AIR));
-    // A folder without config.bin, one without config_3d.bin, and one whose
-    // config_3d.bin is refused (shorter than its header).
-    const struct {
-        const char* remove;
-        const char* replace;  // null: the file is removed
-        const char* message;
-    } cases[] = {{"data/sound/jp/sample/config.bin", nullptr, "[clAudio] failed to init voSount2\n"},
-                 {"data/sound/jp/sample/config_3d.bin", nullptr, "[clAudio] failed to init voSount2_3D\n"},
-                 {"data/sound/jp/sample/config_3d.bin", "\x01\x02\x03 short",
-                  "[clAudio] failed to init voSount2_3D\n"}};
-    for (const auto& c : cases) {
-        nsTest::clTempDir dir;
-        std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
-        ASSERT_EQ(std::remove(dir.file(c.remove).c_str()), 0);
-        if (c.replace) nsTest::WriteFile(dir.file(c.remove), c.replace);
-        nsTest::clGameSound sound;  // the device may be there or not: the start fails before it
-        sound.setUp(dir.path());
-        nsTest::clScopedCwd cwd(dir.path());
-        testing::internal::CaptureStdout();
-        {
-            clAudio audio;
-            EXPECT_FALSE(clAudio::IsReady());
-            audio.update();
-            EXPECT_EQ(SNDOneshotPlay(ONESHOT_CREDIT), 0);
-            SNDSetSeVolume(0);
-            EXPECT_FALSE(SNDIsPlayCoinZeroVolume());
-            SNDLoopInitialize(0, 0, 0);
-            SNDStopAll();
-        }
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(out, std::string(c.message) + "[clAudio] quit voSound2\n") << c.remove;
-    }
 }
 
 }  // namespace

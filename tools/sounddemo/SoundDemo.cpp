@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "audio/clAudioEnvSoundPeers.h"
 #include "common/CSVObjectManager.h"
 #include "sound/VoSound2.h"
+#include "sound/VoSound2Stream.h"
 #include "sound/VoSound2_3D.h"
 
 namespace nsSoundDemo {
@@ -27,6 +29,11 @@ namespace {
 constexpr int kFrameUs = 16667;
 constexpr int kOtherBankId = 16;  // OTHER.vbk: tone 0 is a distant car, looping
 constexpr float kDegToRad = 3.14159265f / 180.0f;
+
+// The music's loop passes, counted on the mixing thread by the library's loop
+// callback and logged by the next frame on the main thread.
+std::atomic<int> s_musicLoops{0};
+void OnMusicLoop(voSINT32, void*) { s_musicLoops.fetch_add(1, std::memory_order_relaxed); }
 
 // The race the environment sounds see: what the script set.
 struct stScriptRace : nsAudio::clAudioEnvSoundPeers {
@@ -107,6 +114,7 @@ private:
     } m_pass;
     std::vector<bool> m_envPlaying;
     int m_envCounted = 0;
+    int m_musicLoops = s_musicLoops.load();
 };
 
 bool Num(const tdWords& w, size_t i, double& v) {
@@ -368,6 +376,11 @@ void clDemo::Frame() {
         Log(std::string("env ") + (on ? "start" : "stop") + " #" + std::to_string(i) + " tone " +
             std::to_string(em[i]->GetTone()));
     }
+    const int loops = s_musicLoops.load(std::memory_order_relaxed);
+    if (loops != m_musicLoops) {
+        m_musicLoops = loops;
+        Log("music loop");
+    }
     if (nsAudio::play_max != m_envCounted) {
         m_envCounted = nsAudio::play_max;
         Log("env counted " + std::to_string(m_envCounted));
@@ -431,6 +444,8 @@ int RunText(const std::string& dir, const std::string& script, std::ostream& out
         return 1;
     }
     audio.loadVolumeCSVData();
+    // The music manager plays on stream 0; set before any piece starts.
+    voSound2StreamSetLoopCallback(0, &OnMusicLoop, nullptr);
     stScriptRace* race = nullptr;
     int status = 0;
     {

@@ -7,6 +7,7 @@
 //   wait MS                       run frames for MS
 //   volume LEVEL                  all buses' levels 0..15 (15 at start)
 //   music ready ID | go | play ID [FADE] | fadeout MS | stop
+//                                 (each pass of a piece's loop logs "music loop")
 //   engine load SLOT CAR | play SLOT | rpm SLOT RPM | sweep SLOT FROM TO MS
 //   engine shiftup SLOT | shiftdown SLOT | accel SLOT on|off | release
 //   loop init | play TYPE | stop TYPE | volume TYPE V | release
