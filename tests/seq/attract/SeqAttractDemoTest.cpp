@@ -211,8 +211,13 @@ TEST_F(SeqAttractDemoTest, TearDownRestoresAndHandsTheNextCarOn) {
     m_attract->m_carId = 6;
     m_attract->m_bgId = 1;
     m_store->m_pcbId = 9;  // a bad cabinet number still gives entry 3 at most
+    m_monitor.set3D(true);
+    SetGraphicsMonitor3D(&m_monitor);
     {
         clSeqAttractDemoThread demo("");
+        // The stereo state as a replay ended early leaves it.
+        m_monitor.SetSwitch(2);
+        m_app->LockMonitor3DSetting();
         EXPECT_TRUE(m_game->m_attractDemo);
         EXPECT_TRUE(m_game->m_raceActive);
         EXPECT_EQ(demo.DemoCarOfEntry(3), 6);
@@ -227,6 +232,8 @@ TEST_F(SeqAttractDemoTest, TearDownRestoresAndHandsTheNextCarOn) {
     }
     EXPECT_FALSE(m_game->m_attractDemo);
     EXPECT_FALSE(m_game->m_raceActive);
+    EXPECT_EQ(m_monitor.GetSwitch(), 1);
+    EXPECT_FALSE(m_app->IsLockMonitor3DSetting());
     EXPECT_EQ(m_attract->m_carId, 7);
     EXPECT_FALSE(m_attract->m_startCheck);
 }
