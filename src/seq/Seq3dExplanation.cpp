@@ -238,6 +238,8 @@ int clSeq3dExplanationThread::GetMovieFrame() const { return m_pimpl->movie.getF
 int clSeq3dExplanationThread::GetCarLayerFrame() const { return m_pimpl->carLayer.getFrame(); }
 int clSeq3dExplanationThread::GetTurnSegment() const { return m_pimpl->turnSegment; }
 bool clSeq3dExplanationThread::IsTurning() const { return m_pimpl->turning; }
+clVector3f clSeq3dExplanationThread::GetCarPosition() const { return m_pimpl->carScene->car->position; }
+float clSeq3dExplanationThread::GetCarScale() const { return m_pimpl->carScene->car->scale; }
 
 void clSeq3dExplanationThread::ReadTurnSpeeds(float* speeds) {
     for (int i = 0; i < 6; ++i) speeds[i] = 0.0f;

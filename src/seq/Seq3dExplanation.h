@@ -111,6 +111,8 @@ public:
     int GetCarLayerFrame() const;
     int GetTurnSegment() const;
     bool IsTurning() const;
+    clVector3f GetCarPosition() const;
+    float GetCarScale() const;
 
     struct stPimpl;
 

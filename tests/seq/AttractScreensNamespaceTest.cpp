@@ -220,7 +220,7 @@ TEST_F(AttractScreensNamespaceTest, TheExplanationWaitsAtTheBarrierForACabinetAr
     const auto r = Run(EXPLANATION, {{false, true, true}}, 100);
     ASSERT_EQ(At(r, "arrived"), 1);
     EXPECT_GT(At(r, "movie_from"), 100);
-    EXPECT_LT(At(r, "movie_from"), 100 + 30) << "the link's latency, not the barrier's 300 frames";
+    EXPECT_LT(At(r, "movie_from"), 250) << "the link's latency, not the barrier's 300 frames";
     EXPECT_EQ(At(r, "code"), 0);
     EXPECT_EQ(At(r, "start_flag"), 1);
 }

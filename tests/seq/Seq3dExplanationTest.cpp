@@ -164,7 +164,8 @@ TEST_F(Seq3dExplanationTest, EachPhaseSegmentAndCueComesAtItsFrame) {
         bool movie;
         int movieFrame, carFrame, segment, strength;
         int turnMilli;  // the angle added this frame, in thousandths
-        float eyeX, zoom;
+        float eyeX, zoom, carScale;
+        clVector3f carPosition;
         std::vector<std::string> calls;
     };
     std::vector<stFrame> f(1);  // f[k]: after pass k
@@ -185,6 +186,7 @@ TEST_F(Seq3dExplanationTest, EachPhaseSegmentAndCueComesAtItsFrame) {
         s.turnMilli = int(std::lround((e->GetTurnAngle() - angle) * 1000.0f));
         angle = e->GetTurnAngle();
         s.eyeX = e->GetEyeX(), s.zoom = e->GetZoom();
+        s.carScale = e->GetCarScale(), s.carPosition = e->GetCarPosition();
         f.push_back(s);
         if (!s.movie && s.carFrame == 965 && lastPass == 0) lastPass = int(f.size()) - 1;  // reached 965
     }
@@ -254,6 +256,24 @@ TEST_F(Seq3dExplanationTest, EachPhaseSegmentAndCueComesAtItsFrame) {
         const int strength = closing || s.carFrame >= 426 ? 2 : s.carFrame >= 226 ? 1 : 0;
         ASSERT_EQ(s.strength, strength) << "pass " << k << " car-layer frame " << s.carFrame;
     }
+    // The car's two poses: raised and nearer from layer frame 226, lower and
+    // larger from 436 (first run only).
+    auto poseAt = [&](int carFrame) {
+        for (int k = car; k < segment3 + 179; ++k)
+            if (f[std::size_t(k)].carFrame == carFrame) return k;
+        return -1;
+    };
+    const int at226 = poseAt(226), at436 = poseAt(436);
+    ASSERT_GT(at226, car);
+    ASSERT_GT(at436, at226);
+    EXPECT_FLOAT_EQ(f[std::size_t(at226 - 1)].carPosition.z, -1.89f);
+    EXPECT_FLOAT_EQ(f[std::size_t(at226)].carPosition.z, 3.0f);
+    EXPECT_FLOAT_EQ(f[std::size_t(at226)].carScale, 1.01f);
+    EXPECT_FLOAT_EQ(f[std::size_t(at436 - 1)].carPosition.y, 11.9f);
+    EXPECT_FLOAT_EQ(f[std::size_t(at436)].carPosition.x, 2.7f);
+    EXPECT_FLOAT_EQ(f[std::size_t(at436)].carPosition.y, 8.9f);
+    EXPECT_FLOAT_EQ(f[std::size_t(at436)].carPosition.z, -0.3f);
+    EXPECT_FLOAT_EQ(f[std::size_t(at436)].carScale, 1.38f);
     // The closing zoom: 0.025 a frame from frame 621, 0.67 after 29 frames.
     const int zoomFrom = passOf("SNDOneshotPlay(128)");
     EXPECT_FLOAT_EQ(f[std::size_t(zoomFrom - 1)].zoom, 1.38f);
