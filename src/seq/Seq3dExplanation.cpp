@@ -233,6 +233,13 @@ struct clSeq3dExplanationThread::stPimpl {
 float clSeq3dExplanationThread::GetZoom() const { return m_pimpl->zoom; }
 float clSeq3dExplanationThread::GetTurnAngle() const { return m_pimpl->carScene->car->angle[1]; }
 float clSeq3dExplanationThread::GetEyeX() const { return m_pimpl->carScene->eye.x; }
+bool clSeq3dExplanationThread::InMoviePhase() const { return m_pimpl->moviePhase; }
+int clSeq3dExplanationThread::GetMovieFrame() const { return m_pimpl->movie.getFrame(); }
+int clSeq3dExplanationThread::GetCarLayerFrame() const { return m_pimpl->carLayer.getFrame(); }
+int clSeq3dExplanationThread::GetTurnSegment() const { return m_pimpl->turnSegment; }
+bool clSeq3dExplanationThread::IsTurning() const { return m_pimpl->turning; }
+clVector3f clSeq3dExplanationThread::GetCarPosition() const { return m_pimpl->carScene->car->position; }
+float clSeq3dExplanationThread::GetCarScale() const { return m_pimpl->carScene->car->scale; }
 
 void clSeq3dExplanationThread::ReadTurnSpeeds(float* speeds) {
     for (int i = 0; i < 6; ++i) speeds[i] = 0.0f;

@@ -106,6 +106,13 @@ public:
     float GetZoom() const;
     float GetTurnAngle() const;  // the car's angle about Y
     float GetEyeX() const;
+    bool InMoviePhase() const;
+    int GetMovieFrame() const;
+    int GetCarLayerFrame() const;
+    int GetTurnSegment() const;
+    bool IsTurning() const;
+    clVector3f GetCarPosition() const;
+    float GetCarScale() const;
 
     struct stPimpl;
 

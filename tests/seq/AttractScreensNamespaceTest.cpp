@@ -2,7 +2,8 @@
 // between linked cabinets, each cabinet a child process in a network
 // namespace of its own with its real link object: a peer's battle entry
 // ends them with 23, a peer that never leaves the barrier holds the screen
-// at most 300 frames, and four cabinets show the four-cabinet indicator.
+// at most 300 frames, one that arrives later is waited for, and four
+// cabinets show the four-cabinet indicator.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,13 +35,14 @@ enum emScreen { CAR_MAKER_LOGO, EXPLANATION, LIVE_CAMERA };
 // What a peer cabinet publishes while the screen runs elsewhere.
 struct stPeer {
     bool battle, liveCamera;
+    bool arrivesLater = false;  // clears its live-camera flag once the screen cabinet says so
 };
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
 constexpr int kPeerJoinState = 2;
 
-int PeerCabinet(int id, int n, stPeer p, const std::string& stop) {
+int PeerCabinet(int id, int n, stPeer p, const std::string& arrive, const std::string& stop) {
     clGame game;
     game.m_pcbId = id;
     clNet net;
@@ -55,6 +57,7 @@ int PeerCabinet(int id, int n, stPeer p, const std::string& stop) {
     net.setJoinAttractSync(false);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     while (!Exists(stop) && std::chrono::steady_clock::now() < end) {
+        if (p.arrivesLater && Exists(arrive)) net.setJoinAttractLiveCamera(false);
         net.update();
         usleep(2000);
     }
@@ -102,7 +105,9 @@ public:
     using clAttractTest::m_app;
 };
 
-int ScreenCabinet(emScreen screen, int id, int n, const std::string& resPath, const std::string& stop) {
+// `arriveAt`: the frame from which the peer is told to arrive (0: never).
+int ScreenCabinet(emScreen screen, int id, int n, const std::string& resPath, const std::string& arrive,
+                  int arriveAt, const std::string& stop) {
     clResultFile res(resPath);
     clScreenBed bed;
     if (!bed.Up(id)) return 3;
@@ -121,19 +126,25 @@ int ScreenCabinet(emScreen screen, int id, int n, const std::string& resPath, co
         bed.m_app->m_next_seq = 9;
         clFiber* fiber = nullptr;
         clSeqSeqLiveCameraDemoThread* live = nullptr;
+        clSeq3dExplanationThread* explanation = nullptr;
         if (screen == CAR_MAKER_LOGO) fiber = bed.m_app->CreateFiber<clSeqAttractCarMakerLogoThread>();
-        if (screen == EXPLANATION) fiber = bed.m_app->CreateFiber<clSeq3dExplanationThread>();
+        if (screen == EXPLANATION) fiber = explanation = bed.m_app->CreateFiber<clSeq3dExplanationThread>();
         if (screen == LIVE_CAMERA) fiber = live = bed.m_app->CreateFiber<clSeqSeqLiveCameraDemoThread>();
         if (!fiber) return 4;
         if (live) res.put("link_image", live->GetLinkImageIndex());
-        int frames = 0;
+        int frames = 0, movieFrom = -1;
         while (bed.LiveFibers() > 0 && frames < 4000) {
             bed.Step();
             net.update();
             ++frames;
+            if (frames == arriveAt) std::ofstream(arrive) << 1;
+            // The explanation's first step runs once the barrier is over.
+            if (explanation && movieFrom < 0 && bed.LiveFibers() > 0 && explanation->GetMovieFrame() > 0)
+                movieFrom = frames;
             usleep(1000);
         }
         res.put("frames", frames);
+        res.put("movie_from", movieFrom);
         res.put("code", bed.m_app->m_next_seq);
         res.put("start_flag", net.getJoinAttractStart(id));
         std::ofstream(stop) << 1;
@@ -152,19 +163,19 @@ protected:
         if (!probe.ok()) GTEST_SKIP() << "no X display: GL skipped";
     }
     // The screen runs on the last cabinet; the others publish `peers`.
-    std::map<std::string, long> Run(emScreen screen, const std::vector<stPeer>& peers) {
+    std::map<std::string, long> Run(emScreen screen, const std::vector<stPeer>& peers, int arriveAt = 0) {
         const int n = int(peers.size()) + 1;
         clNamespaceLab lab(n);
         EXPECT_TRUE(lab.ok());
         nsTest::clTempDir root;
         const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, n);
-        const std::string stop = root.file("stop"), result = root.file("screen.txt");
+        const std::string stop = root.file("stop"), result = root.file("screen.txt"), arrive = root.file("arrive");
         std::vector<pid_t> pids;
         for (int i = 0; i < n - 1; ++i) {
             const stPeer p = peers[std::size_t(i)];
-            pids.push_back(lab.spawn(i, dirs[i], [=] { return PeerCabinet(i, n, p, stop); }));
+            pids.push_back(lab.spawn(i, dirs[i], [=] { return PeerCabinet(i, n, p, arrive, stop); }));
         }
-        pids.push_back(lab.spawn(n - 1, dirs[n - 1], [=] { return ScreenCabinet(screen, n - 1, n, result, stop); }));
+        pids.push_back(lab.spawn(n - 1, dirs[n - 1], [=] { return ScreenCabinet(screen, n - 1, n, result, arrive, arriveAt, stop); }));
         for (std::size_t i = pids.size(); i-- > 0;) EXPECT_EQ(lab.wait(pids[i], 300), 0) << "cabinet " << i;
         nsNetTest::StopScripts(dirs);
         return clResultFile(result).read();
@@ -185,7 +196,7 @@ TEST_F(AttractScreensNamespaceTest, APeersBattleEntryEndsEachScreenWithTwentyThr
         {"live camera", LIVE_CAMERA, 60 + 1},  // seen in the main loop's first frame
     };
     for (const auto& c : cases) {
-        const auto r = Run(c.screen, {{true, false}});
+        const auto r = Run(c.screen, {{true, false, false}});
         ASSERT_EQ(At(r, "arrived"), 1) << c.what;
         EXPECT_EQ(At(r, "code"), 23) << c.what;
         EXPECT_LE(At(r, "frames"), c.maxFrames) << c.what;
@@ -194,7 +205,7 @@ TEST_F(AttractScreensNamespaceTest, APeersBattleEntryEndsEachScreenWithTwentyThr
 }
 
 TEST_F(AttractScreensNamespaceTest, APeerHoldingItsLiveCameraFlagDelaysTheExplanationAtMostThreeHundredFrames) {
-    const auto r = Run(EXPLANATION, {{false, true}});
+    const auto r = Run(EXPLANATION, {{false, true, false}});
     ASSERT_EQ(At(r, "arrived"), 1);
     // The barrier, then the whole explanation (about 2075 frames).
     EXPECT_GT(At(r, "frames"), 300 + 2000);
@@ -203,8 +214,19 @@ TEST_F(AttractScreensNamespaceTest, APeerHoldingItsLiveCameraFlagDelaysTheExplan
     EXPECT_EQ(At(r, "start_flag"), 1);
 }
 
+TEST_F(AttractScreensNamespaceTest, TheExplanationWaitsAtTheBarrierForACabinetArrivingLater) {
+    // The peer still shows the flag the title set; it clears it (arrives)
+    // 100 frames into the barrier, and the explanation starts right after.
+    const auto r = Run(EXPLANATION, {{false, true, true}}, 100);
+    ASSERT_EQ(At(r, "arrived"), 1);
+    EXPECT_GT(At(r, "movie_from"), 100);
+    EXPECT_LT(At(r, "movie_from"), 250) << "the link's latency, not the barrier's 300 frames";
+    EXPECT_EQ(At(r, "code"), 0);
+    EXPECT_EQ(At(r, "start_flag"), 1);
+}
+
 TEST_F(AttractScreensNamespaceTest, FourCabinetsShowTheFourCabinetIndicator) {
-    const auto r = Run(LIVE_CAMERA, {{false, false}, {false, false}, {false, false}});
+    const auto r = Run(LIVE_CAMERA, {{false, false, false}, {false, false, false}, {false, false, false}});
     ASSERT_EQ(At(r, "arrived"), 1);
     EXPECT_EQ(At(r, "link_image"), 3);  // picture 483
     EXPECT_EQ(clSeqSeqLiveCameraDemoThread::img_link_id[3], 483);

@@ -4,9 +4,12 @@
 // shadow manager it leaves behind.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "audio/SNDCallLog.h"
 #include "common/ImageResourceManager.h"
@@ -150,6 +153,138 @@ TEST_F(Seq3dExplanationTest, ASingleCabinetPlaysItThrough) {
     EXPECT_EQ(m_monitor.GetSwitch(), 1) << "restored by the destructor";
     EXPECT_EQ(m_app->m_next_seq, 0);
     EXPECT_TRUE(m_game->m_mergeIdleScreen);
+}
+
+// Every frame the explanation's steps give, counted as frame loop passes on
+// a single cabinet (no barrier: the first pass is the movie's first frame).
+TEST_F(Seq3dExplanationTest, EachPhaseSegmentAndCueComesAtItsFrame) {
+    clSeq3dExplanationThread* e = m_app->CreateFiber<clSeq3dExplanationThread>();
+    ASSERT_NE(e, nullptr);
+    struct stFrame {
+        bool movie;
+        int movieFrame, carFrame, segment, strength;
+        int turnMilli;  // the angle added this frame, in thousandths
+        float eyeX, zoom, carScale;
+        clVector3f carPosition;
+        std::vector<std::string> calls;
+    };
+    std::vector<stFrame> f(1);  // f[k]: after pass k
+    float angle = e->GetTurnAngle();
+    int lastPass = 0;
+    while (LiveFibers() > 0 && f.size() < 4000) {
+        const std::size_t calls = nsAudio::nsSNDCallLog::Calls().size();
+        Step();
+        stFrame s{};
+        for (std::size_t k = calls; k < nsAudio::nsSNDCallLog::Calls().size(); ++k)
+            s.calls.push_back(nsAudio::nsSNDCallLog::Calls()[k]);
+        if (LiveFibers() == 0) {
+            f.push_back(s);
+            break;
+        }
+        s.movie = e->InMoviePhase(), s.movieFrame = e->GetMovieFrame(), s.carFrame = e->GetCarLayerFrame();
+        s.segment = e->GetTurnSegment(), s.strength = m_monitor.GetSwitch();
+        s.turnMilli = int(std::lround((e->GetTurnAngle() - angle) * 1000.0f));
+        angle = e->GetTurnAngle();
+        s.eyeX = e->GetEyeX(), s.zoom = e->GetZoom();
+        s.carScale = e->GetCarScale(), s.carPosition = e->GetCarPosition();
+        f.push_back(s);
+        if (!s.movie && s.carFrame == 965 && lastPass == 0) lastPass = int(f.size()) - 1;  // reached 965
+    }
+    ASSERT_EQ(LiveFibers(), 0);
+    auto passOf = [&](const std::string& call) {
+        for (std::size_t k = 0; k < f.size(); ++k)
+            for (const std::string& c : f[k].calls)
+                if (c == call) return int(k);
+        return -1;
+    };
+    // The movie: 933 frames, its cues on movie frames 40, 323 and 609.
+    EXPECT_EQ(f[1].movieFrame, 1);
+    for (int c = 0; c < 3; ++c) {
+        const int at = passOf("SNDOneshotPlay(" + std::to_string(121 + c) + ")");
+        ASSERT_GT(at, 0) << c;
+        EXPECT_EQ(f[std::size_t(at)].movieFrame, clSeq3dExplanationThread::VISOR_SOUND_BOX_1[c]) << c;
+    }
+    int car = 1;
+    while (car < int(f.size()) && f[std::size_t(car)].movie) ++car;
+    EXPECT_EQ(car, 934) << "the car phase follows the movie's last frame";
+    const stFrame& first = f[std::size_t(car)];
+    EXPECT_EQ(first.strength, 0) << "2D for the car layer's start";
+    EXPECT_EQ(first.carFrame, 1);
+    // The camera slides in 6 a frame (95 reaches -1 on the 16th frame), then
+    // settles 15 frames: the car turns from the 31st frame of the phase.
+    EXPECT_FLOAT_EQ(f[std::size_t(car + 15)].eyeX, -1.0f);
+    EXPECT_FLOAT_EQ(f[std::size_t(car + 16)].eyeX, 0.0f);
+    EXPECT_EQ(f[std::size_t(car + 29)].turnMilli, 0);
+    const int turn = car + 30;
+    // The turntable's runs of equal speed (the sample's speeds): segment 0
+    // (209 frames), the reset frame, segment 1 (200 with its reset), segment
+    // 2 (115), then segment 3 at the main speed to the end of the closing run.
+    std::vector<std::pair<int, int>> runs;  // (speed, frames)
+    for (int k = turn; k <= lastPass; ++k) {
+        const int v = f[std::size_t(k)].turnMilli;
+        if (runs.empty() || runs.back().first != v) runs.emplace_back(v, 0);
+        ++runs.back().second;
+    }
+    const std::vector<std::pair<int, int>> want = {{20, 179}, {10, 30}, {0, 1},   {-25, 169}, {-10, 30},
+                                                   {0, 1},    {30, 99}, {15, 15}, {30, 180 + 405}};
+    EXPECT_EQ(runs, want);
+    const int segment3 = turn + 209 + 200 + 115;
+    EXPECT_EQ(f[std::size_t(segment3)].segment, 3);
+    EXPECT_EQ(f[std::size_t(segment3 - 1)].segment, 3) << "segment 2 ends on its 115th frame";
+    EXPECT_EQ(f[std::size_t(segment3 - 2)].segment, 2);
+    // The first run of the car layer holds its frame 559; 180 frames into
+    // segment 3 the closing run starts at 560 and the explanation ends on 965.
+    EXPECT_EQ(f[std::size_t(car + 558)].carFrame, 559);
+    EXPECT_EQ(f[std::size_t(segment3 + 178)].carFrame, 559);
+    EXPECT_EQ(f[std::size_t(segment3 + 179)].carFrame, 560);
+    EXPECT_EQ(lastPass, segment3 + 179 + 405);
+    ASSERT_LT(std::size_t(lastPass + 1), f.size());
+    EXPECT_EQ(f[std::size_t(lastPass + 1)].turnMilli, 0) << "the next step finds the layer's end and leaves";
+    // The car layer's cues on its frames 57, 238, 423 and, in the closing run, 621.
+    for (int c = 0; c < 4; ++c) {
+        const int at = passOf("SNDOneshotPlay(" + std::to_string(125 + c) + ")");
+        ASSERT_GT(at, car) << c;
+        EXPECT_EQ(f[std::size_t(at)].carFrame, clSeq3dExplanationThread::VISOR_SOUND_BOX_2[c]) << c;
+        if (c == 3) {
+            EXPECT_GT(at, segment3 + 179);
+        }
+    }
+    // The strength: 3D-NORMAL from frame 226, 3D-MAX from 426, held to the end.
+    for (int k = car; k < lastPass; ++k) {
+        const stFrame& s = f[std::size_t(k)];
+        const bool closing = k >= segment3 + 179;
+        const int strength = closing || s.carFrame >= 426 ? 2 : s.carFrame >= 226 ? 1 : 0;
+        ASSERT_EQ(s.strength, strength) << "pass " << k << " car-layer frame " << s.carFrame;
+    }
+    // The car's two poses: raised and nearer from layer frame 226, lower and
+    // larger from 436 (first run only).
+    auto poseAt = [&](int carFrame) {
+        for (int k = car; k < segment3 + 179; ++k)
+            if (f[std::size_t(k)].carFrame == carFrame) return k;
+        return -1;
+    };
+    const int at226 = poseAt(226), at436 = poseAt(436);
+    ASSERT_GT(at226, car);
+    ASSERT_GT(at436, at226);
+    EXPECT_FLOAT_EQ(f[std::size_t(at226 - 1)].carPosition.z, -1.89f);
+    EXPECT_FLOAT_EQ(f[std::size_t(at226)].carPosition.z, 3.0f);
+    EXPECT_FLOAT_EQ(f[std::size_t(at226)].carScale, 1.01f);
+    EXPECT_FLOAT_EQ(f[std::size_t(at436 - 1)].carPosition.y, 11.9f);
+    EXPECT_FLOAT_EQ(f[std::size_t(at436)].carPosition.x, 2.7f);
+    EXPECT_FLOAT_EQ(f[std::size_t(at436)].carPosition.y, 8.9f);
+    EXPECT_FLOAT_EQ(f[std::size_t(at436)].carPosition.z, -0.3f);
+    EXPECT_FLOAT_EQ(f[std::size_t(at436)].carScale, 1.38f);
+    // The closing zoom: 0.025 a frame from frame 621, 0.67 after 29 frames.
+    const int zoomFrom = passOf("SNDOneshotPlay(128)");
+    EXPECT_FLOAT_EQ(f[std::size_t(zoomFrom - 1)].zoom, 1.38f);
+    EXPECT_NEAR(f[std::size_t(zoomFrom)].zoom, 1.355f, 1e-5);
+    EXPECT_GT(f[std::size_t(zoomFrom + 27)].zoom, 0.67f);
+    EXPECT_FLOAT_EQ(f[std::size_t(zoomFrom + 28)].zoom, 0.67f);
+    // Then the stereoscopic end blend: half the scene change time in frames
+    // (this bed has no screen fader, whose fade-out takes no frames here).
+    const int blend = int(m_monitor.GetSceneChangeTime() * float(clAppSystem::getInstance()->getFrameRate())) / 2;
+    EXPECT_GT(blend, 0);
+    EXPECT_EQ(int(f.size()) - 1 - (lastPass + 1), blend);
 }
 
 TEST_F(Seq3dExplanationTest, TheCarTurnsAndShrinksToTheClosingZoom) {

@@ -95,6 +95,21 @@ struct stKey {
     std::string key;
 };
 
+class clSeqScreenRunThread;
+
+// A shot's entries are written once the frame's draw fibers have all drawn:
+// the screens a page registers draw after the page's own fiber. The frame
+// loop calls the menu objects' hook right after the last draw fiber, so the
+// hook runs the due writes first, then the menu objects as before.
+clSeqScreenRunThread* s_entriesPage = nullptr;
+void (*s_menuObjectsDraw)() = nullptr;
+void WriteDueEntries();
+
+void DrawEntriesThenMenuObjects() {
+    WriteDueEntries();
+    if (s_menuObjectsDraw) s_menuObjectsDraw();
+}
+
 class clSeqScreenRunThread : public clFiber {
 public:
     // The page loads its pictures here, on the main thread that holds the GL
@@ -104,7 +119,12 @@ public:
           m_keys(keys),
           m_page(Pages().at(o->page)(*o)),
           m_byFrame(PageFlows().count(o->page) > 0),
-          m_written(o->shots.size()) {}
+          m_written(o->shots.size()) {
+        s_entriesPage = this;
+    }
+    ~clSeqScreenRunThread() override {
+        if (s_entriesPage == this) s_entriesPage = nullptr;
+    }
     void Run(void*) {
         for (int frame = 0; m_o->frames <= 0 || frame < m_o->frames; ++frame) {
             m_frame = frame;
@@ -135,11 +155,15 @@ public:
                 std::cerr << "screenrun: cannot write " << m_o->shots[i].second << "\n";
         ++m_drawn;
         if (!m_ended) m_page->Draw();
-        // The sprite entries of this frame so far (the page's own), one line
-        // each: image, then the first corner.
-        for (size_t i = 0; i < due.size(); ++i)
-            if (due[i] && !WriteEntries(m_o->shots[i].second + ".entries"))
+        m_dueEntries = due;
+    }
+    // The sprite entries of this frame, the page's and its screens', one line
+    // each: image, then the first corner.
+    void WriteEntriesDue() {
+        for (size_t i = 0; i < m_dueEntries.size(); ++i)
+            if (m_dueEntries[i] && !WriteEntries(m_o->shots[i].second + ".entries"))
                 std::cerr << "screenrun: cannot write " << m_o->shots[i].second << ".entries\n";
+        m_dueEntries.clear();
     }
 
 private:
@@ -150,8 +174,13 @@ private:
     bool m_ended = false;
     bool m_byFrame;
     std::vector<bool> m_written;
+    std::vector<bool> m_dueEntries;
     int m_frame = 0;
 };
+
+void WriteDueEntries() {
+    if (s_entriesPage) s_entriesPage->WriteEntriesDue();
+}
 
 int Usage(int code) {
     std::cerr << "usage: screenrun PAGE [--frames N] [--shot F:FILE] [--keys SCRIPT] [--cost C] [--coins N] "
@@ -224,6 +253,8 @@ int main(int argc, char** argv) {
     nsGhostHooks::Install();
     nsCarFBOManagerHooks::Install();
     nsMenuObjectHooks::Install();
+    s_menuObjectsDraw = nsGameHooks::pMenuObjectsDraw;
+    nsGameHooks::pMenuObjectsDraw = &DrawEntriesThenMenuObjects;
     nsProgramEntry::CreateSaveDirectories(std::cout);
     ExchangeImageFileNames();
     nsGameHooks::pInitializeLines = &clLineManager::Initialize;

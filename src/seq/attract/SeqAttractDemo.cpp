@@ -404,6 +404,7 @@ void clSeqAttractDemoThread::RestoreSwitches() {
 
 int clSeqAttractDemoThread::DemoFrame() const { return m_pimpl->frame; }
 bool clSeqAttractDemoThread::SlowActive() const { return m_pimpl->slowActive; }
+float clSeqAttractDemoThread::SlowRate() const { return m_pimpl->slowRate; }
 bool clSeqAttractDemoThread::ReplayDone() const { return m_pimpl->replayDone; }
 
 int clSeqAttractDemoThread::DemoCarOfEntry(int entry) const {
@@ -789,15 +790,17 @@ void clSeqAttractDemoThread::ReplayLoop() {
 
         ek::S2DInfoMeter& meter = m_data.hudRun.meter[i];
         ek::SInfoCarEffect& effect = player.effect[i];
+        // The recorded nitro shows once the first NITRO row is over; the
+        // scripted window forces it on whatever that row's state.
         if (s.nitroCursor == 0) {
             SetByte(&meter, kNitroOnByte, 0);
-        } else {
-            if (GetFloat(&effect, kNitroFloatB) > 0.3f) SetByte(&meter, kNitroOnByte, 1);
-            if (s.frame >= nitroFrom && s.frame <= nitroTo) {
-                SetByte(&meter, kNitroOnByte, 1);
-                SetFloat(&effect, kNitroFloatA, 1.0f);
-                SetFloat(&effect, kNitroFloatB, 1.0f);
-            }
+        } else if (GetFloat(&effect, kNitroFloatB) > 0.3f) {
+            SetByte(&meter, kNitroOnByte, 1);
+        }
+        if (s.frame >= nitroFrom && s.frame <= nitroTo) {
+            SetByte(&meter, kNitroOnByte, 1);
+            SetFloat(&effect, kNitroFloatA, 1.0f);
+            SetFloat(&effect, kNitroFloatB, 1.0f);
         }
         if (s.frame == cues.pixcamFrame && cues.pixcamFrame != 0) s.pixcamSet = true;
         auto& hud = m_data.hudRun;

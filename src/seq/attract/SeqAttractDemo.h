@@ -61,6 +61,7 @@ public:
     // Read by tests and tools.
     int DemoFrame() const;
     bool SlowActive() const;
+    float SlowRate() const;  // replay steps per frame while slow
     bool ReplayDone() const;
     // The demo car (0..7) shown for a car entry, -1 for an entry without a car.
     int DemoCarOfEntry(int entry) const;

@@ -8,6 +8,9 @@ namespace {
 
 class AttractDemoRunTest : public nsTest::clScreenRunTest {};
 
+constexpr int kCreditDigit0 = 722, kCreditSlash = 1174;  // the credit display's digits and slash
+constexpr int kFirstRivalPhoto = 2331;                      // the photo of rival entry 4; 4..10 follow
+
 bool Lettering(nsMkdata::stRGBA p) { return p.r > 200 && p.g > 200 && p.b < 100; }
 bool Lit(nsMkdata::stRGBA p) { return p.r + p.g + p.b > 60; }
 bool Sky(nsMkdata::stRGBA p) { return p.b > 120 && p.b > p.r + 20 && p.b > p.g; }
@@ -24,6 +27,11 @@ TEST_F(AttractDemoRunTest, ShowcaseAndReplayFramesAreDrawn) {
     EXPECT_GT(s.count(300, 280, 980, 500, 8, Lettering), 400) << "title letters";
     EXPECT_GT(s.count(1220, 340, 1360, 440, 4, Lit), 20) << "showcase car";
     EXPECT_EQ(s.count(0, 0, 300, 200, 8, Lit), 0) << "nothing over the dark background";
+    // The shot's entries hold what the demo itself drew: the credit display
+    // (the screen's own sprite layer), and no race console markers yet.
+    nsTest::ExpectImages(s, {kCreditDigit0, kCreditSlash}, {}, "showcase");
+    for (int photo = kFirstRivalPhoto; photo < kFirstRivalPhoto + 7; ++photo)
+        EXPECT_FALSE(s.has(photo)) << "rival marker " << photo << " in the showcase";
 
     ASSERT_EQ(std::remove(m_dir.file("data/atract/product_player.bin").c_str()), 0);
     const std::vector<nsTest::stShot> replay = Shots("attract_demo", 102, {100});
@@ -35,6 +43,14 @@ TEST_F(AttractDemoRunTest, ShowcaseAndReplayFramesAreDrawn) {
     EXPECT_EQ(r.count(0, 620, r.w, 720, 16, Lettering), 0) << "no showcase letters in the replay";
     EXPECT_GT(r.count(500, 400, 860, 640, 8, [](nsMkdata::stRGBA p) { return p.r + p.g + p.b < 60; }), 200)
         << "the player's car in front of the camera";
+    // The race console's attract markers over the seven rivals ahead (car
+    // entries 4..10 with their photos), above the road, and the credit display.
+    nsTest::ExpectImages(r, {kCreditDigit0, kCreditSlash}, {}, "replay");
+    for (int photo = kFirstRivalPhoto; photo < kFirstRivalPhoto + 7; ++photo) {
+        EXPECT_EQ(r.images.count(photo) ? r.images.at(photo) : 0, 1) << "rival marker " << photo;
+        EXPECT_EQ(r.entriesIn(photo, 0, 0, float(r.w), 620), r.images.count(photo) ? 1 : 0)
+            << "rival marker " << photo << " above the road";
+    }
 }
 
 }  // namespace

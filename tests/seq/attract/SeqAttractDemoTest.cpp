@@ -1,7 +1,9 @@
 // The attract demo's replay timeline on the generated recording, with the
 // sound call log: fixed skips and voices, the repeated passage on the second
-// camera set, slow motion, cuts, the goal fade, the music and the tear-down.
+// camera set, slow motion and its rate, cuts, the forced nitro, the
+// stereoscopic strength cues, the goal fade, the music and the tear-down.
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,9 +14,11 @@
 #include "network/Net.h"
 #include "seq/AttractFixture.h"
 #include "seq/RaceScene.h"
+#include "game/LineManager.h"
 #include "attract_console/AttractDemoObject.h"
 #include "attract_console/AttractNitroCaution.h"
 #include "draw/DrawMotion.h"
+#include "draw/Monitor3D.h"
 #include "race_draw/standin/EffectManager.h"
 #include "seq/attract/SeqAttractDemo.h"
 
@@ -35,8 +39,10 @@ protected:
     void TearDown() override {
         nsLog::SetRecording(false);
         nsLog::Clear();
+        SetGraphicsMonitor3D(nullptr);
         nsTest::clAttractTest::TearDown();
     }
+    clMonitor3D m_monitor;
 };
 
 }  // namespace
@@ -59,6 +65,7 @@ TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
     clSeqAttractDemoThread* demo = m_app->CreateFiber<clSeqAttractDemoThread>("");
     ASSERT_NE(demo, nullptr);
     ASSERT_TRUE(demo->Data().Playable());
+    const std::vector<stSlowParam> slowRows = demo->Data().cues.slowList;
     // Switches as the run finds them: the showcase turns them off, the replay
     // gets each back from its own saved value.
     clEffectManager* fx = clEffectManager::getInstance();
@@ -67,8 +74,13 @@ TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
     fx->m_lens_flare_enable = false;
     demo->Scene()->SetMapAnd2dDrawFlag(false);
     demo->Scene()->SetBreakObjectDrawFlag(true);
-    std::vector<int> frames;
-    std::vector<bool> slow;
+    // A stereoscopic monitor: the strength follows the recording's cues.
+    m_monitor.set3D(true);
+    m_monitor.SetSwitch(1);
+    SetGraphicsMonitor3D(&m_monitor);
+    std::vector<int> frames, strength;
+    std::vector<bool> slow, hudNitro;
+    float lowestRate = 2.0f, highestRate = 0.0f;
     std::vector<int> cautionFrames, nitroFrames, faceFrames;
     bool sawReplayCamera = false, drifted = false, lettersStarted = false, switchesOff = true, replaySeen = false;
     int showcaseFrames = 0, coneStartedAt = -1;
@@ -88,6 +100,12 @@ TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
         const int f = demo->DemoFrame();
         frames.push_back(f);
         slow.push_back(demo->SlowActive());
+        strength.push_back(m_monitor.GetSwitch());
+        hudNitro.push_back(m_game->m_info2DMeter.bNitroOn != 0);
+        if (demo->SlowActive()) {
+            lowestRate = std::min(lowestRate, demo->SlowRate());
+            highestRate = std::max(highestRate, demo->SlowRate());
+        }
         sawReplayCamera = sawReplayCamera || demo->ReplayDone();
         if (showcaseFrames > 0 && !replaySeen) {
             replaySeen = true;
@@ -145,6 +163,37 @@ TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
     for (std::size_t i = 1; i < frames.size(); ++i)
         if (frames[i] == frames[i - 1] && slow[i]) ++repeats;
     EXPECT_GT(repeats, 50);
+    // Its rate stays between the rows' minimum and one step a frame; the
+    // table has a row in each camera mode.
+    const std::vector<stSlowParam>& rows = slowRows;
+    ASSERT_GE(rows.size(), 2u);
+    float rowMinimum = 1.0f;
+    bool mode[2] = {false, false};
+    for (const stSlowParam& r : rows) {
+        rowMinimum = std::min(rowMinimum, r.lowestRate);
+        if (r.cameraMode == 0 || r.cameraMode == 1) mode[r.cameraMode] = true;
+    }
+    EXPECT_TRUE(mode[0] && mode[1]);
+    EXPECT_GE(lowestRate, rowMinimum);
+    EXPECT_LE(highestRate, 1.0f);
+    EXPECT_LT(lowestRate, 1.0f);
+    // The HUD's nitro is forced on over 3841..3960 (the record copied in a
+    // frame belongs to the frame before the one it ends on).
+    int forced = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (frames[i] - 1 >= 3841 && frames[i] - 1 <= 3960 && !slow[i]) {
+            ++forced;
+            EXPECT_TRUE(hudNitro[i]) << "frame " << frames[i] - 1;
+        }
+    EXPECT_GT(forced, 60);
+    // The strength: 3D-MAX from frame 4180, 3D-NORMAL again from 4330.
+    int maxFrom = -1, normalFrom = -1;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (maxFrom < 0 && strength[i] == 2) maxFrom = frames[i];
+        if (maxFrom >= 0 && normalFrom < 0 && strength[i] == 1) normalFrom = frames[i];
+    }
+    EXPECT_EQ(maxFrom, 4180);
+    EXPECT_EQ(normalFrom, 4330);
     // The demo runs past the original window: STOP lengthens the end by 60.
     EXPECT_GT(*std::max_element(frames.begin(), frames.end()), 4400);
     EXPECT_EQ(m_app->m_next_seq, 0);
@@ -162,8 +211,13 @@ TEST_F(SeqAttractDemoTest, TearDownRestoresAndHandsTheNextCarOn) {
     m_attract->m_carId = 6;
     m_attract->m_bgId = 1;
     m_store->m_pcbId = 9;  // a bad cabinet number still gives entry 3 at most
+    m_monitor.set3D(true);
+    SetGraphicsMonitor3D(&m_monitor);
     {
         clSeqAttractDemoThread demo("");
+        // The stereo state as a replay ended early leaves it.
+        m_monitor.SetSwitch(2);
+        m_app->LockMonitor3DSetting();
         EXPECT_TRUE(m_game->m_attractDemo);
         EXPECT_TRUE(m_game->m_raceActive);
         EXPECT_EQ(demo.DemoCarOfEntry(3), 6);
@@ -178,6 +232,8 @@ TEST_F(SeqAttractDemoTest, TearDownRestoresAndHandsTheNextCarOn) {
     }
     EXPECT_FALSE(m_game->m_attractDemo);
     EXPECT_FALSE(m_game->m_raceActive);
+    EXPECT_EQ(m_monitor.GetSwitch(), 1);
+    EXPECT_FALSE(m_app->IsLockMonitor3DSetting());
     EXPECT_EQ(m_attract->m_carId, 7);
     EXPECT_FALSE(m_attract->m_startCheck);
 }
@@ -234,6 +290,34 @@ TEST_F(SeqAttractDemoTest, FacesSitOnTheirCarsAndIconsGoToTheNearestRivalsAhead)
     EXPECT_EQ(order[0], 3);  // the one behind is nearest but gets no icon
     const bool behindOnly[5] = {false, false, false, true, false};
     EXPECT_EQ(nsAttractDemo::NearestAhead(p, d, rivals, behindOnly, 5, order, ahead), 0);
+}
+
+TEST_F(SeqAttractDemoTest, FaceCarNumbersPickTheirCarEntries) {
+    // Car A 4 sits on entry 5 and car B 5 on entry 4; car 0 is this cabinet's entry.
+    const std::string path = m_dir.file("data/atract/save_run/london/london.csv");
+    std::string cues = nsTest::ReadFile(path);
+    const std::size_t at = cues.find("DEMOFACE,3500,3600,1,1.0,2,1.0");
+    ASSERT_NE(at, std::string::npos);
+    cues.replace(at, 30, "DEMOFACE,3500,3600,4,1.0,5,1.0");
+    nsTest::WriteFile(path, cues);
+    // Straight to the replay, up to the faces' frames.
+    ASSERT_TRUE(boost::filesystem::remove(m_dir.file("data/atract/product_player.bin")));
+    clSeqAttractDemoThread* demo = m_app->CreateFiber<clSeqAttractDemoThread>("");
+    ASSERT_NE(demo, nullptr);
+    ASSERT_EQ(demo->Data().cues.faceCue.carA, 4);
+    for (int guard = 0; guard < 5000 && LiveFibers() > 0 && demo->DemoFrame() < 3520; ++guard) Step();
+    ASSERT_EQ(LiveFibers(), 1);
+    const clLineManager* lines = clLineManager::getInstance();
+    ASSERT_NE(lines, nullptr);
+    const clVector3f four = lines->GetPointData(4)->pos, five = lines->GetPointData(5)->pos;
+    ASSERT_GT(std::fabs(four.x - five.x) + std::fabs(four.z - five.z), 1.0f) << "two places to tell apart";
+    clMatrix44f view;
+    const clMatrix44f a = demo->FaceMatrix(0, view), b = demo->FaceMatrix(1, view);
+    EXPECT_FLOAT_EQ(a.m[12], five.x);
+    EXPECT_FLOAT_EQ(a.m[14], five.z);
+    EXPECT_FLOAT_EQ(b.m[12], four.x);
+    EXPECT_FLOAT_EQ(b.m[14], four.z);
+    KillAll();
 }
 
 TEST(AttractDemoScreenLength, LondonAndSanFranciscoWindowsOnly) {
