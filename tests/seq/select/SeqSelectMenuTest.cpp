@@ -300,15 +300,52 @@ TEST_F(SeqSelectMenuTest, PartsWrittenFromBadRecordsInRange) {
     }
 }
 
+// A sub-screen that could not be built counts as ended at once: the menu goes
+// on, and the entry keeps its car, colour and course. Also with every fiber
+// slot taken when the menu is built, through the real screens' constructors.
 TEST_F(SeqSelectMenuTest, ASubScreenWithoutASlotCountsAsEnded) {
-    Script(10, false);
-    const enGameCarId before = clGame::GetStGamePlayerCarId(&Own());
-    nsSeqSelectMenu::SubScreens().carSelect = [](bool) { return static_cast<clFiber*>(nullptr); };
-    m_keyFrame = 30;
-    m_keys = 1u << 7;  // no car selection to interrupt: the key is not read
-    ASSERT_TRUE(RunMenu());
-    EXPECT_EQ(m_log, (std::vector<std::string>{"course"}));
-    EXPECT_EQ(clGame::GetStGamePlayerCarId(&Own()), before) << "the car stays";
+    enum emMissing { CAR, COURSE, ALL };
+    const struct {
+        const char* what;
+        emMissing missing;
+        std::vector<std::string> runs;
+    } cases[] = {
+        {"no car selection", CAR, {"course"}},
+        {"no course selection", COURSE, {"car"}},
+        {"every slot taken", ALL, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_log.clear();
+        m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_SAN_FRANCISCO);
+        m_game->m_pcbId = 0;
+        clGame::SetStGamePlayerCarId(&Own(), static_cast<enGameCarId>(4));
+        clGame::SetStGamePlayerColor(&Own(), 5);
+        Script(10, false);
+        nsSeqSelectMenu::stSubScreens& subs = nsSeqSelectMenu::SubScreens();
+        if (c.missing == CAR) subs.carSelect = [](bool) { return static_cast<clFiber*>(nullptr); };
+        if (c.missing == COURSE) subs.stageSelect = [] { return static_cast<clFiber*>(nullptr); };
+        std::vector<clFiber*> fillers;
+        if (c.missing == ALL) {
+            nsSeqSelectMenu::ResetSubScreens();
+            nsSeqSelectMenu::SubScreens().withGL = false;
+            // Every slot but the menu's own.
+            while (clFiber* f = Make("filler", 1)) fillers.push_back(f);
+            ASSERT_FALSE(fillers.empty());
+            fillers.back()->Kill();
+            Step(3);
+        }
+        // Without a car selection to interrupt, the key is not read.
+        m_keyFrame = c.missing == COURSE ? -1 : 90;
+        m_keys = 1u << 7;
+        ASSERT_TRUE(RunMenu());
+        EXPECT_EQ(m_log, c.runs);
+        EXPECT_EQ(int(clGame::GetStGamePlayerCarId(&Own())), 4) << "the car stays";
+        EXPECT_EQ(clGame::GetStGamePlayerColor(&Own()), 5) << "the colour stays";
+        EXPECT_EQ(int(m_game->m_course), int(GAME_COURSE_SAN_FRANCISCO)) << "the course stays";
+        EXPECT_FALSE(m_game->m_pinEntryActive);
+        KillAll();
+    }
 }
 
 // The real car selection: countdowns at 60 and 30 frames per second, each
@@ -374,8 +411,9 @@ TEST_F(SeqSelectMenuTest, CarSelectionCountdownsDecideOnTheTickAfterZero) {
 // The real course selection, a fresh instance per row (the previous one ended
 // elsewhere): it starts on London, the wheel wraps both ways, and the course
 // is decided once, also when the last tick and the accelerator fall in one
-// frame (the accelerator is then not read). Inputs are by the frame of the
-// screen's choice loop.
+// frame (the accelerator is then not read). The rows decide on each of the
+// four positions, and the course is written only then, as that city.
+// Inputs are by the frame of the screen's choice loop.
 TEST_F(SeqSelectMenuTest, CourseSelectionDecidesOnce) {
     nsAudio::nsSNDCallLog::Clear();
     nsAudio::nsSNDCallLog::SetRecording(true);
@@ -428,6 +466,11 @@ TEST_F(SeqSelectMenuTest, CourseSelectionDecidesOnce) {
         for (int frame = 0; frame < 3000 && !f->IsKilled(); ++frame) {
             m_app->Run();
             if (decidedAt < 0 && nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(3)") > 0) decidedAt = loop;
+            // Moves write nothing: the course is written once, at the decision.
+            if (decidedAt < 0 && m_game->m_course != GAME_COURSE_NONE) {
+                ADD_FAILURE() << "course " << int(m_game->m_course) << " written before the decision";
+                break;
+            }
         }
         EXPECT_TRUE(f->IsKilled());
         EXPECT_EQ(int(m_game->m_course), int(c.wantCourse));
