@@ -601,6 +601,37 @@ TEST_F(SeqSelectMenuTest, RulePagesFollowThePinAndWaitForTheLoading) {
     }
 }
 
+// The general page's animations run by the frame factor, its 180-frame hold
+// does not: at 30 frames a second the animations take half their frames and
+// the hold all of them, so twice the page's 30-fps length less its 60-fps
+// length is the hold (a frame or two of rounding aside).
+TEST_F(SeqSelectMenuTest, RulePageHoldStaysAFrameCount) {
+    int length[2] = {-1, -1};
+    const int rates[2] = {60, 30};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(rates[k]);
+        clAppSystem::getInstance()->setFrameRate(rates[k]);
+        m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
+        m_game->m_pcbId = 0;
+        clSeqGameRuleSingleThread* f = m_app->CreateFiber<clSeqGameRuleSingleThread>();
+        ASSERT_NE(f, nullptr);
+        for (int frame = 0; frame < 3000 && !f->IsKilled(); ++frame) {
+            m_app->Run();
+            if (f->IsKilled()) break;
+            f->Draw();
+            if (f->GetPage() != 0) {
+                length[k] = frame;
+                break;
+            }
+        }
+        KillAll();
+    }
+    clAppSystem::getInstance()->setFrameRate(60);
+    ASSERT_GT(length[0], 180);
+    ASSERT_GT(length[1], 0);
+    EXPECT_NEAR(2 * length[1] - length[0], 180, 6) << length[0] << " frames at 60, " << length[1] << " at 30";
+}
+
 // The same bed under GL with the frame loop's graphics object, for its real
 // fader, and the image table the opponents' photos go into.
 class SeqSelectGLTest : public SeqSelectMenuTest {
