@@ -535,6 +535,50 @@ TEST_F(SeqSelectMenuTest, CarSelectionReadsBadRecordsInRange) {
     nsSeqSelect::SetInputSource(nullptr);
 }
 
+// A PIN player's way to the car countdown: the icon row's animation runs by
+// the frame factor, the intro's frames (20, and 15 more for a colour past the
+// first) and the 59 frames after it do not. Twice the 30-fps length less the
+// 60-fps length leaves those frames and the few fixed steps around them.
+TEST_F(SeqSelectMenuTest, CarSelectionIntroFramesStayFrameCounts) {
+    const struct {
+        int colour;
+        int wantFixed;  // 1 + 20 (+ 15) + 1 + 59, and the first frame
+    } cases[] = {{1, 82}, {3, 97}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colour);
+        int length[2] = {-1, -1};
+        const int rates[2] = {60, 30};
+        for (int k = 0; k < 2; ++k) {
+            clAppSystem::getInstance()->setFrameRate(rates[k]);
+            m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
+            m_game->m_pcbId = 0;
+            m_game->m_pinPlayer = true;
+            const int8_t pin[12] = {3, 1, 4, 1, -1, -1, -1, -1, -1, -1, -1, -1};
+            SetOwnPin(pin);
+            stGhostPinPlayerData record;
+            record.Init();
+            for (int i = 0; i < 12; ++i) record.m_pin[i] = pin[i];
+            record.m_history.m_car = 3;
+            record.m_custom[2].m_dress.set(c.colour, 1, 1, 1, 1, 1, 1);
+            m_ghosts = std::make_unique<clGhostManager>();
+            ASSERT_TRUE(m_ghosts->addPinPlayerData(record));
+            clSeqCarSelectThread* f = m_app->CreateFiber<clSeqCarSelectThread>();
+            ASSERT_NE(f, nullptr);
+            for (int frame = 0; frame < 3000 && !f->IsKilled(); ++frame) {
+                m_app->Run();
+                if (f->GetCountdown() <= 12) {
+                    length[k] = frame;
+                    break;
+                }
+            }
+            KillAll();
+        }
+        clAppSystem::getInstance()->setFrameRate(60);
+        ASSERT_GT(length[1], 0);
+        EXPECT_NEAR(2 * length[1] - length[0], c.wantFixed, 3) << length[0] << " frames at 60, " << length[1] << " at 30";
+    }
+}
+
 // Where the car selection starts: a PIN player's car countdown shows 11 at
 // once, and the colour-only instance never shows the car stage.
 TEST_F(SeqSelectMenuTest, CarSelectionStartsByPlayerAndInstance) {
