@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/SNDCallLog.h"
 #include "game/Game.h"
 #include "screenrun/ScreenPage.h"
 #include "seq/select/SelectInput.h"
@@ -24,6 +25,14 @@ template <class T>
 class clScreenNextToPage : public clScreenPage {
 public:
     explicit clScreenNextToPage(const stOptions& o) {
+        // The screens wait for one-shots to end (the decided car's voice, the
+        // rule pages' voice); the device plays them in real time, so on a busy
+        // machine such a wait takes more frames and a frame-stamped key
+        // script misses its screen. Answered from the call log, a one-shot
+        // reads as ended at once, as on a machine that keeps up; the sound
+        // itself still goes to the device.
+        nsAudio::nsSNDCallLog::Clear();
+        nsAudio::nsSNDCallLog::SetRecording(true);
         if (clGame* g = clGame::getInstance()) {
             g->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
             if (g->m_pcbId < 0 || g->m_pcbId >= clGame::kPlayerNum) g->m_pcbId = 0;
@@ -33,7 +42,11 @@ public:
         clApplication* app = clApplication::getInstance();
         if (clFiber* f = app ? app->CreateFiber<T>() : nullptr) app->RegisterDrawFiber(f);
     }
-    ~clScreenNextToPage() override { nsSeqSelect::SetInputSource(nullptr); }
+    ~clScreenNextToPage() override {
+        nsSeqSelect::SetInputSource(nullptr);
+        nsAudio::nsSNDCallLog::SetRecording(false);
+        nsAudio::nsSNDCallLog::Clear();
+    }
     // The page's fiber steps before the screens: its keys hold for this frame.
     void Update(int) override {
         g_frame = g_stamped;

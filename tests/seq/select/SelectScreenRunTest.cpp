@@ -58,10 +58,12 @@ nsMkdata::stRGBA Mean(const stShot& s, int x0, int y0, int x1, int y1) {
 // the accelerator decides the car, the colour stage starts, and right moves
 // the colour: the front car takes it while the choice runs, and shows again
 // mirrored under the floor. The colour is decided, the car drives off and the
-// course screen comes up on London; right moves it to Chicago.
+// course screen comes up on London; right moves it to Chicago. (The colour
+// choice reads the keys from about frame 235; the screens' waits for their
+// voices take no frames here, see the select pages.)
 TEST_F(SelectScreenRunTest, FrontCarOnTheTurntableThenTheCourseScreen) {
     const auto s = Shots("select", 580, {150, 220, 320, 470, 570},
-                         "160 accel\n230 right\n260 right\n290 accel\n490 right\n");
+                         "160 accel\n250 right\n290 accel\n490 right\n");
     ASSERT_EQ(s.size(), 5u);
     int lit = 0, tyres = 0, samples = 0;
     for (int y = 430; y < 690; y += 2)

@@ -275,6 +275,44 @@ TEST_F(SelectStageDrawTest, MotionTable) {
     m_game->m_stageHold = false;
 }
 
+// The drive-off leaves a puff of smoke where the car set off: see-through
+// grey puffs over the stage while it runs (against the same frame without the
+// puff, every changed pixel moves towards the puffs' grey), and nothing left
+// once it has faded out.
+TEST_F(SelectStageDrawTest, DriveOffLeavesAPuffOfSmoke) {
+    constexpr int kGrey = 179;  // the generated puffs' 0.7
+    m_stage->SetStageSelect();
+    auto puff = [this](const std::vector<uint8_t>& with, int* towardsGrey) {
+        m_stage->smokeActive = false;
+        const std::vector<uint8_t> without = Frame();
+        m_stage->smokeActive = true;
+        int changed = 0;
+        *towardsGrey = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                if (Difference(with, without, x, y) <= 12) continue;
+                ++changed;
+                bool closer = true;
+                for (int k = 0; k < 3; ++k) {
+                    const size_t i = (size_t(y) * W + x) * 4 + k;
+                    closer = closer && std::abs(with[i] - kGrey) <= std::abs(without[i] - kGrey) + 2;
+                }
+                *towardsGrey += closer;
+            }
+        return changed;
+    };
+    // The stage draws once per update, as the select menu's frames do.
+    std::vector<uint8_t> frame;
+    int f = 0, grey = 0;
+    for (; f < 25; ++f) m_stage->Update(), frame = Frame();
+    const int shown = puff(frame, &grey);
+    EXPECT_GT(shown, 1000) << "the puff over the stage";
+    EXPECT_GT(grey, shown * 9 / 10) << "grey puffs";
+    for (; f < 70; ++f) m_stage->Update(), frame = Frame();
+    EXPECT_FALSE(m_stage->IsChangeAction());
+    EXPECT_EQ(puff(frame, &grey), 0) << "the puff has faded out";
+}
+
 // Damaged records through the stage's part load and its parts refresh, for a
 // resumed play (the stored dress) and a plain one (the colour alone): every
 // rebuilt or recoloured car holds parts inside their tables.

@@ -300,15 +300,52 @@ TEST_F(SeqSelectMenuTest, PartsWrittenFromBadRecordsInRange) {
     }
 }
 
+// A sub-screen that could not be built counts as ended at once: the menu goes
+// on, and the entry keeps its car, colour and course. Also with every fiber
+// slot taken when the menu is built, through the real screens' constructors.
 TEST_F(SeqSelectMenuTest, ASubScreenWithoutASlotCountsAsEnded) {
-    Script(10, false);
-    const enGameCarId before = clGame::GetStGamePlayerCarId(&Own());
-    nsSeqSelectMenu::SubScreens().carSelect = [](bool) { return static_cast<clFiber*>(nullptr); };
-    m_keyFrame = 30;
-    m_keys = 1u << 7;  // no car selection to interrupt: the key is not read
-    ASSERT_TRUE(RunMenu());
-    EXPECT_EQ(m_log, (std::vector<std::string>{"course"}));
-    EXPECT_EQ(clGame::GetStGamePlayerCarId(&Own()), before) << "the car stays";
+    enum emMissing { CAR, COURSE, ALL };
+    const struct {
+        const char* what;
+        emMissing missing;
+        std::vector<std::string> runs;
+    } cases[] = {
+        {"no car selection", CAR, {"course"}},
+        {"no course selection", COURSE, {"car"}},
+        {"every slot taken", ALL, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_log.clear();
+        m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_SAN_FRANCISCO);
+        m_game->m_pcbId = 0;
+        clGame::SetStGamePlayerCarId(&Own(), static_cast<enGameCarId>(4));
+        clGame::SetStGamePlayerColor(&Own(), 5);
+        Script(10, false);
+        nsSeqSelectMenu::stSubScreens& subs = nsSeqSelectMenu::SubScreens();
+        if (c.missing == CAR) subs.carSelect = [](bool) { return static_cast<clFiber*>(nullptr); };
+        if (c.missing == COURSE) subs.stageSelect = [] { return static_cast<clFiber*>(nullptr); };
+        std::vector<clFiber*> fillers;
+        if (c.missing == ALL) {
+            nsSeqSelectMenu::ResetSubScreens();
+            nsSeqSelectMenu::SubScreens().withGL = false;
+            // Every slot but the menu's own.
+            while (clFiber* f = Make("filler", 1)) fillers.push_back(f);
+            ASSERT_FALSE(fillers.empty());
+            fillers.back()->Kill();
+            Step(3);
+        }
+        // Without a car selection to interrupt, the key is not read.
+        m_keyFrame = c.missing == COURSE ? -1 : 90;
+        m_keys = 1u << 7;
+        ASSERT_TRUE(RunMenu());
+        EXPECT_EQ(m_log, c.runs);
+        EXPECT_EQ(int(clGame::GetStGamePlayerCarId(&Own())), 4) << "the car stays";
+        EXPECT_EQ(clGame::GetStGamePlayerColor(&Own()), 5) << "the colour stays";
+        EXPECT_EQ(int(m_game->m_course), int(GAME_COURSE_SAN_FRANCISCO)) << "the course stays";
+        EXPECT_FALSE(m_game->m_pinEntryActive);
+        KillAll();
+    }
 }
 
 // The real car selection: countdowns at 60 and 30 frames per second, each
@@ -374,8 +411,9 @@ TEST_F(SeqSelectMenuTest, CarSelectionCountdownsDecideOnTheTickAfterZero) {
 // The real course selection, a fresh instance per row (the previous one ended
 // elsewhere): it starts on London, the wheel wraps both ways, and the course
 // is decided once, also when the last tick and the accelerator fall in one
-// frame (the accelerator is then not read). Inputs are by the frame of the
-// screen's choice loop.
+// frame (the accelerator is then not read). The rows decide on each of the
+// four positions, and the course is written only then, as that city.
+// Inputs are by the frame of the screen's choice loop.
 TEST_F(SeqSelectMenuTest, CourseSelectionDecidesOnce) {
     nsAudio::nsSNDCallLog::Clear();
     nsAudio::nsSNDCallLog::SetRecording(true);
@@ -428,6 +466,11 @@ TEST_F(SeqSelectMenuTest, CourseSelectionDecidesOnce) {
         for (int frame = 0; frame < 3000 && !f->IsKilled(); ++frame) {
             m_app->Run();
             if (decidedAt < 0 && nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(3)") > 0) decidedAt = loop;
+            // Moves write nothing: the course is written once, at the decision.
+            if (decidedAt < 0 && m_game->m_course != GAME_COURSE_NONE) {
+                ADD_FAILURE() << "course " << int(m_game->m_course) << " written before the decision";
+                break;
+            }
         }
         EXPECT_TRUE(f->IsKilled());
         EXPECT_EQ(int(m_game->m_course), int(c.wantCourse));
@@ -490,6 +533,50 @@ TEST_F(SeqSelectMenuTest, CarSelectionReadsBadRecordsInRange) {
         KillAll();
     }
     nsSeqSelect::SetInputSource(nullptr);
+}
+
+// A PIN player's way to the car countdown: the icon row's animation runs by
+// the frame factor, the intro's frames (20, and 15 more for a colour past the
+// first) and the 59 frames after it do not. Twice the 30-fps length less the
+// 60-fps length leaves those frames and the few fixed steps around them.
+TEST_F(SeqSelectMenuTest, CarSelectionIntroFramesStayFrameCounts) {
+    const struct {
+        int colour;
+        int wantFixed;  // 1 + 20 (+ 15) + 1 + 59, and the first frame
+    } cases[] = {{1, 82}, {3, 97}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colour);
+        int length[2] = {-1, -1};
+        const int rates[2] = {60, 30};
+        for (int k = 0; k < 2; ++k) {
+            clAppSystem::getInstance()->setFrameRate(rates[k]);
+            m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
+            m_game->m_pcbId = 0;
+            m_game->m_pinPlayer = true;
+            const int8_t pin[12] = {3, 1, 4, 1, -1, -1, -1, -1, -1, -1, -1, -1};
+            SetOwnPin(pin);
+            stGhostPinPlayerData record;
+            record.Init();
+            for (int i = 0; i < 12; ++i) record.m_pin[i] = pin[i];
+            record.m_history.m_car = 3;
+            record.m_custom[2].m_dress.set(c.colour, 1, 1, 1, 1, 1, 1);
+            m_ghosts = std::make_unique<clGhostManager>();
+            ASSERT_TRUE(m_ghosts->addPinPlayerData(record));
+            clSeqCarSelectThread* f = m_app->CreateFiber<clSeqCarSelectThread>();
+            ASSERT_NE(f, nullptr);
+            for (int frame = 0; frame < 3000 && !f->IsKilled(); ++frame) {
+                m_app->Run();
+                if (f->GetCountdown() <= 12) {
+                    length[k] = frame;
+                    break;
+                }
+            }
+            KillAll();
+        }
+        clAppSystem::getInstance()->setFrameRate(60);
+        ASSERT_GT(length[1], 0);
+        EXPECT_NEAR(2 * length[1] - length[0], c.wantFixed, 3) << length[0] << " frames at 60, " << length[1] << " at 30";
+    }
 }
 
 // Where the car selection starts: a PIN player's car countdown shows 11 at
@@ -556,6 +643,37 @@ TEST_F(SeqSelectMenuTest, RulePagesFollowThePinAndWaitForTheLoading) {
         EXPECT_EQ(int(m_game->m_scene), 17);
         KillAll();
     }
+}
+
+// The general page's animations run by the frame factor, its 180-frame hold
+// does not: at 30 frames a second the animations take half their frames and
+// the hold all of them, so twice the page's 30-fps length less its 60-fps
+// length is the hold (a frame or two of rounding aside).
+TEST_F(SeqSelectMenuTest, RulePageHoldStaysAFrameCount) {
+    int length[2] = {-1, -1};
+    const int rates[2] = {60, 30};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(rates[k]);
+        clAppSystem::getInstance()->setFrameRate(rates[k]);
+        m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
+        m_game->m_pcbId = 0;
+        clSeqGameRuleSingleThread* f = m_app->CreateFiber<clSeqGameRuleSingleThread>();
+        ASSERT_NE(f, nullptr);
+        for (int frame = 0; frame < 3000 && !f->IsKilled(); ++frame) {
+            m_app->Run();
+            if (f->IsKilled()) break;
+            f->Draw();
+            if (f->GetPage() != 0) {
+                length[k] = frame;
+                break;
+            }
+        }
+        KillAll();
+    }
+    clAppSystem::getInstance()->setFrameRate(60);
+    ASSERT_GT(length[0], 180);
+    ASSERT_GT(length[1], 0);
+    EXPECT_NEAR(2 * length[1] - length[0], 180, 6) << length[0] << " frames at 60, " << length[1] << " at 30";
 }
 
 // The same bed under GL with the frame loop's graphics object, for its real
