@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/FileSaveSystem.h"
+#include "game/ghost/GhostIdNet.h"
+#include "network/Net.h"
 #include "seq/afterrace/SeqContinue.h"
 #include "seq/afterrace/SeqContinueWait.h"
 #include "seq/afterrace/SeqGameOver.h"
@@ -157,6 +159,7 @@ TEST_F(ContinueScreensTest, TheContinueWaitEndsAtOnceWithNobodyBusy) {
 }
 
 TEST_F(ContinueScreensTest, TheGameOverResetsTheEntryAndTellsTheLink) {
+    clNet net;  // this cabinet's own slot of the link, not started
     for (int rate : {60, 30}) {
         SCOPED_TRACE(rate);
         clAppSystem::getInstance()->setFrameRate(rate);
@@ -164,6 +167,11 @@ TEST_F(ContinueScreensTest, TheGameOverResetsTheEntryAndTellsTheLink) {
         clGame::SetStGamePlayerPinCode(&m_game->m_player[0], pin);
         clGame::SetDummyGhostId(&m_game->m_player[0], clGhostId(clGhostId::DMY, 77, 3));
         m_game->m_mergeIdleScreen = false;
+        net.setJoinState(17);
+        net.setJoinPinCode(reinterpret_cast<const char*>(pin));
+        net.setDummyGhostId(ToNetGhostId(clGhostId(clGhostId::DMY, 77, 3)));
+        net.setPlay(true);
+        net.setSingle(true);
         clSeqGameOverThead* f = Start<clSeqGameOverThead>();
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(int(m_game->m_scene), 30);
@@ -179,6 +187,14 @@ TEST_F(ContinueScreensTest, TheGameOverResetsTheEntryAndTellsTheLink) {
         });
         EXPECT_TRUE(closingSeen);
         EXPECT_TRUE(m_game->m_mergeIdleScreen);
+        // What the linked cabinets read of this one.
+        EXPECT_EQ(int(net.getOwnGameData().joinState), 30);
+        char pinOnLink[12];
+        net.getJoinPinCode(0, pinOnLink);
+        for (char d : pinOnLink) EXPECT_EQ(int(d), -1);
+        EXPECT_EQ(FromNetGhostId(net.getDummyGhostId(0)), clGhostId(clGhostId::DMY, 0, 0));
+        EXPECT_FALSE(net.isPlay(0));
+        EXPECT_FALSE(net.isSingle(0));
         // 2 holds of a second (and 4 fades of 0.625 s where a fader draws).
         EXPECT_GE(frames, rate * 2);
         EXPECT_LE(frames, rate * 5);
