@@ -28,22 +28,24 @@ std::string DressUpCameraLines() {
 // battle title page's car camera, the car filling the right half of the page;
 // the continue camera, past the car's left.
 bool WriteSeqCamera(const std::string& root, std::string& error) {
-    const std::string text = "// menu cameras\n"
-                             "<<camera_data>>\n"
-                             ",,,POS_X,POS_Y,POS_Z,TGT_X,TGT_Y,TGT_Z,HEIGHT\n"
-                             ",Check Profile,,0,28,-190,0,6,-40,0\n"
-                             ",Wait Rival Car,,-40,18,-70,-14,4,0,0\n"
-                             ",Continue,,-21.835308,9.456925,50.346603,-5.181245,9.456925,-98.12957,0\n" +
-                             DressUpCameraLines() + "<<end_camera_data>>\n";
+    const std::string text =
+        "// menu cameras\n"
+        "<<camera_data>>\n"
+        ",,,POS_X,POS_Y,POS_Z,TGT_X,TGT_Y,TGT_Z,HEIGHT\n"
+        ",Check Profile,,0,28,-190,0,6,-40,0\n"
+        ",Wait Rival Car,,-40,18,-70,-14,4,0,0\n"
+        ",Continue,,-21.835308,9.456925,50.346603,-5.181245,9.456925,-98.12957,0\n" +
+        DressUpCameraLines() + "<<end_camera_data>>\n";
     return WriteDataFile(root, "data/csv/load_csv/seq_camera.csv", text, error);
 }
 
 // The nitro information's car cameras: the dress-up lines.
 bool WriteSeqPinCamera(const std::string& root, std::string& error) {
-    const std::string text = "// PIN screen cameras\n"
-                             "<<camera_data>>\n"
-                             ",,,POS_X,POS_Y,POS_Z,TGT_X,TGT_Y,TGT_Z,HEIGHT\n" +
-                             DressUpCameraLines() + "<<end_camera_data>>\n";
+    const std::string text =
+        "// PIN screen cameras\n"
+        "<<camera_data>>\n"
+        ",,,POS_X,POS_Y,POS_Z,TGT_X,TGT_Y,TGT_Z,HEIGHT\n" +
+        DressUpCameraLines() + "<<end_camera_data>>\n";
     return WriteDataFile(root, "data/csv/load_csv/seq_pin_camera.csv", text, error);
 }
 

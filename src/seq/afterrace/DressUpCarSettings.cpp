@@ -65,8 +65,8 @@ void ReadCarSettings(const char* cameraFile, enGetPartsType type, stDressUpCarPa
     s = FindLine(kParamFile, "param_data", "Dress Up", "turn speed");
     if (s.csv) {
         float unusedInt = float(p->unused2);
-        float* cells[8] = {&p->turnSpeed,  &unusedInt,      &p->unused1,     &p->spinSpeed,
-                           &p->spinAccel,  &p->spinLimit,   &p->launchSpeed, &p->launchAccel};
+        float* cells[8] = {&p->turnSpeed, &unusedInt,    &p->unused1,     &p->spinSpeed,
+                           &p->spinAccel, &p->spinLimit, &p->launchSpeed, &p->launchAccel};
         for (int i = 0; i < 8; ++i) ReadCell(s, s.line, i, cells[i]);
         p->unused2 = int(unusedInt);
     }

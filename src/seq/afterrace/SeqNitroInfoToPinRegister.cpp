@@ -53,8 +53,8 @@ clMonitor3D* Monitor() {
 bool Ended(clFiber* f) { return !f || f->IsKilled(); }
 
 bool SameParts(const stCarParts& a, const stCarParts& b) {
-    return a.m_bodyColor == b.m_bodyColor && a.m_vinyl == b.m_vinyl && a.m_aero == b.m_aero && a.m_fin == b.m_fin &&
-           a.m_wing == b.m_wing && a.m_bonnet == b.m_bonnet && a.m_wheel == b.m_wheel;
+    return a.m_bodyColor == b.m_bodyColor && a.m_vinyl == b.m_vinyl && a.m_aero == b.m_aero &&
+           a.m_fin == b.m_fin && a.m_wing == b.m_wing && a.m_bonnet == b.m_bonnet && a.m_wheel == b.m_wheel;
 }
 
 int OwnEntry(const clGame& game) {
@@ -85,7 +85,8 @@ clSeqNitroInfoToPinRegisterThread::clSeqNitroInfoToPinRegisterThread()
     m_background.reset(new clCommonBG(false, false));
     int step = 1;
     if (clGame* game = clGame::getInstance()) {
-        step = int(GetDressupStep(game->m_carProgress, *clGame::GetStGamePlayerParts(&game->m_player[OwnEntry(*game)])));
+        step = int(GetDressupStep(game->m_carProgress,
+                                  *clGame::GetStGamePlayerParts(&game->m_player[OwnEntry(*game)])));
         game->m_carProgress = step;
     }
     const int kind = (step >= 1 && step <= GET_PARTS_DATA_NUM) ? int(GetPartsData[step - 1].partsType) : 0;
@@ -155,7 +156,8 @@ void clSeqNitroInfoToPinRegisterThread::SetupCar() {
     }
     for (clCarMenu* car : d.cars)
         if (car && car->disp)
-            for (int tyre = 0; tyre < 4; ++tyre) car->disp->SetTireLocalMatrix(clCarDispInterface::emTireID(tyre), clMatrix44f());
+            for (int tyre = 0; tyre < 4; ++tyre)
+                car->disp->SetTireLocalMatrix(clCarDispInterface::emTireID(tyre), clMatrix44f());
     clGame* game = clGame::getInstance();
     if (!game) return;
     const stCarParts& parts = *clGame::GetStGamePlayerParts(&game->m_player[OwnEntry(*game)]);

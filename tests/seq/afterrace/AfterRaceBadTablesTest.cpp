@@ -39,8 +39,8 @@ std::string Lines(std::string (*line)(const std::string& key)) {
 std::string Sectioned(const std::string& body) {
     std::string text;
     for (const char* s : {"camera_data", "param_data", "car_mat_data", "lighting_data"})
-        text += std::string("<<") + s + ">>\n,,,POS_X,POS_Y,POS_Z,turn speed,tire speed,AXIS_X,ambient\n" + body +
-                "<<end_" + s + ">>\n";
+        text += std::string("<<") + s + ">>\n,,,POS_X,POS_Y,POS_Z,turn speed,tire speed,AXIS_X,ambient\n" +
+                body + "<<end_" + s + ">>\n";
     return text;
 }
 
@@ -52,7 +52,8 @@ protected:
         clInputDevice::getInstance()->addDevice(clInputDevice::DEVICE_KEY);
         clMenuInput::create();
         std::string error;
-        for (const char* w : {"csv/car", "model/car"}) ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
+        for (const char* w : {"csv/car", "model/car"})
+            ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
     }
     void TearDown() override {
         delete clMenuInput::getInstance();
@@ -61,7 +62,8 @@ protected:
     void WriteTables(const std::string& text) {
         std::string error;
         for (const char* t : kTables)
-            ASSERT_TRUE(nsMkdata::WriteDataFile(m_dir.path(), std::string("data/csv/load_csv/") + t + ".csv", text, error))
+            ASSERT_TRUE(nsMkdata::WriteDataFile(m_dir.path(), std::string("data/csv/load_csv/") + t + ".csv",
+                                                text, error))
                 << error;
         m_csv.reset();  // read afresh
         m_csv = std::make_unique<clCSVObjectManager>(16u);
@@ -93,12 +95,15 @@ TEST_F(AfterRaceBadTablesTest, EachScreenBuildsRunsAndGoes) {
         {"cut in the middle of a line",
          "<<camera_data>>\n,,,POS_X,POS_Y\n,Dress Up Parts " + kind + " Left,,-20.2", false, false},
         {"words where numbers belong",
-         Sectioned(Lines([](const std::string& k) { return "," + k + ",,abc,x y,--,inf?,e,.,\"\"\n"; })), true, false},
+         Sectioned(Lines([](const std::string& k) { return "," + k + ",,abc,x y,--,inf?,e,.,\"\"\n"; })),
+         true, false},
         {"the slot lines cut short by the section's end",
-         "<<camera_data>>\n,,,POS_X\n,Dress Up Parts " + kind + " Left,,1,2,3,4,5,6,7\n,,,11,12,13,14,15,16,17\n" +
+         "<<camera_data>>\n,,,POS_X\n,Dress Up Parts " + kind +
+             " Left,,1,2,3,4,5,6,7\n,,,11,12,13,14,15,16,17\n" +
              "<<end_camera_data>>\n,,,21,22,23,24,25,26,27\n",
          false, true},
-        {"no section marks", Lines([](const std::string& k) { return "," + k + ",,1,2,3,4,5,6,7\n"; }), true, false},
+        {"no section marks", Lines([](const std::string& k) { return "," + k + ",,1,2,3,4,5,6,7\n"; }), true,
+         false},
         {"binary noise", std::string("\0\xff<<camera_data>>\xfe,\0,\n,,,POS_X\r\r\n", 30), true, false},
         {"empty", "", true, false},
     };

@@ -2,24 +2,24 @@
 // real player database: which files a play leaves in both copies, what they
 // hold, what a failing write may and may not cost the store, and what a
 // linked partner in a network namespace of its own receives.
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "common/FileSaveSystem.h"
 #include "common/FileSystem.h"
@@ -854,13 +854,16 @@ TEST_F(ContinueSaveTest, TheRecordGoesToLinkedCabinetsOutsideARaceWithoutARefuse
         for (int k = 0; k < kRows; ++k) {
             const std::string tag = std::to_string(k);
             std::ofstream("state" + tag) << rows[k].state;
-            if (!LinkUntil(net, 3000, [&] { return Exists(peer + "set" + tag) && net.getJoinState(1) == rows[k].state; }))
+            if (!LinkUntil(net, 3000, [&] {
+                    return Exists(peer + "set" + tag) && net.getJoinState(1) == rows[k].state;
+                }))
                 return 3;
             m_game->m_photoUse = rows[k].photoUse;
             Save();
             res.put("queued" + tag, net.getSendTargetCount());
             if (!LinkUntil(net, 3000, [&] { return net.getSendTargetCount() == 0; })) return 4;
-            if (rows[k].queued && !LinkUntil(net, 3000, [&] { return Exists(peer + "taken" + tag); })) return 5;
+            if (rows[k].queued && !LinkUntil(net, 3000, [&] { return Exists(peer + "taken" + tag); }))
+                return 5;
         }
         std::ofstream("saved") << 1;
         LinkUntil(net, 1500, [&] { return Exists(peer + "finished"); });
@@ -896,7 +899,8 @@ TEST_F(ContinueSaveTest, TheRecordGoesToLinkedCabinetsOutsideARaceWithoutARefuse
             res.put("photoSize" + tag, h.sizes[1]);
             res.put("photoSame" + tag, Part(b, 1) == m_photo);
             res.put("runSame" + tag, Ungz(Part(b, 1 + kCourse)) == m_run);
-            res.put("otherRuns" + tag, h.sizes[2] + h.sizes[3] + h.sizes[4] + h.sizes[5] - h.sizes[1 + kCourse]);
+            res.put("otherRuns" + tag,
+                    h.sizes[2] + h.sizes[3] + h.sizes[4] + h.sizes[5] - h.sizes[1 + kCourse]);
             std::ofstream("taken" + tag) << 1;
         }
         LinkUntil(net, 3000, [&] { return Exists(peer + "saved"); });

@@ -92,31 +92,34 @@ TEST_F(ContinueScreensTest, CreditsAndButtons) {
         {"cost 0: a free continue", 0, 0, false, -1, 90, true, 0, 0},
         {"cost 12", 12, 0, false, -1, -1, false, 0, 12},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        clCoin* coin = clCoin::getInstance();
-        coin->clear();
-        coin->setServiceOnly(0, 0);
-        coin->setFreePlay(c.freePlay);
-        coin->setCost(COIN_COST_CONTINUE, c.cost);
-        if (c.credits) coin->addService(0, c.credits);
-        m_game->m_continuePlay = false;
-        m_game->m_continueCount = 0;
-        m_game->m_courseRaced[1] = false;
-        m_game->m_pinEntryDone = true;
-        EXPECT_EQ(clSeqContinueThread::Needed(), c.needed);
-        ASSERT_NE(Start<clSeqContinueThread>(), nullptr);
-        RunUntilEnd([&](int frame) {
-            if (frame == c.coinAt) coin->addService(0, 1);
-            Press(frame == c.pressAt ? kAccel : 0);
-        });
-        Press(0);
-        EXPECT_EQ(m_game->m_continuePlay, c.continued);
-        EXPECT_EQ(m_game->m_continueCount, c.continued ? 1 : 0);
-        EXPECT_EQ(m_game->m_courseRaced[1], c.continued);
-        EXPECT_EQ(m_game->m_pinEntryDone, !c.continued);
-        EXPECT_EQ(coin->getCoin(0), c.creditsAfter);
-    }
+    for (int rate : {60, 30})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(rate) + " fps");
+            clAppSystem::getInstance()->setFrameRate(rate);
+            clCoin* coin = clCoin::getInstance();
+            coin->clear();
+            coin->setServiceOnly(0, 0);
+            coin->setFreePlay(c.freePlay);
+            coin->setCost(COIN_COST_CONTINUE, c.cost);
+            if (c.credits) coin->addService(0, c.credits);
+            m_game->m_continuePlay = false;
+            m_game->m_continueCount = 0;
+            m_game->m_courseRaced[1] = false;
+            m_game->m_pinEntryDone = true;
+            EXPECT_EQ(clSeqContinueThread::Needed(), c.needed);
+            ASSERT_NE(Start<clSeqContinueThread>(), nullptr);
+            RunUntilEnd([&](int frame) {
+                // The same moment of the screen at either rate.
+                if (c.coinAt >= 0 && frame == c.coinAt * rate / 60) coin->addService(0, 1);
+                Press(c.pressAt >= 0 && frame == c.pressAt * rate / 60 ? kAccel : 0);
+            });
+            Press(0);
+            EXPECT_EQ(m_game->m_continuePlay, c.continued);
+            EXPECT_EQ(m_game->m_continueCount, c.continued ? 1 : 0);
+            EXPECT_EQ(m_game->m_courseRaced[1], c.continued);
+            EXPECT_EQ(m_game->m_pinEntryDone, !c.continued);
+            EXPECT_EQ(coin->getCoin(0), c.creditsAfter);
+        }
 }
 
 TEST_F(ContinueScreensTest, ACoinShortOfTheCostRestartsTheCountdownAt30) {

@@ -4,13 +4,13 @@
 // the partner's link data says; the wait's five-minute bound while the
 // partner stays busy and not back; a partner that drops off the link.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "game/Game.h"
 #include "network/Net.h"

@@ -8,8 +8,8 @@
 #include "seq/afterrace/SeqNitroInfoToPinRegister.h"
 #include "seq/entry/DressUpCarDisp.h"
 #include "seq/entry/DressupParts.h"
-#include "seq/util/menu/common/MenuGauss.h"
 #include "seq/entry/PinScreenFixture.h"
+#include "seq/util/menu/common/MenuGauss.h"
 #include "system/InputDeviceKey.h"
 #include "system/MenuInput.h"
 
