@@ -15,6 +15,7 @@ namespace {
 struct stPlace {
     int image;
     float x, y;
+    int skipFrom = 0, skipTo = 0;  // frames [skipFrom, skipTo) leave it out
 };
 
 struct stAfterRaceFile {
@@ -31,8 +32,16 @@ const std::vector<stAfterRaceFile>& Files() {
           {1919, 560, 400}, {1920, 620, 400}, {1921, 620, 400}, {1922, 680, 400}, {1923, 680, 400}}},
         // star reward title
         {20, 120, {{1788, 480, 60}}},
-        // continue count: the credit digits (tens left of ones) and the countdown's spot
-        {74, 296, {{1409, 560, 420}, {1408, 620, 420}, {2144, 560, 420}, {2143, 620, 420}, {80, 640, 200}}},
+        // continue count: the credit digits (tens left of ones) and the countdown's spot;
+        // frames 100-199 are the continue prompt of free play or enough credits,
+        // which shows no count
+        {74,
+         296,
+         {{1409, 560, 420, 100, 200},
+          {1408, 620, 420, 100, 200},
+          {2144, 560, 420, 100, 200},
+          {2143, 620, 420, 100, 200},
+          {80, 640, 200}}},
         // game over
         {87, 161, {{1202, 480, 300}}},
         // earned animation
@@ -51,6 +60,7 @@ bool WriteAfterRaceAnime(const std::string& root, std::string& error) {
         std::vector<std::vector<stAnmPart>> frames(file.frames);
         for (int f = 0; f < file.frames; ++f)
             for (const stPlace& pic : file.pictures) {
+                if (f >= pic.skipFrom && f < pic.skipTo) continue;
                 stAnmPart p;
                 p.image = pic.image;
                 p.tx = pic.x;

@@ -153,6 +153,9 @@ bool WriteSeqLighting(const std::string& root, std::string& error) {
         ",Dress Up Parts Bonnet,0.3,0.3,0.3,0.8,0.8,0.8,0.7,0.7,0.7,0.3,1.0,-0.5\n"
         ",Dress Up Parts Fin,0.3,0.3,0.3,0.8,0.8,0.8,0.7,0.7,0.7,0.3,1.0,-0.5\n"
         ",Dress Up Parts Wing,0.3,0.3,0.3,0.8,0.8,0.8,0.7,0.7,0.7,0.3,1.0,-0.5\n"
+        // the continue car: a warm key light from above and a cool fill
+        ",Continue Light1,0.3,0.28,0.26,0.9,0.85,0.8,0.6,0.6,0.6,0.3,1.0,0.6\n"
+        ",,0.06,0.06,0.1,0.25,0.3,0.45,0.1,0.1,0.15,-0.7,0.3,-0.5\n"
         // the entry list: ambient, diffuse, specular RGB and the direction
         ",Wait Rival Car and Entry List Light1,0.35,0.35,0.35,0.8,0.8,0.8,0.4,0.4,0.4,0.3,0.6,1\n"
         ",Wait Rival Car and Entry List Light2,0.1,0.1,0.12,0.3,0.3,0.35,0.1,0.1,0.1,-0.5,0.2,-1\n"

@@ -241,7 +241,8 @@ bool WriteMenuWidgetAnime(const std::string& root, std::string& error) {
 
 // The profile card's preview rows, a few lines into the file; the title's
 // hold frames and fade-in time, the attract demo's fade time, and the select
-// menu's music, voice and fade-in, car voice wait and turntable values.
+// menu's music, voice and fade-in, car voice wait and turntable values, the
+// dress-up and continue cars' turn and drive-off.
 bool WriteSeqParam(const std::string& root, std::string& error) {
     const std::string text =
         "// sequence parameters\n"
@@ -260,6 +261,9 @@ bool WriteSeqParam(const std::string& root, std::string& error) {
         // the profile's circle radius, car scale, photo-frame offset and scale
         ",,,car rad\n"
         ",Check Profile,,80,1.0,50,1.0\n"
+        // the dress-up centre car's turn (radians a 1/60 s) and its drive-off
+        ",,turn speed,,,spin speed,spin accel,spin limit,launch speed,launch accel\n"
+        ",Dress Up,0.01,8,0.98,-0.03,-0.008,-0.3,0.5,-0.425\n"
         ",,tire speed,tire accel,tire limit,launch speed,launch accel,fade out,bgm fade out\n"
         ",Continue,-0.03,-0.008,-0.3,-0.001,-0.0015,1.0,1.5\n"
         "<<end_param_data>>\n";

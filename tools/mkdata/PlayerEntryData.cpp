@@ -11,8 +11,22 @@ namespace nsMkdata {
 
 namespace {
 
+// The dress-up lines of each part kind: the three slot cameras (each looks at
+// its own car; the equip icons place the cars on screen) and the get camera.
+std::string DressUpCameraLines() {
+    const std::string camera = "-20.2953,-20.4909,-148.3466,13.1812,-20.4909,-2.12957,0\n";
+    std::string text;
+    for (const char* kind : {"Wheel", "Vinyl", "Aero", "Bonnet", "Fin", "Wing"}) {
+        text += std::string(",Dress Up Parts ") + kind + " Left,," + camera;
+        text += ",,," + camera + ",,," + camera;
+        text += std::string(",Dress Up Parts ") + kind + " Get,," + camera;
+    }
+    return text;
+}
+
 // The profile camera: above the floor, looking down over the front car; the
-// battle title page's car camera, the car filling the right half of the page.
+// battle title page's car camera, the car filling the right half of the page;
+// the continue camera, past the car's left.
 bool WriteSeqCamera(const std::string& root, std::string& error) {
     const std::string text =
         "// menu cameras\n"
@@ -20,14 +34,25 @@ bool WriteSeqCamera(const std::string& root, std::string& error) {
         ",,,POS_X,POS_Y,POS_Z,TGT_X,TGT_Y,TGT_Z,HEIGHT\n"
         ",Check Profile,,0,28,-190,0,6,-40,0\n"
         ",Wait Rival Car,,-40,18,-70,-14,4,0,0\n"
-        "<<end_camera_data>>\n";
+        ",Continue,,-21.835308,9.456925,50.346603,-5.181245,9.456925,-98.12957,0\n" +
+        DressUpCameraLines() + "<<end_camera_data>>\n";
     return WriteDataFile(root, "data/csv/load_csv/seq_camera.csv", text, error);
+}
+
+// The nitro information's car cameras: the dress-up lines.
+bool WriteSeqPinCamera(const std::string& root, std::string& error) {
+    const std::string text =
+        "// PIN screen cameras\n"
+        "<<camera_data>>\n"
+        ",,,POS_X,POS_Y,POS_Z,TGT_X,TGT_Y,TGT_Z,HEIGHT\n" +
+        DressUpCameraLines() + "<<end_camera_data>>\n";
+    return WriteDataFile(root, "data/csv/load_csv/seq_pin_camera.csv", text, error);
 }
 
 // Per car of the profile circle and per dress-up part kind: a yaw (AXIS_Y,
 // degrees), an offset and, for the profile, the see-through image's yaw. The
 // entry list's cars: tilt 10, turn 20 and the list offset; the battle title's
-// car turns 15 degrees further.
+// car turns 15 degrees further; the continue car stands where it is built.
 bool WriteSeqCarMat(const std::string& root, std::string& error) {
     std::string text =
         "// menu car placement\n"
@@ -41,6 +66,7 @@ bool WriteSeqCarMat(const std::string& root, std::string& error) {
         text += std::string(",Dress Up ") + kind + ",0,5,0,0,0,2\n";
     text += ",Wait Rival Car and Entry List,10,20,0,100,50\n";
     text += ",Wait Rival Car,0,15\n";
+    text += ",Continue,0,0,0,0,0,0\n";
     text += "<<end_car_mat_data>>\n";
     return WriteDataFile(root, "data/csv/load_csv/seq_car_mat.csv", text, error);
 }
@@ -93,5 +119,6 @@ bool WriteDressupSmoke(const std::string& root, std::string& error) {
 }  // namespace nsMkdata
 
 MKDATA_WRITER("csv/load_csv/seq_camera", nsMkdata::WriteSeqCamera);
+MKDATA_WRITER("csv/load_csv/seq_pin_camera", nsMkdata::WriteSeqPinCamera);
 MKDATA_WRITER("csv/load_csv/seq_car_mat", nsMkdata::WriteSeqCarMat);
 MKDATA_WRITER("model/menu/billboard/dressup", nsMkdata::WriteDressupSmoke);

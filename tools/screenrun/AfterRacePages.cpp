@@ -9,6 +9,8 @@
 // dressup: the unlock step 1 (a vinyl) on car 2; prints the entry's parts.
 // nitroinfo: a player without PIN; prints the answer and the registration.
 // consent: prints the photo use and the picture counters.
+// continue: --cost C is the continue price, --coins N the credits held, --free
+// free play; prints whether the player continued.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -16,10 +18,13 @@
 #include "ScreenPage.h"
 #include "audio/SNDCallLog.h"
 #include "game/Game.h"
+#include "seq/afterrace/SeqContinue.h"
 #include "seq/afterrace/SeqDressUpParts.h"
 #include "seq/afterrace/SeqFinishGetStar.h"
 #include "seq/afterrace/SeqNitroInfoToPinRegister.h"
 #include "seq/afterrace/SeqUsePixcamLicense.h"
+#include "system/Application.h"
+#include "system/Coin.h"
 #include "system/Fiber.h"
 #include "system/FiberControl.h"
 #include "system/InputDevice.h"
@@ -199,6 +204,23 @@ private:
     }
 };
 
+class clContinuePage : public clAfterRacePage {
+public:
+    explicit clContinuePage(const stOptions& o) {
+        if (clGame* game = OwnEntryGame()) game->m_continueOption = false;
+        if (clCoin* coin = clCoin::getInstance())
+            if (o.cost >= 0) coin->setCost(COIN_COST_CONTINUE, o.cost);
+        clApplication* app = clApplication::getInstance();
+        Start(app ? app->CreateFiber<clSeqContinueThread>() : nullptr);
+    }
+
+private:
+    void Report() override {
+        if (const clGame* game = clGame::getInstance())
+            std::cout << "continued " << (game->m_continuePlay ? 1 : 0) << "\n";
+    }
+};
+
 template <class T>
 std::unique_ptr<clScreenPage> Make(const stOptions& o) {
     return std::make_unique<T>(o);
@@ -210,3 +232,4 @@ SCREENRUN_PAGE("starreward", Make<clStarRewardPage>);
 SCREENRUN_PAGE("dressup", Make<clDressUpPage>);
 SCREENRUN_PAGE("nitroinfo", Make<clNitroInfoPage>);
 SCREENRUN_PAGE("consent", Make<clConsentPage>);
+SCREENRUN_PAGE("continue", Make<clContinuePage>);

@@ -2,12 +2,7 @@
 
 #include <GL/gl.h>
 
-#include <cstdio>
-#include <string>
-
 #include "audio/SNDApi.h"
-#include "common/CSVObject.h"
-#include "common/CSVObjectManager.h"
 #include "common/Config.h"
 #include "common/Fader.h"
 #include "common/Matrix.h"
@@ -15,6 +10,7 @@
 #include "game/Game.h"
 #include "race_draw/CarDisp2.h"
 #include "race_draw/standin/ShadowManager.h"
+#include "seq/afterrace/DressUpCarSettings.h"
 #include "seq/entry/DressUpCarDisp.h"
 #include "seq/entry/DressupParts.h"
 #include "seq/entry/PinEntryCommon.h"
@@ -50,7 +46,6 @@ constexpr ANM kModeOnce = ANM(4), kModeOnceHide = ANM(5), kModeLoop = ANM(6);
 constexpr int kWaitFramesMax = nsPinEntry::kEndFramesMax;
 
 const char* const kCameraFile = "data/csv/load_csv/seq_camera.csv";
-const char* const kParamFile = "data/csv/load_csv/seq_param.csv";
 
 void Play(int id) { nsAudio::SNDOneshotPlay(nsAudio::emOneshotType(id)); }
 
@@ -68,64 +63,6 @@ bool Bound(const clSpriteAnime& a) { return a.isBound() || a.getFrames() <= 0; }
 bool FaderDone() {
     const clFader* f = Fader();
     return !f || f->getFade() == f->getTarget();
-}
-
-// The section's line holding `key` and the column of `header`; false when
-// either lies outside the section.
-struct stSection {
-    const clCSVObject* csv = nullptr;
-    int line = -1, column = -1, end = 0;
-};
-
-stSection FindLine(const char* path, const char* section, const std::string& key, const char* header) {
-    stSection s;
-    const clCSVObjectManager* csvs = clCSVObjectManager::getInstance();
-    const clCSVObject* csv = csvs ? csvs->LoadObject(path) : nullptr;
-    if (!csv || !csv->isOpen()) return s;
-    const int first = csv->getColumnNo(std::string("<<") + section + ">>", 0, 0, 0, 0);
-    if (first < 0) return s;
-    int end = csv->getColumnNo(std::string("<<end_") + section + ">>", 0, unsigned(first), 0, 0);
-    if (end < 0) end = int(csv->getSheet().size());
-    const unsigned lines = unsigned(end - first);
-    s.line = csv->getColumnNo(key, 0, unsigned(first), 0, lines);
-    s.column = csv->getRowNo(header, 0, unsigned(first), 0, lines);
-    if (s.line >= 0 && s.column >= 0) s.csv = csv;
-    s.end = end;
-    return s;
-}
-
-// Cell (column + i) of `line` into out when it holds a number.
-void ReadCell(const stSection& s, int line, int i, float* out) {
-    const std::string& cell = s.csv->getCellOrEmpty(s.column + i, line);
-    float v = 0;
-    if (!cell.empty() && strToFloat(&v, cell.c_str(), int(cell.size())) != 0) *out = v;
-}
-
-void ReadCamera(const stSection& s, int line, nsDressUpParts::stCameraRecord* c) {
-    float* cells[7] = {&c->position.x, &c->position.y, &c->position.z, &c->target.x,
-                       &c->target.y,   &c->target.z,   &c->height};
-    for (int i = 0; i < 7; ++i) ReadCell(s, line, i, cells[i]);
-}
-
-void ReadSettings(enGetPartsType type, stDressUpCarParam* p) {
-    const char* name = nsDressUpParts::PartsTypeName(type);
-    char key[64];
-    std::snprintf(key, sizeof key, "Dress Up Parts %s Left", name);
-    stSection s = FindLine(kCameraFile, "camera_data", key, "POS_X");
-    if (s.csv)
-        for (int k = 0; k < 3; ++k)
-            if (s.line + k < s.end) ReadCamera(s, s.line + k, &p->camera[k]);
-    std::snprintf(key, sizeof key, "Dress Up Parts %s Get", name);
-    s = FindLine(kCameraFile, "camera_data", key, "POS_X");
-    if (s.csv) ReadCamera(s, s.line, &p->getCamera);
-    s = FindLine(kParamFile, "param_data", "Dress Up", "turn speed");
-    if (s.csv) {
-        float unusedInt = float(p->unused2);
-        float* cells[8] = {&p->turnSpeed,  &unusedInt,      &p->unused1,     &p->spinSpeed,
-                           &p->spinAccel,  &p->spinLimit,   &p->launchSpeed, &p->launchAccel};
-        for (int i = 0; i < 8; ++i) ReadCell(s, s.line, i, cells[i]);
-        p->unused2 = int(unusedInt);
-    }
 }
 
 }  // namespace
@@ -154,7 +91,7 @@ clSeqDressUpPartsThread::clSeqDressUpPartsThread() : m_pimpl(new stPimpl) {
     }
     const int kind = (step >= 1 && step <= GET_PARTS_DATA_NUM) ? int(GetPartsData[step - 1].partsType) : 0;
     p.partsType = enGetPartsType(kind < 0 ? 0 : (kind > 5 ? 5 : kind));
-    ReadSettings(p.partsType, &param);
+    nsDressUpParts::ReadCarSettings(kCameraFile, p.partsType, &param);
 
     p.guide = std::make_unique<clOperationManual>(kGuideFile);
     p.guide->SetLayer(clSpriteManager::em2DLayerId(nsSpriteLayer::LAYER_CENTER));

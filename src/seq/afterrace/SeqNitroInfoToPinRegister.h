@@ -1,6 +1,7 @@
-// The nitro information after the race for a player without PIN: the
-// register-a-PIN question, on yes the PIN registration, and after a
-// registration the earned animation for at most three seconds.
+// The nitro information after the race for a player without PIN: the car as
+// it now stands, the register-a-PIN question, on yes the PIN registration
+// under a blur, and after a registration the earned animation (without the
+// car) for at most three seconds.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,11 @@
 
 class clCommonBG;
 class clLampPack;
+class clMenuGauss;
+
+namespace nsDressUpParts {
+class cl2DMenuForCarDisp;
+}
 
 class clSeqNitroInfoToPinRegisterThread : public clFiber {
 public:
@@ -34,18 +40,25 @@ public:
 
     int PartKind() const { return m_partKind; }
     bool Earned() const { return m_earned; }
+    bool BlurMode() const { return m_blurMode; }
+    const nsDressUpParts::cl2DMenuForCarDisp& CarDisp() const { return *m_carDisp; }
+    const clMenuGauss& Blur() const { return *m_blur; }
 
 private:
     void FrameStep();
-    void RunSub(clFiber*& fiber);
+    void SetupCar();
+    void RunSub(clFiber*& fiber, bool blurIn);
 
     std::unique_ptr<clNitroExplosionBG> m_explosion;
+    std::unique_ptr<clMenuGauss> m_blur;
     std::unique_ptr<clLampPack> m_lamps;
     clFiber* m_question = nullptr;
     clFiber* m_register = nullptr;
     std::unique_ptr<clCommonBG> m_background;
+    std::unique_ptr<nsDressUpParts::cl2DMenuForCarDisp> m_carDisp;
     int m_partKind = 0;
     bool m_earned = false;
+    bool m_blurMode = true;
     bool m_voice2 = false, m_voice3 = false;
 };
 

@@ -114,4 +114,30 @@ TEST_F(AfterRacePagesRunTest, ConsentCountdownRefusesAnImmediateYesAllows) {
     }
 }
 
+TEST_F(AfterRacePagesRunTest, ContinueShowsTheCreditsStillNeeded) {
+    // The continue digits 1408..1417 (the first set) of the tens and ones.
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        int tens, ones;  // 0: that place shows no digit
+    } cases[] = {
+        {"cost 12, no credits", {"--cost", "12", "--coins", "0"}, 1409, 1410},
+        {"free play", {"--cost", "2", "--free"}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto s = Shots("continue", 130, {120}, "", c.options);
+        ASSERT_EQ(s.size(), 1u) << m_out;
+        int digits = 0;
+        for (int id = 1408; id <= 1417; ++id) digits += s[0].has(id) ? 1 : 0;
+        EXPECT_EQ(digits, (c.tens ? 1 : 0) + (c.ones && c.ones != c.tens ? 1 : 0)) << m_out;
+        if (c.tens) {
+            EXPECT_TRUE(s[0].has(c.tens));
+        }
+        if (c.ones) {
+            EXPECT_TRUE(s[0].has(c.ones));
+        }
+    }
+}
+
 }  // namespace

@@ -124,6 +124,28 @@ TEST_F(ContinueCarDispTest, TheCarStandsInThePictureAndDrivesOffAfterAContinue) 
     EXPECT_GT(gone.count, standing.count + 5000) << "it comes on towards the camera as it goes";
 }
 
+TEST_F(ContinueCarDispTest, TheGeneratedLightLinesLightTheCar) {
+    nsContinue::cl2DMenuForCarDisp disp{nsContinue::stContinueCarParam()};
+    // "Continue Light1" and the line after it: a key light and a fill.
+    const float diffuse[2][3] = {{0.9f, 0.85f, 0.8f}, {0.25f, 0.3f, 0.45f}};
+    const float direction[2][3] = {{0.3f, 1.0f, 0.6f}, {-0.7f, 0.3f, -0.5f}};
+    const clLightControl::stLightSet& set = m_lights->getSet(m_lights->getCurrent());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_FLOAT_EQ(disp.lights[i].diffuse[k], diffuse[i][k]);
+            EXPECT_FLOAT_EQ(disp.lights[i].position[k], direction[i][k]);
+        }
+        EXPECT_EQ(disp.lights[i].position[3], 0.0f);
+        EXPECT_TRUE(set.enable[i]);
+    }
+    EXPECT_TRUE(set.lighting);
+    // The generated placement line moves the car nowhere.
+    EXPECT_FLOAT_EQ(disp.car->yaw, nsContinue::stContinueCarParam().yaw);
+    EXPECT_EQ(disp.car->position.x, 0.0f);
+    EXPECT_EQ(disp.car->position.z, 0.0f);
+}
+
 TEST_F(ContinueCarDispTest, DeletesOnlyTheLightControlAndShadowManagerItCreated) {
     struct stCase {
         const char* name;

@@ -1,28 +1,34 @@
 // The save at the end of the continue screen on a scratch save tree with the
 // real player database: which files a play leaves in both copies, what they
-// hold, and what a failing write may and may not cost the store.
+// hold, what a failing write may and may not cost the store, and what a
+// linked partner in a network namespace of its own receives.
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "common/FileSaveSystem.h"
 #include "common/FileSystem.h"
 #include "common/Gzip.h"
 #include "game/ghost/GhostData.h"
+#include "network/Net.h"
+#include "network/NetDispatchRig.h"
+#include "network/NetNamespaceLab.h"
+#include "network/ProtocolTarget.h"
 #include "seq/afterrace/SeqContinue.h"
 #include "seq/entry/PinScreenFixture.h"
 #include "system/ProgramEntry.h"
@@ -248,6 +254,34 @@ protected:
 };
 
 const char* const kLast = "ghost/player/last/LST-0-000000_Chicago.gst";
+
+// The partner's copy of every PIN bundle it takes from its stack.
+std::vector<std::vector<uint8_t>> g_taken;
+bool TakeBundle(bool, const char* bundle, int size) {
+    g_taken.emplace_back(bundle, bundle + size);
+    return true;
+}
+void LinkFrame(clNet& net) {
+    net.update();
+    usleep(4000);
+}
+template <class Pred>
+bool LinkUntil(clNet& net, int frames, Pred done) {
+    for (int n = 0; n < frames && !done(); ++n) LinkFrame(net);
+    return done();
+}
+bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+std::string Text(const std::string& path) { return nsTest::ReadFile(path); }
+// Part `part` of a bundle (record, photo, runs of courses 1..4).
+std::string Part(const std::vector<uint8_t>& b, int part) {
+    stNetGhostMerge h;
+    if (b.size() < sizeof h) return "<short>";
+    std::memcpy(&h, b.data(), sizeof h);
+    size_t at = size_t(h.headerSize);
+    for (int i = 0; i < part; ++i) at += size_t(h.sizes[i]);
+    if (at + size_t(h.sizes[part]) > b.size()) return "<beyond>";
+    return std::string(reinterpret_cast<const char*>(b.data()) + at, size_t(h.sizes[part]));
+}
 
 TEST_F(ContinueSaveTest, WhichFilesAPlayLeaves) {
     enum { RETURNING, REGISTERED, GUEST };
@@ -781,6 +815,131 @@ TEST_F(ContinueSaveTest, ARealSmallMediumFullAndReadOnly) {
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "mount namespaces unavailable";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The save hands the record to the linked cabinets that are not in a race
+// (join states 21 to 23); the partner takes the bundle with the record, the
+// photo and the run, and after a refused photo a bundle without a photo.
+TEST_F(ContinueSaveTest, TheRecordGoesToLinkedCabinetsOutsideARaceWithoutARefusedPhoto) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    constexpr int GROUP = 37;
+    const stGhostPinPlayerData r = AddOwnRecord(60, "1234");
+    PlayWithPin("1234");
+    const std::string record = nsGhostData::GetGhostFileName(r.GetId(), 0);
+    nsTest::clTempDir partnerDir;
+    nsNetTest::MakeCabinetDir(m_dir.path());
+    nsNetTest::MakeCabinetDir(partnerDir.path());
+    const std::string saverDir = m_dir.path();
+    // The partner's join state before each save, and whether it is sent to.
+    const struct {
+        int state;
+        bool photoUse;
+        int queued;
+    } rows[] = {{21, true, 0}, {22, true, 0}, {23, true, 0}, {28, false, 1}, {24, true, 1}};
+    constexpr int kRows = int(sizeof rows / sizeof rows[0]);
+    auto link = [](clNet& net, int id) {
+        net.applySettings({GROUP, id, 2});
+        if (!net.isAddressReady()) return false;
+        net.start();
+        if (!LinkUntil(net, 4000, [&] { return net.getConnectCount() == 2; })) return false;
+        net.finishLinkCheck();
+        return true;
+    };
+    auto saver = [&]() -> int {
+        nsNetTest::clResultFile res("saver.txt");
+        clNet net;
+        if (!link(net, 0)) return 2;
+        const std::string peer = partnerDir.path() + "/";
+        for (int k = 0; k < kRows; ++k) {
+            const std::string tag = std::to_string(k);
+            std::ofstream("state" + tag) << rows[k].state;
+            if (!LinkUntil(net, 3000, [&] {
+                    return Exists(peer + "set" + tag) && net.getJoinState(1) == rows[k].state;
+                }))
+                return 3;
+            m_game->m_photoUse = rows[k].photoUse;
+            Save();
+            res.put("queued" + tag, net.getSendTargetCount());
+            if (!LinkUntil(net, 3000, [&] { return net.getSendTargetCount() == 0; })) return 4;
+            if (rows[k].queued && !LinkUntil(net, 3000, [&] { return Exists(peer + "taken" + tag); }))
+                return 5;
+        }
+        std::ofstream("saved") << 1;
+        LinkUntil(net, 1500, [&] { return Exists(peer + "finished"); });
+        return 0;
+    };
+    auto partner = [&]() -> int {
+        nsNetTest::clResultFile res("partner.txt");
+        std::ostringstream quiet;
+        nsProgramEntry::CreateSaveDirectories(quiet);
+        nsNetTest::clRecordingPeers peers;
+        peers.storeAllowed = true;
+        peers.check = &TakeBundle;
+        clNetGamePeers::install(&peers);
+        clNet net;
+        if (!link(net, 1)) return 2;
+        net.enableUpdateTargetStack(true);
+        const std::string peer = saverDir + "/";
+        for (int k = 0; k < kRows; ++k) {
+            const std::string tag = std::to_string(k);
+            // The saver's stream may have made the file and not yet written it.
+            if (!LinkUntil(net, 3000, [&] { return !Text(peer + "state" + tag).empty(); })) return 3;
+            const size_t before = g_taken.size();
+            net.setJoinState(std::stoi(Text(peer + "state" + tag)));
+            std::ofstream("set" + tag) << 1;
+            if (!rows[k].queued) continue;
+            if (!LinkUntil(net, 3000, [&] { return g_taken.size() > before; })) return 4;
+            const std::vector<uint8_t>& b = g_taken.back();
+            stNetGhostMerge h;
+            std::memcpy(&h, b.data(), sizeof h);
+            res.put("kind" + tag, h.kind);
+            res.put("named" + tag, record == h.names[0]);
+            res.put("recordSize" + tag, h.sizes[0]);
+            res.put("photoSize" + tag, h.sizes[1]);
+            res.put("photoSame" + tag, Part(b, 1) == m_photo);
+            res.put("runSame" + tag, Ungz(Part(b, 1 + kCourse)) == m_run);
+            res.put("otherRuns" + tag,
+                    h.sizes[2] + h.sizes[3] + h.sizes[4] + h.sizes[5] - h.sizes[1 + kCourse]);
+            std::ofstream("taken" + tag) << 1;
+        }
+        LinkUntil(net, 3000, [&] { return Exists(peer + "saved"); });
+        // Nothing more came than the rows sent.
+        res.put("taken", long(g_taken.size()));
+        res.put("recordStored", Exists("save0/" + record) && Exists("save1/" + record));
+        std::ofstream("finished") << 1;
+        clNetGamePeers::install(nullptr);
+        return 0;
+    };
+    nsNetTest::clNamespaceLab lab(2);
+    ASSERT_TRUE(lab.ok());
+    const pid_t pids[2] = {lab.spawn(0, saverDir, saver), lab.spawn(1, partnerDir.path(), partner)};
+    EXPECT_EQ(lab.wait(pids[0], 90), 0) << "saver";
+    EXPECT_EQ(lab.wait(pids[1], 90), 0) << "partner";
+    nsNetTest::StopScripts({saverDir, partnerDir.path()});
+    auto s = nsNetTest::clResultFile(m_dir.file("saver.txt")).read();
+    auto p = nsNetTest::clResultFile(partnerDir.file("partner.txt")).read();
+    int sent = 0;
+    for (int k = 0; k < kRows; ++k) {
+        SCOPED_TRACE("join state " + std::to_string(rows[k].state));
+        const std::string tag = std::to_string(k);
+        EXPECT_EQ(s["queued" + tag], rows[k].queued);
+        if (!rows[k].queued) continue;
+        ++sent;
+        EXPECT_EQ(p["kind" + tag], 0xFF);
+        EXPECT_EQ(p["named" + tag], 1);
+        EXPECT_GT(p["recordSize" + tag], 0);
+        EXPECT_EQ(p["runSame" + tag], 1) << "the run the race wrote";
+        EXPECT_EQ(p["otherRuns" + tag], 0);
+        if (rows[k].photoUse) {
+            EXPECT_EQ(p["photoSize" + tag], clSeqContinueThread::kPhotoBytes);
+            EXPECT_EQ(p["photoSame" + tag], 1);
+        } else {
+            EXPECT_EQ(p["photoSize" + tag], 0) << "a refused photo travels nowhere";
+        }
+    }
+    EXPECT_EQ(p["taken"], sent);
+    EXPECT_EQ(p["recordStored"], 1);
 }
 
 }  // namespace

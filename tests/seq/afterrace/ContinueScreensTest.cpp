@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/FileSaveSystem.h"
+#include "game/ghost/GhostIdNet.h"
+#include "network/Net.h"
 #include "seq/afterrace/SeqContinue.h"
 #include "seq/afterrace/SeqContinueWait.h"
 #include "seq/afterrace/SeqGameOver.h"
@@ -90,31 +92,34 @@ TEST_F(ContinueScreensTest, CreditsAndButtons) {
         {"cost 0: a free continue", 0, 0, false, -1, 90, true, 0, 0},
         {"cost 12", 12, 0, false, -1, -1, false, 0, 12},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        clCoin* coin = clCoin::getInstance();
-        coin->clear();
-        coin->setServiceOnly(0, 0);
-        coin->setFreePlay(c.freePlay);
-        coin->setCost(COIN_COST_CONTINUE, c.cost);
-        if (c.credits) coin->addService(0, c.credits);
-        m_game->m_continuePlay = false;
-        m_game->m_continueCount = 0;
-        m_game->m_courseRaced[1] = false;
-        m_game->m_pinEntryDone = true;
-        EXPECT_EQ(clSeqContinueThread::Needed(), c.needed);
-        ASSERT_NE(Start<clSeqContinueThread>(), nullptr);
-        RunUntilEnd([&](int frame) {
-            if (frame == c.coinAt) coin->addService(0, 1);
-            Press(frame == c.pressAt ? kAccel : 0);
-        });
-        Press(0);
-        EXPECT_EQ(m_game->m_continuePlay, c.continued);
-        EXPECT_EQ(m_game->m_continueCount, c.continued ? 1 : 0);
-        EXPECT_EQ(m_game->m_courseRaced[1], c.continued);
-        EXPECT_EQ(m_game->m_pinEntryDone, !c.continued);
-        EXPECT_EQ(coin->getCoin(0), c.creditsAfter);
-    }
+    for (int rate : {60, 30})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(rate) + " fps");
+            clAppSystem::getInstance()->setFrameRate(rate);
+            clCoin* coin = clCoin::getInstance();
+            coin->clear();
+            coin->setServiceOnly(0, 0);
+            coin->setFreePlay(c.freePlay);
+            coin->setCost(COIN_COST_CONTINUE, c.cost);
+            if (c.credits) coin->addService(0, c.credits);
+            m_game->m_continuePlay = false;
+            m_game->m_continueCount = 0;
+            m_game->m_courseRaced[1] = false;
+            m_game->m_pinEntryDone = true;
+            EXPECT_EQ(clSeqContinueThread::Needed(), c.needed);
+            ASSERT_NE(Start<clSeqContinueThread>(), nullptr);
+            RunUntilEnd([&](int frame) {
+                // The same moment of the screen at either rate.
+                if (c.coinAt >= 0 && frame == c.coinAt * rate / 60) coin->addService(0, 1);
+                Press(c.pressAt >= 0 && frame == c.pressAt * rate / 60 ? kAccel : 0);
+            });
+            Press(0);
+            EXPECT_EQ(m_game->m_continuePlay, c.continued);
+            EXPECT_EQ(m_game->m_continueCount, c.continued ? 1 : 0);
+            EXPECT_EQ(m_game->m_courseRaced[1], c.continued);
+            EXPECT_EQ(m_game->m_pinEntryDone, !c.continued);
+            EXPECT_EQ(coin->getCoin(0), c.creditsAfter);
+        }
 }
 
 TEST_F(ContinueScreensTest, ACoinShortOfTheCostRestartsTheCountdownAt30) {
@@ -157,6 +162,7 @@ TEST_F(ContinueScreensTest, TheContinueWaitEndsAtOnceWithNobodyBusy) {
 }
 
 TEST_F(ContinueScreensTest, TheGameOverResetsTheEntryAndTellsTheLink) {
+    clNet net;  // this cabinet's own slot of the link, not started
     for (int rate : {60, 30}) {
         SCOPED_TRACE(rate);
         clAppSystem::getInstance()->setFrameRate(rate);
@@ -164,6 +170,11 @@ TEST_F(ContinueScreensTest, TheGameOverResetsTheEntryAndTellsTheLink) {
         clGame::SetStGamePlayerPinCode(&m_game->m_player[0], pin);
         clGame::SetDummyGhostId(&m_game->m_player[0], clGhostId(clGhostId::DMY, 77, 3));
         m_game->m_mergeIdleScreen = false;
+        net.setJoinState(17);
+        net.setJoinPinCode(reinterpret_cast<const char*>(pin));
+        net.setDummyGhostId(ToNetGhostId(clGhostId(clGhostId::DMY, 77, 3)));
+        net.setPlay(true);
+        net.setSingle(true);
         clSeqGameOverThead* f = Start<clSeqGameOverThead>();
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(int(m_game->m_scene), 30);
@@ -179,6 +190,14 @@ TEST_F(ContinueScreensTest, TheGameOverResetsTheEntryAndTellsTheLink) {
         });
         EXPECT_TRUE(closingSeen);
         EXPECT_TRUE(m_game->m_mergeIdleScreen);
+        // What the linked cabinets read of this one.
+        EXPECT_EQ(int(net.getOwnGameData().joinState), 30);
+        char pinOnLink[12];
+        net.getJoinPinCode(0, pinOnLink);
+        for (char d : pinOnLink) EXPECT_EQ(int(d), -1);
+        EXPECT_EQ(FromNetGhostId(net.getDummyGhostId(0)), clGhostId(clGhostId::DMY, 0, 0));
+        EXPECT_FALSE(net.isPlay(0));
+        EXPECT_FALSE(net.isSingle(0));
         // 2 holds of a second (and 4 fades of 0.625 s where a fader draws).
         EXPECT_GE(frames, rate * 2);
         EXPECT_LE(frames, rate * 5);

@@ -1,18 +1,25 @@
 // The continue wait's count of its group between two cabinets, each in a
 // network namespace of its own with a real link object: which cabinets are
 // members, back from the battle and still in their after-race screens, as
-// the partner's link data says.
+// the partner's link data says; the wait's five-minute bound while the
+// partner stays busy and not back; a partner that drops off the link.
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <string>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "game/Game.h"
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
 #include "seq/afterrace/SeqContinueWait.h"
+#include "system/AppSystem.h"
+#include "system/Application.h"
+#include "system/FiberControl.h"
 
 using nsNetTest::clNamespaceLab;
 using nsNetTest::clResultFile;
@@ -52,6 +59,36 @@ bool RunUntil(clNet& net, int frames, Pred done) {
 }
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
+// Runs the continue wait to its end, one link update a frame, at one frame a
+// second so that five minutes of game time take 300 frames. The frames run
+// go into `frames`, the group count of every frame must equal `busy`.
+bool RunWait(clNet& net, int* frames, bool* countHeld) {
+    clAppSystem::create();
+    clAppSystem::getInstance()->setFrameRate(1);
+    bool ended = false;
+    {
+        clApplication app;
+        app.m_draw = false;
+        clFiber* f = app.CreateFiber<clSeqContinueWaitThread>();
+        if (f) {
+            app.RegisterDrawFiber(f);
+            *countHeld = true;
+            for (*frames = 0; *frames < 1000; ++*frames) {
+                bool live = false;
+                for (const stFiberControl& c : app.m_fiber) live = live || nsFiber::IsLive(c.state);
+                if (!live) break;
+                const clSeqContinueWaitThread::stGroup g = clSeqContinueWaitThread::CountGroup(3);
+                *countHeld = *countHeld && g.members == 2 && g.back == 1 && g.busy == 1;
+                app.Run();
+                Frame(net);
+            }
+            ended = *frames < 1000;
+        }
+    }
+    clAppSystem::destroy();
+    return ended;
+}
+
 int Cabinet(int id) {
     clResultFile res("result.txt");
     clGame game;
@@ -88,15 +125,59 @@ int Cabinet(int id) {
         res.put("busy" + tag, g.busy);
         std::ofstream("counted" + tag) << 1;
     }
-    // Stay linked until the partner has seen the last count.
-    std::ofstream("finished") << 1;
-    RunUntil(net, 1500, [&] { return Exists(peer + "finished"); });
+    // The partner stays in its after-race screens and not back: the group is
+    // partly back with a member busy, so only the time bound ends the wait.
+    if (id == 1) {
+        net.setBattleEntry(false);
+        net.setBattlePcbBitOld(3);
+        net.setJoinState(25);
+        std::ofstream("busy") << 1;
+        if (!RunUntil(net, 30000, [&] { return Exists(peer + "waited"); })) return 6;
+        return 0;  // drops off the link: its sessions close with the process
+    }
+    if (!RunUntil(net, 3000, [&] {
+            return Exists(peer + "busy") && net.getJoinState(1) == 25 && net.getBattlePcbBitOld(1) != 0;
+        }))
+        return 7;
+    game.m_battlePcbBitsOld = 3;  // the last battle's group: both cabinets
+    // Standard error of the wait into a file, to find its one line.
+    std::fflush(stderr);
+    if (!std::freopen("wait.err", "w", stderr)) return 8;
+    int frames = 0;
+    bool held = false;
+    const bool ended = RunWait(net, &frames, &held);
+    std::fflush(stderr);
+    res.put("waitEnded", ended);
+    res.put("waitFrames", frames);
+    res.put("waitCountHeld", held);
+    std::ifstream err("wait.err");
+    std::stringstream buffer;
+    buffer << err.rdbuf();
+    const std::string text = buffer.str();
+    res.put("waitLines", long(std::count(text.begin(), text.end(), '\n')));
+    res.put("waitLineNamed", text.find("five minutes") != std::string::npos);
+    // The game keeps the new-connection check on during a play; it takes a
+    // cabinet whose sessions closed out of the found set.
+    net.SetCheckNewConnect(true);
+    bool linked = true;
+    for (int n = 0; n < 50; ++n) {
+        Frame(net);
+        linked = linked && clSeqContinueWaitThread::CountGroup(3).members == 2;
+    }
+    res.put("linkedBeforeDrop", linked);
+    std::ofstream("waited") << 1;
+    int dropFrames = 0;
+    for (; dropFrames < 5000 && clSeqContinueWaitThread::CountGroup(3).members != 1; ++dropFrames) Frame(net);
+    const clSeqContinueWaitThread::stGroup g = clSeqContinueWaitThread::CountGroup(3);
+    res.put("dropFrames", dropFrames);
+    res.put("dropMembers", g.members);
+    res.put("dropBusy", g.busy);
     return 0;
 }
 
 }  // namespace
 
-TEST(ContinueWaitNamespaceTest, TheGroupCountFollowsThePartnersLinkData) {
+TEST(ContinueWaitNamespaceTest, TheGroupCountFollowsThePartnerTheWaitIsBoundedADroppedPartnerGoes) {
     const std::string skip = nsNetTest::NamespaceSkipReason();
     if (!skip.empty()) GTEST_SKIP() << skip;
     clNamespaceLab lab(2);
@@ -115,4 +196,18 @@ TEST(ContinueWaitNamespaceTest, TheGroupCountFollowsThePartnersLinkData) {
         EXPECT_EQ(r["back" + tag], kRows[i].back);
         EXPECT_EQ(r["busy" + tag], kRows[i].busy);
     }
+    // Five minutes of game time at a frame a second, plus a frame or two of
+    // the fades (no fader here), whatever the group does; one line says why.
+    EXPECT_EQ(r["waitEnded"], 1);
+    EXPECT_GE(r["waitFrames"], 300);
+    EXPECT_LE(r["waitFrames"], 305);
+    EXPECT_EQ(r["waitCountHeld"], 1) << "partly back with the partner busy throughout";
+    EXPECT_EQ(r["waitLines"], 1);
+    EXPECT_EQ(r["waitLineNamed"], 1);
+    // Gone from the link, the partner is neither a member nor busy (within a
+    // few frames here); while linked it counted.
+    EXPECT_EQ(r["linkedBeforeDrop"], 1);
+    EXPECT_EQ(r["dropMembers"], 1);
+    EXPECT_EQ(r["dropBusy"], 0);
+    EXPECT_LT(r["dropFrames"], 5000);
 }

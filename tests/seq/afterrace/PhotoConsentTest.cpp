@@ -1,5 +1,6 @@
 // The photo consent: the countdown's no, an immediate yes with its count, and
-// consent given only by a yes on this screen.
+// consent given only by a yes on this screen (not by a screen killed early or
+// one that found no fiber slot).
 #include <gtest/gtest.h>
 
 #include "seq/afterrace/SeqUsePixcamLicense.h"
@@ -81,6 +82,22 @@ TEST_F(PhotoConsentTest, AScreenKilledBeforeItsAnswerLeavesThePhotoRefused) {
     for (int i = 0; i < 30; ++i) m_app->Run();
     f->Kill();
     for (int i = 0; i < 3; ++i) m_app->Run();
+    EXPECT_FALSE(m_game->m_photoUse);
+}
+
+// Holds a fiber slot for ever.
+class clSlotHolder : public clFiber {
+public:
+    void Run(void*) {
+        for (;;) clFiber::Yield();
+    }
+};
+
+TEST_F(PhotoConsentTest, AScreenWithoutAFiberSlotLeavesThePhotoRefused) {
+    while (m_app->CreateFiber<clSlotHolder>()) {
+    }
+    m_game->m_photoUse = true;
+    EXPECT_EQ(CreateUsePixcamLicense(), nullptr);
     EXPECT_FALSE(m_game->m_photoUse);
 }
 
