@@ -11,12 +11,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <boost/filesystem.hpp>
 #include <chrono>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/FileSaveSystem.h"
 #include "common/Locale.h"
 #include "drivesim/DriveSim.h"
 #include "jvssim/JvsBoardSim.h"
@@ -34,6 +36,7 @@
 namespace {
 
 using tdClock = std::chrono::steady_clock;
+namespace fs = boost::filesystem;
 
 const char* const kRed = "FF0000FF";
 const char* const kWhite = "FFFFFFFF";
@@ -154,6 +157,28 @@ protected:
         m_mark = nsTest::ReadFile(m_trace).size();
     }
     bool Alive() { return m_child.alive(); }
+    // The screens the frame loop started in this power-on, from its "start NAME" lines.
+    std::vector<std::string> Screens() const {
+        std::vector<std::string> out;
+        std::istringstream in(Log());
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t at = line.find("] start ");
+            if (line.rfind("[seq", 0) == 0 && at != std::string::npos) out.push_back(line.substr(at + 8));
+        }
+        if (out.empty()) out.push_back("");
+        return out;
+    }
+    // Every file under the two save folders, with its size.
+    std::vector<std::string> SaveFiles() const {
+        std::vector<std::string> out;
+        for (const char* save : {"save0", "save1"})
+            for (fs::recursive_directory_iterator it(m_dir.file(save)), end; it != end; ++it)
+                if (fs::is_regular_file(it->path()))
+                    out.push_back(it->path().string() + " " + std::to_string(fs::file_size(it->path())));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     std::string Log() const { return nsTest::ReadFile(m_err); }
 
     // Waits (at most 20 s) for a frame traced since the last switch press
@@ -412,6 +437,36 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
         EXPECT_TRUE(named) << m_last.dump();
     }
     ASSERT_TRUE(Step("enter", Title("I/O TEST"), "I/O TEST after I/O PCB CHECK"));
+
+    // CAMERA SETTING without a camera: the dark picture; vertical -2 and
+    // horizontal 3 stored by SET and SAVE SETTING.
+    ASSERT_TRUE(Select("CAMERA SETTING"));
+    ASSERT_TRUE(Step("enter", Title("CAMERA SETTING", "EXIT"), "CAMERA SETTING"));
+    ASSERT_TRUE(Select("DOWN", "select-up"));
+    Press({"enter"});
+    ASSERT_TRUE(Step("enter", [](const stFrame& f) { return f.at(1060, 384) == "-2"; }, "vertical -2"));
+    ASSERT_TRUE(Select("RIGHT"));
+    Press({"enter"});
+    Press({"enter"});
+    ASSERT_TRUE(Step("enter", [](const stFrame& f) { return f.at(680, 634) == "3"; }, "horizontal 3"));
+    {
+        const nsTest::stWindowPicture p = Shot("camera");
+        EXPECT_LT(Count(p, 200, 240, 600, 520, [](const unsigned char* c) { return c[0] + c[1] + c[2] > 90; }),
+                  400 * 280 / 50)
+            << "no camera: a dark picture";
+    }
+    ASSERT_TRUE(Select("SET"));
+    ASSERT_TRUE(Step("enter", [](const stFrame& f) { return f.red("SAVE SETTING"); }, "SET"));
+    ASSERT_TRUE(Step("enter", [](const stFrame& f) { return f.red("EXIT"); }, "SAVE SETTING"));
+    {
+        nsTest::clScopedCwd cwd(m_dir.path());
+        clFileSaveSystem f("testmode/camset.bin", "rb");
+        int32_t stored[2] = {};
+        ASSERT_EQ(f.read(stored, sizeof stored, 1), 1u);
+        EXPECT_EQ(stored[0], -2) << "vertical";
+        EXPECT_EQ(stored[1], 3) << "horizontal";
+    }
+    ASSERT_TRUE(Step("enter", Title("I/O TEST"), "I/O TEST after CAMERA SETTING"));
     ASSERT_TRUE(Select("EXIT"));
     ASSERT_TRUE(Step("enter", Title("MENU"), "MENU after I/O TEST"));
 
@@ -457,6 +512,16 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     EXPECT_EQ(m_last.at(300, 430), "9") << "SINGLE";
     EXPECT_EQ(m_last.at(400, 430), "75%") << "SINGLE's share";
     Shot("bookkeeping1");
+    {
+        // NITRO + SERVICE + ENTER on EXIT: no stick, so "It Failed.", and no
+        // file left in the save folders.
+        const std::vector<std::string> before = SaveFiles();
+        Press({"nitro", "service", "enter"});
+        ASSERT_TRUE(Await([](const stFrame& f) { return f.has("It Failed."); }, "the export failed"));
+        ASSERT_TRUE(Await([](const stFrame& f) { return f.title() == "BOOKKEEPING (1/3)" && !f.has("It Failed."); },
+                          "the message gone"));
+        EXPECT_EQ(SaveFiles(), before);
+    }
     ASSERT_TRUE(Select("NEXT PAGE", "select-up"));
     ASSERT_TRUE(Step("enter", Title("BOOKKEEPING (2/3)"), "BOOKKEEPING 2"));
     EXPECT_EQ(m_last.at(370, 260), "3/1000") << "PIN USE PLAYER\n" << m_last.dump();
@@ -491,14 +556,55 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     ASSERT_TRUE(Step("enter", Title("OTHERS", "EXIT"), "OTHERS"));
     for (const char* row : {"MEASUREMENT", "CLOCK SETTING", "EMERGENCY MODE SETTING"})
         EXPECT_TRUE(m_last.has(row)) << row;
+    EXPECT_EQ(m_last.at(220, 240), "01234-567 890") << "the serial number\n" << m_last.dump();
+    EXPECT_EQ(m_last.at(270, 390), "km");
     Shot("others");
-    // The TEST switch off from a screen: the test mode ends, the flow boots.
+    ASSERT_TRUE(Select("MEASUREMENT", "select-up"));
+    Press({"enter"});
+    ASSERT_TRUE(Step("select-down", [](const stFrame& f) { return f.at(270, 390) == "MILES"; }, "MILES"));
+    Press({"enter"});
+    // EMERGENCY MODE SETTING: STEERING POWER OFF, saved, and reported in red.
+    ASSERT_TRUE(Select("EMERGENCY MODE SETTING"));
+    ASSERT_TRUE(Step("enter", Title("EMERGENCY MODE SETTING", "EXIT"), "EMERGENCY MODE SETTING"));
+    ASSERT_TRUE(Select("STEERING POWER"));
+    Press({"enter"});
+    ASSERT_TRUE(Step("select-down", [](const stFrame& f) { return f.at(370, 160) == "OFF"; }, "STEERING POWER OFF"));
+    Press({"enter"});
+    ASSERT_TRUE(Select("EXIT"));
+    ASSERT_TRUE(Step("enter", Title("OTHERS"), "OTHERS after EMERGENCY MODE SETTING"));
+    ASSERT_TRUE(Select("EXIT"));
+    ASSERT_TRUE(Step("enter", Title("MENU"), "MENU after OTHERS"));
+    ASSERT_TRUE(Await([](const stFrame& f) { return f.has("STEERING POWER / OFF", kRed); }, "the status line", true));
+
+    // The TEST switch off from a screen: one more menu, then the flow boots.
+    ASSERT_TRUE(Select("COIN OPTIONS"));
+    ASSERT_TRUE(Step("enter", Title("COIN OPTIONS"), "COIN OPTIONS"));
     m_board.setTestSwitch(false);
     const auto until = tdClock::now() + std::chrono::seconds(20);
-    while (Log().find("start clSeqBootThread", Log().find("start clSeqTestModeWaitThread")) == std::string::npos &&
-           tdClock::now() < until && Alive())
-        usleep(50000);
-    EXPECT_NE(Log().find("start clSeqTestModeWaitThread"), std::string::npos) << Log();
+    while (Screens().back() != "clSeqBootThread" && tdClock::now() < until && Alive()) usleep(50000);
+    {
+        const std::vector<std::string> s = Screens();
+        EXPECT_EQ(std::vector<std::string>(s.end() - std::min<size_t>(s.size(), 4), s.end()),
+                  (std::vector<std::string>{"clSeqTestModeCoinOptionThread", "clSeqTestModeThread",
+                                            "clSeqTestModeWaitThread", "clSeqBootThread"}))
+            << Log();
+        EXPECT_EQ(std::vector<std::string>(s.begin(), s.begin() + std::min<size_t>(s.size(), 3)),
+                  (std::vector<std::string>{"clSeqClockCheckThread", "clSeqBootThread", "clSeqTestModeThread"}))
+            << "the TEST switch on from the power-on";
+    }
+
+    Stop();
+    {
+        // What the screens saved, read by a store of the test's own.
+        nsTest::clScopedCwd cwd(m_dir.path());
+        clLocale locale;
+        clTestMode store;
+        EXPECT_EQ(store.m_units, 0) << "MILES";
+        EXPECT_EQ(store.m_steeringPower, 0);
+        EXPECT_EQ(store.m_volume[clTestMode::VOLUME_GAME], 12);
+        EXPECT_EQ((std::vector<int>{store.m_gameCost, store.m_continueCost, store.m_freePlay}),
+                  (std::vector<int>{3, 2, 1}));
+    }
 
     // The second power-on shows what the first stored.
     ASSERT_TRUE(PowerOn("second")) << Log();
@@ -521,6 +627,32 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     ASSERT_TRUE(Step("enter", Title("BOOKKEEPING (1/3)"), "BOOKKEEPING after the power cycle"));
     EXPECT_EQ(m_last.at(470, 330), "0") << "TOTAL COIN stays cleared";
     EXPECT_EQ(m_last.at(470, 220), "0") << "PLAY COUNT stays cleared";
+    ASSERT_TRUE(Select("EXIT"));
+    ASSERT_TRUE(Step("enter", Title("MENU"), "MENU"));
+    // MENU SETTING INITIALIZE brings COIN OPTIONS back to 2 / 2 / OFF in green.
+    ASSERT_TRUE(Select("DATA CLEAR"));
+    ASSERT_TRUE(Step("enter", Title("DATA CLEAR"), "DATA CLEAR"));
+    ASSERT_TRUE(Select("MENU SETTING INITIALIZE"));
+    ASSERT_TRUE(Step("enter", [](const stFrame& f) { return f.red("NO"); }, "the question"));
+    ASSERT_TRUE(Step("select-down", [](const stFrame& f) { return f.red("YES"); }, "YES"));
+    Press({"enter"});
+    ASSERT_TRUE(Await([](const stFrame& f) { return f.has("COMPLETE !", kGreen); }, "COMPLETE !"));
+    ASSERT_TRUE(Await([](const stFrame& f) { return f.title() == "DATA CLEAR" && !f.has("COMPLETE !"); },
+                      "the list again"));
+    ASSERT_TRUE(Select("EXIT"));
+    ASSERT_TRUE(Step("enter", Title("MENU"), "MENU after DATA CLEAR"));
+    ASSERT_TRUE(Select("COIN OPTIONS"));
+    ASSERT_TRUE(Step("enter", Title("COIN OPTIONS"), "COIN OPTIONS after MENU SETTING INITIALIZE"));
+    for (int y : {130, 160}) {
+        std::string colour;
+        EXPECT_EQ(m_last.at(570, y, &colour), "2") << y;
+        EXPECT_EQ(colour, kGreen) << y;
+    }
+    {
+        std::string colour;
+        EXPECT_EQ(m_last.at(570, 190, &colour), "OFF");
+        EXPECT_EQ(colour, kGreen);
+    }
     Stop();
 }
 
