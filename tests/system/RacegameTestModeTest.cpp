@@ -1,11 +1,11 @@
 // The operator test mode in the whole program: racegame on generated data
 // under its own X server, the I/O board and the steering drive simulated on
 // pseudo-terminals, the TEST switch on from the power-on. Every screen is
-// walked with the board's named switches; each step waits until the text
-// trace shows the screen's answer, and a few screenshots (kept beside the
-// test's output) show the colours. A second power-on shows what the first
-// stored: the calibration in SWITCH TEST, the coin options, the cleared
-// bookkeeping.
+// walked with the board's named switches: each step waits until the text
+// trace shows the screen's answer, and screenshots (kept beside the test's
+// output) show the colours and pictures. A second power-on shows what the
+// first stored (the calibration in SWITCH TEST, the coin options, the cleared
+// bookkeeping), then MENU SETTING INITIALIZE. No sound is checked here.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -49,11 +49,6 @@ struct stText {
 };
 struct stFrame {
     std::vector<stText> texts;
-    const stText* find(const std::string& text) const {
-        for (const stText& t : texts)
-            if (t.text == text) return &t;
-        return nullptr;
-    }
     bool has(const std::string& text, const char* colour = nullptr) const {
         for (const stText& t : texts)
             if (t.text == text && (!colour || t.colour == colour)) return true;
@@ -73,7 +68,8 @@ struct stFrame {
     std::string dump() const {
         std::string s;
         for (const stText& t : texts)
-            s += "  " + std::to_string(t.x) + " " + std::to_string(t.y) + " " + t.colour + " " + t.text + "\n";
+            s +=
+                "  " + std::to_string(t.x) + " " + std::to_string(t.y) + " " + t.colour + " " + t.text + "\n";
         return s;
     }
 };
@@ -203,8 +199,9 @@ protected:
             if (!Alive() || tdClock::now() > until) break;
             usleep(20000);
         }
-        return ::testing::AssertionFailure() << what << ": not in the frames since the last press; the last:\n"
-                                             << (frames.empty() ? std::string("  (none)") : frames.back().dump());
+        return ::testing::AssertionFailure()
+               << what << ": not in the frames since the last press; the last:\n"
+               << (frames.empty() ? std::string("  (none)") : frames.back().dump());
     }
     // One press of the named switches together; the frames from then on
     // count for the next wait.
@@ -231,8 +228,10 @@ protected:
     ::testing::AssertionResult Select(const std::string& row, const char* button = "select-down") {
         for (int i = 0; i < 12; ++i) {
             const std::vector<stFrame> now = ReadTrace(nsTest::ReadFile(m_trace));
-            const std::vector<std::string> before = now.empty() ? std::vector<std::string>() : Reds(now.back());
-            if (!Step(button, [&](const stFrame& f) { return !Reds(f).empty() && Reds(f) != before; }, row))
+            const std::vector<std::string> before =
+                now.empty() ? std::vector<std::string>() : Reds(now.back());
+            if (!Step(
+                    button, [&](const stFrame& f) { return !Reds(f).empty() && Reds(f) != before; }, row))
                 break;
             if (m_last.red(row)) return ::testing::AssertionSuccess();
         }
@@ -241,7 +240,8 @@ protected:
     // The screen for a person to look at, kept beside the test's output.
     nsTest::stWindowPicture Shot(const std::string& name) {
         usleep(150000);  // the picture can lag the trace by a frame or two
-        return nsTest::GrabWindow(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-testmode-" + name + ".ppm");
+        return nsTest::GrabWindow(m_dpy, m_window,
+                                  nsTest::BinDir() + "/tests/system/racegame-testmode-" + name + ".ppm");
     }
     static int Count(const nsTest::stWindowPicture& p, int x0, int y0, int x1, int y1,
                      const std::function<bool(const unsigned char*)>& match) {
@@ -250,8 +250,8 @@ protected:
             for (int x = x0; x < x1 && x < p.width; ++x) n += match(p.pixel(x, y));
         return n;
     }
-    // Lamp bits of the board's outputs (the ten-key row select and the
-    // steering power left out) seen over at most `seconds`, until `until`.
+    // The lamp bits of the board's outputs (the ten-key row select and the
+    // steering power left out), polled for at most 2 s until `until` holds.
     std::vector<int> Lamps(const std::function<bool(const std::vector<int>&)>& until) {
         std::vector<int> now;
         for (int i = 0; i < 100; ++i) {
@@ -320,12 +320,15 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     // leaving and entering: changed values yellow, the default green.
     ASSERT_TRUE(Step("enter", Title("COIN OPTIONS", "EXIT"), "COIN OPTIONS"));
     ASSERT_TRUE(Select("GAME COST"));
-    ASSERT_TRUE(Step("enter", [](const stFrame& f) { return f.at(570, 130) == "2"; }, "GAME COST editing"));
-    ASSERT_TRUE(Step("select-up", [](const stFrame& f) { return f.at(570, 130) == "3"; }, "GAME COST 3"));
+    ASSERT_TRUE(Step(
+        "enter", [](const stFrame& f) { return f.at(570, 130) == "2"; }, "GAME COST editing"));
+    ASSERT_TRUE(Step(
+        "select-up", [](const stFrame& f) { return f.at(570, 130) == "3"; }, "GAME COST 3"));
     Press({"enter"});
     ASSERT_TRUE(Select("FREE PLAY"));
     Press({"enter"});
-    ASSERT_TRUE(Step("select-up", [](const stFrame& f) { return f.at(570, 190) == "ON"; }, "FREE PLAY ON"));
+    ASSERT_TRUE(Step(
+        "select-up", [](const stFrame& f) { return f.at(570, 190) == "ON"; }, "FREE PLAY ON"));
     Press({"enter"});
     ASSERT_TRUE(Select("EXIT"));
     ASSERT_TRUE(Step("enter", Title("MENU"), "MENU"));
@@ -370,7 +373,8 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
         m_board.setAnalog(steps[i].channel, steps[i].value);
         usleep(60000);
         const std::string next = "[STEP" + std::to_string(i + 2) + "]";
-        ASSERT_TRUE(Step("view", [&](const stFrame& f) { return f.has(next); }, next));
+        ASSERT_TRUE(Step(
+            "view", [&](const stFrame& f) { return f.has(next); }, next));
     }
     EXPECT_TRUE(m_last.has("イニシャライズが終了しました。")) << m_last.dump();
     // SAVE SETTING opens SWITCH TEST with the new values.
@@ -379,8 +383,9 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     // SWITCH TEST follows the board live.
     const auto switchTest = [&](const std::string& pass) {
         SCOPED_TRACE(pass);
-        ASSERT_TRUE(Await([](const stFrame& f) { return f.at(470, 280) == "+0" && f.at(620, 280) == "CENTER"; },
-                          "steering at the calibrated centre", true));
+        ASSERT_TRUE(
+            Await([](const stFrame& f) { return f.at(470, 280) == "+0" && f.at(620, 280) == "CENTER"; },
+                  "steering at the calibrated centre", true));
         EXPECT_EQ(m_last.at(470, 310), "+0") << "gas at rest";
         m_board.setAnalog(0, 50000);
         m_board.setAnalog(1, 5000 + 45000);
@@ -408,8 +413,8 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     const std::vector<int> dark = {0, 0};
     EXPECT_EQ(Lamps([&](const std::vector<int>& l) { return l == dark; }), dark) << "every lamp off";
     std::vector<std::vector<int>> lit;
-    for (const char* lamp : {"NITRO", "VIEW CHANGE", "RING TOP", "RING CENTER", "RING BOTTOM", "KEYPAD", "SEAT",
-                             "2D/3D CHANGE"}) {
+    for (const char* lamp : {"NITRO", "VIEW CHANGE", "RING TOP", "RING CENTER", "RING BOTTOM", "KEYPAD",
+                             "SEAT", "2D/3D CHANGE"}) {
         ASSERT_TRUE(Select(lamp));
         Press({"enter"});
         const std::vector<int> on = Lamps([&](const std::vector<int>& l) { return l != dark; });
@@ -444,20 +449,25 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     ASSERT_TRUE(Step("enter", Title("CAMERA SETTING", "EXIT"), "CAMERA SETTING"));
     ASSERT_TRUE(Select("DOWN", "select-up"));
     Press({"enter"});
-    ASSERT_TRUE(Step("enter", [](const stFrame& f) { return f.at(1060, 384) == "-2"; }, "vertical -2"));
+    ASSERT_TRUE(Step(
+        "enter", [](const stFrame& f) { return f.at(1060, 384) == "-2"; }, "vertical -2"));
     ASSERT_TRUE(Select("RIGHT"));
     Press({"enter"});
     Press({"enter"});
-    ASSERT_TRUE(Step("enter", [](const stFrame& f) { return f.at(680, 634) == "3"; }, "horizontal 3"));
+    ASSERT_TRUE(Step(
+        "enter", [](const stFrame& f) { return f.at(680, 634) == "3"; }, "horizontal 3"));
     {
         const nsTest::stWindowPicture p = Shot("camera");
-        EXPECT_LT(Count(p, 200, 240, 600, 520, [](const unsigned char* c) { return c[0] + c[1] + c[2] > 90; }),
-                  400 * 280 / 50)
+        EXPECT_LT(
+            Count(p, 300, 300, 1000, 560, [](const unsigned char* c) { return c[0] + c[1] + c[2] > 90; }),
+            700 * 260 / 50)
             << "no camera: a dark picture";
     }
     ASSERT_TRUE(Select("SET"));
-    ASSERT_TRUE(Step("enter", [](const stFrame& f) { return f.red("SAVE SETTING"); }, "SET"));
-    ASSERT_TRUE(Step("enter", [](const stFrame& f) { return f.red("EXIT"); }, "SAVE SETTING"));
+    ASSERT_TRUE(Step(
+        "enter", [](const stFrame& f) { return f.red("SAVE SETTING"); }, "SET"));
+    ASSERT_TRUE(Step(
+        "enter", [](const stFrame& f) { return f.red("EXIT"); }, "SAVE SETTING"));
     {
         nsTest::clScopedCwd cwd(m_dir.path());
         clFileSaveSystem f("testmode/camset.bin", "rb");
@@ -474,7 +484,8 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     ASSERT_TRUE(Select("MONITOR TEST"));
     ASSERT_TRUE(Step("enter", Title("MONITOR TEST", "EXIT"), "MONITOR TEST"));
     ASSERT_TRUE(Select("GRADATION PATTERN"));
-    ASSERT_TRUE(Step("enter", [](const stFrame& f) { return f.title().empty(); }, "the bars"));
+    ASSERT_TRUE(Step(
+        "enter", [](const stFrame& f) { return f.title().empty(); }, "the bars"));
     {
         const nsTest::stWindowPicture p = Shot("bars");
         ASSERT_EQ(p.width, 1360);
@@ -482,7 +493,8 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
                                 {255, 0, 255},   {255, 0, 0},   {0, 0, 255},   {0, 0, 0}};
         for (int k = 0; k < 8; ++k) {
             const unsigned char* c = p.pixel(85 + 170 * k, 200);
-            EXPECT_LT(std::abs(c[0] - bars[k][0]) + std::abs(c[1] - bars[k][1]) + std::abs(c[2] - bars[k][2]), 36)
+            EXPECT_LT(std::abs(c[0] - bars[k][0]) + std::abs(c[1] - bars[k][1]) + std::abs(c[2] - bars[k][2]),
+                      36)
                 << "bar " << k;
         }
     }
@@ -496,10 +508,15 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     ASSERT_TRUE(Select("GAME     (0~15)"));
     Press({"enter"});
     Press({"select-up"});
-    ASSERT_TRUE(Step("select-up", [](const stFrame& f) { return f.at(620, 160) == "12"; }, "GAME 12"));
+    ASSERT_TRUE(Step(
+        "select-up", [](const stFrame& f) { return f.at(620, 160) == "12"; }, "GAME 12"));
     Press({"enter"});
-    ASSERT_TRUE(Await([](const stFrame& f) { std::string c; return f.at(620, 160, &c) == "12" && c == kYellow; },
-                      "GAME 12 in yellow"));
+    ASSERT_TRUE(Await(
+        [](const stFrame& f) {
+            std::string c;
+            return f.at(620, 160, &c) == "12" && c == kYellow;
+        },
+        "GAME 12 in yellow"));
     ASSERT_TRUE(Select("EXIT"));
     ASSERT_TRUE(Step("enter", Title("MENU"), "MENU after SOUND TEST"));
 
@@ -518,8 +535,9 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
         const std::vector<std::string> before = SaveFiles();
         Press({"nitro", "service", "enter"});
         ASSERT_TRUE(Await([](const stFrame& f) { return f.has("It Failed."); }, "the export failed"));
-        ASSERT_TRUE(Await([](const stFrame& f) { return f.title() == "BOOKKEEPING (1/3)" && !f.has("It Failed."); },
-                          "the message gone"));
+        ASSERT_TRUE(
+            Await([](const stFrame& f) { return f.title() == "BOOKKEEPING (1/3)" && !f.has("It Failed."); },
+                  "the message gone"));
         EXPECT_EQ(SaveFiles(), before);
     }
     ASSERT_TRUE(Select("NEXT PAGE", "select-up"));
@@ -534,10 +552,14 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     ASSERT_TRUE(Select("DATA CLEAR"));
     ASSERT_TRUE(Step("enter", Title("DATA CLEAR", "EXIT"), "DATA CLEAR"));
     ASSERT_TRUE(Select("BOOKKEEPING INITIALIZE"));
-    ASSERT_TRUE(Step("enter", [](const stFrame& f) { return f.red("NO") && f.has("YES"); }, "the question"));
-    ASSERT_TRUE(Step("enter", [](const stFrame& f) { return !f.has("YES"); }, "NO closes it"));
-    ASSERT_TRUE(Step("enter", [](const stFrame& f) { return f.red("NO"); }, "the question again"));
-    ASSERT_TRUE(Step("select-down", [](const stFrame& f) { return f.red("YES"); }, "YES"));
+    ASSERT_TRUE(Step(
+        "enter", [](const stFrame& f) { return f.red("NO") && f.has("YES"); }, "the question"));
+    ASSERT_TRUE(Step(
+        "enter", [](const stFrame& f) { return !f.has("YES"); }, "NO closes it"));
+    ASSERT_TRUE(Step(
+        "enter", [](const stFrame& f) { return f.red("NO"); }, "the question again"));
+    ASSERT_TRUE(Step(
+        "select-down", [](const stFrame& f) { return f.red("YES"); }, "YES"));
     Press({"enter"});
     ASSERT_TRUE(Await([](const stFrame& f) { return f.has("COMPLETE !", kGreen); }, "COMPLETE !"));
     Shot("dataclear");
@@ -561,20 +583,23 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     Shot("others");
     ASSERT_TRUE(Select("MEASUREMENT", "select-up"));
     Press({"enter"});
-    ASSERT_TRUE(Step("select-down", [](const stFrame& f) { return f.at(270, 390) == "MILES"; }, "MILES"));
+    ASSERT_TRUE(Step(
+        "select-down", [](const stFrame& f) { return f.at(270, 390) == "MILES"; }, "MILES"));
     Press({"enter"});
     // EMERGENCY MODE SETTING: STEERING POWER OFF, saved, and reported in red.
     ASSERT_TRUE(Select("EMERGENCY MODE SETTING"));
     ASSERT_TRUE(Step("enter", Title("EMERGENCY MODE SETTING", "EXIT"), "EMERGENCY MODE SETTING"));
     ASSERT_TRUE(Select("STEERING POWER"));
     Press({"enter"});
-    ASSERT_TRUE(Step("select-down", [](const stFrame& f) { return f.at(370, 160) == "OFF"; }, "STEERING POWER OFF"));
+    ASSERT_TRUE(Step(
+        "select-down", [](const stFrame& f) { return f.at(370, 160) == "OFF"; }, "STEERING POWER OFF"));
     Press({"enter"});
     ASSERT_TRUE(Select("EXIT"));
     ASSERT_TRUE(Step("enter", Title("OTHERS"), "OTHERS after EMERGENCY MODE SETTING"));
     ASSERT_TRUE(Select("EXIT"));
     ASSERT_TRUE(Step("enter", Title("MENU"), "MENU after OTHERS"));
-    ASSERT_TRUE(Await([](const stFrame& f) { return f.has("STEERING POWER / OFF", kRed); }, "the status line", true));
+    ASSERT_TRUE(
+        Await([](const stFrame& f) { return f.has("STEERING POWER / OFF", kRed); }, "the status line", true));
 
     // The TEST switch off from a screen: one more menu, then the flow boots.
     ASSERT_TRUE(Select("COIN OPTIONS"));
@@ -588,8 +613,9 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
                   (std::vector<std::string>{"clSeqTestModeCoinOptionThread", "clSeqTestModeThread",
                                             "clSeqTestModeWaitThread", "clSeqBootThread"}))
             << Log();
-        EXPECT_EQ(std::vector<std::string>(s.begin(), s.begin() + std::min<size_t>(s.size(), 3)),
-                  (std::vector<std::string>{"clSeqClockCheckThread", "clSeqBootThread", "clSeqTestModeThread"}))
+        EXPECT_EQ(
+            std::vector<std::string>(s.begin(), s.begin() + std::min<size_t>(s.size(), 3)),
+            (std::vector<std::string>{"clSeqClockCheckThread", "clSeqBootThread", "clSeqTestModeThread"}))
             << "the TEST switch on from the power-on";
     }
 
@@ -633,8 +659,10 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     ASSERT_TRUE(Select("DATA CLEAR"));
     ASSERT_TRUE(Step("enter", Title("DATA CLEAR"), "DATA CLEAR"));
     ASSERT_TRUE(Select("MENU SETTING INITIALIZE"));
-    ASSERT_TRUE(Step("enter", [](const stFrame& f) { return f.red("NO"); }, "the question"));
-    ASSERT_TRUE(Step("select-down", [](const stFrame& f) { return f.red("YES"); }, "YES"));
+    ASSERT_TRUE(Step(
+        "enter", [](const stFrame& f) { return f.red("NO"); }, "the question"));
+    ASSERT_TRUE(Step(
+        "select-down", [](const stFrame& f) { return f.red("YES"); }, "YES"));
     Press({"enter"});
     ASSERT_TRUE(Await([](const stFrame& f) { return f.has("COMPLETE !", kGreen); }, "COMPLETE !"));
     ASSERT_TRUE(Await([](const stFrame& f) { return f.title() == "DATA CLEAR" && !f.has("COMPLETE !"); },

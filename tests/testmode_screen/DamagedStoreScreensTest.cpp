@@ -2,7 +2,6 @@
 // stored values opens with the values of a store that has no files at all,
 // never with a damaged file's values, and without a crash.
 #include <boost/filesystem.hpp>
-
 #include <functional>
 #include <map>
 #include <string>
@@ -45,8 +44,8 @@ protected:
             Frame(0, f);
             std::string text;
             for (const nsTestMode::stTraceText& t : nsTestMode::FrameTexts())
-                text += std::to_string(int(t.x)) + " " + std::to_string(int(t.y)) + " " + std::to_string(t.colour) +
-                        " " + t.text + "\n";
+                text += std::to_string(int(t.x)) + " " + std::to_string(int(t.y)) + " " +
+                        std::to_string(t.colour) + " " + t.text + "\n";
             out[s.first] = text;
             KillAll();
         }
@@ -125,7 +124,8 @@ TEST_F(DamagedStoreScreens, EveryScreenShowsTheStartValues) {
         if (HasFatalFailure()) return;
         // The stored values show while the files are whole.
         const std::map<std::string, std::string> saved = (Reload(), Screens());
-        for (const auto& s : start) EXPECT_NE(saved.at(s.first), s.second) << s.first << " shows no stored value";
+        for (const auto& s : start)
+            EXPECT_NE(saved.at(s.first), s.second) << s.first << " shows no stored value";
         const std::vector<std::string> files = Damage(c.damage);
         ASSERT_GE(files.size(), 2u * 15);
         Reload();
