@@ -38,6 +38,21 @@ namespace {
 using tdClock = std::chrono::steady_clock;
 namespace fs = boost::filesystem;
 
+// A sanitizer build draws a few frames a second: a press is held longer so
+// that a frame reads it, and a screen's answer may take longer to come.
+constexpr bool SlowBuild() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+const int kHoldMicros = SlowBuild() ? 450000 : 100000, kGapMicros = SlowBuild() ? 250000 : 60000;
+const int kAnswerSeconds = SlowBuild() ? 90 : 20;
+
 const char* const kRed = "FF0000FF";
 const char* const kWhite = "FFFFFFFF";
 const char* const kGreen = "00FF00FF";
@@ -177,11 +192,11 @@ protected:
     }
     std::string Log() const { return nsTest::ReadFile(m_err); }
 
-    // Waits (at most 20 s) for a frame traced since the last switch press
+    // Waits (at most kAnswerSeconds) for a frame traced since the last switch press
     // that `want` accepts; with `current`, the frame on screen at the press
     // counts too (a frame is traced only when it differs from the last).
     ::testing::AssertionResult Await(const tdWant& want, const std::string& what, bool current = false) {
-        const auto until = tdClock::now() + std::chrono::seconds(20);
+        const auto until = tdClock::now() + std::chrono::seconds(kAnswerSeconds);
         std::vector<stFrame> frames;
         for (;;) {
             const std::string all = nsTest::ReadFile(m_trace);
@@ -208,9 +223,9 @@ protected:
     void Press(std::initializer_list<const char*> buttons) {
         m_mark = nsTest::ReadFile(m_trace).size();
         for (const char* b : buttons) m_board.setButton(b, true);
-        usleep(100000);
+        usleep(kHoldMicros);
         for (const char* b : buttons) m_board.setButton(b, false);
-        usleep(60000);
+        usleep(kGapMicros);
     }
     ::testing::AssertionResult Step(const char* button, const tdWant& want, const std::string& what) {
         Press({button});
@@ -239,7 +254,7 @@ protected:
     }
     // The screen for a person to look at, kept beside the test's output.
     nsTest::stWindowPicture Shot(const std::string& name) {
-        usleep(150000);  // the picture can lag the trace by a frame or two
+        usleep(SlowBuild() ? 1000000 : 150000);  // the picture can lag the trace by a frame or two
         return nsTest::GrabWindow(m_dpy, m_window,
                                   nsTest::BinDir() + "/tests/system/racegame-testmode-" + name + ".ppm");
     }
@@ -251,10 +266,10 @@ protected:
         return n;
     }
     // The lamp bits of the board's outputs (the ten-key row select and the
-    // steering power left out), polled for at most 2 s until `until` holds.
+    // steering power left out), polled for a while until `until` holds.
     std::vector<int> Lamps(const std::function<bool(const std::vector<int>&)>& until) {
         std::vector<int> now;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < (SlowBuild() ? 500 : 100); ++i) {
             const std::vector<uint8_t> g = m_board.generalOutputs();
             now = g.size() < 2 ? std::vector<int>() : std::vector<int>{g[0] & 0x7F, g[1] & 0x1F};
             if (now.size() == 2 && until(now)) break;
@@ -371,7 +386,7 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     } steps[] = {{0, 10000}, {0, 50000}, {0, 30000}, {1, 55000}, {1, 5000}};
     for (int i = 0; i < 5; ++i) {
         m_board.setAnalog(steps[i].channel, steps[i].value);
-        usleep(60000);
+        usleep(kHoldMicros);
         const std::string next = "[STEP" + std::to_string(i + 2) + "]";
         ASSERT_TRUE(Step(
             "view", [&](const stFrame& f) { return f.has(next); }, next));
@@ -605,7 +620,7 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     ASSERT_TRUE(Select("COIN OPTIONS"));
     ASSERT_TRUE(Step("enter", Title("COIN OPTIONS"), "COIN OPTIONS"));
     m_board.setTestSwitch(false);
-    const auto until = tdClock::now() + std::chrono::seconds(20);
+    const auto until = tdClock::now() + std::chrono::seconds(kAnswerSeconds);
     while (Screens().back() != "clSeqBootThread" && tdClock::now() < until && Alive()) usleep(50000);
     {
         const std::vector<std::string> s = Screens();
