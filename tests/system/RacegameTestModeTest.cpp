@@ -636,6 +636,9 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
 
     Stop();
     {
+        // No link address: no menu set-up waited for the link.
+        for (const stFrame& f : ReadTrace(nsTest::ReadFile(m_trace)))
+            ASSERT_FALSE(f.has("Recovering network connections")) << f.dump();
         // What the screens saved, read by a store of the test's own.
         nsTest::clScopedCwd cwd(m_dir.path());
         clLocale locale;
