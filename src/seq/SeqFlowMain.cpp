@@ -42,9 +42,17 @@ constexpr int SEQ_QUIT = 1;
 constexpr int SEQ_TEST_MODE = 5;
 constexpr int SEQ_TEST_MODE_WAIT = 25;
 constexpr float kSpriteBgStereoVisualZ = 1.32f;
-// Calibration slots of the store, in its file order.
-enum { CAL_HANDLE_CENTER, CAL_ACCEL_CENTER, CAL_KICKBACK_CENTER, CAL_HANDLE_LEFT, CAL_HANDLE_RIGHT, CAL_ACCEL_MAX,
-       CAL_LEFT_PEDAL };
+// Calibration slots of the store as I/F INITIALIZE writes them (2 and 3 are
+// carried unused).
+enum {
+    CAL_HANDLE_CENTER = 0,
+    CAL_ACCEL_CENTER = 1,
+    CAL_KICKBACK_CENTER = 4,
+    CAL_HANDLE_LEFT = 5,
+    CAL_HANDLE_RIGHT = 6,
+    CAL_ACCEL_MAX = 7,
+    CAL_LEFT_PEDAL = 8
+};
 
 int FrameRate() {
     const clConfig* cfg = clConfig::getInstance();

@@ -3,6 +3,9 @@
 // for the codes they return; and the operator settings and link resets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "FlowFixture.h"
 #include "audio/SNDApi.h"
 #include "seq/SeqFlowMain.h"
@@ -12,6 +15,8 @@
 #include "graphics/GL.h"
 #include "graphics/GLTestContext.h"
 #include "graphics/RenderState.h"
+#include "system/InputDevice.h"
+#include "system/InputDeviceJamma.h"
 
 namespace {
 
@@ -136,6 +141,26 @@ TEST_F(SeqFlowMainTest, NetConnectSettingResetsTheBattleLinkWatch) {
     EXPECT_EQ(app.m_battle_entrants + app.m_link_peak + app.m_link_count, 0);
     EXPECT_EQ(static_cast<int>(m_game->m_mode), 1);
     EXPECT_EQ(m_game->m_requestedMode, 1);
+}
+
+// The calibration goes to the input from the slots I/F INITIALIZE writes
+// (centre, gas rest, left, right, gas full, brake rest).
+TEST_F(SeqFlowMainTest, OperatorSettingsApplyTheCalibrationFromItsStoreSlots) {
+    using J = clInputDeviceJamma;
+    const long saved[] = {J::sm_handle_center, J::sm_handle_left_max, J::sm_handle_right_max,
+                          J::sm_accel_center,  J::sm_accel_max,       J::m_left_pedal_std};
+    const float cal[clTestMode::CALIBRATION_NUM] = {30000, 5000, 7, 8, 600, 10000, 50000, 55000, 2000};
+    std::copy(cal, cal + clTestMode::CALIBRATION_NUM, m_store->m_calibration);
+    setTestModeSetting();
+    EXPECT_EQ((std::vector<long>{J::sm_handle_center, J::sm_handle_left_max, J::sm_handle_right_max,
+                                 J::sm_accel_center, J::sm_accel_max, J::m_left_pedal_std}),
+              (std::vector<long>{30000, 10000, 50000, 5000, 55000, 2000}));
+    clInputDevice::setJammaHandleLeftMax(saved[1]);
+    clInputDevice::setJammaHandleRightMax(saved[2]);
+    clInputDevice::setJammaHandleCenter(saved[0]);
+    clInputDevice::setJammaAccelCenter(saved[3]);
+    clInputDevice::setJammaAccelMax(saved[4]);
+    J::m_left_pedal_std = saved[5];
 }
 
 TEST(SeqFlowFog, FixedFunctionFogFollowsTheMapShaderSettingAndTheDrawManager) {
