@@ -421,14 +421,6 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         press("enter");
         ASSERT_TRUE(waitScreen("clSeqTestModeThread", seconds, menus + 1)) << log();
     };
-    // Two coins during the title start a play. The select menu and the rule
-    // pages end by their frame counts, which a sanitizer build drawing the
-    // select stage stretches to minutes.
-    // Each brings the credit chime into the capture. On a loaded machine (a
-    // sanitizer build, tests beside it) the frame that takes the coins and the
-    // sound thread that mixes the chime both run late, so the capture written
-    // after the coins is searched for it for up to ten seconds; how soon it
-    // sounds is a matter for the sound layer's own capture tests.
     // A one-shot of frequency `freq` in the capture written from frame `from`
     // on, searched for up to ten seconds; its energy against the 0.6 s
     // before `from`, and against three frequencies it does not hold.
