@@ -1,12 +1,18 @@
 // The program as a cabinet runs it: on generated data under its own X server,
 // with the I/O board and the steering drive simulated on pseudo-terminals, it
 // checks its clock, boots, shows the notice, plays the attract demo with its
-// music (heard in the capture of its sound device) and the title, takes two
-// coins with their credit chimes, plays a credit through the select screens,
-// a Chicago race, whose frames show the city, and the after-race screens into
-// the continue screen, saves the bookkeeping, and leads the test switch into
-// the test mode and back through a boot. The order of the screens is read from the lines
-// the frame loop prints when it starts one.
+// music (heard in the capture of its sound device) and the title, and takes a
+// service credit and a coin, each heard by its tone. A registered player then
+// plays the credit: the PIN typed on the board's ten-key during the car choice
+// opens the PIN entry and the profile card; the wheel moves the car and the
+// colour, and the course screen counts down. A Chicago race follows, whose
+// frames show the city and whose engine rises with the accelerator, then the
+// after-race screens, the dress-up carousel turned by the wheel, into the
+// continue screen. The save leaves the player's record and the bookkeeping.
+// The test switch leads into the test mode, where the game volume goes to 0,
+// and back through a boot, after which a coin brings the quiet chime. The
+// order of the screens is read from the lines the frame loop prints when it
+// starts one.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,9 +21,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -29,10 +35,13 @@
 #include "jvssim/JvsBoardSim.h"
 #include "mkdata/GameSoundBanks.h"
 #include "mkdata/Mkdata.h"
+#include "mkdata/PlayerDbTree.h"
 #include "mkdata/SoundBgm.h"
+#include "mkdata/SpriteResource.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/PrivateXServer.h"
+#include "system/ProgramEntry.h"
 #include "testmode/TestMode.h"
 
 // Last: Xlib's macros clash with the test framework's names.
@@ -67,10 +76,33 @@ struct stPicture {
     int width = 0, height = 0;
     // The pixel at game coordinates (640 x 480).
     void at(int gx, int gy, int* r, int* g, int* b) const {
-        const unsigned char* p = pic.pixel(std::min(width - 1, gx * width / 640), std::min(height - 1, gy * height / 480));
+        const unsigned char* p =
+            pic.pixel(std::min(width - 1, gx * width / 640), std::min(height - 1, gy * height / 480));
         *r = p[0];
         *g = p[1];
         *b = p[2];
+    }
+    // The same for a box in the coordinates of a 1360 x 768 screen (the
+    // screenrun pictures'), every pixel of it.
+    template <class tMatch>
+    int countWide(int x0, int y0, int x1, int y1, tMatch match) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p =
+                    pic.pixel(std::min(width - 1, x * width / 1360), std::min(height - 1, y * height / 768));
+                if (match(p[0], p[1], p[2])) ++n;
+            }
+        return n;
+    }
+    // The mean colour of such a box.
+    void meanWide(int x0, int y0, int x1, int y1, int* r, int* g, int* b) const {
+        long sr = 0, sg = 0, sb = 0, n = 0;
+        countWide(x0, y0, x1, y1, [&](int pr, int pg, int pb) {
+            sr += pr, sg += pg, sb += pb, ++n;
+            return true;
+        });
+        *r = int(sr / std::max(1L, n)), *g = int(sg / std::max(1L, n)), *b = int(sb / std::max(1L, n));
     }
     // Pixels of a game-coordinate box for which `match` holds.
     template <class tMatch>
@@ -132,6 +164,44 @@ double CaptureEnergy(const std::string& path, double freq, size_t from, size_t n
         im += x * std::sin(a);
     }
     return n ? (re * re + im * im) / double(n) : 0;
+}
+
+// The engine's fundamental over frames [from, from + n) of the capture: the
+// frequency whose first three harmonics together are strongest in the front
+// pair, taken at 8 kHz (a product, so a strong octave alone does not win).
+double EngineFundamental(const std::string& path, size_t from, size_t n) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from * 24));
+    std::string raw(n * 24, '\0');
+    in.read(&raw[0], static_cast<std::streamsize>(raw.size()));
+    n = static_cast<size_t>(in.gcount()) / 24;
+    std::vector<double> x;
+    for (size_t i = 0; i + 6 <= n; i += 6) {
+        double sum = 0;
+        for (size_t k = i; k < i + 6; ++k) {
+            int32_t l, r;
+            std::memcpy(&l, raw.data() + k * 24, 4);
+            std::memcpy(&r, raw.data() + k * 24 + 4, 4);
+            sum += (double(l) + double(r)) / 4294967296.0;
+        }
+        x.push_back(sum / 6);
+    }
+    const auto power = [&x](double f) {
+        double re = 0, im = 0;
+        for (size_t i = 0; i < x.size(); ++i) {
+            const double a = 2 * M_PI * f * double(i) / 8000.0;
+            re += x[i] * std::cos(a);
+            im += x[i] * std::sin(a);
+        }
+        return re * re + im * im;
+    };
+    double best = -1e300, bestF = 0;
+    for (double f = 40; f <= 600 && !x.empty(); f += 2) {
+        double p = 0;
+        for (int h = 1; h <= 3; ++h) p += std::log(power(h * f) + 1e-30);
+        if (p > best) best = p, bestF = f;
+    }
+    return bestF;
 }
 
 class RacegameRunTest : public ::testing::Test {
@@ -199,6 +269,25 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         platform.replace(key, 17, "TEXT_TRACE_FILE," + trace + ",");
         std::ofstream(csv) << platform;
     }
+    // A registered player, PIN 1234, whose PIN the credit types on the ten-key.
+    const clGhostId player = clGhostId(clGhostId::PPL, 1, 0);
+    {
+        nsTest::clScopedCwd cwd(dir.path());
+        std::ostringstream sink;
+        nsProgramEntry::CreateSaveDirectories(sink);
+        stGhostPinPlayerData r = nsPlayerDbTree::MakePin(1, 0, clDateTime());
+        r.m_pin = nsPlayerDbTree::PinFromDigits("1234");
+        ASSERT_EQ(r.GetId().getFileName(), player.getFileName());
+        ASSERT_TRUE(nsPlayerDbTree::WritePin(r) && nsPlayerDbTree::WritePhoto(player, 0));
+        // The wheel calibrated as the operator's initialisation leaves it:
+        // centre, full left, full right.
+        clLocale locale;
+        clTestMode store;
+        store.m_calibration[0] = 0x8000;
+        store.m_calibration[3] = 0x1000;
+        store.m_calibration[4] = 0xF000;
+        ASSERT_TRUE(store.saveIFInitParam(true));
+    }
     nsTest::clGameSound sound;
     const std::string why = sound.setUp(dir.path());
     if (!why.empty()) GTEST_SKIP() << why;
@@ -231,8 +320,13 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     // Glyphs of the status and notice texts, the title's colours.
     auto text = [](int r, int g, int b) { return std::max(r, std::max(g, b)) >= 60; };
     auto red = [](int r, int g, int b) { return r >= 50 && g <= 20 && b <= 20; };
-    auto purple = [](int r, int g, int b) { return std::abs(r - 136) + std::abs(g - 66) + std::abs(b - 182) < 40; };
-    auto orange = [](int r, int g, int b) { return std::abs(r - 255) + std::abs(g - 140) + std::abs(b - 26) < 40; };
+    auto purple = [](int r, int g, int b) {
+        return std::abs(r - 136) + std::abs(g - 66) + std::abs(b - 182) < 40;
+    };
+    auto green = [](int r, int g, int b) { return g > r + 20 && g > b + 10; };
+    auto orange = [](int r, int g, int b) {
+        return std::abs(r - 255) + std::abs(g - 140) + std::abs(b - 26) < 40;
+    };
 
     // The boot screen: "STEERING CHECK" at the top left, nothing in the middle.
     ASSERT_TRUE(waitScreen("clSeqBootThread", 60)) << log();
@@ -256,7 +350,9 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         const std::vector<std::string> s = Screens(m_err);
         return !s.empty() && s.back() == "clSeqAttractDemoThread";
     };
-    const auto sceneShows = [&](const stPicture& p) { return inDemo() && p.count(160, 120, 480, 360, text) > 320 * 240 / 4; };
+    const auto sceneShows = [&](const stPicture& p) {
+        return inDemo() && p.count(160, 120, 480, 360, text) > 320 * 240 / 4;
+    };
     const stPicture demo = GrabUntil(dpy, w, dir.file("demo.ppm"), 60, sceneShows);
     EXPECT_TRUE(sceneShows(demo)) << "the replayed race";
     {
@@ -280,14 +376,16 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     {
         const std::vector<std::string> s = Screens(m_err);
         const std::vector<std::string> first(s.begin(), s.begin() + std::min<size_t>(s.size(), 3));
-        EXPECT_EQ(first, (std::vector<std::string>{"clSeqClockCheckThread", "clSeqBootThread", "clSeqNoticeThread"}));
+        EXPECT_EQ(first, (std::vector<std::string>{"clSeqClockCheckThread", "clSeqBootThread",
+                                                   "clSeqNoticeThread"}));
     }
 
     // Escape until the program ends, then its status.
     const auto QuitOnEscape = [&] {
         for (int i = 0; i < 200 && m_child.alive(); ++i) {
             XSetInputFocus(dpy, w, RevertToParent, CurrentTime);
-            for (Bool down : {True, False}) fakeKey(dpy, XKeysymToKeycode(dpy, XStringToKeysym("Escape")), down, 0);
+            for (Bool down : {True, False})
+                fakeKey(dpy, XKeysymToKeycode(dpy, XStringToKeysym("Escape")), down, 0);
             XSync(dpy, False);
             usleep(50000);
         }
@@ -323,42 +421,192 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         press("enter");
         ASSERT_TRUE(waitScreen("clSeqTestModeThread", seconds, menus + 1)) << log();
     };
-    // Two coins during the title start a play. The select menu and the rule
-    // pages end by their frame counts, which a sanitizer build drawing the
-    // select stage stretches to minutes.
-    // Each brings the credit chime into the capture. On a loaded machine (a
-    // sanitizer build, tests beside it) the frame that takes the coins and the
-    // sound thread that mixes the chime both run late, so the capture written
-    // after the coins is searched for it for up to ten seconds; how soon it
-    // sounds is a matter for the sound layer's own capture tests.
-    const size_t beforeCoins = CaptureFrames(sound.capturePath());
-    board.insertCoins(0, 2);
-    {
-        const double chime = nsMkdata::OneshotFrequency(1);
+    // A one-shot of frequency `freq` in the capture written from frame `from`
+    // on, searched for up to ten seconds; its energy against the 0.6 s
+    // before `from`, and against three frequencies it does not hold.
+    const auto ExpectTone = [&](const char* what, double freq, size_t from) {
         const size_t win = 48000 * 6 / 10;
-        const double before = CaptureEnergy(sound.capturePath(), chime, beforeCoins - std::min(beforeCoins, win), win);
+        const double before = CaptureEnergy(sound.capturePath(), freq, from - std::min(from, win), win);
         const double heard = std::max(1e-6, 5 * before);
         double after = 0;
-        size_t best = beforeCoins;
-        for (size_t at = beforeCoins, tries = 0; after <= heard && tries < 100; ++tries) {
+        size_t best = from;
+        for (size_t at = from, tries = 0; after <= heard && tries < 100; ++tries) {
             usleep(100000);
             for (const size_t end = CaptureFrames(sound.capturePath()); at + win <= end && after <= heard;
                  at += win / 4) {
-                const double e = CaptureEnergy(sound.capturePath(), chime, at, win);
+                const double e = CaptureEnergy(sound.capturePath(), freq, at, win);
                 if (e > after) after = e, best = at;
             }
         }
-        EXPECT_GT(after, 5 * before) << "the credit chime: " << after << " after the coins, " << before << " before";
-        EXPECT_GT(after, 1e-6) << "the credit chime";
-        // It is the chime, not broadband sound.
+        EXPECT_GT(after, 5 * before) << what << ": " << after << " after, " << before << " before";
+        EXPECT_GT(after, 1e-6) << what;
         for (double f : {700.0, 1900.0, 3100.0}) {
             const double off = CaptureEnergy(sound.capturePath(), f, best, win);
-            EXPECT_GT(after, 5 * off) << f << " Hz: " << off << " against the chime's " << after;
+            EXPECT_GT(after, 5 * off) << what << " at " << f << " Hz: " << off << " against " << after;
         }
+    };
+    // A service credit and a coin during the title start a play (the game
+    // costs two credits). Each brings its tone into the capture: the service
+    // tone, then the credit chime. On a loaded machine (a sanitizer build,
+    // tests beside it) the frame that takes the credit and the sound thread
+    // that mixes the tone both run late, so the capture written after it is
+    // searched for up to ten seconds; how soon it sounds is a matter for the
+    // sound layer's own capture tests. The select menu and the rule pages end
+    // by their frame counts, which a sanitizer build drawing the select stage
+    // stretches to minutes.
+    const size_t beforeService = CaptureFrames(sound.capturePath());
+    press("service");
+    ExpectTone("the service tone", nsMkdata::OneshotFrequency(29), beforeService);
+    const size_t beforeCoin = CaptureFrames(sound.capturePath());
+    board.insertCoins(0, 1);
+    ExpectTone("the credit chime", nsMkdata::OneshotFrequency(1), beforeCoin);
+
+    // The select menu. Its stage draws slowly under software GL, so every
+    // step waits for what it changes on the screen, and a wheel step the
+    // program did not see is given again.
+    ASSERT_TRUE(waitScreen("SELECT MENU", 240)) << log();
+    const auto accel = [&] {
+        board.setAnalog(1, 0xFFFF);
+        usleep(600000);
+        board.setAnalog(1, 0x0000);
+    };
+    const auto typeKey = [&](char k) {
+        board.setTenKey(k, true);
+        usleep(400000);
+        board.setTenKey(k, false);
+        usleep(300000);
+    };
+    // Holds the wheel at `to` until `done` holds for a picture (or a minute
+    // passes), then centres it; returns that picture. A held wheel steps once
+    // and repeats every 20 frames, so this is a move of one step or more.
+    const auto steerUntil = [&](uint16_t to, const std::string& dump, auto done) {
+        board.setAnalog(0, to);
+        const auto until = tdClock::now() + std::chrono::seconds(60);
+        stPicture p;
+        do {
+            usleep(50000);
+            p = Grab(dpy, w, "");
+        } while (!(p.width > 0 && done(p)) && tdClock::now() < until && m_child.alive());
+        board.setAnalog(0, 0x8000);
+        Grab(dpy, w, dump);  // for a person to look at
+        return p;
+    };
+    // The car's logo above the car row, the side of the front car's body.
+    struct stColour {
+        int r = 0, g = 0, b = 0;
+        int off(const stColour& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+    };
+    const auto logo = [](const stPicture& p) {
+        stColour c;
+        p.meanWide(612, 150, 668, 182, &c.r, &c.g, &c.b);
+        return c;
+    };
+    const auto body = [](const stPicture& p) {
+        stColour c;
+        p.meanWide(420, 440, 560, 500, &c.r, &c.g, &c.b);
+        return c;
+    };
+    // The count-down's digits (the units and tens parts of its outline and
+    // plain digit pictures) in the strip that shows of them at the top right,
+    // left to right.
+    const auto digits = [](const stPicture& p) {
+        std::vector<std::pair<double, int>> seen;
+        for (int d = 0; d < 10; ++d) {
+            long n = 0, sx = 0;
+            for (int id : {112 + d, 469 + d}) {
+                const nsMkdata::stRGBA c = nsMkdata::SpriteColor(id);
+                for (int y = 90; y < 106; ++y)
+                    for (int x = 1100; x < 1360; ++x) {
+                        const unsigned char* q = p.pic.pixel(std::min(p.width - 1, x * p.width / 1360),
+                                                             std::min(p.height - 1, y * p.height / 768));
+                        if (std::abs(q[0] - c.r) + std::abs(q[1] - c.g) + std::abs(q[2] - c.b) < 24)
+                            ++n, sx += x;
+                    }
+            }
+            if (n >= 60) seen.push_back({double(sx) / double(n), d});
+        }
+        std::sort(seen.begin(), seen.end());
+        std::string out;
+        for (const auto& s : seen) out += char('0' + s.second);
+        return out;
+    };
+    // A sanitizer build draws the stage a few frames a second: there the
+    // choices run out by themselves and the credit is a guest's.
+    if (!ShortRun()) {
+        // The car row, then the ten-key's first digit opens the PIN entry
+        // over the blurred stage: its prompt and one asterisk box.
+        const auto carRow = [&](const stPicture& p) { return p.countWide(90, 280, 1240, 410, text) > 4000; };
+        stPicture p = GrabUntil(dpy, w, dir.file("select.ppm"), 240, carRow);
+        EXPECT_TRUE(carRow(p)) << "the car row";
+        typeKey('1');
+        const auto prompt = [&](const stPicture& q) { return q.countWide(850, 170, 930, 240, green) > 1500; };
+        p = GrabUntil(dpy, w, dir.file("pin.ppm"), 60, prompt);
+        EXPECT_TRUE(prompt(p)) << "the PIN entry's prompt";
+        EXPECT_GT(p.countWide(432, 342, 492, 402, green), 1000) << "one asterisk";
+        EXPECT_LT(p.countWide(492, 342, 552, 378, green), 400) << "only the one digit";
+        // The rest of the registered PIN and enter: the profile card of the
+        // player, then the car choice again.
+        for (char k : {'2', '3', '4', '#'}) typeKey(k);
+        const auto card = [&](const stPicture& q) {
+            return q.countWide(100, 200, 1260, 680, green) > 1160 * 480 / 2;
+        };
+        p = GrabUntil(dpy, w, dir.file("profile.ppm"), 120, card);
+        EXPECT_TRUE(card(p)) << "the profile card";
+        p = GrabUntil(dpy, w, dir.file("select2.ppm"), 240,
+                      [&](const stPicture& q) { return carRow(q) && !prompt(q) && !card(q); });
+        ASSERT_TRUE(carRow(p)) << "the car choice after the profile";
+        sleep(2);
+
+        // Right moves the car (its logo changes), and so does left.
+        const stPicture a = Grab(dpy, w, dir.file("car-a.ppm"));
+        const stPicture b = steerUntil(0xFFFF, dir.file("car-b.ppm"),
+                                       [&](const stPicture& q) { return logo(q).off(logo(a)) > 40; });
+        EXPECT_GT(logo(b).off(logo(a)), 40) << "right moves the car";
+        const stPicture c = steerUntil(0x0000, dir.file("car-c.ppm"),
+                                       [&](const stPicture& q) { return logo(q).off(logo(b)) > 40; });
+        EXPECT_GT(logo(c).off(logo(b)), 40) << "left moves it";
+
+        // The accelerator decides the car; right in the colour stage
+        // recolours the front car.
+        accel();
+        sleep(3);
+        const stPicture d = Grab(dpy, w, dir.file("colour-d.ppm"));
+        const auto bright = [](const stColour& x) { return x.r + x.g + x.b; };
+        const stPicture e = steerUntil(0xFFFF, dir.file("colour-e.ppm"), [&](const stPicture& q) {
+            return std::abs(bright(body(q)) - bright(body(d))) > 60;
+        });
+        EXPECT_GT(std::abs(bright(body(e)) - bright(body(d))), 60) << "the chosen colour on the front car";
+        accel();
+
+        // The course screen on London's picture, counting down from 7; it
+        // runs out on London.
+        const nsMkdata::stRGBA london = nsMkdata::SpriteColor(920);
+        const auto onLondon = [&](const stPicture& q) {
+            stColour m;
+            q.meanWide(690, 470, 710, 490, &m.r, &m.g, &m.b);
+            return m.off(stColour{london.r, london.g, london.b}) < 40;
+        };
+        p = GrabUntil(dpy, w, dir.file("course.ppm"), 120, onLondon);
+        EXPECT_TRUE(onLondon(p)) << "London's picture";
+        // Read a few times a second, so that no second is missed on an idle
+        // machine; a reading of one digit or none (the count sliding in) is
+        // passed over.
+        std::vector<std::string> counts;
+        const auto until = tdClock::now() + std::chrono::seconds(120);
+        while (tdClock::now() < until && m_child.alive() && Screens(m_err).back() == "SELECT MENU") {
+            const std::string n = digits(Grab(dpy, w, ""));
+            if (n.size() == 2 && (counts.empty() || counts.back() != n)) counts.push_back(n);
+            if (counts.size() >= 2) break;
+            usleep(200000);
+        }
+        std::string shown;
+        for (const std::string& n : counts) shown += n + " ";
+        ASSERT_EQ(counts.size(), 2u) << shown;
+        EXPECT_EQ(counts[0], "07") << shown;
+        EXPECT_LT(counts[1], counts[0]) << shown;
     }
+
     ASSERT_TRUE(waitScreen("clSeqRaceSingleThread", 480)) << log();
-    // Hold the accelerator until goal or time-up.
-    board.setAnalog(1, 0xFFFF);
     {
         // A race frame shows the city: below the horizon the road's grey
         // fills much of the picture and no sky shows through it. Frames are
@@ -370,12 +618,32 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         auto sky = [](int r, int, int b) { return b > 150 && b - r > 60; };
         const int lower = 640 * 240;
         const auto city = [&](const stPicture& p) {
-            return p.count(0, 240, 640, 480, grey) * 10 > lower * 3 && p.count(0, 240, 640, 480, sky) * 10 < lower;
+            return p.count(0, 240, 640, 480, grey) * 10 > lower * 3 &&
+                   p.count(0, 240, 640, 480, sky) * 10 < lower;
         };
         const stPicture race = GrabUntil(dpy, w, dir.file("race.ppm"), 90, city);
         const int road = race.count(0, 240, 640, 480, grey), skyBelow = race.count(0, 240, 640, 480, sky);
         EXPECT_GT(road * 10, lower * 3) << "road grey below the horizon: " << road << " of " << lower;
         EXPECT_LT(skyBelow * 10, lower) << "sky below the horizon: " << skyBelow << " of " << lower;
+    }
+    if (ShortRun()) board.setAnalog(1, 0xFFFF);
+    if (!ShortRun()) {
+        // The engine idles, then its fundamental rises while the accelerator
+        // is held (until goal or time-up).
+        const size_t half = 24000;
+        const size_t idleAt = CaptureFrames(sound.capturePath());
+        const double idle = EngineFundamental(sound.capturePath(), idleAt - std::min(idleAt, half), half);
+        board.setAnalog(1, 0xFFFF);
+        std::ostringstream seen;
+        double highest = 0;
+        for (int i = 0; i < 8; ++i) {
+            usleep(500000);
+            const size_t at = CaptureFrames(sound.capturePath());
+            const double f = EngineFundamental(sound.capturePath(), at - std::min(at, half), half);
+            seen << f << " ";
+            highest = std::max(highest, f);
+        }
+        EXPECT_GT(highest, idle * 1.3) << "idle " << idle << " Hz, then " << seen.str();
     }
     if (ShortRun()) {
         // The test switch during the race: the test mode, then its release
@@ -388,14 +656,40 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         sleep(1);
         board.setTestSwitch(false);
         ASSERT_TRUE(waitScreen("clSeqBootThread", 60, 2)) << log();
-        EXPECT_EQ(Play(), (std::vector<std::string>{"SELECT MENU", "RULES", "ENTRY LIST", "clSeqRaceSingleThread",
-                                                    "clSeqTestModeThread", "clSeqTestModeCoinOptionThread",
-                                                    "clSeqTestModeThread", "clSeqTestModeWaitThread",
-                                                    "clSeqBootThread"}));
+        EXPECT_EQ(Play(), (std::vector<std::string>{"SELECT MENU", "RULES", "ENTRY LIST",
+                                                    "clSeqRaceSingleThread", "clSeqTestModeThread",
+                                                    "clSeqTestModeCoinOptionThread", "clSeqTestModeThread",
+                                                    "clSeqTestModeWaitThread", "clSeqBootThread"}));
         QuitOnEscape();
         return;
     }
-    ASSERT_TRUE(waitScreen("clSeqContinueThread", 600)) << log();  // a race runs slower on a loaded machine
+    {
+        // After the race and the star reward, the dress-up carousel: three
+        // cars on the green stage, the centre one wearing the unlocked vinyl.
+        // Left brings the car with the current parts to the centre.
+        const auto vinyl = [](int r, int g, int b) { return r > g + 50 && b > g + 30; };
+        const auto dark = [](int r, int g, int b) {
+            return std::max(r, std::max(g, b)) < 110 && g <= r + 40;
+        };
+        const auto stage = [&](const stPicture& p) {
+            return p.countWide(0, 350, 1360, 500, green) > 1360 * 150 / 2 &&
+                   p.countWide(680, 250, 840, 340, dark) > 800;
+        };
+        const auto carousel = [&](const stPicture& p) {
+            return stage(p) && p.countWide(190, 200, 410, 320, dark) > 2000 &&
+                   p.countWide(1060, 200, 1260, 320, dark) > 2000 &&
+                   p.countWide(680, 250, 840, 340, vinyl) > 200;
+        };
+        // A race runs slower on a loaded machine.
+        const stPicture before = GrabUntil(dpy, w, dir.file("dressup.ppm"), 600, carousel);
+        ASSERT_TRUE(carousel(before)) << "the dress-up carousel";
+        const auto current = [&](const stPicture& p) {
+            return stage(p) && p.countWide(680, 250, 840, 340, vinyl) < 50;
+        };
+        const stPicture after = steerUntil(0x0000, dir.file("dressup-left.ppm"), current);
+        EXPECT_TRUE(current(after)) << "left brings the car without the new vinyl to the centre";
+    }
+    ASSERT_TRUE(waitScreen("clSeqContinueThread", 600)) << log();
     board.setAnalog(1, 0x0000);
     EXPECT_EQ(Play(), (std::vector<std::string>{"SELECT MENU", "RULES", "ENTRY LIST", "clSeqRaceSingleThread",
                                                 "clSeqContinueThread"}));
@@ -406,7 +700,8 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     ASSERT_TRUE(waitScreen("clSeqTitleThread", 120, 2)) << log();
     {
         const std::vector<std::string> s = Screens(m_err);
-        EXPECT_EQ(std::count(s.begin(), s.end(), std::string("clSeqNoticeThread")), 1) << "the notice runs once";
+        EXPECT_EQ(std::count(s.begin(), s.end(), std::string("clSeqNoticeThread")), 1)
+            << "the notice runs once";
     }
 
     // The test switch during the title: the test mode, then its release
@@ -416,6 +711,29 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     ASSERT_TRUE(waitScreen("clSeqTestModeThread", 20)) << log();
     walkCoinOptions(20);
     if (HasFatalFailure()) return;
+    {
+        // SOUND TEST, the menu's fifth row: its GAME volume down to 0. Each
+        // tap is shorter than the 20 frames after which a held SELECT repeats.
+        const std::vector<std::string> s = Screens(m_err);
+        const size_t menus = static_cast<size_t>(std::count(s.begin(), s.end(), "clSeqTestModeThread"));
+        const auto tap = [&](const char* button) {
+            usleep(200000);
+            board.setButton(button, true);
+            usleep(150000);
+            board.setButton(button, false);
+            usleep(150000);
+        };
+        for (int i = 0; i < 4; ++i) tap("select-down");
+        tap("enter");
+        ASSERT_TRUE(waitScreen("clSeqTestModeSoundTestThread", 20)) << log();
+        tap("select-down");  // from EXIT round to GAME
+        tap("enter");
+        for (int i = 0; i < 12; ++i) tap("select-down");  // 10 is the start value; 0 is the floor
+        tap("enter");
+        tap("select-up");  // back to EXIT
+        tap("enter");
+        ASSERT_TRUE(waitScreen("clSeqTestModeThread", 20, menus + 1)) << log();
+    }
     sleep(1);
     board.setTestSwitch(false);
     ASSERT_TRUE(waitScreen("clSeqBootThread", 20, 2)) << log();
@@ -423,9 +741,22 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         const std::vector<std::string> s = Screens(m_err);
         auto test = std::find(s.begin(), s.end(), "clSeqTestModeThread");
         ASSERT_NE(test, s.end());
-        EXPECT_EQ(std::vector<std::string>(test, std::min(s.end(), test + 5)),
-                  (std::vector<std::string>{"clSeqTestModeThread", "clSeqTestModeCoinOptionThread",
-                                            "clSeqTestModeThread", "clSeqTestModeWaitThread", "clSeqBootThread"}));
+        EXPECT_EQ(
+            std::vector<std::string>(test, std::min(s.end(), test + 7)),
+            (std::vector<std::string>{"clSeqTestModeThread", "clSeqTestModeCoinOptionThread",
+                                      "clSeqTestModeThread", "clSeqTestModeSoundTestThread",
+                                      "clSeqTestModeThread", "clSeqTestModeWaitThread", "clSeqBootThread"}));
+    }
+    {
+        // With the game volume at 0 a coin in the attract after the boot
+        // brings the chime's quiet variant, which the output bus carries.
+        const size_t booted = Screens(m_err).size();
+        const auto until = tdClock::now() + std::chrono::seconds(240);
+        while (Screens(m_err).size() <= booted && m_child.alive() && tdClock::now() < until) usleep(100000);
+        ASSERT_GT(Screens(m_err).size(), booted) << log();
+        const size_t beforeQuiet = CaptureFrames(sound.capturePath());
+        board.insertCoins(0, 1);
+        ExpectTone("the quiet credit chime", nsMkdata::OneshotFrequency(0), beforeQuiet);
     }
 
     {
@@ -433,7 +764,8 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         std::ifstream in(trace);
         std::stringstream text;
         text << in.rdbuf();
-        for (const char* line : {" FFFFFFFF MENU\n", " COIN OPTIONS\n", " GAME COST\n", " FREE PLAY\n"})
+        for (const char* line :
+             {" FFFFFFFF MENU\n", " COIN OPTIONS\n", " GAME COST\n", " FREE PLAY\n", " SOUND TEST\n"})
             EXPECT_NE(text.str().find(line), std::string::npos) << line;
     }
 
@@ -448,7 +780,14 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     EXPECT_EQ(store.m_bookKeeping2[clTestMode::BK2_PLAY_COUNT], 1);
     EXPECT_EQ(store.m_bookKeeping2[clTestMode::BK2_SINGLE], 1);
     EXPECT_EQ(store.m_bookKeeping3[19], 1) << "LONDON, where the course choice starts and times out";
-    EXPECT_EQ(store.LoadDummyGhostId() & 0xFFFFFFFFu, 430001u);
+    EXPECT_EQ(store.LoadDummyGhostId() & 0xFFFFFFFFu, 0u) << "a registered player takes no guest id";
+    stGhostPinPlayerData played;
+    ASSERT_TRUE(played.Load("ghost/player/pinplayer/" + player.getFileName() + ".gst"));
+    EXPECT_EQ(played.m_history.m_count, 3) << "the credit played on the registered player's record";
+    const int car = played.m_history.m_car;
+    ASSERT_TRUE(car >= 1 && car <= 8) << car;
+    const stGhostDress dress = played.m_custom[car - 1].m_dress;
+    EXPECT_LE(dress.vinyl(), 1) << "the dress-up kept the current parts";
 }
 
 }  // namespace
