@@ -281,4 +281,3 @@ TEST_F(ContinueScreensFaderTest, TheGameOverFadesEachPictureInAndOutAroundASecon
 }
 
 }  // namespace
-
