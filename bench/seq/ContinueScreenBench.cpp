@@ -1,9 +1,15 @@
 // The continue screen's CPU per frame as the frame loop runs it: one fiber
 // step (countdown, credit rules, widgets, the car display's update) plus its
-// Draw into the sprite manager, on the generated widgets; no GL drawing. The
-// screen is restarted (untimed) before its countdown runs out, so the save
-// at its end is not in the figure (that is SaveGhost's bench). The counter
-// "frame_pct" is the wall time as a per cent of a 16.7 ms frame.
+// Draw (the widgets' sprite entries, the car display's matrices and draw
+// calls), on the generated widgets. The goal is about the screen's own CPU,
+// not the GL driver's: on this machine's software rasteriser the car alone
+// costs a whole frame. So the process runs Mesa's no-op driver
+// (GALLIUM_NOOP=1, set here unless the environment sets it), which takes
+// every GL call and discards the rendering; GALLIUM_NOOP=0 gives the figure
+// with llvmpipe. The screen is restarted (untimed) before its countdown runs
+// out, so the save at its end is not in the figure (that is SaveGhost's
+// bench). The counter "frame_pct" is the wall time as a per cent of a
+// 16.7 ms frame.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -45,6 +51,11 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // Well inside the countdown of the idle screen.
 constexpr int kFramesPerRun = 280;
 
+bool DriverDiscarded() {
+    const char* noop = getenv("GALLIUM_NOOP");
+    return noop && std::string(noop) != "0" && std::string(noop) != "false";
+}
+
 class clContinueBed {
 public:
     clContinueBed() {
@@ -52,7 +63,8 @@ public:
         if (!clBenchContext::Get().ok() || !mkdtemp(dir)) return;
         m_dir = dir;
         std::string error;
-        for (const char* w : {"shader/resource", "sprite/shader", "anime/resource", "anime/resource/menu_widgets"})
+        for (const char* w :
+             {"shader/resource", "sprite/shader", "anime/resource", "anime/resource/menu_widgets"})
             if (!nsMkdata::Write(w, m_dir, error)) return;
         if (!getcwd(m_old, sizeof m_old) || chdir(dir) != 0) return;
         SCREEN_W = 1360;
@@ -172,6 +184,7 @@ void BM_ContinueScreenFrame(benchmark::State& state) {
         return;
     }
     bed.Run(state);
+    state.SetLabel(DriverDiscarded() ? "GL rendering discarded" : "GL rendering on the real driver");
     state.counters["frame_pct"] = benchmark::Counter(
         kFrameSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -179,4 +192,12 @@ BENCHMARK(BM_ContinueScreenFrame)->Unit(benchmark::kMicrosecond)->MeasureProcess
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Before the first GL context: Mesa reads it when the driver loads.
+    setenv("GALLIUM_NOOP", "1", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

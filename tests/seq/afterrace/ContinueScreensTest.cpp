@@ -2,6 +2,9 @@
 // game over, run through the frame loop on GL with the widgets' sample data.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "common/Fader.h"
 #include "common/FileSaveSystem.h"
 #include "game/ghost/GhostIdNet.h"
 #include "network/Net.h"
@@ -10,6 +13,7 @@
 #include "seq/afterrace/SeqGameOver.h"
 #include "seq/entry/PinScreenFixture.h"
 #include "system/Coin.h"
+#include "system/Graphics.h"
 #include "system/InputDeviceKey.h"
 
 namespace {
@@ -201,6 +205,78 @@ TEST_F(ContinueScreensTest, TheGameOverResetsTheEntryAndTellsTheLink) {
         // 2 holds of a second (and 4 fades of 0.625 s where a fader draws).
         EXPECT_GE(frames, rate * 2);
         EXPECT_LE(frames, rate * 5);
+    }
+}
+
+// The same bed with the frame loop's graphics object, for its real fader
+// under Xvfb.
+class ContinueScreensFaderTest : public ContinueScreensTest {
+protected:
+    void SetUp() override {
+        ContinueScreensTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_graphics.reset(new clGraphics);
+    }
+    void TearDown() override {
+        if (m_app) {
+            m_app->KillAll();
+            for (int i = 0; i < 3; ++i) m_app->Run();
+        }
+        m_graphics.reset();
+        ContinueScreensTest::TearDown();
+    }
+    clFader& TheFader() { return *m_graphics->getFader(); }
+
+    std::unique_ptr<clGraphics> m_graphics;
+};
+
+// The fader's level after each frame, split into runs of one direction: what
+// the screen shows and for how long.
+struct stFadeRun {
+    int dir;  // +1 clearing, 0 held, -1 covering
+    int frames;
+    bool closing;  // the closing picture shown in the run's first frame
+};
+
+TEST_F(ContinueScreensFaderTest, TheGameOverFadesEachPictureInAndOutAroundASecond) {
+    for (int rate : {60, 30}) {
+        SCOPED_TRACE(rate);
+        clAppSystem::getInstance()->setFrameRate(rate);
+        TheFader().setFade(0, 0, 0, true);
+        clSeqGameOverThead* f = Start<clSeqGameOverThead>();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(TheFader().getFade(), 1.0f) << "cleared at once when built";
+        std::vector<stFadeRun> runs;
+        float last = 0.0f;  // the first fade starts from black
+        for (int frame = 0; frame < 1000 && LiveFibers() > 0; ++frame) {
+            m_app->Run();
+            const bool closing = f && LiveFibers() > 0 && f->ClosingShown();
+            TheFader().update();
+            const float now = TheFader().getFade();
+            const int dir = now > last ? 1 : (now < last ? -1 : 0);
+            last = now;
+            if (LiveFibers() == 0) break;
+            if (runs.empty() || runs.back().dir != dir)
+                runs.push_back({dir, 1, closing});
+            else
+                ++runs.back().frames;
+        }
+        ASSERT_EQ(LiveFibers(), 0);
+        for (int i = 0; i < 3; ++i) m_app->Run();  // the slot reaped
+        EXPECT_EQ(TheFader().getFade(), 1.0f) << "cleared at once when destroyed";
+        // Each picture: in over 0.625 s, held a second, out over 0.625 s; the
+        // closing picture only once the screen is black.
+        ASSERT_EQ(runs.size(), 6u);
+        const double frameSeconds = 1.0 / rate;
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            const int phase = i % 3;
+            EXPECT_EQ(runs[i].dir, phase == 0 ? 1 : (phase == 1 ? 0 : -1));
+            EXPECT_EQ(runs[i].closing, i >= 3);
+            // A fade's last step may land a float ulp short of its target.
+            const double seconds = runs[i].frames * frameSeconds;
+            EXPECT_NEAR(seconds, phase == 1 ? 1.0 : 0.625, frameSeconds + 1e-9);
+        }
     }
 }
 
