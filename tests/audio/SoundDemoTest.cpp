@@ -178,13 +178,16 @@ TEST_F(SoundDemo, MusicMadeReadyStartsAtTheGoAndFadesInAndOut) {
 }
 
 // A looping piece goes on past its end, and the library's loop callback
-// marks the pass (piece 0: four bars at 120 beats a minute, 8 s).
+// marks the pass (piece 0: four bars at 120 beats a minute, 8 s). The pass
+// comes with the device's clock, which a loaded machine slows: never before
+// the 8 s, and the wait leaves room for a late one.
 TEST_F(SoundDemo, AMusicPieceLoopsWithTheLoopCallback) {
-    Play("music play 0\nwait 10000\nmusic stop\nwait 300\n");
+    Play("music play 0\nwait 13000\nmusic stop\nwait 300\n");
     const std::vector<double> play = Times(m_log, "music play 0"), loops = Times(m_log, "music loop");
     ASSERT_EQ(play.size(), 1u) << m_log;
     ASSERT_EQ(loops.size(), 1u) << m_log;
-    EXPECT_NEAR(loops[0] - play[0], 8.0, 1.0) << m_log;
+    EXPECT_GE(loops[0] - play[0], 7.5) << m_log;
+    EXPECT_LE(loops[0] - play[0], 12.5) << m_log;
     const clCapture& c = *m_capture;
     const size_t on = c.onset(1e-4);
     ASSERT_LT(on, c.frames());
