@@ -27,7 +27,7 @@ if [ -n "$sanitize" ]; then
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:strict_string_checks=1"
     export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    export TSAN_OPTIONS="suppressions=$supp/tsan.supp:second_deadlock_stack=1:halt_on_error=0"
+    export TSAN_OPTIONS="suppressions=$supp/tsan.supp:second_deadlock_stack=1:halt_on_error=0:die_after_fork=0"
     # Mesa unloads its driver before the leak check, which then cannot name
     # the driver's own blocks: keep the driver loaded for the whole run, so
     # they stay reachable from it (ASan must then allow a preloaded library).
