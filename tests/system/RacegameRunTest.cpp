@@ -284,8 +284,8 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         clLocale locale;
         clTestMode store;
         store.m_calibration[0] = 0x8000;
-        store.m_calibration[3] = 0x1000;
-        store.m_calibration[4] = 0xF000;
+        store.m_calibration[5] = 0x1000;
+        store.m_calibration[6] = 0xF000;
         ASSERT_TRUE(store.saveIFInitParam(true));
     }
     nsTest::clGameSound sound;
