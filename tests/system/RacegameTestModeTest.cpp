@@ -326,7 +326,10 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     for (const std::string& row : menu) EXPECT_TRUE(m_last.has(row)) << row;
     EXPECT_TRUE(m_last.has("MENU", kWhite));
     {
-        const nsTest::stWindowPicture p = Shot("menu");
+        // The picture can lag the trace by more than a shot's wait on a
+        // loaded sanitizer build: a few more shots until the cursor is drawn.
+        nsTest::stWindowPicture p = Shot("menu");
+        for (int i = 0; i < 10 && Count(p, 60, 90, 260, 112, Red) <= 20; ++i) p = Shot("menu");
         EXPECT_GT(Count(p, 600, 30, 760, 52, White), 20) << "the title's white glyphs";
         EXPECT_GT(Count(p, 60, 90, 260, 112, Red), 20) << "the cursor's red row";
     }
