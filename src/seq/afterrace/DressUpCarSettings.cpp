@@ -5,6 +5,10 @@
 
 #include "common/CSVObject.h"
 #include "common/CSVObjectManager.h"
+#include "common/Matrix.h"
+#include "race_draw/CarDisp2.h"
+#include "race_draw/standin/ShadowManager.h"
+#include "system/LightControl.h"
 
 namespace nsDressUpParts {
 
@@ -70,6 +74,23 @@ void ReadCarSettings(const char* cameraFile, enGetPartsType type, stDressUpCarPa
         for (int i = 0; i < 8; ++i) ReadCell(s, s.line, i, cells[i]);
         p->unused2 = int(unusedInt);
     }
+}
+
+void PrepareCarStage(cl2DMenuForCarDisp& d) {
+    d.InitLight();
+    if (clLightControl* lc = clLightControl::getInstance()) lc->getSet(lc->getCurrent()).lighting = 1;
+    if (clShadowManager* shadows = clShadowManager::getInstance()) {
+        shadows->SetLightVector(0, clVector3f(0, 1, 0));
+        shadows->ReleaseShadowAll();
+        d.shadowHandle = shadows->CreateShadow("");
+        d.shadowHandle.SetDrawFlag(true);
+        d.shadowHandle.SetPolygonDraw(true);
+        d.shadowHandle.SetPolyScale(d.shadowScale[0], d.shadowScale[1]);
+    }
+    for (clCarMenu* car : d.cars)
+        if (car && car->disp)
+            for (int tyre = 0; tyre < 4; ++tyre)
+                car->disp->SetTireLocalMatrix(clCarDispInterface::emTireID(tyre), clMatrix44f());
 }
 
 }  // namespace nsDressUpParts

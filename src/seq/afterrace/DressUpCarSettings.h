@@ -12,4 +12,8 @@ namespace nsDressUpParts {
 // and the two lines below it) and the get camera ("... Get").
 void ReadCarSettings(const char* cameraFile, enGetPartsType type, stDressUpCarParam* param);
 
+// The stage both screens' cars stand on: the display's lights with lighting
+// on, one shadow under a light from above, and the tyres at rest.
+void PrepareCarStage(cl2DMenuForCarDisp& display);
+
 }  // namespace nsDressUpParts

@@ -162,19 +162,7 @@ void clSeqDressUpPartsThread::Draw() {
 void clSeqDressUpPartsThread::Setup() {
     stPimpl& p = *m_pimpl;
     cl2DMenuForCarDisp& d = *p.carDisp;
-    d.InitLight();
-    if (clLightControl* lc = clLightControl::getInstance()) lc->getSet(lc->getCurrent()).lighting = 1;
-    if (clShadowManager* shadows = clShadowManager::getInstance()) {
-        shadows->SetLightVector(0, clVector3f(0, 1, 0));
-        shadows->ReleaseShadowAll();
-        d.shadowHandle = shadows->CreateShadow("");
-        d.shadowHandle.SetDrawFlag(true);
-        d.shadowHandle.SetPolygonDraw(true);
-        d.shadowHandle.SetPolyScale(d.shadowScale[0], d.shadowScale[1]);
-    }
-    for (clCarMenu* car : d.cars)
-        if (car && car->disp)
-            for (int tyre = 0; tyre < 4; ++tyre) car->disp->SetTireLocalMatrix(clCarDispInterface::emTireID(tyre), clMatrix44f());
+    nsDressUpParts::PrepareCarStage(d);
     for (int i = 0; i < 3; ++i) {
         clCarMenu* car = d.cars[i];
         if (!car) continue;

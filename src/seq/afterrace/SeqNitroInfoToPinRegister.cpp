@@ -144,20 +144,7 @@ void clSeqNitroInfoToPinRegisterThread::Draw() {
 // the entry's (the dress-up screen has written its choice); none otherwise.
 void clSeqNitroInfoToPinRegisterThread::SetupCar() {
     cl2DMenuForCarDisp& d = *m_carDisp;
-    d.InitLight();
-    if (clLightControl* lc = clLightControl::getInstance()) lc->getSet(lc->getCurrent()).lighting = 1;
-    if (clShadowManager* shadows = clShadowManager::getInstance()) {
-        shadows->SetLightVector(0, clVector3f(0, 1, 0));
-        shadows->ReleaseShadowAll();
-        d.shadowHandle = shadows->CreateShadow("");
-        d.shadowHandle.SetDrawFlag(true);
-        d.shadowHandle.SetPolygonDraw(true);
-        d.shadowHandle.SetPolyScale(d.shadowScale[0], d.shadowScale[1]);
-    }
-    for (clCarMenu* car : d.cars)
-        if (car && car->disp)
-            for (int tyre = 0; tyre < 4; ++tyre)
-                car->disp->SetTireLocalMatrix(clCarDispInterface::emTireID(tyre), clMatrix44f());
+    nsDressUpParts::PrepareCarStage(d);
     clGame* game = clGame::getInstance();
     if (!game) return;
     const stCarParts& parts = *clGame::GetStGamePlayerParts(&game->m_player[OwnEntry(*game)]);
