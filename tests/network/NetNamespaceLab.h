@@ -123,13 +123,7 @@ public:
     // end in time (then it is killed). A sanitizer build's children run
     // several times slower: they get twice the time.
     int wait(pid_t pid, int seconds) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-        seconds *= 2;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-        seconds *= 2;
-#endif
-#endif
+        if (nsTest::SanitizerBuild()) seconds *= 2;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         int status = 0;
         while (waitpid(pid, &status, WNOHANG) == 0) {

@@ -16,7 +16,7 @@
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
-#include "seq/AttractFixture.h"
+#include "seq/AttractLinkedBed.h"
 #include "seq/Seq3dExplanation.h"
 #include "seq/SeqAttractLogo.h"
 #include "seq/SeqLiveCameraDemo.h"
@@ -65,44 +65,14 @@ int PeerCabinet(int id, int n, stPeer p, const std::string& arrive, const std::s
 }
 
 // The attract bed without the whole picture set.
-class clScreenBed : public nsTest::clAttractTest {
+class clScreenBed : public nsTest::clAttractLinkedBed {
 public:
     bool Up(int id) {
-        m_gl = std::make_unique<nsTest::clGLTestContext>();
-        if (!m_gl->ok()) return false;
-        std::string error;
-        for (const char* w : {"csv/config", "csv/platform", "csv/menu_param", "csv/load_csv/seq_param",
-                              "csv/load_csv/seq_lighting", "csv/explanation", "csv/car", "model/car",
-                              "anime/resource", "anime/resource/attract_screens", "anime/resource/attract_logo"})
-            if (!nsMkdata::Write(w, m_dir.path(), error)) return false;
-        m_cwd = std::make_unique<nsTest::clScopedCwd>(m_dir.path());
-        std::ostringstream quiet;
-        nsProgramEntry::CreateSaveDirectories(quiet);
-        m_config = std::make_unique<clConfig>();
-        m_config->USE_SYNC_CONTROL = false;
-        m_config->USE_CAMERA_DEVICE = false;
-        m_rs = std::make_unique<clRenderState>();
-        m_ms = std::make_unique<clMatrixStack>();
-        if (qvCreateTextureControler() != 1) return false;
-        clModel::initPool(64);
-        clMotion::initPool(16);
-        m_csv = std::make_unique<clCSVObjectManager>(16u);
-        clAppSystem::create();
-        m_store = std::make_unique<clTestMode>();
-        m_game = std::make_unique<clGame>();
-        m_attract = std::make_unique<clAtractGame>();
-        m_app = std::make_unique<clApplication>();
-        nsNetTest::MakeCabinetDir(m_dir.path());  // the link's site scripts
-        clCommandRunner::getInstance().setRecord(false);
-        m_store->m_pcbId = id + 1;
-        m_game->m_pcbId = id;
-        return true;
+        return clAttractLinkedBed::Up(
+            id, {"csv/config", "csv/platform", "csv/menu_param", "csv/load_csv/seq_param",
+                 "csv/load_csv/seq_lighting", "csv/explanation", "csv/car", "model/car", "anime/resource",
+                 "anime/resource/attract_screens", "anime/resource/attract_logo"});
     }
-    void Down() { TearDown(); }
-    void TestBody() override {}
-    using clAttractTest::LiveFibers;
-    using clAttractTest::Step;
-    using clAttractTest::m_app;
 };
 
 // `arriveAt`: the frame from which the peer is told to arrive (0: never).

@@ -7,6 +7,19 @@
 
 namespace nsTest {
 
+// An AddressSanitizer or ThreadSanitizer build: its code runs several times
+// slower, so a whole program or a forked cabinet needs more time there.
+constexpr bool SanitizerBuild() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
 // A fresh directory under the system temp dir, removed with its contents.
 class clTempDir {
 public:

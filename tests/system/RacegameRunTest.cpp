@@ -55,13 +55,7 @@ namespace {
 // switch instead of racing it to the goal. Whole races are raced headless
 // under the sanitizers elsewhere.
 bool ShortRun() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    return true;
-#endif
-#endif
+    if (nsTest::SanitizerBuild()) return true;
     const char* e = std::getenv("RACEGAME_SHORT_RUN");
     return e && std::string(e) == "1";
 }

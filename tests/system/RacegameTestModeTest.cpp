@@ -40,16 +40,7 @@ namespace fs = boost::filesystem;
 
 // A sanitizer build draws a few frames a second: a press is held longer so
 // that a frame reads it, and a screen's answer may take longer to come.
-constexpr bool SlowBuild() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
+constexpr bool SlowBuild() { return nsTest::SanitizerBuild(); }
 const int kHoldMicros = SlowBuild() ? 450000 : 100000, kGapMicros = SlowBuild() ? 250000 : 60000;
 const int kAnswerSeconds = SlowBuild() ? 90 : 20;
 

@@ -9,7 +9,6 @@
 #include "draw/Monitor3D.h"
 #include "game/Game.h"
 #include "race_draw/CarDisp2.h"
-#include "race_draw/standin/ShadowManager.h"
 #include "seq/afterrace/DressUpCarSettings.h"
 #include "seq/entry/DressUpCarDisp.h"
 #include "seq/entry/DressupParts.h"
@@ -23,7 +22,6 @@
 #include "system/Application.h"
 #include "system/InputDevice.h"
 #include "system/LampPack.h"
-#include "system/LightControl.h"
 #include "system/MenuInput.h"
 
 using nsDressUpParts::cl2DMenuForCarDisp;

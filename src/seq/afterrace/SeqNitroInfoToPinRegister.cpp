@@ -6,12 +6,10 @@
 
 #include "audio/SNDApi.h"
 #include "common/Fader.h"
-#include "common/Matrix.h"
 #include "common/ScreenSize.h"
 #include "draw/Monitor3D.h"
 #include "game/Game.h"
 #include "race_draw/CarDisp2.h"
-#include "race_draw/standin/ShadowManager.h"
 #include "seq/Monitor3DChangeSequence.h"
 #include "seq/afterrace/DressUpCarSettings.h"
 #include "seq/entry/DressUpCarDisp.h"
@@ -24,7 +22,6 @@
 #include "system/AppSystem.h"
 #include "system/Application.h"
 #include "system/LampPack.h"
-#include "system/LightControl.h"
 
 using nsDressUpParts::cl2DMenuForCarDisp;
 using nsDressUpParts::clCarMenu;

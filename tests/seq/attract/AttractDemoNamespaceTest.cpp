@@ -17,7 +17,7 @@
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
-#include "seq/AttractFixture.h"
+#include "seq/AttractLinkedBed.h"
 #include "seq/attract/SeqAttractDemo.h"
 
 using nsNetTest::clNamespaceLab;
@@ -68,46 +68,15 @@ int PeerCabinet(int id, int n, stPeer p, const std::string& replay, const std::s
 }
 
 // The attract bed with the demo's recording.
-class clDemoBed : public nsTest::clAttractTest {
+class clDemoBed : public nsTest::clAttractLinkedBed {
 public:
     bool Up(int id, const stDemo& d) {
-        m_gl = std::make_unique<nsTest::clGLTestContext>();
-        if (!m_gl->ok()) return false;
-        std::string error;
-        for (const char* w : kWriters)
-            if (!nsMkdata::Write(w, m_dir.path(), error)) return false;
-        if (!nsMkdata::Write("atract/demo", m_dir.path(), error)) return false;
-        if (d.noShowcase && std::remove(m_dir.file("data/atract/product_player.bin").c_str()) != 0) return false;
-        m_cwd = std::make_unique<nsTest::clScopedCwd>(m_dir.path());
-        std::ostringstream quiet;
-        nsProgramEntry::CreateSaveDirectories(quiet);
-        m_config = std::make_unique<clConfig>();
-        m_config->USE_SYNC_CONTROL = false;
-        m_config->USE_CAMERA_DEVICE = false;
-        m_rs = std::make_unique<clRenderState>();
-        m_ms = std::make_unique<clMatrixStack>();
-        if (qvCreateTextureControler() != 1) return false;
-        clModel::initPool(64);
-        clMotion::initPool(16);
-        m_csv = std::make_unique<clCSVObjectManager>(16u);
-        clAppSystem::create();
-        m_store = std::make_unique<clTestMode>();
-        m_game = std::make_unique<clGame>();
-        m_attract = std::make_unique<clAtractGame>();
-        m_app = std::make_unique<clApplication>();
-        nsNetTest::MakeCabinetDir(m_dir.path());  // the link's site scripts
-        clCommandRunner::getInstance().setRecord(false);
-        m_store->m_pcbId = id + 1;
-        m_game->m_pcbId = id;
-        return true;
+        std::vector<const char*> writers(std::begin(kWriters), std::end(kWriters));
+        writers.push_back("atract/demo");
+        return clAttractLinkedBed::Up(id, writers, [&] {
+            return !d.noShowcase || std::remove(m_dir.file("data/atract/product_player.bin").c_str()) == 0;
+        });
     }
-    void Down() { TearDown(); }
-    void TestBody() override {}
-    using clAttractTest::KillAll;
-    using clAttractTest::LiveFibers;
-    using clAttractTest::Step;
-    using clAttractTest::m_app;
-    using clAttractTest::m_attract;
 };
 
 // Frames are counted as frame loop passes from the demo's first one.
