@@ -68,6 +68,7 @@ constexpr int kPhotoFirstSlot = 2327, kPhotoRotSlot = 2330;
 constexpr int kNitroOnByte = 29;     // in the meter record
 constexpr int kNitroFloatA = 88, kNitroFloatB = 92;  // in the effect record
 constexpr int kRivalSlots = clAttractDemoData::kRivalSlots;
+constexpr int kShowcaseLight = -3;  // a bright fixed light for the showcase stage, not a course light
 constexpr float kFaceLift = 12.0f, kIconLift = 30.0f;
 
 const char* const kFaceFiles[2][3] = {
@@ -310,6 +311,15 @@ clSeqAttractDemoThread::clSeqAttractDemoThread(const char* root)
     s.wheelRow = s.demoCar;
     s.wheelRowNext = (s.demoCar + 1) % clAttractDemoData::kDemoCars;
 
+    // The showcase objects stand on their first recorded matrices from the
+    // start; an object without a recording stays where it was placed.
+    if (clBOManager* bo = m_raceScene->GetBoManager()) {
+        for (int v = 0; v < clAttractDemoData::kBreakObjects; ++v)
+            if (!m_data.breakObjectMats[v].empty()) bo->setObjMat(v, m_data.breakObjectMats[v].front());
+        for (int v = 0; v < clAttractDemoData::kBreakObjects; ++v)
+            bo->setBreakObjLightIndex(v, kShowcaseLight);
+    }
+
     const int stop = m_data.cues.StopLength();
     s.endFrame += stop;
     m_data.cues.goalFrame += stop;
@@ -406,6 +416,8 @@ int clSeqAttractDemoThread::DemoFrame() const { return m_pimpl->frame; }
 bool clSeqAttractDemoThread::SlowActive() const { return m_pimpl->slowActive; }
 float clSeqAttractDemoThread::SlowRate() const { return m_pimpl->slowRate; }
 bool clSeqAttractDemoThread::ReplayDone() const { return m_pimpl->replayDone; }
+int clSeqAttractDemoThread::DataIndex() const { return m_pimpl->dataIndex; }
+bool clSeqAttractDemoThread::DemoObjectShown() const { return m_pimpl->demoObjectShown; }
 
 int clSeqAttractDemoThread::DemoCarOfEntry(int entry) const {
     return entry >= 0 && entry < clRaceCarParam::kEntryNum ? m_pimpl->carOfEntry[entry] : -1;
@@ -736,7 +748,9 @@ void clSeqAttractDemoThread::ReplayLoop() {
             m_faceB->Stop();
             s.faceActive = false;
         }
-        if (f == kSwapFrom) s.demoObjectShown = false;
+        // The timeline skips from 2620 to 2622, so frame 2621 never starts a
+        // frame: its events hold from the first frame at or past it.
+        if (f >= kSwapFrom) s.demoObjectShown = false;
 
         if (f == cues.hiddenBreakFrom) m_raceScene->SetBreakObjectDrawFlag(false);
         if (f == cues.hiddenBreakTo) m_raceScene->SetBreakObjectDrawFlag(true);
@@ -745,8 +759,7 @@ void clSeqAttractDemoThread::ReplayLoop() {
             player.disp[static_cast<std::size_t>(s.dataIndex)].mBody.m[12] += 50.0f;
             player.disp[static_cast<std::size_t>(s.dataIndex)].mBody.m[14] += 50.0f;
         }
-        if (f == kSwapFrom) s.swapWindow = true;
-        if (f == kSwapTo) s.swapWindow = false;
+        s.swapWindow = f >= kSwapFrom && f < kSwapTo;
 
         // Rivals: recorded slots 0..6 become entries 4..10; slots 7..10 are
         // loaded but never shown (the game has no entries 11..14).

@@ -63,6 +63,8 @@ public:
     bool SlowActive() const;
     float SlowRate() const;  // replay steps per frame while slow
     bool ReplayDone() const;
+    int DataIndex() const;  // the recorded index the next replay frame shows
+    bool DemoObjectShown() const;
     // The demo car (0..7) shown for a car entry, -1 for an entry without a car.
     int DemoCarOfEntry(int entry) const;
     bool NitroShown() const;

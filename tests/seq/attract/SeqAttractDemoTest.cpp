@@ -4,6 +4,7 @@
 // stereoscopic strength cues, the goal fade, the music and the tear-down.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "attract_console/AttractNitroCaution.h"
 #include "draw/DrawMotion.h"
 #include "draw/Monitor3D.h"
+#include "race_draw/BOManager.h"
 #include "race_draw/standin/EffectManager.h"
 #include "seq/attract/SeqAttractDemo.h"
 
@@ -42,8 +44,19 @@ protected:
         SetGraphicsMonitor3D(nullptr);
         nsTest::clAttractTest::TearDown();
     }
+    // The cue list without one of its lines.
+    void DropCue(const std::string& line) {
+        const std::string path = m_dir.file("data/atract/save_run/london/london.csv");
+        std::string cues = nsTest::ReadFile(path);
+        const std::size_t at = cues.find(line);
+        ASSERT_NE(at, std::string::npos) << cues;
+        cues.erase(at, line.size());
+        nsTest::WriteFile(path, cues);
+    }
     clMonitor3D m_monitor;
 };
+
+bool SameMatrix(const clMatrix44f& a, const clMatrix44f& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
 
 }  // namespace
 
@@ -205,6 +218,109 @@ TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
     EXPECT_EQ(nsLog::Count("SNDStreamGo(0)"), 1);
     EXPECT_EQ(nsLog::Count("SNDStreamFadeOut(2500)"), 1);  // the attract console's fade time
     EXPECT_GE(nsLog::Count("SNDOneshotStop(114)"), 1);
+}
+
+TEST_F(SeqAttractDemoTest, FromFrame2621TheConeGoesAndRivalSlotsChangePlacesUntil2798) {
+    // Straight to the replay, and no slow passage over the exchange: every
+    // frame hands the scene whole recorded records.
+    ASSERT_TRUE(boost::filesystem::remove(m_dir.file("data/atract/product_player.bin")));
+    DropCue("SLOW,2700,2900,1.0,0.05,0.05,0.2,2710,2820,0\n");
+    clSeqAttractDemoThread* demo = m_app->CreateFiber<clSeqAttractDemoThread>("");
+    ASSERT_NE(demo, nullptr);
+    const clAttractDemoData& data = demo->Data();
+    ASSERT_TRUE(data.Playable());
+    // Entry b + 4 shows slot b, except over the window, where slots 0/4 and 1/3 trade places.
+    const int exchanged[7] = {4, 3, 2, 1, 0, 5, 6};
+    int inWindow = 0, after = 0;
+    bool coneBefore = true, coneAfter = false;
+    for (int guard = 0; guard < 5000 && LiveFibers() > 0 && demo->DemoFrame() < 2860; ++guard) {
+        const int f = demo->DemoFrame(), k = demo->DataIndex();
+        Step();
+        if (LiveFibers() == 0 || f < 2560 || demo->DemoFrame() == f) continue;
+        ASSERT_FALSE(demo->SlowActive()) << f;
+        if (f < 2621)
+            coneBefore = coneBefore && demo->DemoObjectShown();
+        else
+            coneAfter = coneAfter || demo->DemoObjectShown();
+        const bool window = f >= 2621 && f < 2799;
+        for (int b = 0; b < 7; ++b) {
+            const int slot = window ? exchanged[b] : b;
+            const ek::SInfoCarDisp* shown =
+                m_game->m_carParam.GetSInfoCarDisp(static_cast<enGameEntry>(b + 4));
+            ASSERT_NE(shown, nullptr);
+            ASSERT_LT(static_cast<std::size_t>(k), data.rivalRuns[slot].disp.size());
+            EXPECT_TRUE(
+                SameMatrix(shown->mBody, data.rivalRuns[slot].disp[static_cast<std::size_t>(k)].mBody))
+                << "frame " << f << ": entry " << b + 4 << " should show slot " << slot;
+        }
+        // The traded slots are apart, so a wrong one would show.
+        EXPECT_FALSE(SameMatrix(data.rivalRuns[0].disp[static_cast<std::size_t>(k)].mBody,
+                                data.rivalRuns[4].disp[static_cast<std::size_t>(k)].mBody));
+        ++(window ? inWindow : after);
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(inWindow, 170);
+    EXPECT_GT(after, 50);
+    EXPECT_TRUE(coneBefore);
+    EXPECT_FALSE(coneAfter) << "the cone is hidden from frame 2621 on";
+    KillAll();
+}
+
+TEST_F(SeqAttractDemoTest, ShowcaseObjectsHoldTheirFirstMatricesUntilTheKeyRecord) {
+    // The attract placement gives the scene its 13 showcase objects.
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("race/break_objects", m_dir.path(), error)) << error;
+    clBOManager::Initialize();
+    // Entry f of object v stands at (f, 500 + v, -f), far above the stage:
+    // where an object stands tells which entry it is on.
+    std::string mats;
+    for (int f = 0; f < 400; ++f)
+        for (int v = 0; v < 13; ++v) {
+            clMatrix44f m;
+            m.m[12] = static_cast<float>(f), m.m[13] = 500.0f + static_cast<float>(v), m.m[14] = -m.m[12];
+            mats.append(reinterpret_cast<const char*>(m.m), sizeof m.m);
+        }
+    nsTest::WriteFile(m_dir.file("data/atract/break_object_mat/break_object_mat.bin"), mats);
+    clSeqAttractDemoThread* demo = m_app->CreateFiber<clSeqAttractDemoThread>("");
+    ASSERT_NE(demo, nullptr);
+    ASSERT_TRUE(demo->Data().ShowcasePlayable());
+    const clBOManager* bo = demo->Scene()->GetBoManager();
+    ASSERT_NE(bo, nullptr);
+    ASSERT_GE(bo->GetObjectSlots(), 13);
+    const auto& lists = demo->Data().breakObjectMats;
+    auto onFirst = [&] {
+        for (int v = 0; v < 13; ++v)
+            if (bo->getObjMat(v) != lists[v].front()) return false;
+        return true;
+    };
+    EXPECT_TRUE(onFirst()) << "set up on the first matrices";
+    int held = 0;
+    std::vector<float> places;
+    for (int guard = 0; guard < 2000 && LiveFibers() > 0 && places.size() < 12; ++guard) {
+        Step();
+        if (!m_attract->m_productDrift) {
+            ASSERT_TRUE(onFirst()) << "showcase frame " << held;
+            ++held;
+            continue;
+        }
+        const float at = bo->getObjMat(0).m[12];
+        for (int v = 0; v < 13; ++v) {
+            const clMatrix44f m = bo->getObjMat(v);
+            EXPECT_FLOAT_EQ(m.m[12], at) << v;
+            EXPECT_FLOAT_EQ(m.m[13], 500.0f + static_cast<float>(v)) << v;
+            EXPECT_FLOAT_EQ(m.m[14], -at) << v;
+        }
+        places.push_back(at);
+    }
+    EXPECT_GT(held, 600) << "300 frames held, then records 0..320";
+    // From the key record on they follow their recording, at 0.9 entries in
+    // the first frame and 0.8 after it, slowing by 0.1 a frame down to 0.02.
+    const float want[12] = {0.9f, 1.7f, 2.4f, 3.0f, 3.5f, 3.9f, 4.2f, 4.4f, 4.5f, 4.52f, 4.54f, 4.56f};
+    ASSERT_EQ(places.size(), 12u);
+    for (std::size_t i = 0; i < 12; ++i) EXPECT_NEAR(places[i], want[i], 1e-4f) << i;
+    KillAll();
+    boost::filesystem::remove_all(m_dir.file("data/editor"));
+    clBOManager::Initialize();
 }
 
 TEST_F(SeqAttractDemoTest, TearDownRestoresAndHandsTheNextCarOn) {
