@@ -12,6 +12,10 @@
 #include <boost/filesystem.hpp>
 
 #include "audio/SNDCallLog.h"
+#include "common/ImageResourceManager.h"
+#include "common/ImageTable.h"
+#include "common/PixcamImageResourceManager.h"
+#include "draw/DrawManager.h"
 #include "network/Net.h"
 #include "seq/AttractFixture.h"
 #include "seq/RaceScene.h"
@@ -266,6 +270,66 @@ TEST_F(SeqAttractDemoTest, FromFrame2621TheConeGoesAndRivalSlotsChangePlacesUnti
     KillAll();
 }
 
+TEST_F(SeqAttractDemoTest, SlowRowsCarryTheCameraByTheirMode) {
+    // Mode 0: the camera slows with the cars (its view lies between the two
+    // recorded frames the cars are between); mode 1: it runs on, one recorded
+    // frame per drawn frame, while the cars slow down.
+    ASSERT_TRUE(boost::filesystem::remove(m_dir.file("data/atract/product_player.bin")));
+    clSeqAttractDemoThread* demo = m_app->CreateFiber<clSeqAttractDemoThread>("");
+    ASSERT_NE(demo, nullptr);
+    const std::vector<stSlowParam> rows = demo->Data().cues.slowList;
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[0].cameraMode, 0);
+    ASSERT_EQ(rows[1].cameraMode, 1);
+    const std::vector<ek::SInfoCarCamera>& cams = demo->Data().cameraRun;
+    struct {
+        int frames = 0, held = 0, camera = -1;
+        float lowest = 2.0f, highest = 0.0f;
+    } seen[2];
+    for (int guard = 0; guard < 5000 && LiveFibers() > 0 && demo->DemoFrame() <= rows[1].end; ++guard) {
+        const int f = demo->DemoFrame(), k = demo->DataIndex();
+        Step();
+        if (LiveFibers() == 0 || !demo->SlowActive()) continue;
+        const int m = f >= rows[1].start ? 1 : 0;
+        auto& s = seen[m];
+        ++s.frames;
+        if (demo->DemoFrame() == f) ++s.held;
+        s.lowest = std::min(s.lowest, demo->SlowRate());
+        s.highest = std::max(s.highest, demo->SlowRate());
+        const clMatrix44f& view = demo->Scene()->GetViewMatrix();
+        if (m == 1) {
+            int c = s.camera < 0 ? 0 : s.camera + 1;
+            while (c < static_cast<int>(cams.size()) &&
+                   !SameMatrix(view, cams[static_cast<std::size_t>(c)].mCamera))
+                ++c;
+            ASSERT_LT(c, static_cast<int>(cams.size())) << "frame " << f << ": not a recorded view";
+            if (s.camera >= 0) {
+                ASSERT_EQ(c, s.camera + 1) << "frame " << f;
+            }
+            s.camera = c;
+        } else {
+            ASSERT_LT(static_cast<std::size_t>(k) + 1, cams.size());
+            const clMatrix44f &a = cams[static_cast<std::size_t>(k)].mCamera,
+                              &b = cams[static_cast<std::size_t>(k) + 1].mCamera;
+            for (int e = 0; e < 16; ++e) {
+                const float tol = 1e-4f * (1.0f + std::fabs(a.m[e]) + std::fabs(b.m[e]));
+                ASSERT_GE(view.m[e], std::min(a.m[e], b.m[e]) - tol) << "frame " << f << " element " << e;
+                ASSERT_LE(view.m[e], std::max(a.m[e], b.m[e]) + tol) << "frame " << f << " element " << e;
+            }
+        }
+    }
+    for (int m = 0; m < 2; ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_GT(seen[m].frames, 150);
+        EXPECT_GT(seen[m].held, 20) << "the cars slow down";
+        // The rate keeps within the row's minimum and one step a frame, and does fall.
+        EXPECT_GE(seen[m].lowest, rows[static_cast<std::size_t>(m)].lowestRate - 1e-5f);
+        EXPECT_LT(seen[m].lowest, 1.0f);
+        EXPECT_LE(seen[m].highest, 1.0f);
+    }
+    KillAll();
+}
+
 TEST_F(SeqAttractDemoTest, ShowcaseObjectsHoldTheirFirstMatricesUntilTheKeyRecord) {
     // The attract placement gives the scene its 13 showcase objects.
     std::string error;
@@ -323,14 +387,84 @@ TEST_F(SeqAttractDemoTest, ShowcaseObjectsHoldTheirFirstMatricesUntilTheKeyRecor
     clBOManager::Initialize();
 }
 
+TEST_F(SeqAttractDemoTest, EachRenderSwitchComesBackFromItsOwnSavedValue) {
+    // One switch on at a time, so one restored from another's saved value shows.
+    ASSERT_TRUE(boost::filesystem::remove(m_dir.file("data/atract/product_player.bin")));
+    clDrawManager drawManager;
+    enum { kLensFlare, kBloom, kMapAnd2d, kBreakObject, kDepthWrite, kSwitches };
+    for (int on = 0; on < kSwitches; ++on) {
+        SCOPED_TRACE(on);
+        bool want[kSwitches] = {};
+        want[on] = true;
+        clSeqAttractDemoThread* demo = m_app->CreateFiber<clSeqAttractDemoThread>("");
+        ASSERT_NE(demo, nullptr);
+        clEffectManager* fx = clEffectManager::getInstance();
+        ASSERT_NE(fx, nullptr);
+        auto set = [&](const bool* v) {
+            fx->m_lens_flare_enable = v[kLensFlare];
+            fx->m_bloom_enable = v[kBloom];
+            demo->Scene()->SetMapAnd2dDrawFlag(v[kMapAnd2d]);
+            demo->Scene()->SetBreakObjectDrawFlag(v[kBreakObject]);
+            drawManager.depthWriteDefault = v[kDepthWrite];
+        };
+        set(want);
+        fx->SetPostEffectEnable(false);
+        // All off for the run's first frame.
+        Step();
+        EXPECT_FALSE(fx->m_lens_flare_enable || fx->m_bloom_enable || demo->Scene()->GetMapAnd2dDrawFlag() ||
+                     demo->Scene()->GetBreakObjectDrawFlag() || drawManager.depthWriteDefault ||
+                     fx->GetPostEffectEnable());
+        // Each back for the replay, the post effects on (they are saved as on).
+        for (int guard = 0; guard < 20 && demo->DemoFrame() <= demo->Data().frame + 2; ++guard) Step();
+        ASSERT_GT(demo->DemoFrame(), demo->Data().frame + 2);
+        EXPECT_EQ(fx->m_lens_flare_enable, want[kLensFlare]);
+        EXPECT_EQ(fx->m_bloom_enable, want[kBloom]);
+        EXPECT_EQ(demo->Scene()->GetMapAnd2dDrawFlag(), want[kMapAnd2d]);
+        EXPECT_EQ(demo->Scene()->GetBreakObjectDrawFlag(), want[kBreakObject]);
+        EXPECT_EQ(drawManager.depthWriteDefault, want[kDepthWrite]);
+        EXPECT_TRUE(fx->GetPostEffectEnable());
+        // Whatever the run leaves them at, its end puts the saved values back
+        // (the draw manager's is the one that outlives the scene).
+        bool flipped[kSwitches];
+        for (int i = 0; i < kSwitches; ++i) flipped[i] = !want[i];
+        set(flipped);
+        KillAll();
+        EXPECT_EQ(LiveFibers(), 0);
+        EXPECT_EQ(drawManager.depthWriteDefault, want[kDepthWrite]);
+    }
+}
+
 TEST_F(SeqAttractDemoTest, TearDownRestoresAndHandsTheNextCarOn) {
     m_attract->m_carId = 6;
     m_attract->m_bgId = 1;
     m_store->m_pcbId = 9;  // a bad cabinet number still gives entry 3 at most
     m_monitor.set3D(true);
     SetGraphicsMonitor3D(&m_monitor);
+    std::unique_ptr<clImageResourceManager> images(
+        clImageResourceManager::create(ImageFileList, IMAGE_FILE_COUNT));
+    ASSERT_NE(images, nullptr);
+    std::string placeholder(static_cast<std::size_t>(PIXCAM_BUFFER_SIZE), '\0');
+    auto photo = [&](int id) {
+        std::string out(placeholder.size(), '\0');
+        EXPECT_TRUE(
+            images->getPixcamBuffer(id, reinterpret_cast<unsigned char*>(&out[0]), PIXCAM_BUFFER_SIZE));
+        return out;
+    };
+    images->clearPixcam(2340);  // a slot the demo leaves alone, as cleared
+    placeholder = photo(2340);
     {
         clSeqAttractDemoThread demo("");
+        // The photos in their slots: eight in rotation from photo 2, and the three extra ones.
+        const char* const files[11] = {"atr_movie_photo_2_s", "atr_nukare_1",        "atr_nukare_2",
+                                       "atr_oinuku_1",        "atr_movie_photo_3_s", "atr_movie_photo_4_s",
+                                       "atr_movie_photo_5_s", "atr_movie_photo_6_s", "atr_movie_photo_7_s",
+                                       "atr_movie_photo_8_s", "atr_movie_photo_1_s"};
+        for (int id = 2327; id <= 2337; ++id) {
+            const std::string want = nsTest::ReadFile(
+                m_dir.file(std::string("data/atract/ghost/camera/jp/") + files[id - 2327] + ".bin"));
+            EXPECT_TRUE(photo(id) == want) << id;
+            EXPECT_FALSE(photo(id) == placeholder) << id;
+        }
         // The stereo state as a replay ended early leaves it.
         m_monitor.SetSwitch(2);
         m_app->LockMonitor3DSetting();
@@ -352,6 +486,8 @@ TEST_F(SeqAttractDemoTest, TearDownRestoresAndHandsTheNextCarOn) {
     EXPECT_FALSE(m_app->IsLockMonitor3DSetting());
     EXPECT_EQ(m_attract->m_carId, 7);
     EXPECT_FALSE(m_attract->m_startCheck);
+    for (int id = 2327; id <= 2337; ++id)
+        EXPECT_TRUE(photo(id) == placeholder) << "photo slot " << id << " cleared";
 }
 
 TEST_F(SeqAttractDemoTest, EightRunsShowTheEightCarsInTurn) {
