@@ -4,15 +4,21 @@
 // partners' players are taken over, the ghost slots are byte-identical with
 // the table's shares, every photo crosses in 45 chunks, and the cabinets
 // then meet in the entry list. A hostile member publishes crafted values and
-// records; the honest cabinets bound or refuse them and still agree. A
-// partner killed during readiness, one that stops acknowledging photo chunks,
-// one that never leaves, one that changes its group after the ghost blocks
-// and one that never reaches the entry list each raise the link-failure latch,
-// and the frame loop's link check then ends the screen with 26.
+// records; the honest cabinets bound or refuse them, still agree, and, as the
+// kernel's own trace of their opens shows, open no file outside their trees
+// and the system's read-only places. A partner killed during readiness, one
+// that stops acknowledging photo chunks, one that never leaves, one that
+// changes its group after the ghost blocks and one that never reaches the
+// entry list each raise the link-failure latch, and the frame loop's link
+// check then ends the screen with 26.
 #include <gtest/gtest.h>
+#include <pwd.h>
 
+#include <algorithm>
+#include <boost/filesystem.hpp>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -34,6 +40,7 @@
 #include "seq/battle/SeqGameRuleBattle.h"
 #include "seq/battle/SeqGameRuleBattlePimpl.h"
 #include "seq/entrylist/SeqWaitRivalCarAndEntryList.h"
+#include "support/FileOpenTrace.h"
 
 using nsNetTest::clNamespaceLab;
 using nsNetTest::clResultFile;
@@ -49,6 +56,15 @@ bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
 // The photo of entry n: every byte 0x20 + n.
 unsigned char PhotoByte(int n) { return static_cast<unsigned char>(0x20 + n); }
+
+// The ghost path a hostile member sends, filled up with x to the end of its
+// field and without a terminator. However far a faulty reader takes it, the
+// file it names is all x.
+constexpr char kHostilePath[] = "../../x";
+std::vector<std::string> HostileNames() { return {"x", std::string(stGhostExtract::PATH_SIZE - 6, 'x')}; }
+bool HostileName(const std::string& name) {
+    return !name.empty() && name.find_first_not_of('x') == std::string::npos;
+}
 
 // The course each honest cabinet chose, and its car.
 int Course(int id, const std::vector<int>& courses) { return courses[std::size_t(id)]; }
@@ -201,6 +217,11 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
     clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
     clBattleBed bed;
     if (!bed.Up(id)) return 3;
+    // The cabinet's own tree, for the check of the files it opens.
+    if (char* cwd = getcwd(nullptr, 0)) {
+        std::ofstream(root + "/tree" + std::to_string(id)) << cwd;
+        free(cwd);
+    }
     {
         clAppSystem::getInstance()->setFrameRate(rate);
         clGame& game = *bed.m_game;
@@ -348,8 +369,8 @@ int HostileCabinet(int id, int n, const std::string& root) {
         r.m_db = enGhostDB(k == 1 ? 9 : 1);
         r.m_car = k == 2 ? 0 : k == 3 ? 12 : k >= 4 ? 0 : 3;
         r.m_id = clGhostId(clGhostId::PPL, 500 + k, id + 1);
-        std::memcpy(r.m_trail, "../../x", 7);
-        std::memset(r.m_trail + 7, 'x', sizeof r.m_trail - 7);
+        std::memcpy(r.m_trail, kHostilePath, sizeof kHostilePath - 1);
+        std::memset(r.m_trail + sizeof kHostilePath - 1, 'x', sizeof r.m_trail - (sizeof kHostilePath - 1));
         std::memset(r.m_photo, '/', sizeof r.m_photo);
         std::memcpy(block + 180 * k, &r, 180);
     }
@@ -580,6 +601,15 @@ int KilledCabinet(int id, int n) {
     return 0;
 }
 
+// What the honest cabinets opened, with the folders they ran in.
+struct stOpens {
+    std::string error;
+    std::vector<std::vector<nsTest::clFileOpenTrace::stOpen>> files;
+    std::vector<std::string> trees;
+    std::string results;                   // the folder of the cabinets' result files
+    std::vector<std::string> hostileMade;  // files of the hostile name that appeared
+};
+
 class SeqGameRuleBattleNamespaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -589,9 +619,10 @@ protected:
         if (!probe.ok()) GTEST_SKIP() << "no X display: GL skipped";
     }
     // Honest cabinets 0..honest-1 vote `courses`; a hostile one follows when asked.
-    // Cabinet 1 shows `fault`.
+    // Cabinet 1 shows `fault`. With `opens`, the honest cabinets' opens are traced.
     std::vector<std::map<std::string, long>> Run(const std::vector<int>& courses, bool hostile,
-                                                 emFault fault = NO_FAULT, int rate = 60) {
+                                                 emFault fault = NO_FAULT, int rate = 60,
+                                                 stOpens* opens = nullptr) {
         const int honest = int(courses.size());
         const int n = honest + (hostile ? 1 : 0);
         clNamespaceLab lab(n);
@@ -599,9 +630,23 @@ protected:
         nsTest::clTempDir root;
         const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, n);
         const std::string base = root.path();
+        // A traced cabinet's tree goes two levels below its folder, so the
+        // hostile "../../x" from the tree, or from a folder in it, names bait
+        // files of this test, which a faulty cabinet would then really open.
+        const bool traced = opens != nullptr;
+        if (traced)
+            for (int i = 0; i < honest; ++i) {
+                boost::filesystem::create_directories(dirs[i] + "/run");
+                for (const std::string& d : {dirs[i], dirs[i] + "/run"})
+                    for (const std::string& name : HostileNames()) std::ofstream(d + "/" + name) << "bait";
+            }
+        // Started before the first fork, so it sees the cabinets' first opens.
+        std::unique_ptr<nsTest::clFileOpenTrace> trace;
+        if (traced) trace = std::make_unique<nsTest::clFileOpenTrace>();
         std::vector<pid_t> pids;
         for (int i = 0; i < honest; ++i)
             pids.push_back(lab.spawn(i, dirs[i], [=] {
+                if (traced) setenv("TMPDIR", (dirs[i] + "/run").c_str(), 1);
                 // Cabinet 1 shows the fault; cabinet 0 ends through the frame loop's link check.
                 return HonestCabinet(i, n, courses, base, i == 1 ? fault : NO_FAULT, fault != NO_FAULT, rate,
                                      i == 0 && fault != NO_FAULT);
@@ -610,6 +655,25 @@ protected:
             pids.push_back(lab.spawn(honest, dirs[honest], [=] { return HostileCabinet(honest, n, base); }));
         for (std::size_t i = 0; i < pids.size(); ++i) EXPECT_EQ(lab.wait(pids[i], 280), 0) << "cabinet " << i;
         nsNetTest::StopScripts(dirs);
+        if (traced) {
+            trace->stop();
+            opens->error = trace->error();
+            opens->results = boost::filesystem::canonical(base).string();
+            for (int i = 0; i < honest; ++i) {
+                opens->files.push_back(trace->opened(pids[std::size_t(i)]));
+                std::ifstream tree(root.file("tree" + std::to_string(i)));
+                opens->trees.emplace_back();
+                std::getline(tree, opens->trees.back());
+                // Made by other means than an open (a folder, a link, a rename).
+                for (const std::string& d : {dirs[i], dirs[i] + "/run"})
+                    for (const auto& e : boost::filesystem::directory_iterator(d)) {
+                        const std::string name = e.path().filename().string();
+                        const auto baits = HostileNames();
+                        if (HostileName(name) && std::find(baits.begin(), baits.end(), name) == baits.end())
+                            opens->hostileMade.push_back(e.path().string());
+                    }
+            }
+        }
         std::vector<std::map<std::string, long>> out;
         for (int i = 0; i < honest; ++i)
             out.push_back(clResultFile(root.file("cab" + std::to_string(i) + ".txt")).read());
@@ -794,8 +858,64 @@ TEST_F(SeqGameRuleBattleNamespaceTest, AGroupChangeAfterTheGhostBlocksEndsTheScr
     EXPECT_EQ(At(r, "passes"), 0);
 }
 
+bool Under(const std::string& path, const std::string& folder) {
+    return path.compare(0, folder.size(), folder) == 0 &&
+           (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// Where Mesa keeps its shader cache, found as the driver finds it.
+std::string ShaderCache() {
+    if (const char* d = std::getenv("MESA_SHADER_CACHE_DIR")) return d;
+    if (const char* d = std::getenv("XDG_CACHE_HOME")) return std::string(d) + "/mesa_shader_cache";
+    const char* home = std::getenv("HOME");
+    if (!home)
+        if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
+    return home ? std::string(home) + "/.cache/mesa_shader_cache" : std::string("/nonexistent");
+}
+
+// Where honest cabinet `id` of `n` may open files and folders: its data tree
+// and save folders, its working folder itself as a folder, its result files
+// and the others' done files, the namespace it joins, and the read-only places
+// of the system (/usr with the libraries and the GL driver, /etc) with the
+// driver's shader cache. /proc, /sys and /dev are not traced.
+bool Allowed(const nsTest::clFileOpenTrace::stOpen& o, const std::string& tree, const std::string& results,
+             int id, int n) {
+    for (const char* d : {"/data", "/save0", "/save1"})
+        if (Under(o.path, tree + d)) return true;
+    if (o.folder && o.path == tree) return true;
+    std::vector<std::string> files = {"cab" + std::to_string(id) + ".txt", "tree" + std::to_string(id)};
+    for (int k = 0; k < n; ++k) files.push_back("done" + std::to_string(k));
+    for (const std::string& f : files)
+        if (!o.folder && o.path == results + "/" + f) return true;
+    for (const std::string& d :
+         {std::string("/run/netns"), std::string("/usr"), std::string("/etc"), ShaderCache()})
+        if (Under(o.path, d)) return true;
+    return false;
+}
+
+// The trace saw each honest cabinet read its tree, and nothing else of the
+// machine's files but the allowed places; nothing of the hostile name was
+// opened or made.
+void ExpectOpensOnlyItsOwnTrees(const stOpens& opens, int n) {
+    ASSERT_EQ(opens.error, "");
+    for (std::size_t i = 0; i < opens.files.size(); ++i) {
+        SCOPED_TRACE("cabinet " + std::to_string(i) + " in " + opens.trees[i]);
+        ASSERT_FALSE(opens.trees[i].empty());
+        bool config = false;
+        for (const auto& o : opens.files[i]) {
+            config = config || o.path == opens.trees[i] + "/data/csv/config.csv";
+            EXPECT_TRUE(Allowed(o, opens.trees[i], opens.results, int(i), n)) << o.path;
+            EXPECT_FALSE(HostileName(o.path.substr(o.path.rfind('/') + 1))) << o.path;
+        }
+        EXPECT_TRUE(config) << "the trace missed the cabinet's configuration";
+    }
+    EXPECT_EQ(opens.hostileMade, std::vector<std::string>());
+}
+
 TEST_F(SeqGameRuleBattleNamespaceTest, AHostileMemberIsBoundedAndRefused) {
-    const auto r = Run({3, 1}, true);
+    stOpens opens;
+    const auto r = Run({3, 1}, true, NO_FAULT, 60, &opens);
+    ExpectOpensOnlyItsOwnTrees(opens, 3);
     ASSERT_EQ(r.size(), 2u);
     for (int i = 0; i < 2; ++i) {
         const auto& m = r[std::size_t(i)];
