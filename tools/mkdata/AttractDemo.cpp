@@ -30,7 +30,11 @@ constexpr float kPlayerKmh = 172.0f;
 // Close to the player's speed, so the rivals stay near it through the window.
 constexpr float kRivalKmh[7] = {166, 168, 170, 174, 176, 178, 180};
 constexpr int kProductRecords = 400;
-constexpr int kProductKey = 320, kBreakFrom = 330;
+constexpr int kProductKey = 320, kStageRecord = 330;
+// The showcase steps through the objects' entries only from its key record on,
+// from entry 0 and ever slower (about 80 entries in all), so their flight
+// starts a few entries in.
+constexpr int kThrowEntry = 6;
 constexpr int kPhotoW = 120, kPhotoH = 160;
 
 template <class T>
@@ -141,15 +145,15 @@ void ProductPlace(const std::string& product, int record, float* p) {
 }
 
 // 13 objects standing in a row beside the car's path, thrown up on ballistic
-// arcs from record 330 on.
+// arcs from entry kThrowEntry on.
 std::string BreakObjectMatrices(const float* start) {
     std::string out;
     for (int f = 0; f < kProductRecords; ++f)
         for (int i = 0; i < 13; ++i) {
             clMatrix44f m;
             float x = start[0] + 4.0f, y = start[1], z = start[2] + 6.0f * static_cast<float>(i - 6);
-            if (f >= kBreakFrom) {
-                const float t = static_cast<float>(f - kBreakFrom) / 60.0f;
+            if (f >= kThrowEntry) {
+                const float t = static_cast<float>(f - kThrowEntry) / 60.0f;
                 const float up = 9.0f + 0.7f * static_cast<float>(i % 4);
                 y += up * t - 0.5f * 9.8f * t * t;
                 if (y < start[1]) y = start[1];
@@ -244,7 +248,7 @@ bool WriteAttractDemo(const std::string& root, std::string& error) {
     // The stage is where the car comes into view: the objects stand there and
     // the camera looks at it.
     float start[3];
-    ProductPlace(product, kBreakFrom, start);
+    ProductPlace(product, kStageRecord, start);
     char line[512];
     std::snprintf(line, sizeof line,
                   "fov,eye_x,eye_y,eye_z,target_x,target_y,target_z,first,last,key,bg_angle,bg_height\n"
