@@ -132,6 +132,13 @@ void PutBattle(const std::string& k) {
     res.put(k + "entries", EntryHash(game));
     res.put(k + "slots", SlotHash(*g_cab->bed->m_ghost));
     res.put(k + "ghosts", g_cab->bed->m_ghost->GetExtractSize());
+    int share[2] = {};
+    for (int s = 0; s < clGhost::EXTRACT_NUM; ++s) {
+        const stGhostExtract* x = g_cab->bed->m_ghost->GetExtract(s);
+        if (!x->IsFree() && x->m_pcb < 2) ++share[x->m_pcb];
+    }
+    res.put(k + "share0", share[0]);
+    res.put(k + "share1", share[1]);
     res.put(k + "photo", PhotoOf(g_cab->partner()));
 }
 
@@ -436,8 +443,9 @@ TEST(SeqFlowBattleNamespaceTest, TwoCabinetsAgreeMeetInTheEntryListAndRaceTheBat
             EXPECT_EQ(At(m, p + "leader"), 0) << p;
             EXPECT_EQ(At(m, p + "course"), courses[0]) << p;
             EXPECT_EQ(At(m, p + "photo"), PhotoByte(1 - i)) << p;
-            EXPECT_GT(At(m, p + "ghosts"), 0) << p;
-            EXPECT_EQ(At(m, p + "ghosts"), At(r[0], p + "ghosts")) << p;
+            // Each cabinet's share of the seven opponents: 3 + 3 with two humans.
+            EXPECT_EQ(At(m, p + "share0"), 3) << p;
+            EXPECT_EQ(At(m, p + "share1"), 3) << p;
             EXPECT_EQ(At(m, p + "slots"), At(r[0], p + "slots")) << p;
             EXPECT_EQ(At(m, p + "entries"), At(r[0], p + "entries")) << p;
             EXPECT_EQ(At(m, p + "entries"), At(m, "rules_entries")) << p;
