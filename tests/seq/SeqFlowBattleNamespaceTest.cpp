@@ -1,8 +1,9 @@
 // One whole battle of two linked cabinets, each a child process in a network
 // namespace of its own that runs the credit flow on its real link, game
-// state, screens and GL: the battle rule screen, then the battle flow with the
-// entry list and the battle race, driven by the auto-pilot. Only the screens
-// around the battle (attract, select menu, photo, continue) are scripted. A
+// state, player database, screens and GL, its frames paced as the program
+// paces them: the battle rule screen, then the battle flow with the entry list
+// and the battle race, driven by the auto-pilot. Only the screens around the
+// battle (attract, select menu, photo, continue) are scripted. A
 // probe fiber, stepped by the frame loop after the entry list and the race,
 // watches them; once each cabinet has seen the other's car drive, it ends its
 // race by killing the race fiber, as the race tests' frame limit does.
@@ -250,6 +251,7 @@ int PhotoShot() {
     return 0;
 }
 
+// A screen the battle path passes or must never reach: noted, code 0.
 int Noted(const char* name) {
     g_cab->res->put(name, 1);
     return 0;
