@@ -35,7 +35,7 @@
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
-#include "seq/AttractFixture.h"
+#include "seq/battle/BattleBed.h"
 #include "seq/battle/FaceExchange.h"
 #include "seq/battle/SeqGameRuleBattle.h"
 #include "seq/battle/SeqGameRuleBattlePimpl.h"
@@ -92,63 +92,7 @@ void PublishEntry(clNet& net, clGame& game, int id, int course) {
     net.setDummyGhostId(ToNetGhostId(clGhostId(clGhostId::DMY, 10 + id, id + 1)));
 }
 
-class clBattleBed : public nsTest::clAttractTest {
-public:
-    bool Up(int id) {
-        m_gl = std::make_unique<nsTest::clGLTestContext>();
-        if (!m_gl->ok()) return false;
-        std::string error;
-        for (const char* w :
-             {"csv/config", "csv/platform", "csv/menu_param", "csv/load_csv/seq_param",
-              "csv/load_csv/seq_lighting", "csv/load_csv/seq_car_mat", "csv/load_csv/seq_camera", "csv/car",
-              "model/car", "anime/resource", "anime/resource/menu_widgets", "anime/resource/select_screens",
-              "anime/resource/entry_list", "ghost/default_trail", "ghost/default_face"})
-            if (!nsMkdata::Write(w, m_dir.path(), error)) return false;
-        m_cwd = std::make_unique<nsTest::clScopedCwd>(m_dir.path());
-        std::ostringstream quiet;
-        nsProgramEntry::CreateSaveDirectories(quiet);
-        m_config = std::make_unique<clConfig>();
-        m_config->USE_SYNC_CONTROL = false;
-        m_config->USE_CAMERA_DEVICE = false;
-        m_rs = std::make_unique<clRenderState>();
-        m_ms = std::make_unique<clMatrixStack>();
-        if (qvCreateTextureControler() != 1) return false;
-        clModel::initPool(64);
-        clMotion::initPool(16);
-        m_csv = std::make_unique<clCSVObjectManager>(16u);
-        clAppSystem::create();
-        m_store = std::make_unique<clTestMode>();
-        m_game = std::make_unique<clGame>();
-        m_attract = std::make_unique<clAtractGame>();
-        m_app = std::make_unique<clApplication>();
-        m_images.reset(clImageResourceManager::create(ImageFileList, IMAGE_FILE_COUNT));
-        ApplyFrameBufferObjectOverrides(SCREEN_W, SCREEN_H, SCREEN_W, SCREEN_H, false, 0);
-        m_targets = std::make_unique<clFrameBufferObjectManager>();
-        m_ghost = std::make_unique<clGhost>();
-        nsNetTest::MakeCabinetDir(m_dir.path());
-        clCommandRunner::getInstance().setRecord(false);
-        m_store->m_pcbId = id + 1;
-        m_game->m_pcbId = id;
-        return true;
-    }
-    void Down() {
-        KillAll();
-        m_app.reset();
-        m_ghost.reset();
-        m_targets.reset();
-        m_images.reset();
-        TearDown();
-    }
-    void TestBody() override {}
-    using clAttractTest::KillAll;
-    using clAttractTest::LiveFibers;
-    using clAttractTest::m_app;
-    using clAttractTest::m_game;
-    using clAttractTest::Step;
-    std::unique_ptr<clImageResourceManager> m_images;
-    std::unique_ptr<clFrameBufferObjectManager> m_targets;
-    std::unique_ptr<clGhost> m_ghost;
-};
+using nsTest::clBattleBed;
 
 // Keeps the link up until every cabinet has written its done file.
 void Linger(clNet& net, const std::string& root, int n) {
