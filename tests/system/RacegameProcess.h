@@ -166,3 +166,46 @@ inline void SetConfigValue(const std::string& file, const std::string& key, cons
 }
 
 }  // namespace nsTest
+
+namespace nsTest {
+
+// One "start NAME" line of the frame loop: the screen and the program's
+// uptime (seconds) at which it started.
+struct stScreenStart {
+    std::string name;
+    double seconds = 0;
+};
+
+// The screens the frame loop started, in order, from the program's log text.
+inline std::vector<stScreenStart> ScreenStarts(const std::string& log) {
+    std::vector<stScreenStart> out;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("[seq", 0) != 0) continue;
+        const size_t at = line.find("] start ");
+        if (at == std::string::npos) continue;
+        stScreenStart s;
+        s.name = line.substr(at + 8);
+        std::sscanf(line.c_str() + 4, "%lf", &s.seconds);
+        out.push_back(s);
+    }
+    return out;
+}
+
+// Pixels of a box given in the coordinates of a 1360 x 768 screen, every
+// `step`-th in each direction, for which `match(r, g, b)` holds.
+template <class tMatch>
+int CountWide(const stWindowPicture& p, int x0, int y0, int x1, int y1, int step, tMatch match) {
+    if (p.width <= 0 || p.height <= 0) return 0;
+    int n = 0;
+    for (int y = y0; y < y1; y += step)
+        for (int x = x0; x < x1; x += step) {
+            const unsigned char* q = p.pixel(std::min(p.width - 1, x * p.width / 1360),
+                                             std::min(p.height - 1, y * p.height / 768));
+            if (match(q[0], q[1], q[2])) ++n;
+        }
+    return n;
+}
+
+}  // namespace nsTest
