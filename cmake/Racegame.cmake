@@ -41,16 +41,17 @@ endfunction()
 # One GoogleTest program per test folder, from every .cpp below it.
 # Usage: racegame_test(NAME <exe> [DEPS <target>...] [LABELS <label>...]
 #                      [ONLY <regex>] [EXCLUDE <regex>] [RUN_SERIAL [LOCK <name>]]
-#                      [COST <n>])
+#                      [COST <n>] [PROCESSORS <n>])
 # ONLY/EXCLUDE pick files by name, so one folder can hold a second program
 # whose tests must run alone (RUN_SERIAL: device simulators that answer
 # within a millisecond, which a fully loaded machine cannot promise). Such
 # tests run one at a time behind the lock "device"; a program given its own
 # LOCK runs beside that queue, one test at a time too (the whole-program runs,
 # minutes of a real-time process that leaves the other cores free). COST puts
-# a test first in that run.
+# a test first in that run. PROCESSORS counts a test as that many of the
+# parallel run's slots (tests that fork a process per linked cabinet).
 function(racegame_test)
-  cmake_parse_arguments(RT "RUN_SERIAL" "NAME;ONLY;EXCLUDE;TIMEOUT;LOCK;COST" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(RT "RUN_SERIAL" "NAME;ONLY;EXCLUDE;TIMEOUT;LOCK;COST;PROCESSORS" "DEPS;LABELS" ${ARGN})
   if(NOT RT_TIMEOUT)
     set(RT_TIMEOUT 300)
   endif()
@@ -81,6 +82,9 @@ function(racegame_test)
   endif()
   if(RT_COST)
     list(APPEND _props COST ${RT_COST})
+  endif()
+  if(RT_PROCESSORS)
+    list(APPEND _props PROCESSORS ${RT_PROCESSORS})
   endif()
   gtest_discover_tests(${RT_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
