@@ -3,8 +3,10 @@
 // chooser that the battle screens use.
 #pragma once
 
+#include <boost/filesystem.hpp>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/ImageResourceManager.h"
@@ -37,6 +39,42 @@ public:
                 "ghost/default_face"};
     }
 
+    // The rule screen's files written once, for every cabinet of a test to
+    // link: the default players' runs alone take seconds to write.
+    struct stSampleTree {
+        std::string root;
+        std::vector<std::string> files;  // relative to root
+    };
+    static bool WriteSampleTree(const std::string& root, stSampleTree* tree, std::string& error) {
+        namespace fs = boost::filesystem;
+        for (const char* w : RuleScreenWriters())
+            if (!nsMkdata::Write(w, root, error)) return false;
+        tree->root = root;
+        tree->files.clear();
+        boost::system::error_code ec;
+        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+            if (fs::is_regular_file(it->path()))
+                tree->files.push_back(fs::relative(it->path(), root).string());
+        if (ec) error = root + ": " + ec.message();
+        return !ec;
+    }
+    // The sample tree in `dir`, file by file as hard links (copies across
+    // file systems), from the list alone: the cabinet opens nothing of the
+    // shared tree, and what it opens keeps a path in its own tree, where a
+    // symbolic link would lead the open out of it.
+    static bool LinkSampleTree(const stSampleTree& tree, const std::string& dir) {
+        namespace fs = boost::filesystem;
+        boost::system::error_code ec;
+        for (const std::string& rel : tree.files) {
+            const fs::path from = fs::path(tree.root) / rel, to = fs::path(dir) / rel;
+            fs::create_directories(to.parent_path(), ec);
+            if (!ec) fs::create_hard_link(from, to, ec);
+            if (ec) fs::copy_file(from, to, ec);
+            if (ec) return false;
+        }
+        return true;
+    }
+
     bool Up(int id, const std::vector<const char*>& writers = RuleScreenWriters(),
             const std::function<bool()>& prepare = nullptr) {
         if (!clAttractLinkedBed::Up(id, writers, prepare)) return false;
@@ -45,6 +83,10 @@ public:
         m_targets = std::make_unique<clFrameBufferObjectManager>();
         m_ghost = std::make_unique<clGhost>();
         return true;
+    }
+    // Up on a tree that WriteSampleTree wrote.
+    bool UpLinked(int id, const stSampleTree& tree) {
+        return Up(id, {}, [&] { return LinkSampleTree(tree, m_dir.path()); });
     }
     void Down() {
         KillAll();

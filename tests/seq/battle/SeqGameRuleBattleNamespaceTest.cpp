@@ -1,16 +1,18 @@
 // The battle set-up between linked cabinets, each a child process in a
 // network namespace of its own running the real rule screen over its real
 // link object: the group, the leader and the voted course agree, the
-// partners' players are taken over, the ghost slots are byte-identical with
-// the table's shares, every photo crosses in 45 chunks, and the cabinets
-// then meet in the entry list. A hostile member publishes crafted values and
-// records; the honest cabinets bound or refuse them, still agree, and, as the
-// kernel's own trace of their opens shows, open no file outside their trees
-// and the system's read-only places. A partner killed during readiness, one
-// that stops acknowledging photo chunks, one that never leaves, one that
-// changes its group after the ghost blocks and one that never reaches the
-// entry list each raise the link-failure latch, and the frame loop's link
-// check then ends the screen with 26.
+// partners' players are taken over, the ghost slots chosen from each
+// cabinet's player database are byte-identical with the table's shares, a
+// default player that two members offer is taken once, every photo crosses
+// in 45 chunks, and the cabinets then meet in the entry list. A hostile
+// member publishes crafted values and records; the honest cabinets bound or
+// refuse them, still agree, and, as the kernel's own trace of their opens
+// shows, open no file outside their trees and the system's read-only places.
+// A partner killed during readiness, one that stops acknowledging photo
+// chunks, one that never leaves, one that changes its group after the ghost
+// blocks and one that never reaches the entry list each raise the
+// link-failure latch, and the frame loop's link check then ends the screen
+// with 26.
 #include <gtest/gtest.h>
 #include <pwd.h>
 
@@ -31,6 +33,7 @@
 #include "common/ScreenSize.h"
 #include "game/ghost/Ghost.h"
 #include "game/ghost/GhostIdNet.h"
+#include "game/ghost/GhostManager.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
@@ -94,6 +97,9 @@ void PublishEntry(clNet& net, clGame& game, int id, int course) {
 
 using nsTest::clBattleBed;
 
+// The sample tree the fixture wrote once; every cabinet links it into its own folder.
+clBattleBed::stSampleTree g_sampleTree;
+
 // Keeps the link up until every cabinet has written its done file.
 void Linger(clNet& net, const std::string& root, int n) {
     std::ofstream(root + "/done" + std::to_string(net.getPcbId())) << 1;
@@ -109,12 +115,15 @@ void Linger(clNet& net, const std::string& root, int n) {
     }
 }
 
-// FNV-1a over the seven ghost slots.
-long SlotHash(clGhost& ghost) {
+// FNV-1a over the seven ghost slots; with `takenOnly`, a free slot counts by
+// its owner byte alone: clearing leaves its id and photo frame as the
+// cabinet's own choice had them, and a free slot is known by its owner.
+long SlotHash(clGhost& ghost, bool takenOnly = false) {
     uint32_t h = 2166136261u;
     for (int k = 0; k < clGhost::EXTRACT_NUM; ++k) {
-        const uint8_t* p = reinterpret_cast<const uint8_t*>(ghost.GetExtract(k));
-        for (int i = 0; i < 180; ++i) h = (h ^ p[i]) * 16777619u;
+        const stGhostExtract* x = ghost.GetExtract(k);
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(x);
+        for (int i = 0; i < (takenOnly && x->IsFree() ? 1 : 180); ++i) h = (h ^ p[i]) * 16777619u;
     }
     return long(h);
 }
@@ -160,13 +169,16 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
                   bool stopAtLatch, int rate, bool linkCheck) {
     clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
     clBattleBed bed;
-    if (!bed.Up(id)) return 3;
+    if (!bed.UpLinked(id, g_sampleTree)) return 3;
     // The cabinet's own tree, for the check of the files it opens.
     if (char* cwd = getcwd(nullptr, 0)) {
         std::ofstream(root + "/tree" + std::to_string(id)) << cwd;
         free(cwd);
     }
     {
+        // The player database: the default players, with their runs and photos.
+        clGhostManager players;
+        players.load();
         clAppSystem::getInstance()->setFrameRate(rate);
         clGame& game = *bed.m_game;
         game.m_mode = GAME_MODE_BATTLE;
@@ -251,18 +263,37 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
         res.put("copied", copied);
         res.put("refused", refused);
         res.put("slots", SlotHash(*bed.m_ghost));
+        res.put("taken_slots", SlotHash(*bed.m_ghost, true));
         res.put("ghosts", bed.m_ghost->GetExtractSize());
-        int defaultsBySkill[10] = {};
+        // Each owner's share of the merged slots, and the default players by
+        // skill: taken (at most once each) and offered in the members' blocks.
+        int share[4] = {}, taken[10] = {}, offeredBy[10] = {};
         for (int k = 0; k < clGhost::EXTRACT_NUM; ++k) {
             const stGhostExtract* x = bed.m_ghost->GetExtract(k);
             if (x->IsFree()) continue;
-            res.put("from" + std::to_string(int(x->m_pcb)), 1);
-            if (x->m_db == GHOST_DB_DEFAULT && x->m_skill >= 0 && x->m_skill < 10)
-                ++defaultsBySkill[x->m_skill];
+            if (x->m_pcb < 4) ++share[x->m_pcb];
+            if (x->m_db == GHOST_DB_DEFAULT && x->m_skill >= 0 && x->m_skill < 10) ++taken[x->m_skill];
         }
-        int twice = 0;
-        for (int c : defaultsBySkill) twice += c > 1;
+        for (int m = 0; m < 4; ++m) {
+            uint8_t bytes[clGhost::EXTRACT_NUM * 180];
+            if (!(game.m_battlePcbBits >> m & 1) || !net.getExtract(m, bytes, 0, int(sizeof bytes))) continue;
+            bool offered[10] = {};
+            for (int k = 0; k < clGhost::EXTRACT_NUM; ++k) {
+                stGhostExtract x;
+                std::memcpy(&x, bytes + 180 * k, 180);
+                if (!x.IsFree() && x.m_db == GHOST_DB_DEFAULT && x.m_skill >= 0 && x.m_skill < 10)
+                    offered[x.m_skill] = true;
+            }
+            for (int s = 0; s < 10; ++s) offeredBy[s] += offered[s];
+        }
+        int twice = 0, offeredTwiceTaken = 0;
+        for (int s = 0; s < 10; ++s) {
+            twice += taken[s] > 1;
+            offeredTwiceTaken += taken[s] > 0 && offeredBy[s] > 1;
+        }
+        for (int m = 0; m < 4; ++m) res.put("share" + std::to_string(m), share[m]);
         res.put("default_twice", twice);
+        res.put("default_offered_twice", offeredTwiceTaken);
         for (int e = 0; e < 4; ++e) {
             const std::string k = "e" + std::to_string(e) + "_";
             const stGamePlayer& p = game.m_player[e];
@@ -377,7 +408,7 @@ int HostileCabinet(int id, int n, const std::string& root) {
 int ReadinessCabinet(int id, int n, const std::string& root) {
     clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
     clBattleBed bed;
-    if (!bed.Up(id)) return 3;
+    if (!bed.UpLinked(id, g_sampleTree)) return 3;
     {
         clAppSystem::getInstance()->setFrameRate(10);  // 4 s are 40 frames
         clGame& game = *bed.m_game;
@@ -427,7 +458,7 @@ int ReadinessCabinet(int id, int n, const std::string& root) {
 int ListWaitCabinet(int id, int n, const std::string& root) {
     clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
     clBattleBed bed;
-    if (!bed.Up(id)) return 3;
+    if (!bed.UpLinked(id, g_sampleTree)) return 3;
     {
         clAppSystem::getInstance()->setFrameRate(10);  // 30 s are 300 frames
         clGame& game = *bed.m_game;
@@ -561,7 +592,10 @@ protected:
         if (!skip.empty()) GTEST_SKIP() << skip;
         nsTest::clGLTestContext probe;
         if (!probe.ok()) GTEST_SKIP() << "no X display: GL skipped";
+        std::string error;
+        ASSERT_TRUE(clBattleBed::WriteSampleTree(m_sample.path(), &g_sampleTree, error)) << error;
     }
+    nsTest::clTempDir m_sample;
     // Honest cabinets 0..honest-1 vote `courses`; a hostile one follows when asked.
     // Cabinet 1 shows `fault`. With `opens`, the honest cabinets' opens are traced.
     std::vector<std::map<std::string, long>> Run(const std::vector<int>& courses, bool hostile,
@@ -632,7 +666,8 @@ long At(const std::map<std::string, long>& r, const std::string& key) {
 struct stHonestCase {
     const char* what;
     std::vector<int> courses;
-    int course, ghosts;
+    int course;
+    std::vector<int> shares;  // the ghosts each member gives, in cabinet order
 };
 
 // Every honest cabinet agrees on everything, then meets the others in the
@@ -651,8 +686,16 @@ void ExpectAgreement(const stHonestCase& c, const std::vector<std::map<std::stri
         EXPECT_EQ(At(m, "course"), c.course);
         EXPECT_EQ(At(m, "join"), 18);
         EXPECT_EQ(At(m, "slots"), At(r[0], "slots")) << "byte-identical ghost slots";
-        EXPECT_LE(At(m, "ghosts"), c.ghosts);
-        EXPECT_EQ(At(m, "default_twice"), 0);
+        int ghosts = 0;
+        for (int j = 0; j < n; ++j) {
+            EXPECT_EQ(At(m, "share" + std::to_string(j)), c.shares[std::size_t(j)]) << "member " << j;
+            ghosts += c.shares[std::size_t(j)];
+        }
+        EXPECT_EQ(At(m, "ghosts"), ghosts);
+        // The members choose from the same seed and the same default players,
+        // so a later member offers again what an earlier one gave.
+        EXPECT_GT(At(m, "default_offered_twice"), 0);
+        EXPECT_EQ(At(m, "default_twice"), 0) << "a default player offered twice is taken once";
         // One photo from each other cabinet, 45 chunks each.
         EXPECT_EQ(At(m, "copied"), 45 * (n - 1));
         EXPECT_EQ(At(m, "refused"), 0);
@@ -677,17 +720,17 @@ void ExpectAgreement(const stHonestCase& c, const std::vector<std::map<std::stri
 
 // One case a test, so that the runs can go side by side.
 TEST_F(SeqGameRuleBattleNamespaceTest, TwoHonestCabinetsAgreeOnEverything) {
-    const stHonestCase c{"two cabinets, two courses: the lower cabinet's", {3, 1}, 3, 6};
+    const stHonestCase c{"two cabinets, two courses: the lower cabinet's", {3, 1}, 3, {3, 3}};
     ExpectAgreement(c, Run(c.courses, false));
 }
 
 TEST_F(SeqGameRuleBattleNamespaceTest, ThreeHonestCabinetsAgreeOnEverything) {
-    const stHonestCase c{"three cabinets, two votes against one", {4, 1, 1}, 1, 5};
+    const stHonestCase c{"three cabinets, two votes against one", {4, 1, 1}, 1, {2, 2, 1}};
     ExpectAgreement(c, Run(c.courses, false));
 }
 
 TEST_F(SeqGameRuleBattleNamespaceTest, FourHonestCabinetsAgreeOnEverything) {
-    const stHonestCase c{"four cabinets, two votes against one each", {2, 4, 2, 1}, 2, 4};
+    const stHonestCase c{"four cabinets, two votes against one each", {2, 4, 2, 1}, 2, {1, 1, 1, 1}};
     ExpectAgreement(c, Run(c.courses, false));
 }
 
@@ -869,8 +912,14 @@ TEST_F(SeqGameRuleBattleNamespaceTest, AHostileMemberIsBoundedAndRefused) {
         EXPECT_EQ(At(m, "mask"), 0x7);
         // 255 is not counted: the honest tie goes to cabinet 0.
         EXPECT_EQ(At(m, "course"), 3);
-        EXPECT_EQ(At(m, "slots"), At(r[0], "slots"));
-        EXPECT_EQ(At(m, "from2"), -999) << "no record of the hostile block is taken";
+        // The refused share leaves free a slot that each cabinet's own choice
+        // had filled: the same slots are taken, with the same bytes.
+        EXPECT_EQ(At(m, "taken_slots"), At(r[0], "taken_slots"));
+        // Three humans: two ghosts from each honest cabinet, none of the hostile block.
+        EXPECT_EQ(At(m, "share0"), 2);
+        EXPECT_EQ(At(m, "share1"), 2);
+        EXPECT_EQ(At(m, "share2"), 0) << "no record of the hostile block is taken";
+        EXPECT_EQ(At(m, "ghosts"), 4);
         EXPECT_EQ(At(m, "e2_car"), 1);
         EXPECT_EQ(At(m, "e2_stars"), 9999);
         EXPECT_GE(At(m, "e2_frame"), 0);
