@@ -1,11 +1,15 @@
 // The program as a cabinet runs it: on generated data under its own X server,
 // with the I/O board and the steering drive simulated on pseudo-terminals, it
-// checks its clock, boots, shows the notice, plays the attract demo with its
-// music (heard in the capture of its sound device) and the title, and takes a
-// service credit and a coin, each heard by its tone. A registered player then
+// checks its clock, boots, shows the notice and the game logo, plays the
+// attract demo (its showcase car under the title letters, then the replayed
+// race with the player's photo above the player's car) with its music (heard
+// in the capture of its sound device) and the title, and takes a service
+// credit and a coin, each heard by its tone. A registered player then
 // plays the credit: the PIN typed on the board's ten-key during the car choice
 // opens the PIN entry and the profile card; the wheel moves the car and the
-// colour, and the course screen counts down. A Chicago race follows, whose
+// colour, and the course screen counts down. The entry list shows each
+// entrant's icon and car at its place and closes its shutter with both of its
+// cues. A Chicago race follows, whose
 // frames show the city and whose engine rises with the accelerator, then the
 // after-race screens, the dress-up carousel turned by the wheel, into the
 // continue screen. The save leaves the player's record and the bookkeeping.
@@ -20,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,9 +35,11 @@
 #include <string>
 #include <vector>
 
+#include "common/ImageTable.h"
 #include "common/Locale.h"
 #include "drivesim/DriveSim.h"
 #include "jvssim/JvsBoardSim.h"
+#include "mkdata/DdsFile.h"
 #include "mkdata/GameSoundBanks.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/PlayerDbTree.h"
@@ -244,11 +251,28 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
     {
         // The attract demo replays 300 of its recorded frames here, not 2000,
-        // and leaves out its showcase (the demo's own tests play it).
+        // and its showcase ends with the hold on its first record instead of
+        // slowing down over a minute (the demo's own tests play the rest).
         const int32_t window[2] = {2400, 2700};
         std::ofstream(dir.file("data/atract/slow_run/london/frame_param.bin"), std::ios::binary)
             .write(reinterpret_cast<const char*>(window), sizeof window);
-        std::remove(dir.file("data/atract/product_player.bin").c_str());
+        const std::string path = dir.file("data/atract/product_param.csv");
+        std::string param = nsTest::ReadFile(path);
+        const size_t records = param.find(",0,399,320,");
+        ASSERT_NE(records, std::string::npos) << param;
+        param.replace(records, 11, ",0,2,320,");
+        std::ofstream(path, std::ios::binary) << param;
+        // The player marker draws its frame and overlay over the photo; the
+        // cabinet's pictures are see-through in the middle, the generated ones
+        // solid, so these two get such a window for the photo to show.
+        for (int id : {494, 1544}) {
+            const nsMkdata::stRGBA fill = nsMkdata::SpriteColor(id);
+            std::ofstream(dir.file(ImageFileList[id].fileName), std::ios::binary) << nsMkdata::WriteDds(
+                nsMkdata::DDS_ARGB8888, 64, 64, 1, false, [fill](int, int, int x, int y) {
+                    const bool window = x >= 12 && x < 52 && y >= 12 && y < 52;
+                    return window ? nsMkdata::stRGBA{0, 0, 0, 0} : fill;
+                });
+        }
     }
     // The test-mode texts of each changed frame go to a trace file.
     const std::string trace = dir.file("text-trace.txt");
@@ -338,19 +362,56 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     EXPECT_TRUE(headingShows(notice)) << "the NOTICE heading";
     EXPECT_GT(notice.count(226, 87, 569, 412, text), 1000) << "the notice lines";
 
-    // The attract demo: the replayed race in the city.
+    // Pixels within `tolerance` (summed over the channels) of a colour.
+    const auto near = [](nsMkdata::stRGBA c, int tolerance) {
+        return [c, tolerance](int r, int g, int b) {
+            return std::abs(r - c.r) + std::abs(g - c.g) + std::abs(b - c.b) < tolerance;
+        };
+    };
+
+    // The game logo after the fiction notice: picture 169 fills the middle
+    // of the screen, its text aside.
+    ASSERT_TRUE(waitScreen("clSeqAttractLogoThread", 60)) << log();
+    const auto logoShows = [&](const stPicture& p) {
+        return p.countWide(440, 250, 920, 540, near(nsMkdata::SpriteColor(169), 40)) > 480 * 290 * 7 / 10;
+    };
+    const stPicture gameLogo = GrabUntil(dpy, w, dir.file("logo.ppm"), 60, logoShows);
+    EXPECT_TRUE(logoShows(gameLogo)) << "the game logo";
+
+    // The attract demo opens with its showcase: the showcase background's
+    // yellow (picture 273, pulsing in brightness) over the screen, the first
+    // title letters in the middle, and the showcase car on the background at
+    // the right.
     ASSERT_TRUE(waitScreen("clSeqAttractDemoThread", 60)) << log();
     const auto inDemo = [&] {
         const std::vector<std::string> s = Screens(m_err);
         return !s.empty() && s.back() == "clSeqAttractDemoThread";
     };
-    const auto sceneShows = [&](const stPicture& p) {
-        return inDemo() && p.count(160, 120, 480, 360, text) > 320 * 240 / 4;
+    const nsMkdata::stRGBA back = nsMkdata::SpriteColor(273);
+    // The background's hue at any brightness (its text is a dark shade of it).
+    const auto backHue = [back](int r, int g, int b) {
+        return std::abs(g * back.r - r * back.g) < 10 * back.r &&
+               std::abs(b * back.r - r * back.b) < 10 * back.r;
     };
-    const stPicture demo = GrabUntil(dpy, w, dir.file("demo.ppm"), 60, sceneShows);
-    EXPECT_TRUE(sceneShows(demo)) << "the replayed race";
+    const auto showcaseBack = [&](int r, int g, int b) { return r >= back.r / 2 && backHue(r, g, b); };
+    // The first title letters' yellow (240, 240, 60), told from the
+    // background's by its green.
+    const auto letter = [](int r, int g, int b) { return r > 200 && std::abs(g - r) < 6 && b < 100; };
+    const auto showcaseCar = [&](int r, int g, int b) {
+        return std::max(r, std::max(g, b)) >= 24 && !backHue(r, g, b) && !letter(r, g, b);
+    };
+    const auto showcaseShows = [&](const stPicture& p) {
+        return p.countWide(0, 120, 200, 300, showcaseBack) > 200 * 180 * 9 / 10 &&
+               p.countWide(300, 280, 980, 500, letter) > 680 * 220 / 4 &&
+               p.countWide(1220, 340, 1360, 440, showcaseCar) > 140 * 100 / 3 &&
+               p.countWide(1220, 500, 1360, 600, showcaseBack) > 140 * 100 * 9 / 10;
+    };
+    const stPicture showcase = GrabUntil(dpy, w, dir.file("showcase.ppm"), 60,
+                                         [&](const stPicture& p) { return inDemo() && showcaseShows(p); });
+    EXPECT_TRUE(showcaseShows(showcase)) << "the showcase";
     {
-        // The demo is heard: its music sounds while it runs.
+        // The demo is heard: its music starts with the showcase (its bass on
+        // the piece's root first).
         const size_t from = CaptureFrames(sound.capturePath());
         sleep(2);
         double loudest = 0;
@@ -359,6 +420,34 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
                 loudest, CaptureEnergy(sound.capturePath(), nsMkdata::BgmRootFrequency(piece), from, 96000));
         EXPECT_GT(loudest, 1e-4) << "the attract demo's music";
     }
+
+    // Then the replayed race in the city, with the player's photo in the
+    // marker above the player's car. The first demo after power-on puts demo
+    // photo 2 into the player's photo slot; its ground colour is nowhere in
+    // the city.
+    const nsMkdata::stRGBA ground = [&] {
+        const std::string photo =
+            nsTest::ReadFile(dir.file("data/atract/ghost/camera/jp/atr_movie_photo_2_s.bin"));
+        return photo.size() < 3
+                   ? nsMkdata::stRGBA{0, 0, 0, 0}
+                   : nsMkdata::stRGBA{uint8_t(photo[0]), uint8_t(photo[1]), uint8_t(photo[2]), 255};
+    }();
+    const auto sceneShows = [&](const stPicture& p) {
+        return inDemo() && p.count(160, 120, 480, 360, text) > 320 * 240 / 4 && !showcaseShows(p);
+    };
+    const auto photoAbove = [&](const stPicture& p) {
+        return p.countWide(560, 160, 800, 400, near(ground, 30));
+    };
+    const auto photoElsewhere = [&](const stPicture& p) {
+        return p.countWide(0, 0, 1360, 768, near(ground, 30)) - photoAbove(p);
+    };
+    // A slow build takes minutes over the showcase's 300-frame hold before it.
+    const stPicture demo = GrabUntil(dpy, w, dir.file("demo.ppm"), 240, [&](const stPicture& p) {
+        return sceneShows(p) && photoAbove(p) > 2000;
+    });
+    EXPECT_TRUE(sceneShows(demo)) << "the replayed race";
+    EXPECT_GT(photoAbove(demo), 2000) << "the player's photo above the player's car";
+    EXPECT_LT(photoElsewhere(demo), 200) << "the photo's colour only there";
 
     // The title: the London background's colour and the title model's.
     ASSERT_TRUE(waitScreen("clSeqTitleThread", 120)) << log();
@@ -438,6 +527,30 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
             const double off = CaptureEnergy(sound.capturePath(), f, best, win);
             EXPECT_GT(after, 5 * off) << what << " at " << f << " Hz: " << off << " against " << after;
         }
+    };
+    // The same for two one-shots whose tones lie close together: each leaks
+    // into the other's frequency, so a window counts only where the tone also
+    // stands out from the frequencies 40 Hz beside it.
+    const auto ExpectCue = [&](const std::string& what, double freq, size_t from, int seconds) {
+        const size_t win = 48000 * 6 / 10;
+        const double before = CaptureEnergy(sound.capturePath(), freq, from - std::min(from, win), win);
+        const double floor = std::max(1e-6, 5 * before);
+        double best = 0, beside = 0;
+        bool heard = false;
+        const auto until = tdClock::now() + std::chrono::seconds(seconds);
+        for (size_t at = from; !heard && tdClock::now() < until;) {
+            usleep(100000);
+            for (const size_t end = CaptureFrames(sound.capturePath()); at + win <= end && !heard;
+                 at += win / 4) {
+                const double e = CaptureEnergy(sound.capturePath(), freq, at, win);
+                const double side = std::max(CaptureEnergy(sound.capturePath(), freq - 40, at, win),
+                                             CaptureEnergy(sound.capturePath(), freq + 40, at, win));
+                heard = e > floor && e > 10 * side;
+                if (e > best) best = e, beside = side;
+            }
+        }
+        EXPECT_TRUE(heard) << what << ": at most " << best << " (" << beside << " beside it), " << before
+                           << " before";
     };
     // A service credit and a coin during the title start a play (the game
     // costs two credits). Each brings its tone into the capture: the service
@@ -598,6 +711,39 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         ASSERT_EQ(counts.size(), 2u) << shown;
         EXPECT_EQ(counts[0], "07") << shown;
         EXPECT_LT(counts[1], counts[0]) << shown;
+    }
+
+    ASSERT_TRUE(waitScreen("ENTRY LIST", 480)) << log();
+    {
+        // The entry list: its title picture (250) at the top, the own icon's
+        // badges (353, 759) beside the first place, and at each of the eight
+        // places (two columns of four) an icon's photo and, right of it, a car
+        // on the black ground; nothing between the columns.
+        const size_t listFrom = CaptureFrames(sound.capturePath());
+        const auto lit = [](int r, int g, int b) { return std::max(r, std::max(g, b)) > 30; };
+        const auto listShows = [&](const stPicture& p) {
+            if (p.countWide(110, 45, 160, 90, near(nsMkdata::SpriteColor(250), 40)) < 50 * 45 * 8 / 10 ||
+                p.countWide(150, 152, 200, 168, near(nsMkdata::SpriteColor(353), 40)) < 50 * 16 * 8 / 10 ||
+                p.countWide(150, 185, 200, 225, near(nsMkdata::SpriteColor(759), 40)) < 50 * 40 * 8 / 10 ||
+                p.countWide(470, 100, 690, 700, lit) > 220 * 600 / 100)
+                return false;
+            for (int column = 0; column < 2; ++column)
+                for (int row = 0; row < 4; ++row) {
+                    const int x = 640 * column, y = 150 * row,
+                              car = std::array<int, 4>{155, 295, 450, 595}[row];
+                    if (p.countWide(75 + x, 160 + y, 170 + x, 280 + y, lit) < 95 * 120 * 3 / 4) return false;
+                    const int paint = p.countWide(230 + x, car - 50, 450 + x, car + 50, lit);
+                    if (paint < 220 * 100 * 4 / 10 || paint > 220 * 100 * 9 / 10) return false;
+                }
+            return true;
+        };
+        const stPicture list = GrabUntil(dpy, w, dir.file("entry-list.ppm"), 60, listShows);
+        EXPECT_TRUE(listShows(list)) << "the icons and cars at their list places";
+        // Its shutter closes with the iron shutter's sound, then the "stop"
+        // word, 75 Hz apart (a slow build draws the list for much longer than
+        // ten seconds).
+        ExpectCue("the iron shutter", nsMkdata::OneshotFrequency(27), listFrom, 120);
+        ExpectCue("the shutter's stop word", nsMkdata::OneshotFrequency(24), listFrom, 120);
     }
 
     ASSERT_TRUE(waitScreen("clSeqRaceSingleThread", 480)) << log();
