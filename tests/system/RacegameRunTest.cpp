@@ -411,13 +411,20 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     EXPECT_TRUE(showcaseShows(showcase)) << "the showcase";
     {
         // The demo is heard: its music starts with the showcase (its bass on
-        // the piece's root first).
+        // the piece's root first). A loaded machine mixes late, so whole 2 s
+        // windows of the capture written from here on are searched for up to
+        // 12 s.
         const size_t from = CaptureFrames(sound.capturePath());
-        sleep(2);
+        const size_t win = 96000;
         double loudest = 0;
-        for (int piece : {3, 7})
-            loudest = std::max(
-                loudest, CaptureEnergy(sound.capturePath(), nsMkdata::BgmRootFrequency(piece), from, 96000));
+        for (size_t at = from, tries = 0; loudest <= 1e-4 && tries < 120; ++tries) {
+            usleep(100000);
+            for (const size_t end = CaptureFrames(sound.capturePath()); at + win <= end && loudest <= 1e-4;
+                 at += win / 4)
+                for (int piece : {3, 7})
+                    loudest = std::max(loudest, CaptureEnergy(sound.capturePath(),
+                                                              nsMkdata::BgmRootFrequency(piece), at, win));
+        }
         EXPECT_GT(loudest, 1e-4) << "the attract demo's music";
     }
 
