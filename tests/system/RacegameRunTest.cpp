@@ -383,6 +383,7 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     // title letters in the middle, and the showcase car on the background at
     // the right.
     ASSERT_TRUE(waitScreen("clSeqAttractDemoThread", 60)) << log();
+    const size_t demoFrom = CaptureFrames(sound.capturePath());
     const auto inDemo = [&] {
         const std::vector<std::string> s = Screens(m_err);
         return !s.empty() && s.back() == "clSeqAttractDemoThread";
@@ -411,13 +412,13 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     EXPECT_TRUE(showcaseShows(showcase)) << "the showcase";
     {
         // The demo is heard: its music starts with the showcase (its bass on
-        // the piece's root first). A loaded machine mixes late, so whole 2 s
-        // windows of the capture written from here on are searched for up to
-        // 12 s.
-        const size_t from = CaptureFrames(sound.capturePath());
+        // the piece's root first). A slow build shows the showcase seconds
+        // after the music began, and a loaded machine mixes late, so whole
+        // 2 s windows of the capture from the demo's start on are searched,
+        // for up to 12 s more.
         const size_t win = 96000;
         double loudest = 0;
-        for (size_t at = from, tries = 0; loudest <= 1e-4 && tries < 120; ++tries) {
+        for (size_t at = demoFrom, tries = 0; loudest <= 1e-4 && tries < 120; ++tries) {
             usleep(100000);
             for (const size_t end = CaptureFrames(sound.capturePath()); at + win <= end && loudest <= 1e-4;
                  at += win / 4)
