@@ -165,10 +165,6 @@ inline void SetConfigValue(const std::string& file, const std::string& key, cons
     std::ofstream(file) << out.str();
 }
 
-}  // namespace nsTest
-
-namespace nsTest {
-
 // One "start NAME" line of the frame loop: the screen and the program's
 // uptime (seconds) at which it started.
 struct stScreenStart {

@@ -130,13 +130,7 @@ stPicture Grab(Display* dpy, Window w, const std::string& dump) {
 // The screens the frame loop started, in order, from its "start NAME" lines.
 std::vector<std::string> Screens(const std::string& log) {
     std::vector<std::string> out;
-    std::istringstream in(nsTest::ReadFile(log));
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("[seq", 0) != 0) continue;
-        const size_t at = line.find("] start ");
-        if (at != std::string::npos) out.push_back(line.substr(at + 8));
-    }
+    for (const nsTest::stScreenStart& s : nsTest::ScreenStarts(nsTest::ReadFile(log))) out.push_back(s.name);
     return out;
 }
 

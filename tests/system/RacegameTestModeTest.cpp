@@ -162,12 +162,7 @@ protected:
     // The screens the frame loop started in this power-on, from its "start NAME" lines.
     std::vector<std::string> Screens() const {
         std::vector<std::string> out;
-        std::istringstream in(Log());
-        std::string line;
-        while (std::getline(in, line)) {
-            const size_t at = line.find("] start ");
-            if (line.rfind("[seq", 0) == 0 && at != std::string::npos) out.push_back(line.substr(at + 8));
-        }
+        for (const nsTest::stScreenStart& s : nsTest::ScreenStarts(Log())) out.push_back(s.name);
         if (out.empty()) out.push_back("");
         return out;
     }
