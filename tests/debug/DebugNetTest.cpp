@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <boost/filesystem.hpp>
+
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,7 +32,10 @@ using nsTest::stFakeJoyState;
 constexpr int GROUP = 32;
 
 // Steps the link each frame (the game's frame loop does this through its
-// peers), and presses decide once the screen shows its result.
+// peers), and presses decide once the screen shows its result and every
+// cabinet of the run has shown its own: a cabinet that left at once would be
+// lost to a slower one still checking, as when an operator leaves a cabinet
+// before the others are done.
 class clLinkPumpThread : public clFiber {
 public:
     void Run(void*) {
@@ -38,7 +44,7 @@ public:
             usleep(sm_sleep_us);
             if (sm_joy) {
                 const auto* screen = nsDebugTest::FindFiber<clDebugNetThread>();
-                const bool done = screen && screen->ConnectEnd() && ++m_after_end > 3;
+                const bool done = screen && screen->ConnectEnd() && AllEnded() && ++m_after_end > 3;
                 sm_joy->Push(JS_EVENT_BUTTON, 1, done && (m_after_end & 1) ? 1 : 0);
                 if (screen) {
                     for (int i = 0; i < 4; ++i) sm_states[i] = screen->State(i);
@@ -64,16 +70,36 @@ public:
     static inline int sm_peer = -1;
     static inline int sm_jump = -1;
     static inline int sm_zero_frames = 0;
+    // Where the cabinets of a run mark their check's end, and how many there are.
+    static inline std::string sm_meet;
+    static inline int sm_id = 0;
+    static inline int sm_cabinets = 1;
 
 private:
+    // Marks this cabinet's end once; true when all have marked theirs or 60 s
+    // have passed since (then the lines tell what was missing).
+    bool AllEnded() {
+        if (sm_meet.empty()) return true;
+        if (!m_marked) {
+            std::ofstream(sm_meet + "/end" + std::to_string(sm_id) + "-" + std::to_string(getpid()));
+            m_marked = true;
+            m_mark_time = std::chrono::steady_clock::now();
+        }
+        int n = 0;
+        for (boost::filesystem::directory_iterator it(sm_meet), end; it != end; ++it)
+            n += it->path().filename().string().rfind("end", 0) == 0;
+        return n >= sm_cabinets || std::chrono::steady_clock::now() - m_mark_time > std::chrono::seconds(60);
+    }
     int m_after_end = 0;
     int m_last = 0;
+    bool m_marked = false;
+    std::chrono::steady_clock::time_point m_mark_time;
 };
 
 // One cabinet: the frame loop's neighbours, a link object with this
 // identity, and the link test through its entry. Its standard output goes to
 // out.txt; the screen's last states to result.txt.
-int LinkCabinet(int id, int total, int peer = -1) {
+int LinkCabinet(int id, int total, int peer = -1, const std::string& meet = "", int cabinets = 1) {
     const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || dup2(out, 1) < 0) return 97;
     clResultFile res("result.txt");
@@ -99,6 +125,9 @@ int LinkCabinet(int id, int total, int peer = -1) {
         clLinkPumpThread::sm_joy = &joy;
         clLinkPumpThread::sm_sleep_us = 1000;
         clLinkPumpThread::sm_peer = peer;
+        clLinkPumpThread::sm_meet = meet;
+        clLinkPumpThread::sm_id = id;
+        clLinkPumpThread::sm_cabinets = cabinets;
         if (app->CreateFiber<clLinkPumpThread>()) r = SeqDebugFMerowNet(0);
         for (int i = 0; i < 4; ++i) res.put("state" + std::to_string(i), clLinkPumpThread::sm_states[i]);
         res.put("conflict", clLinkPumpThread::sm_conflict);
@@ -133,9 +162,13 @@ bool RunCabinets(const std::vector<stCabinet>& cabinets, std::vector<std::string
         dirs.push_back(root.file("cab" + std::to_string(i)));
         nsNetTest::MakeCabinetDir(dirs.back());
     }
+    const std::string meet = root.file("meet");
+    boost::filesystem::create_directories(meet);
+    const int count = int(cabinets.size());
     for (size_t i = 0; i < cabinets.size(); ++i) {
         const stCabinet c = cabinets[i];
-        pids.push_back(lab.spawn(int(i), dirs[i], [c] { return LinkCabinet(c.id, c.total); }));
+        pids.push_back(
+            lab.spawn(int(i), dirs[i], [c, meet, count] { return LinkCabinet(c.id, c.total, -1, meet, count); }));
     }
     bool ok = true;
     for (size_t i = 0; i < cabinets.size(); ++i) ok = lab.wait(pids[i], seconds) == 0 && ok;
