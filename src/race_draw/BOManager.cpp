@@ -17,6 +17,7 @@
 #include "game/LineManager.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
+#include "race_draw/AttractState.h"
 #include "race_draw/BOHydrant.h"
 #include "race_draw/BOKinds.h"
 #include "race_draw/BOPieceKinds.h"
@@ -386,6 +387,8 @@ void clBOManager::Draw(const clCourseLight* light) {
     const clLineManager* line = clLineManager::getInstance();
     const int P = line ? line->GetPointData(OwnEntry(game))->pointIndex : 0;
     const int N = line ? static_cast<int>(line->m_pointCount) : 0;
+    // The showcase's objects stand and fly wherever its recording puts them.
+    const bool showcase = nsRaceDrawAttract::ProductDemo();
     applied = -999;
     for (int k = 0; k < m_selfDrawCount; ++k) {
         const int j = m_selfDrawList[k];
@@ -393,10 +396,10 @@ void clBOManager::Draw(const clCourseLight* light) {
         if (!o || !o->Visible() || !o->m_alive) continue;
         if (o->m_flags & BO_FLAG_SELF_DRAW) {
             if (o->m_flags & BO_FLAG_DONE) continue;
-        } else if (!InView(*o, Q, back)) {
+        } else if (!showcase && !InView(*o, Q, back)) {
             continue;
         }
-        if (!InWindow(m_objectPoints[j], P, N)) continue;
+        if (!showcase && !InWindow(m_objectPoints[j], P, N)) continue;
         if (light && o->m_lightIndex != applied) {
             if (dm) dm->drawAlphaMesh();
             ApplyLight(*light, o->m_lightIndex);

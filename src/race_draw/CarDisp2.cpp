@@ -7,6 +7,7 @@
 #include "draw/DrawObject.h"
 #include "draw/DrawSwitch.h"
 #include "graphics/MatrixStack.h"
+#include "race_draw/AttractState.h"
 #include "race_draw/CarData.h"
 #include "race_draw/CarDispPimpl.h"
 #include "race_draw/CarTextureMerge.h"
@@ -18,9 +19,8 @@ namespace {
 
 bool ValidTire(int t) { return t >= 0 && t < clCarDispInterface::TIRE_MAX; }
 
-// The attract sequence's product demo shows every car at full detail; its
-// flag lives in the game-flow object, which this program does not build yet.
-bool ProductDemo() { return false; }
+// The attract sequence's product demo shows every car at full detail.
+bool ProductDemo() { return nsRaceDrawAttract::ProductDemo(); }
 
 clCarConstructParam EnvRule(clCarConstructParam p) {
     const clConfig* c = clConfig::getInstance();

@@ -6,6 +6,7 @@
 #include "common/CSVObject.h"
 #include "common/ImageResourceManager.h"
 #include "common/Random.h"
+#include "race_draw/AttractState.h"
 #include "system/GameHooks.h"
 
 namespace {
@@ -24,6 +25,7 @@ int StoreInRange(int v, int count) { return v >= 0 && v < count ? v : 0; }
 clAtractGame::clAtractGame() {
     nsAttractConsole::pBgVariant = [] { return &getInstance()->m_bgId; };
     nsAttractConsole::pMovieIndex = [] { return int(getInstance()->m_photoIndex); };
+    nsRaceDrawAttract::pProductDemo = [] { return getInstance()->m_productDemo; };
     m_musicChoice = Rand::Get(0, 2);
     if (clImageResourceManager* images = clImageResourceManager::getInstance()) {
         images->load(273, false);
@@ -42,6 +44,7 @@ clAtractGame::clAtractGame() {
 clAtractGame::~clAtractGame() {
     nsAttractConsole::pBgVariant = nullptr;
     nsAttractConsole::pMovieIndex = nullptr;
+    nsRaceDrawAttract::pProductDemo = nullptr;
     m_list.clear();
 }
 

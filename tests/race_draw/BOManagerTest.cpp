@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/BreakObjectNames.h"
 #include "common/CSVObject.h"
 #include "common/CSVObjectManager.h"
 #include "common/GroundColl.h"
@@ -514,6 +515,7 @@ TEST_F(BreakObjectRace, GeneratedPlacementPlacesObjectsOnEveryCity) {
 // Drawing with real models under Mesa: instanced stacks of at most 20, at
 // most 50 stacks a frame, and the objects reaching the screen.
 #include "draw/DrawScene.h"
+#include "race_draw/AttractState.h"
 
 namespace {
 
@@ -599,6 +601,48 @@ TEST(BreakObjectDraw, StacksHoldTwentyAndStopAtFifty) {
     race.DrawSetup();
     EXPECT_EQ(race.GetDrawStack(0).count, 20);
     EXPECT_EQ(race.GetDrawStack(1).light, 21);
+    clBOManager::Initialize();
+}
+
+// The showcase draws its objects wherever its recording puts them: while the
+// attract demo's product showcase runs, a self-drawn object outside the car's
+// activity window along the course is drawn all the same.
+TEST(BreakObjectDraw, TheShowcaseDrawsItsObjectsOutsideTheActivityWindow) {
+    nsTest::clDrawScene scene;
+    RG_REQUIRE_GL(scene);
+    std::string error;
+    // A letter object of two blocks: not one mesh, so no instanced row; it
+    // draws itself.
+    nsMkdata::stModelDesc letter = Cone();
+    letter.nodes[0].meshes.push_back(nsTest::ColouredBox(2, 1, 1, 1, 1, 0));
+    scene.write(std::string("data/model/effect/destroy_object/") + BreakObjectModelName(31) + ".bin", letter);
+    ASSERT_TRUE(nsMkdata::WriteDataFile(".", kTable, nsMkdata::BreakObjectCsv(), error));
+    clCSVObjectManager cache(8u);
+    ASSERT_TRUE(nsMkdata::WriteDataFile(".", kChicago, nsMkdata::BreakObjectPlacementFile({{31, {0, -3, -20}, 0, 4}}),
+                                        error));
+    clBO_Base::sm_camera.identity();
+    clBOManager::Initialize();
+    clGame game;
+    game.m_course = GAME_COURSE_CHICAGO;
+    clLineManager line{GAME_COURSE_CHICAGO};
+    clBOManager m;
+    ASSERT_EQ(m.GetSelfDrawCount(), 1);
+    // Only the count matters to the window; the line holds no points. The car
+    // stands on point 0.
+    line.m_pointCount = 360;
+    static bool showcase = false;
+    nsRaceDrawAttract::pProductDemo = [] { return showcase; };
+    for (int point : {0, 100}) {
+        for (bool on : {false, true}) {
+            m.m_objectPoints[0] = point;
+            showcase = on;
+            scene.clear();
+            m.Draw(nullptr);
+            EXPECT_EQ(LitPixels() > 100, point == 0 || on) << "point " << point << " showcase " << on;
+        }
+    }
+    nsRaceDrawAttract::pProductDemo = nullptr;
+    line.m_pointCount = 0;
     clBOManager::Initialize();
 }
 

@@ -252,7 +252,7 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
             .write(reinterpret_cast<const char*>(window), sizeof window);
         const std::string path = dir.file("data/atract/product_param.csv");
         std::string param = nsTest::ReadFile(path);
-        const size_t records = param.find(",0,399,320,");
+        const size_t records = param.find(",0,332,320,");
         ASSERT_NE(records, std::string::npos) << param;
         param.replace(records, 11, ",0,2,320,");
         std::ofstream(path, std::ios::binary) << param;
@@ -374,8 +374,10 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
 
     // The attract demo opens with its showcase: the showcase background's
     // yellow (picture 273, pulsing in brightness) over the screen, the first
-    // title letters in the middle, and the showcase car on the background at
-    // the right.
+    // title letters in the middle, the showcase's street objects standing in a
+    // row across it (the pink letter objects and the orange big cone). The
+    // car shows from its slow point on, which this shortened showcase does not
+    // reach.
     ASSERT_TRUE(waitScreen("clSeqAttractDemoThread", 60)) << log();
     const size_t demoFrom = CaptureFrames(sound.capturePath());
     const auto inDemo = [&] {
@@ -392,14 +394,13 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     // The first title letters' yellow (240, 240, 60), told from the
     // background's by its green.
     const auto letter = [](int r, int g, int b) { return r > 200 && std::abs(g - r) < 6 && b < 100; };
-    const auto showcaseCar = [&](int r, int g, int b) {
-        return std::max(r, std::max(g, b)) >= 24 && !backHue(r, g, b) && !letter(r, g, b);
-    };
+    const auto letterObject = [](int r, int g, int b) { return r > 170 && g < 110 && b > 70 && b < 190; };
+    const auto cone = [](int r, int g, int b) { return r > 190 && g > 50 && g < 150 && b < 60; };
     const auto showcaseShows = [&](const stPicture& p) {
         return p.countWide(0, 120, 200, 300, showcaseBack) > 200 * 180 * 9 / 10 &&
                p.countWide(300, 280, 980, 500, letter) > 680 * 220 / 4 &&
-               p.countWide(1220, 340, 1360, 440, showcaseCar) > 140 * 100 / 3 &&
-               p.countWide(1220, 500, 1360, 600, showcaseBack) > 140 * 100 * 9 / 10;
+               p.countWide(0, 340, 1180, 470, letterObject) > 8000 &&
+               p.countWide(1170, 350, 1250, 450, cone) > 300;
     };
     const stPicture showcase = GrabUntil(dpy, w, dir.file("showcase.ppm"), 60,
                                          [&](const stPicture& p) { return inDemo() && showcaseShows(p); });

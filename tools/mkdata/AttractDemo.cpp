@@ -31,10 +31,13 @@ constexpr float kPlayerKmh = 172.0f;
 constexpr float kRivalKmh[7] = {166, 168, 170, 174, 176, 178, 180};
 constexpr int kProductRecords = 400;
 constexpr int kProductKey = 320, kStageRecord = 330;
+// Past the key the car crawls at a fiftieth of a record a frame: ending 12
+// records after it gives about five seconds of slow motion.
+constexpr int kProductLast = kProductKey + 12;
 // The showcase steps through the objects' entries only from its key record on,
-// from entry 0 and ever slower (about 80 entries in all), so their flight
-// starts a few entries in.
-constexpr int kThrowEntry = 6;
+// from entry 0 and ever slower (about 12 entries to its end), so their flight
+// starts two entries in and is fast: in slow motion it still shows.
+constexpr int kThrowEntry = 2;
 constexpr int kPhotoW = 120, kPhotoH = 160;
 
 template <class T>
@@ -144,24 +147,64 @@ void ProductPlace(const std::string& product, int record, float* p) {
     p[0] = d.mBody.m[12], p[1] = d.mBody.m[13], p[2] = d.mBody.m[14];
 }
 
-// 13 objects standing in a row beside the car's path, thrown up on ballistic
-// arcs from entry kThrowEntry on.
-std::string BreakObjectMatrices(const float* start) {
+// The showcase stage in world units (decimetres). The title letters stand at
+// the camera's target, 2 m beside where the car is at the stage record, turned
+// as the demo turns them (0.44 about the vertical): the camera faces them
+// from 16 m on the side of the car's path away from them, so the car passes
+// between. The objects stand in a row 3 m behind the letters.
+struct stStage {
+    float at[3];      // the car at the stage record
+    float target[3];  // where the camera looks, the letters' place
+    float eye[3];
+    float row[3];   // the way the letters and the objects run
+    float away[3];  // from the camera towards the letters, level
+};
+
+stStage ProductStage(const std::string& product) {
+    stStage s;
+    float before[3];
+    ProductPlace(product, kStageRecord, s.at);
+    ProductPlace(product, kStageRecord - 20, before);
+    float fx = s.at[0] - before[0], fz = s.at[2] - before[2];
+    const float len = std::sqrt(fx * fx + fz * fz);
+    if (len < 1.0f) fx = 0.0f, fz = 1.0f;  // a car that did not move: along z
+    else fx /= len, fz /= len;
+    const float side[3] = {fz, 0.0f, -fx};
+    const float turn = 0.44f;
+    s.row[0] = std::cos(turn), s.row[1] = 0.0f, s.row[2] = std::sin(turn);
+    float front[3] = {-std::sin(turn), 0.0f, std::cos(turn)};
+    // The camera on the far side of the path from the letters.
+    if (front[0] * side[0] + front[2] * side[2] > 0.0f) front[0] = -front[0], front[2] = -front[2];
+    for (int k = 0; k < 3; ++k) {
+        s.target[k] = s.at[k] + 20.0f * side[k];
+        s.eye[k] = s.target[k] + 160.0f * front[k];
+        s.away[k] = -front[k];
+    }
+    s.target[1] += 8.0f, s.eye[1] += 30.0f;
+    return s;
+}
+
+// 13 objects standing 1.9 m apart in a row behind the title letters, blown up
+// and away on ballistic arcs from entry kThrowEntry on.
+std::string BreakObjectMatrices(const stStage& st) {
     std::string out;
     for (int f = 0; f < kProductRecords; ++f)
         for (int i = 0; i < 13; ++i) {
             clMatrix44f m;
-            float x = start[0] + 4.0f, y = start[1], z = start[2] + 6.0f * static_cast<float>(i - 6);
+            const float along = 19.0f * static_cast<float>(i - 6);
+            float back = 30.0f, y = st.at[1];
             if (f >= kThrowEntry) {
                 const float t = static_cast<float>(f - kThrowEntry) / 60.0f;
-                const float up = 9.0f + 0.7f * static_cast<float>(i % 4);
-                y += up * t - 0.5f * 9.8f * t * t;
-                if (y < start[1]) y = start[1];
-                x += (3.0f + static_cast<float>(i % 3)) * t;
-                const float a = 2.0f * t * static_cast<float>(1 + i % 5);
+                const float up = 280.0f + 20.0f * static_cast<float>(i % 4);
+                y += up * t - 0.5f * 98.0f * t * t;
+                if (y < st.at[1]) y = st.at[1];
+                back += (80.0f + 30.0f * static_cast<float>(i % 3)) * t;
+                const float a = 6.0f * t * static_cast<float>(1 + i % 5);
                 m.m[0] = std::cos(a), m.m[1] = std::sin(a), m.m[4] = -std::sin(a), m.m[5] = std::cos(a);
             }
-            m.m[12] = x, m.m[13] = y, m.m[14] = z;
+            m.m[12] = st.target[0] + st.away[0] * back + st.row[0] * along;
+            m.m[13] = y;
+            m.m[14] = st.target[2] + st.away[2] * back + st.row[2] * along;
             Put(out, m);
         }
     return out;
@@ -245,21 +288,21 @@ bool WriteAttractDemo(const std::string& root, std::string& error) {
         return false;
 
     const std::string product = ProductRecording();
-    // The stage is where the car comes into view: the objects stand there and
-    // the camera looks at it.
-    float start[3];
-    ProductPlace(product, kStageRecord, start);
+    const stStage st = ProductStage(product);
+    const float* start = st.at;
+    const float* eye = st.eye;
+    const float* target = st.target;
     char line[512];
     std::snprintf(line, sizeof line,
                   "fov,eye_x,eye_y,eye_z,target_x,target_y,target_z,first,last,key,bg_angle,bg_height\n"
                   "0.8,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,0,%d,%d,0.0,%.2f\n"
                   "bg\n"
                   "1.0,1.0,1.0,1.0,0.0\n",
-                  start[0] - 12.0f, start[1] + 3.0f, start[2] + 10.0f, start[0], start[1] + 1.0f, start[2],
-                  kProductRecords - 1, kProductKey, start[1]);
+                  eye[0], eye[1], eye[2], target[0], target[1], target[2],
+                  kProductLast, kProductKey, start[1]);
     if (!WriteDataFile(root, "data/atract/product_player.bin", product, error) ||
         !WriteDataFile(root, "data/atract/product_param.csv", line, error) ||
-        !WriteDataFile(root, "data/atract/break_object_mat/break_object_mat.bin", BreakObjectMatrices(start),
+        !WriteDataFile(root, "data/atract/break_object_mat/break_object_mat.bin", BreakObjectMatrices(st),
                        error))
         return false;
 

@@ -95,12 +95,13 @@ stMotionDesc Motion(const std::string& name, float frames, int track, float from
     return m;
 }
 
+// Blocks of 1.2 x 1.6 m (world units are decimetres), side by side.
 std::vector<stMeshDesc> LetterBlocks(int count, float y) {
     std::vector<stMeshDesc> meshes;
     for (int i = 0; i < count; ++i) {
-        stMeshDesc b = BoxMesh(1.2f, 1.6f, 0.4f, 0);
+        stMeshDesc b = BoxMesh(12.0f, 16.0f, 4.0f, 0);
         for (std::size_t v = 0; v < b.positions.size(); v += 3) {
-            b.positions[v] += 1.6f * (i - (count - 1) * 0.5f);
+            b.positions[v] += 16.0f * (i - (count - 1) * 0.5f);
             b.positions[v + 1] += y;
         }
         meshes.push_back(b);
@@ -116,7 +117,7 @@ bool WriteAttractModels(const std::string& root, std::string& error) {
     const stModelDesc cone = Animated("big_cone", {BoxMesh(4.0f, 6.0f, 4.0f, 0)}, {"big_cone_moji.dds"});
     // The letter blocks grow from nothing to their size.
     const stModelDesc moji1 = Animated("moji1", LetterBlocks(5, 0.0f), {"moji1_col.dds"});
-    const stModelDesc moji2 = Animated("moji2", LetterBlocks(7, -2.0f), {"moji2_col.dds"});
+    const stModelDesc moji2 = Animated("moji2", LetterBlocks(7, -20.0f), {"moji2_col.dds"});
     stModelDesc bottle;
     bottle.materials = {Unlit(0)};
     bottle.textures = {"bottle_col.dds"};

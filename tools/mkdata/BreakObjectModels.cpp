@@ -71,7 +71,7 @@ stRGB3 KindColour(int type) {
         case 30:
             return {0.80f, 0.05f, 0.05f};  // telephone box
         default:
-            return {0.95f, 0.90f, 0.20f};  // letters
+            return {0.90f, 0.20f, 0.45f};  // letters
     }
 }
 

@@ -23,8 +23,10 @@
 #include "game/ghost/GhostHooks.h"
 #include "game/ghost/GhostManagerHooks.h"
 #include "graphics/FrameBufferObject.h"
+#include "race_draw/BOManager.h"
 #include "race_draw/CarFBOManagerHooks.h"
 #include "screenrun/ScreenPage.h"
+#include "seq/AtractGame.h"
 #include "seq/util/menu/common/MenuObjectHooks.h"
 #include "system/Application.h"
 #include "system/Coin.h"
@@ -257,6 +259,8 @@ int main(int argc, char** argv) {
     nsGameHooks::pMenuObjectsDraw = &DrawEntriesThenMenuObjects;
     nsProgramEntry::CreateSaveDirectories(std::cout);
     ExchangeImageFileNames();
+    clAtractGame::InstallHooks();
+    nsGameHooks::pInitializeBreakObjects = &clBOManager::Initialize;
     nsGameHooks::pInitializeLines = &clLineManager::Initialize;
     if (nsSystemSetup::SetupStage(false, false) != nsSystemSetup::SETUP_OK) return 1;
 

@@ -577,7 +577,8 @@ void clSeqAttractDemoThread::Run(void*) {
     }
     if (clDrawManager* dm = clDrawManager::getInstance()) dm->depthWriteDefault = false;
     m_raceScene->SetMapAnd2dDrawFlag(false);
-    m_raceScene->SetBreakObjectDrawFlag(false);
+    // The break objects stay drawn: the showcase places and lights its 13
+    // objects through them, and they would otherwise never be seen.
     m_raceScene->SetupFirst();
     Yield();
     s.drawOff = true;

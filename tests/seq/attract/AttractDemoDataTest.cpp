@@ -112,14 +112,15 @@ TEST_F(AttractDemoDataTest, TheGeneratedRaceLoadsByteForByte) {
     EXPECT_EQ(d.cameraRun.size(), d.replayCameraRun.size());
     EXPECT_EQ(d.hudRun.rival.size(), static_cast<std::size_t>(n));
     for (int r = 0; r < 11; ++r) EXPECT_EQ(d.rivalPresent[r], r < 7) << r;
-    // The showcase: 400 records, its window and 13 break-object lists of 400 frames.
+    // The showcase: 400 records, its window and 13 break-object lists.
     EXPECT_EQ(d.productFrameCount, 400u);
     EXPECT_EQ(d.product.breakFirstFrame, 0);
-    EXPECT_EQ(d.product.breakLastFrame, 399);
+    EXPECT_EQ(d.product.breakLastFrame, 332);
     EXPECT_EQ(d.product.productKeyFrame, 320);
     EXPECT_FLOAT_EQ(d.product.fov, 0.8f);
     EXPECT_TRUE(d.ShowcasePlayable());
-    for (const auto& list : d.breakObjectMats) EXPECT_EQ(list.size(), 400u);
+    // The object lists cover the showcase's first to its last record.
+    for (const auto& list : d.breakObjectMats) EXPECT_EQ(list.size(), 333u);
     // The cars race: the player moves through the window and the rivals are near it.
     const float* a = d.playerRun.disp.front().mBody.m;
     const float* b = d.playerRun.disp.back().mBody.m;

@@ -69,9 +69,9 @@ TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
     m_attract->m_bgId = 0;
     {
         // The showcase ends a few records after its slow point (the sample
-        // slows down to its last record for a minute).
+        // slows down to its last record for seconds).
         std::string param = nsTest::ReadFile(m_dir.file("data/atract/product_param.csv"));
-        const std::size_t at = param.find(",0,399,320,");
+        const std::size_t at = param.find(",0,332,320,");
         ASSERT_NE(at, std::string::npos) << param;
         param.replace(at, 11, ",0,324,320,");
         std::ofstream(m_dir.file("data/atract/product_param.csv"), std::ios::binary) << param;
@@ -83,8 +83,9 @@ TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
     ASSERT_NE(demo, nullptr);
     ASSERT_TRUE(demo->Data().Playable());
     const std::vector<stSlowParam> slowRows = demo->Data().cues.slowList;
-    // Switches as the run finds them: the showcase turns them off, the replay
-    // gets each back from its own saved value.
+    // Switches as the run finds them: the showcase turns them off but for the
+    // break objects (its own objects are among them), the replay gets each
+    // back from its own saved value.
     clEffectManager* fx = clEffectManager::getInstance();
     ASSERT_NE(fx, nullptr);
     fx->m_bloom_enable = true;
@@ -109,7 +110,7 @@ TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
             drifted = drifted || m_attract->m_productDrift;
             lettersStarted = lettersStarted || demo->DemoFont().motion1()->getFrame() > 0;
             switchesOff = switchesOff && !fx->m_bloom_enable && !fx->m_lens_flare_enable &&
-                          !demo->Scene()->GetBreakObjectDrawFlag();
+                          demo->Scene()->GetBreakObjectDrawFlag();
             demo->Draw();
             continue;
         }
@@ -409,11 +410,11 @@ TEST_F(SeqAttractDemoTest, EachRenderSwitchComesBackFromItsOwnSavedValue) {
         };
         set(want);
         fx->SetPostEffectEnable(false);
-        // All off for the run's first frame.
+        // All off for the run's first frame, the break objects left as they are.
         Step();
         EXPECT_FALSE(fx->m_lens_flare_enable || fx->m_bloom_enable || demo->Scene()->GetMapAnd2dDrawFlag() ||
-                     demo->Scene()->GetBreakObjectDrawFlag() || drawManager.depthWriteDefault ||
-                     fx->GetPostEffectEnable());
+                     drawManager.depthWriteDefault || fx->GetPostEffectEnable());
+        EXPECT_EQ(demo->Scene()->GetBreakObjectDrawFlag(), want[kBreakObject]);
         // Each back for the replay, the post effects on (they are saved as on).
         for (int guard = 0; guard < 20 && demo->DemoFrame() <= demo->Data().frame + 2; ++guard) Step();
         ASSERT_GT(demo->DemoFrame(), demo->Data().frame + 2);
