@@ -31,11 +31,15 @@ clAtractGame::clAtractGame() {
         images->load(273, false);
         images->load(488, false);
     }
+    LoadProductBgCsv();
+}
+
+void clAtractGame::LoadProductBgCsv() {
     clCSVObject csv(kProductParamPath);
     if (!csv.isOpen()) return;
     for (int i = 0; i < 9; ++i) {
         const std::string& cell = csv.getCellOrEmpty(kProductCells[i].x, kProductCells[i].y);
-        // A missing cell keeps its default.
+        // A missing cell keeps its value.
         float v = 0.0f;
         if (!cell.empty() && strToFloat(&v, cell.c_str(), int(cell.size()))) m_productBg[i] = v;
     }

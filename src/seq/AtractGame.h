@@ -21,6 +21,9 @@ public:
     // Loads images 273 and 488 and, when the product table opens, its floats.
     clAtractGame();
     ~clAtractGame();
+    // The product background's nine values from the product table; a table
+    // that does not open, or a missing cell, changes nothing.
+    void LoadProductBgCsv();
 
     // Copies attract ids announced by a linked cabinet; a value outside its
     // range stores 0.

@@ -311,6 +311,20 @@ clSeqAttractDemoThread::clSeqAttractDemoThread(const char* root)
     s.wheelRow = s.demoCar;
     s.wheelRowNext = (s.demoCar + 1) % clAttractDemoData::kDemoCars;
 
+    // The showcase's first record and view are the scene's from the start.
+    if (!m_data.productRun.disp.empty() && !m_data.productRun.effect.empty())
+        m_raceScene->SetCarParam(s.playerSlot, m_data.productRun.disp.front(), m_data.productRun.effect.front());
+    if (clAtractGame* a = Attract()) a->LoadProductBgCsv();
+    {
+        const auto& product = m_data.product;
+        clMatrix44f view;
+        CreateLookAtMatrix(&view, product.eye[0], product.eye[1], product.eye[2], product.target[0],
+                           product.target[1], product.target[2], 0, 1, 0);
+        m_raceScene->SetCameraParam(static_cast<float>(static_cast<double>(product.fov) * 57.29577951308232),
+                                    kFarClip, 0.1f);
+        m_raceScene->SetViewMatrix(view);
+    }
+
     // The showcase objects stand on their first recorded matrices from the
     // start; an object without a recording stays where it was placed.
     if (clBOManager* bo = m_raceScene->GetBoManager()) {

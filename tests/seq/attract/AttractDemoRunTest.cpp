@@ -12,21 +12,25 @@ constexpr int kCreditDigit0 = 722, kCreditSlash = 1174;  // the credit display's
 constexpr int kFirstRivalPhoto = 2331;                      // the photo of rival entry 4; 4..10 follow
 
 bool Lettering(nsMkdata::stRGBA p) { return p.r > 200 && p.g > 200 && p.b < 100; }
-bool Lit(nsMkdata::stRGBA p) { return p.r + p.g + p.b > 60; }
+bool LetterObject(nsMkdata::stRGBA p) { return p.r > 170 && p.g < 110 && p.b > 70 && p.b < 190; }
+bool Cone(nsMkdata::stRGBA p) { return p.r > 190 && p.g > 50 && p.g < 150 && p.b < 60; }
+bool Background(nsMkdata::stRGBA p) { return p.r > 150 && p.g > 130 && p.b < 100; }
 bool Sky(nsMkdata::stRGBA p) { return p.b > 120 && p.b > p.r + 20 && p.b > p.g; }
 bool Road(nsMkdata::stRGBA p) { return p.r > 50 && p.r < 110 && std::abs(p.r - p.b) < 12 && std::abs(p.r - p.g) < 12; }
 
-// The demo's picture reaches the screen: the showcase's title letters in a
-// row and its car on the right, then (a run without the showcase recording,
-// which goes straight to the replay) the recorded race in the city under the
-// recorded camera, with the player's car in front of it.
+// The demo's picture reaches the screen: the showcase's title letters over
+// its background and its street objects standing in a row, then (a run
+// without the showcase recording, which goes straight to the replay) the
+// recorded race in the city under the recorded camera, with the player's car
+// in front of it.
 TEST_F(AttractDemoRunTest, ShowcaseAndReplayFramesAreDrawn) {
     const std::vector<nsTest::stShot> showcase = Shots("attract_demo", 62, {60});
     ASSERT_TRUE(showcase[0].ok());
     const nsTest::stShot& s = showcase[0];
     EXPECT_GT(s.count(300, 280, 980, 500, 8, Lettering), 400) << "title letters";
-    EXPECT_GT(s.count(1220, 340, 1360, 440, 4, Lit), 20) << "showcase car";
-    EXPECT_EQ(s.count(0, 0, 300, 200, 8, Lit), 0) << "nothing over the dark background";
+    EXPECT_GT(s.count(0, 340, 1180, 470, 4, LetterObject), 200) << "the row of letter objects";
+    EXPECT_GT(s.count(1170, 350, 1250, 450, 4, Cone), 20) << "the big cone at its end";
+    EXPECT_GT(s.count(0, 100, 300, 200, 8, Background), 400) << "the showcase background";
     // The shot's entries hold what the demo itself drew: the credit display
     // (the screen's own sprite layer), and no race console markers yet.
     nsTest::ExpectImages(s, {kCreditDigit0, kCreditSlash}, {}, "showcase");
