@@ -106,7 +106,7 @@ TEST_F(AttractDemoObjectTest, ConeLetteringIsSwappedAndASharedEntryKeepsItsTextu
 
 TEST_F(AttractDemoObjectTest, TitleLettersHoldTheFirstPoseThenShowOnlyTheSecondUntilItEnds) {
     clAttractDemoFont font;
-    font.SetMat(At(0, 1, -14));
+    font.SetMat(At(0, 10, -60));
     EXPECT_EQ(Frame([&] { font.Draw(); }), 0) << "nothing before Start1";
     font.Start1();
     RunToEnd(font.motion1(), [&] { font.Update(); });
