@@ -19,14 +19,18 @@ bool Sky(nsMkdata::stRGBA p) { return p.b > 120 && p.b > p.r + 20 && p.b > p.g; 
 bool Road(nsMkdata::stRGBA p) { return p.r > 50 && p.r < 110 && std::abs(p.r - p.b) < 12 && std::abs(p.r - p.g) < 12; }
 
 // The demo's picture reaches the screen: the showcase's title letters over
-// its background and its street objects standing in a row, then (a run
-// without the showcase recording, which goes straight to the replay) the
-// recorded race in the city under the recorded camera, with the player's car
-// in front of it.
+// its background and its street objects standing in a row, later flying up
+// in slow motion, then (a run without the showcase recording, which goes
+// straight to the replay) the recorded race in the city under the recorded
+// camera, with the player's car in front of it.
 TEST_F(AttractDemoRunTest, ShowcaseAndReplayFramesAreDrawn) {
-    const std::vector<nsTest::stShot> showcase = Shots("attract_demo", 62, {60});
+    const std::vector<nsTest::stShot> showcase = Shots("attract_demo", 722, {60, 720});
     ASSERT_TRUE(showcase[0].ok());
+    ASSERT_TRUE(showcase[1].ok());
     const nsTest::stShot& s = showcase[0];
+    // Past the key record the objects fly up out of their row.
+    EXPECT_LT(s.count(0, 200, 1180, 340, 4, LetterObject), 20) << "the letter objects stand at first";
+    EXPECT_GT(showcase[1].count(0, 200, 1180, 340, 4, LetterObject), 300) << "the letter objects fly up";
     EXPECT_GT(s.count(300, 280, 980, 500, 8, Lettering), 400) << "title letters";
     EXPECT_GT(s.count(0, 340, 1180, 470, 4, LetterObject), 200) << "the row of letter objects";
     EXPECT_GT(s.count(1170, 350, 1250, 450, 4, Cone), 20) << "the big cone at its end";
