@@ -85,6 +85,16 @@ bool LinkGroupAgreed() {
     return !g || g->m_linkGroupAgree;
 }
 
+// The showcase's view: looking from its eye to its target, upright, with its
+// field of view (radians, given to the scene in degrees).
+void ShowProductView(clRaceScene& scene, const clAttractDemoData::stProductParam& product) {
+    clMatrix44f view;
+    CreateLookAtMatrix(&view, product.eye[0], product.eye[1], product.eye[2], product.target[0], product.target[1],
+                       product.target[2], 0, 1, 0);
+    scene.SetCameraParam(static_cast<float>(static_cast<double>(product.fov) * 57.29577951308232), kFarClip, 0.1f);
+    scene.SetViewMatrix(view);
+}
+
 // The title letters' world matrix: rotations about x, y and z and a scale of
 // 1.8, placed at the product target.
 clMatrix44f TitleLettersMatrix(const float* target) {
@@ -315,15 +325,7 @@ clSeqAttractDemoThread::clSeqAttractDemoThread(const char* root)
     if (!m_data.productRun.disp.empty() && !m_data.productRun.effect.empty())
         m_raceScene->SetCarParam(s.playerSlot, m_data.productRun.disp.front(), m_data.productRun.effect.front());
     if (clAtractGame* a = Attract()) a->LoadProductBgCsv();
-    {
-        const auto& product = m_data.product;
-        clMatrix44f view;
-        CreateLookAtMatrix(&view, product.eye[0], product.eye[1], product.eye[2], product.target[0],
-                           product.target[1], product.target[2], 0, 1, 0);
-        m_raceScene->SetCameraParam(static_cast<float>(static_cast<double>(product.fov) * 57.29577951308232),
-                                    kFarClip, 0.1f);
-        m_raceScene->SetViewMatrix(view);
-    }
+    ShowProductView(*m_raceScene, m_data.product);
 
     // The showcase objects stand on their first recorded matrices from the
     // start; an object without a recording stays where it was placed.
@@ -1040,11 +1042,7 @@ bool clSeqAttractDemoThread::ProductDemo() {
             OneshotPlay(kOneshotStop);
             stopVoicePending = false;
         }
-        clMatrix44f view;
-        CreateLookAtMatrix(&view, product.eye[0], product.eye[1], product.eye[2], product.target[0],
-                           product.target[1], product.target[2], 0, 1, 0);
-        m_raceScene->SetCameraParam(product.fov * kRadToDeg, kFarClip, 0.1f);
-        m_raceScene->SetViewMatrix(view);
+        ShowProductView(*m_raceScene, product);
         if (game) game->m_carParam = s.carParam;
         // The recording ends the showcase: never a record past the last one held.
         if (index > last || static_cast<std::size_t>(index) >= run.disp.size()) return !s.battleSeen;
