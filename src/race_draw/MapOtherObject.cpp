@@ -14,7 +14,7 @@
 #include "draw/QVTexture.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
-#include "race_draw/standin/EffectManager.h"
+#include "race_draw/EffectManager.h"
 
 namespace {
 

@@ -151,6 +151,10 @@ clApplication::~clApplication() {
     // The fiber slots are reaped by the fiber manager's destructor.
 }
 
+void clApplication::SetupMonitor3DSettingToEffectManager() {
+    if (nsGameHooks::pSetupMonitor3DSettingToEffectManager) nsGameHooks::pSetupMonitor3DSettingToEffectManager();
+}
+
 clDateTime clApplication::GetDate() const { return clDateTime(); }
 
 void clApplication::RegisterDrawFiber(clFiber* fiber) {

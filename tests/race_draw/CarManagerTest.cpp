@@ -16,7 +16,7 @@
 #include "race_draw/CarManager.h"
 #include "EffectDoubles.h"
 #include "race_draw/CourseLight.h"
-#include "race_draw/standin/EffectManager.h"
+#include "race_draw/EffectManager.h"
 #include "system/LightControl.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "draw/Monitor3D.h"
 #include "game/LineManager.h"
 #include "race_draw/Map.h"
-#include "race_draw/standin/EffectManager.h"
+#include "race_draw/EffectManager.h"
 #include "race_draw/standin/ShadowManager.h"
 #include "seq/RaceSceneResourceManager.h"
 #include "seq/SceneFixture.h"
@@ -22,6 +22,7 @@
 #include "graphics/GL.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "common/ScreenSize.h"
+#include "common/ShaderManager.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(clSceneTest, AttractHasNoTrafficAndLeavesTheLamps) {
         clRaceScene scene(p);
         scene.StartRace();
         for (int i = 0; i < 3; ++i) scene.Update();
-        EXPECT_EQ(nsStandinLog::Count("clOtherCarManager::clOtherCarManager"), 0);
+        EXPECT_FALSE(scene.GetOtherCarManager());
         EXPECT_EQ(k->getLampView(), 15);
         EXPECT_EQ(k->getLampNitro(), 15);
     }
@@ -150,6 +151,7 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     clRaceScene scene(RaceParam());
     // Without area data the map pass draws the sky model alone.
     clMap::SetDrawObserver([](const clDrawObject*, void*) { nsStandinLog::Add("clMap model"); }, nullptr);
+    clEffectManager::SetStepObserver([](const char* step, void*) { nsStandinLog::Add(step); }, nullptr);
     int hookCalls = 0;
     scene.m_draw_hook = [](void* n) {
         ++*static_cast<int*>(n);
@@ -211,6 +213,7 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     EXPECT_FALSE(console->bgmReadied);
     EXPECT_EQ(nsStandinLog::Count("clMap model"), 1);
     clMap::SetDrawObserver(nullptr, nullptr);
+    clEffectManager::SetStepObserver(nullptr, nullptr);
 }
 
 TEST_F(clSceneTest, StereoscopicSwitchZeroUsesTheConfigurationOfSwitchTwo) {
@@ -314,6 +317,10 @@ TEST_F(clSceneTest, TheRoadShowsThroughTheMainScreenBufferWhichHasNoDepth) {
     clLightControl lights;
     m_game->m_course = GAME_COURSE_CHICAGO;
 
+    // The effect hub draws only with its programs.
+    for (const char* w : {"shader/resource", "shader/resource/effect", "shader/resource/menu"})
+        ASSERT_TRUE(nsMkdata::Write(w, ".", error)) << error;
+    clShaderManager shaders;
     stFrameBufferObjectParam table[FBO_MAX];
     std::copy(FBOParam, FBOParam + FBO_MAX, table);
     const int screen[4] = {SCREEN_W, SCREEN_H, SCREEN_RENDER_W, SCREEN_RENDER_H};

@@ -25,7 +25,7 @@
 #include "draw/DrawMotion.h"
 #include "draw/Monitor3D.h"
 #include "race_draw/BOManager.h"
-#include "race_draw/standin/EffectManager.h"
+#include "race_draw/EffectManager.h"
 #include "seq/attract/SeqAttractDemo.h"
 
 namespace {
