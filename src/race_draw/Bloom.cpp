@@ -193,7 +193,7 @@ void clBloom::Draw(int, int sceneDepth, int view) {
     nsEffectScreen::stPassState s = nsEffectScreen::ScreenState();
     nsEffectScreen::SetUnit(s.texture, 0, result->getColorTexture());
     nsEffectScreen::Enter(s);
-    rs->SetActiveTexture(0);
+    rs->SetActiveTexture(GL_TEXTURE0);
     glGenerateMipmapEXT(GL_TEXTURE_2D);
     nsEffectScreen::Leave();
     rs->Pop();

@@ -73,10 +73,15 @@ void PopMatrices() {
 void DrawQuad(unsigned texture) {
     clDrawScreen quad = clDrawScreen::POLY_DATA;
     quad.texture = static_cast<int>(texture);
-    quad.drawVertices();
+    DrawQuad(quad);
 }
 
-void DrawQuad(const clDrawScreen& quad) { quad.drawVertices(); }
+void DrawQuad(const clDrawScreen& quad) {
+    // Immediate drawing elsewhere leaves its own current colour behind: send
+    // the one the render state holds for this pass.
+    if (const clRenderState* rs = clRenderState::getInstance()) glColor4fv(rs->GetColorState().color);
+    quad.drawVertices();
+}
 
 bool Ready() { return clRenderState::getInstance() && clMatrixStack::getInstance(); }
 

@@ -2,7 +2,6 @@
 // the nitro settings) on a table of small fixtures, and the nitro settings'
 // write-back.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -37,7 +36,8 @@ struct stCourseCase {
 
 const stCourseCase kCourseCases[] = {
     {"sections in any order, keys and titles at their own cells",
-     "<<tone-mapping>>\n,,Param\n,Enable,1\n<<data>>\nStartPoint,,5\nEndPoint,,9\n<<end-data>>\n<<end-tone-mapping>>\n"
+     "<<tone-mapping>>\n,,Param\n,Enable,1\n<<data>>\nStartPoint,,5\nEndPoint,,9\n<<end-data>>\n<<end-tone-"
+     "mapping>>\n"
      "x,<<bloom>>\n,,,Param1,Param2,Param3\n,SkyColor,,0.5,0.25,0.125\n,Enable,,2\n<<end-bloom>>\n"
      "<<fog>>\nParam1,Param2,Param3\n0.1,0.2,0.3,Color\n3000,,,Near\n<<end-fog>>\n"
      "<<color-control>>\n,,Param\n,Gamma,1.5\nContrast,,0.25\n<<end-color-control>>\n",
@@ -57,7 +57,8 @@ const stCourseCase kCourseCases[] = {
      },
      false},
     {"Enable -1, 0 and 2",
-     "<<color-control>>\nKey,Param\nEnable,-1\n<<end-color-control>>\n<<fog>>\nKey,Param1\nEnable,0\n<<end-fog>>\n"
+     "<<color-control>>\nKey,Param\nEnable,-1\n<<end-color-control>>\n<<fog>>\nKey,Param1\nEnable,0\n<<end-"
+     "fog>>\n"
      "<<bloom>>\nKey,Param1\nEnable,2\n<<end-bloom>>\n",
      [](const stCourseEffectParam& p) {
          EXPECT_FALSE(p.useColorControl);
@@ -67,7 +68,8 @@ const stCourseCase kCourseCases[] = {
      false},
     {"frame counts read as integers, a one-point row, rows in file order",
      "<<tone-mapping>>\nKey,Param\nEnable,0\n<<data>>\nStartPoint,7\nEndPoint,7\nFocusOut,30.5\nRate,0.5\n"
-     "<<end-data>>\n<<data>>\nStartPoint,6\nEndPoint,20\n<<end-data>>\n<<data>>\n<<end-data>>\n<<end-tone-mapping>>\n",
+     "<<end-data>>\n<<data>>\nStartPoint,6\nEndPoint,20\n<<end-data>>\n<<data>>\n<<end-data>>\n<<end-tone-"
+     "mapping>>\n",
      [](const stCourseEffectParam& p) {
          EXPECT_FALSE(p.toneMapEnable);
          ASSERT_EQ(p.rows.size(), 3u);
@@ -97,10 +99,8 @@ const stCourseCase kCourseCases[] = {
          EXPECT_FLOAT_EQ(p.contrast, 0.0f);
      },
      false},
-    {"a section without its end marker is not read",
-     "<<color-control>>\nKey,Param\nGamma,2\n",
-     [](const stCourseEffectParam& p) { EXPECT_FLOAT_EQ(p.gamma, 1.0f); },
-     false},
+    {"a section without its end marker is not read", "<<color-control>>\nKey,Param\nGamma,2\n",
+     [](const stCourseEffectParam& p) { EXPECT_FLOAT_EQ(p.gamma, 1.0f); }, false},
     {"a short key line keeps the default",
      "<<fog>>\nKey,,,Param1,Param2,Param3\nNear,,,500\nFar\nColor,,,0.5,0.5\n<<end-fog>>\n",
      [](const stCourseEffectParam& p) {
@@ -112,8 +112,7 @@ const stCourseCase kCourseCases[] = {
      true},
     {"a section without its column title keeps the defaults",
      "<<bloom>>\nKey,Value\nDispersionRev,3\n<<end-bloom>>\n",
-     [](const stCourseEffectParam& p) { EXPECT_FLOAT_EQ(p.dispersionRev, 6.0f); },
-     true},
+     [](const stCourseEffectParam& p) { EXPECT_FLOAT_EQ(p.dispersionRev, 6.0f); }, true},
 };
 
 TEST(CourseEffectParamTest, FixtureTable) {
@@ -205,9 +204,9 @@ TEST(EffectNitroDataTest, ViewsClampsAndIntegerKeys) {
 }
 
 TEST(EffectNitroDataTest, ShortLinesAndMissingTitlesKeepTheValues) {
-    std::unique_ptr<clCSVObject> csv(Table(
-        "<<1stview>>\n<<system>>\nKey,,Param\nPattern,7\n<<end-system>>\n"
-        "<<dashline>>\nKey,Value\nMaxRate,0.9\n<<end-dashline>>\n<<end-1stview>>\n"));
+    std::unique_ptr<clCSVObject> csv(
+        Table("<<1stview>>\n<<system>>\nKey,,Param\nPattern,7\n<<end-system>>\n"
+              "<<dashline>>\nKey,Value\nMaxRate,0.9\n<<end-dashline>>\n<<end-1stview>>\n"));
     clEffectNitroData data;
     testing::internal::CaptureStderr();
     data.Load(*csv, "fixture/nitro-short.csv");

@@ -193,9 +193,10 @@ const char* const kReductionGauss =
     "}\n";
 
 const char* const kMotionBlur =
-    "// rgb = (base * base_alpha + blur * blur_alpha) / (base_alpha + blur_alpha), alpha = vertex alpha *\n"
-    "// min(1, base_alpha + blur_alpha): the scene (unit 0) and the previous output (unit 1, read nearer\n"
-    "// the centre) weighted; both weights 0 give black with alpha 0.\n"
+    "// The scene (unit 0) weighs ws = base_alpha (1 - blur_alpha), the previous output (unit 1, read\n"
+    "// nearer the centre) wp = blur_alpha: rgb = (base ws + blur wp) / (ws + wp), alpha = vertex alpha *\n"
+    "// min(1, ws + wp). During a boost the streaks keep 84 % of the last pass; afterwards the scene's\n"
+    "// weight is 0 and the trail fades by its alpha. Both weights 0 give black with alpha 0.\n"
     "uniform sampler2D base_tex;\n"
     "uniform sampler2D blur_tex;\n"
     "uniform float base_alpha;\n"
@@ -203,8 +204,9 @@ const char* const kMotionBlur =
     "void main() {\n"
     "    vec3 base = texture2D(base_tex, gl_TexCoord[0].st).rgb;\n"
     "    vec3 blur = texture2D(blur_tex, gl_TexCoord[1].st).rgb;\n"
-    "    float w = base_alpha + blur_alpha;\n"
-    "    vec3 c = w > 0.0 ? (base * base_alpha + blur * blur_alpha) / w : vec3(0.0);\n"
+    "    float ws = base_alpha * (1.0 - blur_alpha);\n"
+    "    float w = ws + blur_alpha;\n"
+    "    vec3 c = w > 0.0 ? (base * ws + blur * blur_alpha) / w : vec3(0.0);\n"
     "    gl_FragColor = vec4(c, gl_Color.a * min(w, 1.0));\n"
     "}\n";
 
