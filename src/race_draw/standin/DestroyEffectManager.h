@@ -35,10 +35,12 @@ public:
                    int lightIndex,
                    float value);  // starts nothing
     clEffectFfw* GetFfw(int i) { return i >= 0 && i < 2 ? &m_ffw[i] : nullptr; }
+    const clVector3f& GetLastCameraAxis() const { return m_axis; }
     const stSlot& GetSlot(int i) const { return m_slot[i < 0 ? 0 : (i >= SLOT_COUNT ? SLOT_COUNT - 1 : i)]; }
 
 private:
     enGameCourseId m_course;
+    clVector3f m_axis;
     clEffectFfw m_ffw[2];
     stSlot m_slot[SLOT_COUNT];
 };

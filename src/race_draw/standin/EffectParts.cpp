@@ -77,7 +77,7 @@ bool clNitroFireManager::AddAfterFireObject(const stAfterFireParticle&) { return
 
 void clEffectFfw::Set(const clVector3f& position) { m_position = position; }
 clDestroyEffectManager::clDestroyEffectManager(enGameCourseId course) : m_course(course) {}
-void clDestroyEffectManager::Update(int, const clVector3f&) {}
+void clDestroyEffectManager::Update(int, const clVector3f& cameraAxis) { m_axis = cameraAxis; }
 void clDestroyEffectManager::Draw() { nsStandinLog::Add("clDestroyEffectManager::Draw"); }
 void clDestroyEffectManager::DrawReductionBuffer() {
     nsStandinLog::Add("clDestroyEffectManager::DrawReductionBuffer");
