@@ -331,6 +331,12 @@ const stDOFEffectParam* clEffectManager::GetNitroDOFParameter(bool firstPerson) 
 void clEffectManager::SetNitroEffectParam(const stNitroEffectParam& p, bool firstPerson) {
     m_nitro[firstPerson ? 0 : 1] = p;
 }
+void clEffectManager::SetNitroEffectParam(const stNitroEffectParam* p, bool firstPerson) {
+    if (p) SetNitroEffectParam(*p, firstPerson);
+}
+void clEffectManager::SetNitroDOFParameter(const stDOFEffectParam* p, bool firstPerson) {
+    if (p) SetNitroDOFParameter(*p, firstPerson);
+}
 const stNitroEffectParam& clEffectManager::GetNitroEffectParam(bool firstPerson) const {
     return m_nitro[firstPerson ? 0 : 1];
 }

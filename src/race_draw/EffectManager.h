@@ -103,6 +103,9 @@ public:
     void SetNitroDOFParameter(const stDOFEffectParam& p, bool firstPerson);
     const stDOFEffectParam* GetNitroDOFParameter(bool firstPerson) const;
     void SetNitroEffectParam(const stNitroEffectParam& p, bool firstPerson);
+    // The stereoscopic menu's forms; a null record changes nothing.
+    void SetNitroEffectParam(const stNitroEffectParam* p, bool firstPerson);
+    void SetNitroDOFParameter(const stDOFEffectParam* p, bool firstPerson);
     const stNitroEffectParam& GetNitroEffectParam(bool firstPerson) const;
     void SetNitroBlur(float strength);
     void SetBlurParameter(float strength, float size);

@@ -207,6 +207,9 @@ const stDOFEffectParam& clEffectNitroData::GetNitroDOFParam(bool firstPerson) co
 void clEffectNitroData::SetNitroParam(const stNitroEffectParam& p, bool firstPerson) const {
     std::memcpy(firstPerson ? &m_p->nitro1st : &m_p->nitro3rd, &p, sizeof p);
 }
+void clEffectNitroData::SetNitroParam(const stNitroEffectParam* p, bool firstPerson) const {
+    if (p) SetNitroParam(*p, firstPerson);
+}
 const stNitroEffectParam& clEffectNitroData::GetNitroParam(bool firstPerson) const {
     return firstPerson ? m_p->nitro1st : m_p->nitro3rd;
 }

@@ -72,6 +72,7 @@ public:
     void SetNitroDOFParam(const stDOFEffectParam& p, bool firstPerson) const;
     const stDOFEffectParam& GetNitroDOFParam(bool firstPerson) const;
     void SetNitroParam(const stNitroEffectParam& p, bool firstPerson) const;
+    void SetNitroParam(const stNitroEffectParam* p, bool firstPerson) const;  // null: nothing
     const stNitroEffectParam& GetNitroParam(bool firstPerson) const;
 
     struct stPimpl;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "draw/DrawObject.h"
 #include "draw/Monitor3D.h"
 #include "glrecorder/GLRecorder.h"
 #include "mkdata/ModelContainer.h"
@@ -549,6 +550,52 @@ TEST_F(clEffectGLTest, TheCompositeLeavesNoProgramStateOrMatrixChanged) {
             for (int e = 0; e < 16; ++e) EXPECT_EQ((*m_ms->GetMatrix(k))[e], m[k][e]) << k;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+TEST_F(clEffectGLTest, BlurAndBloomTakeTurnsOnAlternateFrames) {
+    std::string error;
+    ASSERT_TRUE(nsMkdata::WriteDataFile(".", "data/model/stage/chicago/chi_sky.bin", SkyBox(500), error));
+    clEffectManager& h = Hub(GAME_COURSE_CHICAGO);
+    h.m_bloom_enable = true;
+    stNitroEffectParam n = h.GetNitroEffectParam(false);
+    n.BlurRate = 1.0f;
+    h.SetNitroEffectParam(n, false);
+    EXPECT_EQ(h.GetBlur()->GetTargets().GetMain()->getWidth(), 320);  // half the build-time screen
+    EXPECT_EQ(h.GetBlur()->GetTargets().GetMain()->getHeight(), 240);
+    const unsigned blur = m_shaders->getShader(SHADER_BLUR)->getProgram();
+    const unsigned glow = m_shaders->getShader(SHADER_BLOOM_SKYDOOM)->getProgram();
+    for (int f = 0; f < 4; ++f) {
+        h.SetBlurParameter(1.0f, 0.5f);
+        h.Update(-1, clVector3f(0, 0, 1));
+        Perspective();
+        nsGLRecorder::Start();
+        Frame([] {});
+        nsGLRecorder::Stop();
+        const bool even = (h.GetFrameCounter() & 1) == 0;
+        EXPECT_EQ(nsGLRecorder::Count("glUseProgram", blur) > 0, even) << f;
+        EXPECT_EQ(nsGLRecorder::Count("glUseProgram", glow) > 0, !even) << f;
+    }
+}
+
+TEST_F(clEffectGLTest, MissingSkyDomeAndDepthModelLeaveTheirPassesOut) {
+    ASSERT_EQ(std::remove(clEffectManager::NY_DEPTH_PATH), 0);
+    clEffectManager& h = Hub(GAME_COURSE_NEW_YORK);  // neither file here
+    EXPECT_FALSE(h.GetBloom()->HasSky());
+    EXPECT_FALSE(h.GetOtherDepth());
+    h.m_bloom_enable = true;
+    h.SetBloomParameter(true, 3, 3, 1, 1, 1, 1, clVector3f(1, 1, 1));
+    for (int f = 0; f < 2; ++f) {
+        h.Update(-1, clVector3f(0, 0, 1));
+        Ortho();
+        Frame(Greys);
+    }
+    EXPECT_NEAR(At(Picture(), 64, 64), 64, 2) << "no glow without a dome";
+    // With the generated model the depth pass has its boxes.
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("model/effect", ".", error)) << error;
+    Hub(GAME_COURSE_NEW_YORK);
+    ASSERT_TRUE(m_hub->GetOtherDepth());
+    EXPECT_TRUE(m_hub->GetOtherDepth()->object->root);
 }
 
 }  // namespace
