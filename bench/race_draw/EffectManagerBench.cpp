@@ -101,16 +101,17 @@ struct stBed {
     std::unique_ptr<clShaderManager> m_shaders;
 };
 
-void Flags(clEffectManager& h, bool on) {
-    h.m_nitro_dof = on;
-    h.m_bloom_enable = on;
-    h.m_lens_flare_enable = on;
-    h.SetToneMapParameter(on);
-    h.GetToneMapping()->SetRate(on ? 0.6f : 1.0f);
+// The composite flags of a mask (8 DOF, 4 bloom, 2 tone, 1 blur); 16 adds the lens flare.
+void Flags(clEffectManager& h, int mask) {
+    h.m_nitro_dof = mask & 8;
+    h.m_bloom_enable = mask & 4;
+    h.m_lens_flare_enable = mask & 16;
+    h.SetToneMapParameter(mask & 2);
+    h.GetToneMapping()->SetRate(mask & 2 ? 0.6f : 1.0f);
     stNitroEffectParam n = h.GetNitroEffectParam(false);
     n.BlurRate = 1.0f;
     h.SetNitroEffectParam(n, false);
-    h.SetBlurParameter(on ? 1.0f : 0.0f, 0.6f);
+    h.SetBlurParameter(mask & 1 ? 1.0f : 0.0f, 0.6f);
     h.SetPostEffectEnable(true);
 }
 
@@ -123,16 +124,17 @@ void Frame(stBed& bed, clEffectManager& h) {
     h.DrawFrameBuffer();
 }
 
-// arg 0: flags off / on; arg 1: glFinish after each frame.
+// arg 0: the flags (31 all on, 0 all off); arg 1: glFinish after each frame.
 void BM_EffectFrame(benchmark::State& state) {
     stBed& bed = stBed::Get();
     if (!bed.m_ok) {
         state.SkipWithError("no GL bed");
         return;
     }
-    const bool on = state.range(0) != 0, finish = state.range(1) != 0;
+    const int mask = static_cast<int>(state.range(0));
+    const bool finish = state.range(1) != 0;
     clEffectManager h(GAME_COURSE_CHICAGO);
-    Flags(h, on);
+    Flags(h, mask);
     for (int i = 0; i < 4; ++i) Frame(bed, h);
     glFinish();
     nsGLRecorder::Start();
@@ -143,7 +145,7 @@ void BM_EffectFrame(benchmark::State& state) {
     glFinish();
     for (auto _ : state) {
         h.Update(-1, clVector3f(0, 0, 1));
-        h.SetBlurParameter(on ? 1.0f : 0.0f, 0.6f);
+        h.SetBlurParameter(mask & 1 ? 1.0f : 0.0f, 0.6f);
         Frame(bed, h);
         if (finish) glFinish();
     }
@@ -151,11 +153,16 @@ void BM_EffectFrame(benchmark::State& state) {
     state.counters["composite"] = h.GetLastCompositeIndex();
 }
 BENCHMARK(BM_EffectFrame)
-    ->ArgNames({"on", "finish"})
+    ->ArgNames({"flags", "finish"})
     ->Args({0, 0})
-    ->Args({1, 0})
+    ->Args({31, 0})
     ->Args({0, 1})
+    ->Args({31, 1})
+    ->Args({8, 1})
+    ->Args({4, 1})
+    ->Args({2, 1})
     ->Args({1, 1})
+    ->Args({16, 1})
     ->Unit(benchmark::kMicrosecond);
 
 // The hub's frame step over 200 tone rows while a boost runs: no GL call.

@@ -60,7 +60,8 @@ void clEffectManager::SetStepObserver(tdStepObserver observer, void* data) {
 }
 
 bool clEffectManager::IsReady() const {
-    return clShaderManager::getInstance() && GetSceneTarget() && GetCompositeTarget() && nsEffectScreen::Ready();
+    return clShaderManager::getInstance() && GetSceneTarget() && GetCompositeTarget() &&
+           nsEffectScreen::Ready();
 }
 
 void clEffectManager::BeginScene() {
@@ -102,8 +103,13 @@ void clEffectManager::DrawParticle() {
     m_destroy->DrawReductionBuffer();
     m_nitro_fire->DrawReductionParticle();
     SetUseShaderFlag(shader);
-    m_reduction->Unbind();
-    m_reduction->Flip();
+    // Only the smoke layers draw into the reduced buffer: while they hold no
+    // particle its blur and overlay would leave the scene as it is.
+    const bool smoke = m_smoke->GetBufferUsed(clSmokeManager::LAYER_START) > 0 ||
+                       m_smoke->GetBufferUsed(clSmokeManager::LAYER_TIRE) > 0 ||
+                       (m_course_index == 4 && m_smoke->GetBufferUsed(clSmokeManager::LAYER_SNOW) > 0);
+    m_reduction->Unbind(smoke);
+    if (smoke) m_reduction->Flip();
 
     if (m_course_index == 3) m_smoke->Draw(clSmokeManager::LAYER_FULL);
     m_nitro_fire->DrawParticle();

@@ -89,13 +89,13 @@ void clReductionBuffer::Bind(const clFrameBufferObject& scene, float rate) {
     p.draw.setUniform1f(2, (rate - 1.0f) * 0.7f);
 }
 
-void clReductionBuffer::Unbind() {
+void clReductionBuffer::Unbind(bool blur) {
     stPimpl& p = *m_p;
     if (!p.pushed) return;
     clRenderState* rs = clRenderState::getInstance();
     clFrameBufferObject* r = p.Reduced();
     clFrameBufferObject* g = p.blur.GetShared();
-    if (r && !g) {
+    if (r && (!g || !blur)) {
         p.draw.unbind();
         r->unbind();
     } else if (r) {

@@ -20,7 +20,9 @@ public:
     void ResetMultiBuffer(int screens, int width, int height);
     // rate: the tone map's current rate, which tints the particles.
     void Bind(const clFrameBufferObject& scene, float rate);
-    void Unbind();
+    // blur false: the particles drew nothing, so there is nothing to soften
+    // or lay over the scene; only the state is given back (Flip is then skipped).
+    void Unbind(bool blur = true);
     void Flip();
     // The reduced target (the countdown one while the start countdown runs).
     clFrameBufferObject* GetBuffer() const;

@@ -235,6 +235,19 @@ TEST_F(clEffectGLTest, TheReducedBufferBlendsSoftensAndTintsBySmoke) {
         EXPECT_EQ(clEnvironmentSource::get(), &h);
         EXPECT_EQ(h.getEnvironmentTexture(), r.GetBuffer()->getColorTexture());
     }
+    // Through the hub with no smoke in the pools: the scene copy for the
+    // environment map is made, the blur and overlay are left out.
+    clEffectManager& h = Hub();
+    Ortho();
+    nsGLRecorder::Start();
+    Frame(Greys);
+    nsGLRecorder::Stop();
+    EXPECT_EQ(nsGLRecorder::Count("glUseProgram", m_shaders->getShader(SHADER_REDUCTION_COPY)->getProgram()),
+              1);
+    EXPECT_EQ(nsGLRecorder::Count("glUseProgram", m_shaders->getShader(SHADER_REDUCTION_GAUSS)->getProgram()),
+              0);
+    EXPECT_EQ(At(Picture(), 32, 32), 64);
+    (void)h;
     m_hub.reset();
     EXPECT_EQ(clEnvironmentSource::get(), nullptr);
 }
@@ -583,6 +596,7 @@ TEST_F(clEffectGLTest, MissingSkyDomeAndDepthModelLeaveTheirPassesOut) {
     EXPECT_FALSE(h.GetBloom()->HasSky());
     EXPECT_FALSE(h.GetOtherDepth());
     h.m_bloom_enable = true;
+    h.SetUseColorControl(false);  // New York's settings would change the greys
     h.SetBloomParameter(true, 3, 3, 1, 1, 1, 1, clVector3f(1, 1, 1));
     for (int f = 0; f < 2; ++f) {
         h.Update(-1, clVector3f(0, 0, 1));
