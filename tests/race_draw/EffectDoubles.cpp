@@ -14,8 +14,7 @@ std::vector<stShadow>& Shadows() {
     return s;
 }
 stShadow* Slot(int slot) {
-    return slot >= 0 && slot < static_cast<int>(Shadows().size()) ? &Shadows()[static_cast<size_t>(slot)]
-                                                                  : nullptr;
+    return slot >= 0 && slot < static_cast<int>(Shadows().size()) ? &Shadows()[static_cast<size_t>(slot)] : nullptr;
 }
 }  // namespace
 
