@@ -39,6 +39,7 @@ public:
     void ReleaseCarLight(clCarLightDrawHandle* handle);
     clOtherCarLightDrawHandle CreateOtherCarLight();  // always the empty handle
     void ReleaseOtherCarLight(clOtherCarLightDrawHandle* handle);
+    bool IsDay() const { return m_day; }
 
 private:
     bool m_day;

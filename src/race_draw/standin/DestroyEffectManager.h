@@ -36,6 +36,7 @@ public:
                    float value);  // starts nothing
     clEffectFfw* GetFfw(int i) { return i >= 0 && i < 2 ? &m_ffw[i] : nullptr; }
     const clVector3f& GetLastCameraAxis() const { return m_axis; }
+    enGameCourseId GetCourse() const { return m_course; }
     const stSlot& GetSlot(int i) const { return m_slot[i < 0 ? 0 : (i >= SLOT_COUNT ? SLOT_COUNT - 1 : i)]; }
 
 private:

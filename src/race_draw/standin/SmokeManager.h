@@ -20,6 +20,8 @@ public:
     bool AddReductionSmoke(const stReductionSmoke& smoke, enLayer layer);  // always false
     bool AddObject(const stParticleObject& object, enLayer layer);         // always false
     int GetBufferUsed(enLayer layer) const;                                // 0, -1 outside 0..3
+    bool IsSanFrancisco() const { return m_san_francisco; }
+    bool IsNewYork() const { return m_new_york; }
 
 private:
     bool m_san_francisco, m_new_york;
