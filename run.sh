@@ -15,7 +15,30 @@ rg_configure_and_build
 BUILD=$(cd "$RG_BUILD_DIR" && pwd)
 WORK_DIR=${RACEGAME_WORK_DIR:-$PWD/work}
 mkdir -p "$WORK_DIR/screenshot"
+# Settings the in-game menus saved (they differ from what the last start wrote)
+# survive the fresh sample data.
+SAVED_SETTINGS="csv/monitor_3d.csv csv/effect/nitro.csv"
+KEEP_DIR="$WORK_DIR/.kept"
+rm -rf "$KEEP_DIR"
+for f in $SAVED_SETTINGS; do
+    if [ -f "$WORK_DIR/data/$f" ] && [ -f "$WORK_DIR/.written/$f" ] &&
+        ! cmp -s "$WORK_DIR/data/$f" "$WORK_DIR/.written/$f"; then
+        mkdir -p "$(dirname "$KEEP_DIR/$f")" && cp "$WORK_DIR/data/$f" "$KEEP_DIR/$f"
+    fi
+done
 "$BUILD/tools/mkdata/mkdata" "$WORK_DIR"
+for f in $SAVED_SETTINGS; do
+    if [ -f "$KEEP_DIR/$f" ]; then cp "$KEEP_DIR/$f" "$WORK_DIR/data/$f"; fi
+done
+# RACEGAME_STEREO=TYPE (SIDE_BY_SIDE, LINE_BY_LINE, VMJ_RRLLL, VMJ_RRRLL, VMJ_RRMLL,
+# VMJ_R2RMLL2, NFV) starts with stereo on at 3D-NORMAL on that monitor type.
+if [ -n "${RACEGAME_STEREO:-}" ]; then
+    sed -i -e "s|^USE_3D,[^,]*,|USE_3D,TRUE,|" -e "s|^SWITCH_TYPE,[^,]*,|SWITCH_TYPE,3D-NORMAL,|" \
+        -e "s|^TYPE,[^,]*,|TYPE,$RACEGAME_STEREO,|" "$WORK_DIR/data/csv/monitor_3d.csv"
+fi
+for f in $SAVED_SETTINGS; do
+    mkdir -p "$(dirname "$WORK_DIR/.written/$f")" && cp "$WORK_DIR/data/$f" "$WORK_DIR/.written/$f"
+done
 if [ -f "$BUILD/src/pcmdrv/libpcmdrv.so" ]; then
     cp "$BUILD/src/pcmdrv/libpcmdrv.so" "$WORK_DIR/pcmdrv.dll"
 fi

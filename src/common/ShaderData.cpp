@@ -167,7 +167,7 @@ const stShaderParam ShaderData[SHADER_MAX] = {
     {"monitor_3d_nfv_1st_pass.vert",
      "0",
      "monitor_3d_nfv_1st_pass.frag",
-     {"depth_texture", "depth_focus", "depth_max", "depth_level", U5, U6, U7, U8, U9, U10}},
+     {"depth_texture", "depth_focus", "depth_max", "depth_level", "depth_clip", U6, U7, U8, U9, U10}},
     {"monitor_3d_nfv_2nd_pass.vert",
      "0",
      "monitor_3d_nfv_2nd_pass.frag",

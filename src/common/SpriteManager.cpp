@@ -1,5 +1,7 @@
 #include "common/SpriteManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "common/MatrixBuilder.h"
 #include "common/ScreenSize.h"
 #include "common/SpriteEnvironmentManager.h"
+#include "common/SpriteStereo.h"
 #include "common/UseProgram.h"
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
@@ -62,6 +65,39 @@ int HandleOf(int image) {
 
 }  // namespace
 
+// The stereoscopic display's values for one draw of a list.
+struct stStereoDraw {
+    bool on = false;  // the display exists, 3D is on and in effect
+    bool nfv = false;
+    float ratio2D = 0.0f;
+    float layer[5] = {};
+    float parallax = 0.0f;
+};
+
+// The depth ratio a record's layer gives: its own depth on the free-depth layer.
+float LayerRatio(const stStereoDraw& st, const clSpriteManager::stDrawEntry& s) {
+    if (s.layer == nsSpriteLayer::LAYER_SCREEN) return 0.0f;
+    if (s.layer == 3) return s.stereoDepth + st.ratio2D;
+    const int l = static_cast<int>(s.layer);
+    return (l >= 0 && l < 5 ? st.layer[l] : 0.0f) + st.ratio2D;
+}
+
+// A shift whose fraction lies near a half pixel is moved off it, so that
+// both eyes' copies of a sprite sample the same texels.
+float SnapHalfPixel(float v) {
+    const float whole = std::trunc(v);
+    float f = v - whole;
+    if (f >= 0.47f && f < 0.5f)
+        f = 0.47f;
+    else if (f >= 0.5f && f <= 0.53f)
+        f = 0.53f;
+    else if (f >= -0.53f && f <= -0.5f)
+        f = -0.53f;
+    else if (f > -0.5f && f <= -0.47f)
+        f = -0.47f;
+    return whole + f;
+}
+
 // One batch under construction: up to eight quads of one key.
 class clDrawBuffer {
 public:
@@ -77,10 +113,30 @@ public:
     float translate[2] = {0, 0};
     bool depthPass = false;
 
+    const stStereoDraw* stereo = nullptr;
+
     void add(const clSpriteManager::stDrawEntry& s) {
+        float dx = 0.0f, dy = 0.0f, dz = 0.0f;
+        if (stereo && stereo->on) {
+            const float factor = stereo->parallax * LayerRatio(*stereo, s);
+            if (stereo->nfv) {
+                if (depthPass) {
+                    // The lens type takes the sprites' depth, never their additive glow.
+                    state.depthTest = state.depthWrite = true;
+                    if (s.blendMode == 1) return;
+                    dz = std::min(0.0f, std::max(-100.0f, -45.0f * factor - 10.0f));
+                }
+            } else {
+                dx = SnapHalfPixel(translate[0] * factor);
+                dy = translate[1] * factor;
+            }
+        }
         const int k = count * 4;
         for (int i = 0; i < 4; ++i) {
             std::memcpy(positions[k + i], s.corner[i], sizeof positions[0]);
+            positions[k + i][0] += dx;
+            positions[k + i][1] += dy;
+            positions[k + i][2] += dz;
             uvs[k + i][0] = s.uv[i][0];
             uvs[k + i][1] = 1.0f - s.uv[i][1];
             maskUvs[k + i][0] = s.maskUv[i][0];
@@ -359,11 +415,30 @@ bool clSpriteManager::sort() {
     return true;
 }
 
+namespace {
+stStereoDraw StereoDraw(bool needSetting) {
+    stStereoDraw d;
+    const clSpriteStereo* st = clSpriteStereo::get();
+    if (!st || !st->Use3D() || (needSetting && !st->UseSetting())) return d;
+    d.on = true;
+    d.nfv = st->IsNFV();
+    d.ratio2D = st->Get2DRatio();
+    for (int l = 0; l < 5; ++l) d.layer[l] = st->Get2DLayerRatio(l);
+    d.parallax = st->GetParallaxRatio();
+    return d;
+}
+}  // namespace
+
 bool clSpriteManager::sortStereoVisual() {
     if (collecting) return false;
-    // The stereoscopic monitor gives no layer ratios yet: the key is the
-    // sprite's own stereoscopic depth.
-    m_p->stableSort([this](int n) { return m_p->records[n].stereoDepth; });
+    const stStereoDraw st = StereoDraw(true);
+    m_p->stableSort([this, &st](int n) {
+        const stDrawEntry& r = m_p->records[n];
+        if (!st.on) return r.stereoDepth;
+        if (r.layer == 3) return r.stereoDepth + st.ratio2D;
+        const int l = static_cast<int>(r.layer);
+        return (l >= 0 && l < 5 ? st.layer[l] : 0.0f) + st.ratio2D;
+    });
     m_p->stableSort([this](int n) { return m_p->records[n].depth; });
     return true;
 }
@@ -390,7 +465,11 @@ bool clSpriteManager::freeScene(nsImage::emSceneID scene) {
     return true;
 }
 
-float clSpriteManager::getLayer3DRatio(em2DLayerId) { return 0.0f; }
+float clSpriteManager::getLayer3DRatio(em2DLayerId layer) {
+    const clSpriteStereo* st = clSpriteStereo::get();
+    if (!st || !st->Use3D() || !st->UseSetting()) return 0.0f;
+    return st->Get2DLayerRatio(static_cast<int>(layer));
+}
 
 bool clSpriteManager::setNegate(bool on) {
     const bool old = sm_neg;
@@ -430,6 +509,24 @@ void clSpriteManager::drawInner(int viewWidth, int viewHeight, int width, int he
     if (width < 1 || height < 1) {
         width = viewWidth;
         height = viewHeight;
+    }
+    float translate[2] = {0.0f, 0.0f};
+    const stStereoDraw stereo = StereoDraw(true);
+    if (const clSpriteStereo* st = clSpriteStereo::get()) {
+        if (st->Use3D()) {
+            // A view pass fills its own target; the list keeps its layout coordinates.
+            float rate[2] = {1.0f, 0.0f};
+            if (st->GetActiveViewSizeRate(rate)) {
+                viewWidth = static_cast<int>(static_cast<float>(viewWidth) * rate[0]);
+                viewHeight = static_cast<int>(static_cast<float>(viewHeight) * rate[1]);
+            }
+            if (st->UseSetting()) {
+                float tx = 0.0f, ty = 0.0f;
+                st->GetActive2DTranslate(&tx, &ty);
+                translate[0] = tx * 0.5f * static_cast<float>(width);
+                translate[1] = ty * 0.5f * static_cast<float>(height);
+            }
+        }
     }
     if (setViewport) glViewport(0, 0, viewWidth, viewHeight);
 
@@ -473,8 +570,10 @@ void clSpriteManager::drawInner(int viewWidth, int viewHeight, int width, int he
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 
     for (auto& b : p.buffers) {
-        b->translate[0] = b->translate[1] = 0.0f;
+        b->translate[0] = translate[0];
+        b->translate[1] = translate[1];
         b->depthPass = depthPass;
+        b->stereo = &stereo;
     }
     auto flush = [&p]() {
         p.buffers[p.current]->draw();

@@ -82,14 +82,14 @@ const char* const clSeqVMJSampleTestThread::PATTERN_FILE = "data/other/vmj5view_
 clSeqVMJSampleTestThread::clSeqVMJSampleTestThread() : m_p(new stPimpl) {
     if (clMonitor3D* monitor = GetGraphicsMonitor3D()) {
         m_p->saved3D = monitor->Use3D();
-        monitor->set3D(false);
+        monitor->SetUse3D(false);
     }
     if (!LoadData()) std::cout << "texture load failer - seq/seq_vmj_sample_test. 152" << std::endl;
 }
 
 clSeqVMJSampleTestThread::~clSeqVMJSampleTestThread() {
     if (m_p->texture) glDeleteTextures(1, &m_p->texture);
-    if (clMonitor3D* monitor = GetGraphicsMonitor3D()) monitor->set3D(m_p->saved3D);
+    if (clMonitor3D* monitor = GetGraphicsMonitor3D()) monitor->SetUse3D(m_p->saved3D);
 }
 
 unsigned clSeqVMJSampleTestThread::Texture() const { return m_p->texture; }

@@ -9,6 +9,7 @@
 #include "draw/DrawMaterial.h"
 #include "draw/DrawMesh.h"
 #include "draw/DrawShader.h"
+#include "draw/Monitor3DMeshManager.h"
 #include "draw/DrawSwitch.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
@@ -79,7 +80,9 @@ void clDrawManager::clrAlphaMesh() { alphaCount = 0; }
 
 void clDrawManager::addAlphaMesh(clDrawMesh* mesh, const clVector3f& offsetColor, float alpha,
                                  unsigned long materialMask) {
-    // The stereoscopic depth pass takes its copy here once that output exists.
+    // The stereoscopic depth pass keeps its own copy, also of a mesh this queue drops.
+    if (clMonitor3DMeshManager* depth = clMonitor3DMeshManager::getInstance())
+        depth->AddAlphaMesh(mesh, alpha, materialMask);
     if (alphaCount >= ALPHA_MAX) return;
     const int i = alphaCount++;
     unsigned flags = 0;

@@ -1,213 +1,214 @@
-// clMonitor3D stand-in: the few queries the views make of the stereoscopic
-// output, until the stereoscopic display itself exists. The output is off
-// unless a test or tool sets it; GetGraphicsMonitor3D is where the graphics
-// object's monitor is found (null: no monitor, stereoscopic steps skipped).
+// clMonitor3D: the stereoscopic output. Every drawing path asks it how many
+// eye views to draw, with which offsets and projections and into which render
+// targets; DrawMerge then combines the views into the picture the monitor type
+// expects. Setters write a pending copy of the settings that Apply makes live
+// once per frame, so a change shows from the next frame on. The strength
+// (2D, 3D-NORMAL, 3D-MAX) and the scene transitions blend over time.
+//
+// Settings, blends and matrices need no GL; the render targets and programs
+// exist only when the target and shader managers do (GL runs on the main
+// thread only: Apply, BindFBO, UnbindFBO, DrawMerge).
 #pragma once
+
+#include <memory>
 
 #include "common/Matrix.h"
 
 class clFrameBufferObject;
+class clSpriteStereo;
 
 class clMonitor3D {
 public:
-    enum enSwitch { SWITCH_CURRENT = 4 };
+    static constexpr const char* PATH = "data/csv/monitor_3d.csv";
+    enum { VIEW_MAX = 5, LAYER_MAX = 5 };
 
-    // The race fibers' steps: recorded only, until the stereoscopic display
-    // exists. Push keeps the stereo parameters for the finish; Pop restores
-    // them and leaves the strength switch as it is.
-    void SetDrawSideParallaxLine(bool on) { m_race.parallaxLine = on; }
-    bool GetDrawSideParallaxLine() const { return m_race.parallaxLine; }
-    void SceneEndWait() { ++m_race.sceneEndWait; }
-    int GetSceneEndWaitCount() const { return m_race.sceneEndWait; }
-    void SceneEndLerp() { ++m_race.sceneEndLerp; }
-    void SceneEndExit() { ++m_race.sceneEndExit; }
-    int GetSceneEndLerpCount() const { return m_race.sceneEndLerp; }
-    // The screens' start transition, recorded: a wait, then the lerp, then the exit.
-    void SceneStartWait() {
-        ++m_race.sceneStartWait;
-        m_race.startWaiting = true;
-    }
-    bool IsSceneStartWait() const { return m_race.startWaiting; }
-    void SceneStartLerp() {
-        ++m_race.sceneStartLerp;
-        m_race.startWaiting = false;
-    }
-    void SceneStartExit() {
-        ++m_race.sceneStartExit;
-        m_race.startWaiting = false;
-    }
-    int GetSceneStartWaitCount() const { return m_race.sceneStartWait; }
-    int GetSceneStartLerpCount() const { return m_race.sceneStartLerp; }
-    int GetSceneStartExitCount() const { return m_race.sceneStartExit; }
-    float GetSceneChangeTime() const { return m_race.sceneChangeTime; }  // seconds
-    void setSceneChangeTime(float seconds) { m_race.sceneChangeTime = seconds; }
-    int GetSceneEndExitCount() const { return m_race.sceneEndExit; }
-    // One level deep: a Push while pushed and a Pop while not pushed do nothing.
-    void Push() {
-        if (m_race.pushed) return;
-        m_race.pushed = true;
-        ++m_race.pushes;
-        for (int i = 0; i < 4; ++i) m_race.savedLength[i] = m_race.screenLength[i];
-    }
-    void Pop() {
-        if (!m_race.pushed) return;
-        m_race.pushed = false;
-        ++m_race.pops;
-        for (int i = 0; i < 4; ++i) m_race.screenLength[i] = m_race.savedLength[i];
-    }
-    bool IsPush() const { return m_race.pushed; }
-    int GetPushCount() const { return m_race.pushes; }
-    int GetPopCount() const { return m_race.pops; }
-    // The game screen length of strength switch 0..3; switch 4 is the one in
-    // force: the current switch's (3D-NORMAL for 0 and 1, else 3D-MAX).
-    void SetGameScreenLength(float length, int sw) {
-        if (sw == SWITCH_CURRENT) sw = CurrentLengthSwitch();
-        if (sw >= 0 && sw < 4) m_race.screenLength[sw] = length;
-    }
-    float GetGameScreenLength(int sw) const {
-        if (sw == SWITCH_CURRENT) sw = CurrentLengthSwitch();
-        return sw >= 0 && sw < 4 ? m_race.screenLength[sw] : 0.0f;
-    }
-
-private:
-    struct stRaceSteps {
-        bool parallaxLine = true;
-        int sceneEndWait = 0;
-        int sceneEndLerp = 0;
-        int sceneEndExit = 0;
-        int sceneStartWait = 0;
-        int sceneStartLerp = 0;
-        int sceneStartExit = 0;
-        bool startWaiting = false;
-        float sceneChangeTime = 0.5f;
-        bool pushed = false;
-        int pushes = 0;
-        int pops = 0;
-        float screenLength[4] = {5.0f, 5.0f, 5.0f, 5.0f};
-        float savedLength[4] = {5.0f, 5.0f, 5.0f, 5.0f};
-    } m_race;
-    int CurrentLengthSwitch() const { return m_switch == 2 ? 2 : 1; }
-
-public:
-    bool Use3D() const { return m_use3D; }
-    // The output type and its number of views (2 for the side-by-side,
-    // line-by-line and first two slanted types, 3 and 5 for the other slanted
-    // types, 1 for the lens type).
     enum enMonitorType {
         TYPE_SIDE_BY_SIDE = 0,
-        TYPE_LINE_BY_LINE,
-        TYPE_SLANT_2A,
-        TYPE_SLANT_2B,
-        TYPE_SLANT_3,
-        TYPE_SLANT_5,
-        TYPE_LENS,
+        TYPE_LINE_BY_LINE = 1,
+        TYPE_VMJ_RRLLL = 2,
+        TYPE_VMJ_RRRLL = 3,
+        TYPE_VMJ_RRMLL = 4,
+        TYPE_VMJ_R2RMLL2 = 5,
+        TYPE_NFV = 6,
+        TYPE_MAX = 7,
     };
-    enMonitorType GetMonitorType() const { return m_type; }
-    void setMonitorType(enMonitorType t) { m_type = t; }
-    static int GetScreenMax(enMonitorType t) {
-        return t == TYPE_SLANT_3 ? 3 : t == TYPE_SLANT_5 ? 5 : t == TYPE_LENS ? 1 : 2;
-    }
-    // A view's render target (its width and height are read), null when none.
-    clFrameBufferObject* GetMonitorTypeFBO(int view) const {
-        return view >= 0 && view < 5 ? m_view_target[view] : nullptr;
-    }
-    void setMonitorTypeFBO(int view, clFrameBufferObject* target) {
-        if (view >= 0 && view < 5) m_view_target[view] = target;
-    }
-    // The projection of the view being drawn; false, m untouched, when none.
-    bool GetActivePerspectiveMatrix(clMatrix44f* m) const {
-        if (!m || !m_hasView) return false;
-        *m = m_view;
-        return true;
-    }
-    float GetFovy(enSwitch) const { return m_fovy; }  // radians
+    // 0-2 the strengths; 3 the set of the strength in force; 4 the blended set.
+    enum enSwitch {
+        SWITCH_2D = 0,
+        SWITCH_3D_NORMAL = 1,
+        SWITCH_3D_MAX = 2,
+        SWITCH_PARALLAX = 3,
+        SWITCH_CURRENT = 4,
+    };
+    enum enParallaxParam { PARALLAX_NORMAL = 0, PARALLAX_MAX = 1 };
 
-    void set3D(bool on) { m_use3D = on; }
-    void setActivePerspective(const clMatrix44f* m) {
-        m_hasView = m != nullptr;
-        if (m) m_view = *m;
-    }
-    void setFovy(float radians) { m_fovy = radians; }
-
-    // The race scene's queries; inert values until a test sets them.
     struct stPerspectiveConf {
-        float value[6];  // ..., near clip, far clip
+        float offsetX = 0, offsetY = 0;  // viewer offset, used by the projection
+        float monitorLength = 750;       // eyes to screen, mm
+        float monitorWidth = 708, monitorHeight = 398;  // mm
+        float eyeWidth = 65;                             // mm
+        float parallaxRatio = 1;                         // multiplier on the eye width
+        float nearClip = 5, farClip = 1000000;           // game units
     };
-    bool UseSetting() const { return m_use_setting; }
-    bool GetUseSetting() const { return m_use_setting; }
-    void SetUseSetting(bool on) { m_use_setting = on; }
-    bool UseDepthBuffer() const { return m_use_depth; }
-    void setUseDepthBuffer(bool on) { m_use_depth = on; }
-    int GetSwitch() const { return m_switch; }
-    void SetSwitch(int s) { m_switch = s; }
-    stPerspectiveConf GetPerspectiveConf(int s) const {
-        m_last_conf_switch = s;
-        return m_conf[Slot(s)];
-    }
-    void SetPerspectiveConf(const stPerspectiveConf& c, int s) { m_conf[Slot(s)] = c; }
-    int GetLastPerspectiveSwitch() const { return m_last_conf_switch; }
-    // The eye's view: the view itself here.
-    void SetupActiveViewMatrix(clMatrix44f* out, const clMatrix44f& view) const {
-        if (out) *out = view;
-    }
-    float GetMapRenderSideSpace() const { return m_space[0]; }
-    float GetMapRenderTopSpace() const { return m_space[1]; }
-    float GetMapRenderBottomSpace() const { return m_space[2]; }
-    void setMapRenderSpace(float side, float top, float bottom) {
-        m_space[0] = side;
-        m_space[1] = top;
-        m_space[2] = bottom;
-    }
-    void GetMapRenderSpaceParam(int* viewport, clMatrix44f* a, clMatrix44f* b, int width, int height) const {
-        (void)a;
-        (void)b;
-        if (viewport) {
-            viewport[2] = width;
-            viewport[3] = height;
-        }
-    }
-    bool GetActiveViewSizeRate(float* rates) const {
-        if (!rates || !m_has_rate) return false;
-        rates[0] = m_rate[0];
-        rates[1] = m_rate[1];
-        return true;
-    }
-    void setActiveViewSizeRate(bool on, float w, float h) {
-        m_has_rate = on;
-        m_rate[0] = w;
-        m_rate[1] = h;
-    }
+    struct stParallaxParam {
+        stPerspectiveConf conf;
+        float fovy = 0;               // radians, derived from the monitor size
+        float gameScreenLength = 40;  // camera to the virtual screen plane, game units
+        float ratio2D = 0;
+        float layerRatio[LAYER_MAX] = {};  // by clSpriteManager::em2DLayerId
+    };
+    struct stVMJParam {
+        int shiftPixel = 0;                     // 0-4: rotation of the five columns
+        bool erase[5] = {};                     // L2, L1, M, R1, R2
+        int debugMode = 0;                      // 0-5
+        int slopeMode = 0;                      // 0 DEG18, 1 DEG24
+    };
+    struct stNFVParam {
+        float depthFocus = 40, depthMax = 1, depthLevel = 1;
+        int calcLoop = 2;
+        bool adjust = false;
+        float lensSlant = 0, lensPitch = 1, lensShiftX = 0, lensFocus = 1;
+        int debugMode = 0;  // 0-10
+    };
+    struct stSpriteParam {
+        bool changePlayer = false;  // the menu's, never in the file
+        bool useBackMarkerScale = true;
+        float backMarkerRatio = 1;
+        float backMarkerFunction = 2;
+    };
+    struct stSetting {
+        bool use3D = false;
+        int sw = SWITCH_2D;
+        bool flip = false;
+        int type = TYPE_SIDE_BY_SIDE;
+        stParallaxParam parallax[2];  // 3D-NORMAL, 3D-MAX
+        float mapSideSpace = 0, mapTopSpace = 0, mapBottomSpace = 0;
+        stVMJParam vmj;
+        stNFVParam nfv;
+        stSpriteParam sprite;
+        float changeTime3D = 1, sceneChangeTime = 1;  // s
+    };
+    // What the blend is doing: 0 blending over the change time, 1 holding,
+    // 2 blending over the scene change time.
+    struct stBlendState {
+        int mode = 0;
+        float elapsed = 0;
+        bool sceneEnded = false;
+    };
 
-    // The monitor test's eye queries: the eye being drawn, the swapped-eyes
-    // setting and the 2D depth ratio of a sprite layer, as a test sets them.
-    int GetActiveScreenNo() const { return m_active_screen; }
-    void setActiveScreenNo(int eye) { m_active_screen = eye; }
-    bool IsFlip() const { return m_flip; }
-    void setFlip(bool on) { m_flip = on; }
-    float Get2DRatio(int layer) const { return layer == 4 ? m_2d_ratio : 0.0f; }
-    void set2DRatio(float ratio) { m_2d_ratio = ratio; }
+    // Reads the settings file (a missing or faulty one leaves the built-in
+    // defaults), then builds the targets and programs when GL is there.
+    clMonitor3D();
+    explicit clMonitor3D(const char* path);
+    ~clMonitor3D();
+    clMonitor3D(const clMonitor3D&) = delete;
+    clMonitor3D& operator=(const clMonitor3D&) = delete;
+
+    static int GetScreenMax(enMonitorType type);
+    static int ParallaxToSwitchID(int parallax);
+
+    // Settings: getters read the live copy, setters the pending one.
+    bool Use3D() const;
+    void SetUse3D(bool on);
+    bool IsFlip() const;
+    void SetFlip(bool on);
+    enMonitorType GetMonitorType() const;
+    void SetMonitorType(enMonitorType type);
+    const stPerspectiveConf* GetPerspectiveConf(int sw) const;
+    void SetPerspectiveConf(const stPerspectiveConf& conf, int sw);
+    float GetFovy(int sw) const;
+    float GetGameScreenLength(int sw) const;
+    void SetGameScreenLength(float length, int sw);
+    float Get2DRatio(int sw) const;
+    void Set2DRatio(float ratio, int sw);
+    float Get2DLayerRatio(int layer, int sw) const;
+    void Set2DLayerRatio(int layer, float ratio, int sw);
+    float GetRealToGameScale(int sw) const;
+    const stVMJParam& GetVMJParam() const;
+    void SetVMJParam(const stVMJParam& p);
+    const stNFVParam& GetNFVParam() const;
+    void SetNFVParam(const stNFVParam& p);
+    const stSpriteParam& GetSpriteParam() const;
+    void SetSpriteParam(const stSpriteParam& p);
+    float GetMapRenderSideSpace() const;
+    float GetMapRenderTopSpace() const;
+    float GetMapRenderBottomSpace() const;
+    void SetMapRenderSideSpace(float v);
+    void SetMapRenderTopSpace(float v);
+    void SetMapRenderBottomSpace(float v);
+    float Get3DChangeTime() const;
+    void Set3DChangeTime(float s);
+    float GetSceneChangeTime() const;
+    void SetSceneChangeTime(float s);
+    const stSetting& GetSetting() const;  // the live copy
+    bool Push();
+    bool Pop();
+    bool IsPush() const;
+    // Writes the live settings to the file it was read from: a temporary file
+    // beside it, renamed over it. False (one line on standard error, the old
+    // file whole) when that fails.
+    bool SaveConfig() const;
+    void SetDrawSideParallaxLine(bool on);
+    bool IsDrawSideParallaxLine() const;
+
+    // Strength and scene transitions.
+    int GetSwitch() const;
+    void SetSwitch(int sw);
+    void SetNextSwitch();
+    void SceneStartWait();
+    void SceneStartLerp();
+    bool IsSceneStartWait() const;
+    bool IsSceneEndWait() const;
+    void SceneEndWait();
+    void SceneEndLerp();
+    void SceneStartExit();
+    void SceneEndExit();
+    bool GetUseSetting() const;
+    void SetUseSetting(bool on);
+    bool UseSetting() const;  // not flat: stereo in effect
+    stBlendState GetBlendState() const;
+
+    // Views.
+    int GetScreenMax() const;
+    int GetActiveScreenNo() const;
+    bool IsUseScreen(int view) const;
+    bool IsUseActiveScreen() const;
+    bool GetPerspectiveMatrix(int view, clMatrix44f* out) const;
+    bool GetActivePerspectiveMatrix(clMatrix44f* out) const;
+    bool SetupActiveViewMatrix(clMatrix44f* out, const clMatrix44f& view) const;
+    bool GetActive2DTranslate(float* x, float* y) const;
+    float GetEyeOffset(int view) const;  // game units along the camera's right axis
+    bool GetViewport(int view, int out[4]) const;
+    bool GetActiveViewport(int out[4]) const;
+    bool GetViewSizeRate(int view, float out[2]) const;
+    bool GetActiveViewSizeRate(float out[2]) const;
+    bool GetMapRenderSpaceParam(int out[4], clMatrix44f* scale, clMatrix44f* shift, int w, int h) const;
+    bool UseDepthBuffer() const;
+    // The five interleave columns' views (-1 erased), after flip and shift.
+    void GetVMJColumnViews(int out[5]) const;
+
+    // Frame preparation, targets and merge (main thread, GL).
+    bool Apply();
+    bool BindFBO(int view);
+    bool UnbindFBO(int view);
+    bool IsBindFBO(int view) const;
+    bool IsBindAnyFBO() const;
+    clFrameBufferObject* GetFBO(int view) const;
+    clFrameBufferObject* GetActiveFBO() const;
+    int GetFBOTexture(int view) const;
+    clFrameBufferObject* GetMonitorTypeFBO(int view) const;
+    bool DrawMerge();
+
+    // The display as the sprite layer reads it (registered by the graphics object).
+    const clSpriteStereo* GetSpriteStereo() const;
+
+    struct stPimpl;
 
 private:
-    static int Slot(int s) { return s < 0 ? 0 : (s > 7 ? 7 : s); }
-    int m_active_screen = 0;
-    bool m_flip = false;
-    float m_2d_ratio = 0.0f;
-    bool m_use_setting = false;
-    bool m_use_depth = false;
-    int m_switch = 0;
-    mutable int m_last_conf_switch = -1;
-    stPerspectiveConf m_conf[8] = {};
-    float m_space[3] = {0, 0, 0};
-    bool m_has_rate = false;
-    float m_rate[2] = {1, 1};
-
-    bool m_use3D = false;
-    enMonitorType m_type = TYPE_SIDE_BY_SIDE;
-    clFrameBufferObject* m_view_target[5] = {};
-    bool m_hasView = false;
-    clMatrix44f m_view;
-    float m_fovy = 0.785398f;
+    std::unique_ptr<stPimpl> m_p;
 };
 
+// The display code finds: the graphics object's own, or a test's. Null: no
+// stereoscopic monitor, every stereoscopic step is skipped.
 clMonitor3D* GetGraphicsMonitor3D();
 void SetGraphicsMonitor3D(clMonitor3D* monitor);

@@ -648,6 +648,9 @@ void SetupMonitor3DSetting() {
     }
 }
 
-void Install() { nsGameHooks::pSetupMonitor3DSettingToEffectManager = &SetupMonitor3DSetting; }
+void Install() {
+    nsGameHooks::pSetupMonitor3DSettingToEffectManager = &SetupMonitor3DSetting;
+    InstallMonitor3DPeers();
+}
 
 }  // namespace nsEffectHooks

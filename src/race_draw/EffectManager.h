@@ -267,9 +267,12 @@ private:
 };
 
 namespace nsEffectHooks {
-// Until the stereoscopic display exists: loads nitro.csv and hands both
-// views' nitro and nitro DOF sets to the hub, as its setting menu would.
+// Without an application (the tools): loads nitro.csv and hands both views'
+// nitro and nitro DOF sets to the hub, as the stereo setting menu would.
 void SetupMonitor3DSetting();
-// Installs the hooks through which the lower layers reach the hub.
+// The stereoscopic display's peers over the hub and the nitro table.
+void InstallMonitor3DPeers();
+// Installs the hooks through which the lower layers reach the hub, the
+// stereoscopic display's peers among them.
 void Install();
 }  // namespace nsEffectHooks

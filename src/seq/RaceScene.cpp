@@ -6,6 +6,7 @@
 #include "draw/DrawManager.h"
 #include "draw/DrawSwitch.h"
 #include "draw/Monitor3D.h"
+#include "draw/Monitor3DMeshManager.h"
 #include "draw/QVView.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
@@ -460,9 +461,9 @@ void clRaceScene::DrawStartScene() {
         s.m_view->setupView();
         int sw = mon->GetSwitch();
         if (sw == 0) sw = 2;
-        clMonitor3D::stPerspectiveConf conf = mon->GetPerspectiveConf(sw);
-        conf.value[4] = nearClip;
-        conf.value[5] = farClip;
+        clMonitor3D::stPerspectiveConf conf = *mon->GetPerspectiveConf(sw);
+        conf.nearClip = nearClip;
+        conf.farClip = farClip;
         mon->SetPerspectiveConf(conf, sw);
         clMatrix44f persp;
         if (mon->GetActivePerspectiveMatrix(&persp) && ms) ms->LoadMatrix(MATRIX_PROJECTION, persp);
@@ -683,6 +684,11 @@ void clRaceScene::DrawEndScene() {
         glMatrixMode(GL_MODELVIEW);
         glPopAttrib();
         if (clMatrixStack* ms = clMatrixStack::getInstance()) ms->SetRenderMatrix();
+        // The translucent meshes join the depth the lens picture is made from.
+        if (clMonitor3DMeshManager* meshes = clMonitor3DMeshManager::getInstance()) {
+            meshes->DrawDepth();
+            meshes->ClearAlphaMesh();
+        }
     }
 }
 

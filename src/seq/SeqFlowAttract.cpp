@@ -172,7 +172,8 @@ bool clSeqAttractCommonThread::IsMarkerShown() const {
 
 void clSeqAttractCommonThread::Draw() {
     if (!IsMarkerShown()) return;
-    m_marker->update();
+    const clApplication* app = clApplication::getInstance();
+    if (!app || app->IsFirstDrawView()) m_marker->update();
     m_marker->draw(false);
 }
 

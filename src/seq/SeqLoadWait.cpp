@@ -61,7 +61,9 @@ void clSeqErrorModeThread::Run(void*) {
 void clSeqErrorModeThread::Draw() {
     if (clDrawError* panel = clDrawError::getInstance()) panel->draw();
     // From the third frame on the panel stays over the last picture.
-    if (++m_pimpl[1] > 2)
+    const clApplication* app = clApplication::getInstance();
+    if (!app || app->IsFirstDrawView()) ++m_pimpl[1];
+    if (m_pimpl[1] > 2)
         if (clGraphics* g = clGraphics::getInstance()) g->stoppedBuffer(true);
 }
 

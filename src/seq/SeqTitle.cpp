@@ -540,7 +540,10 @@ void clSeqTitleThread::Draw() {
     m_pimpl->model->Draw();
 
     if (!LinkGroupAgreed()) {
-        if (++m_pimpl->netNotice > 100) m_emergency->NetDraw();
+        const clApplication* app = clApplication::getInstance();
+        // Counted once per frame, however many stereo views are drawn.
+        if (!app || app->IsFirstDrawView()) ++m_pimpl->netNotice;
+        if (m_pimpl->netNotice > 100) m_emergency->NetDraw();
     } else {
         m_pimpl->netNotice = 0;
     }

@@ -19,8 +19,11 @@
 #include "common/Config.h"
 #include "common/Locale.h"
 #include "common/Log.h"
+#include "draw/Monitor3D.h"
+#include "draw/Monitor3DMeshManager.h"
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
+#include "graphics/RenderState.h"
 #include "system/AppSystem.h"
 #include "system/ApplicationPeers.h"
 #include "system/CoinErrorProc.h"
@@ -31,6 +34,7 @@
 #include "system/InputDevice.h"
 #include "system/KXJVDeviceLogger.h"
 #include "system/MenuInput.h"
+#include "system/Monitor3DSetting.h"
 #include "system/SystemR5.h"
 #include "system/PlatformSetting.h"
 #include "system/TestModeFont.h"
@@ -130,13 +134,14 @@ bool StrDeviceLog() { return clSystemR5::sm_jamma_flag && ConfigFlag(&clConfig::
 
 }  // namespace
 
-clApplication::clApplication() : m_delay_move(new stDelaySequenceMove) {
+clApplication::clApplication() : m_delay_move(new stDelaySequenceMove), m_monitor3d_setting(new clMonitor3DSetting) {
     clDrawKeepAlive::set(this);
     m_coin = clApplicationPeers::get().getCoin();
     m_str_logger.path = "save0/tmp/str_device_log_" + clDateTime().toString() + ".log";
     if (nsGameHooks::pCreateGame) nsGameHooks::pCreateGame();
     if (nsGameHooks::pCreateGhost) nsGameHooks::pCreateGhost();
     m_sync_time = nsApplication::Now();
+    if (const clMonitor3D* monitor = GetGraphicsMonitor3D()) m_monitor3d_setting->Initialize(*monitor);
     if (ConfigFlag(&clConfig::USE_KXJV_DEVICE_LOG) && !clKXJVDeviceLogger::getInstance())
         new clKXJVDeviceLogger("save0/tmp/kxjv/");
     if (nsGameHooks::pCreateMenuObjects) nsGameHooks::pCreateMenuObjects();
@@ -152,8 +157,16 @@ clApplication::~clApplication() {
 }
 
 void clApplication::SetupMonitor3DSettingToEffectManager() {
+    if (clApplication* app = getInstance()) {
+        app->m_monitor3d_setting->SetupEffectManager();
+        return;
+    }
     if (nsGameHooks::pSetupMonitor3DSettingToEffectManager) nsGameHooks::pSetupMonitor3DSettingToEffectManager();
 }
+
+void clApplication::LockMonitor3DSetting() { m_monitor3d_setting->Lock(); }
+void clApplication::UnlockMonitor3DSetting() { m_monitor3d_setting->Unlock(); }
+bool clApplication::IsLockMonitor3DSetting() const { return m_monitor3d_setting->IsLock(); }
 
 clDateTime clApplication::GetDate() const { return clDateTime(); }
 
@@ -208,7 +221,7 @@ int clApplication::Exec(clFiber* fiber) {
                 SetFade();
                 peers.setFade(move.fade, move.fade, 0.0f, true);
             }
-            // The stereoscopic output's scene end joins here.
+            if (clMonitor3D* monitor = GetGraphicsMonitor3D()) monitor->SceneEndExit();
             fiber->Kill();
         }
 
@@ -261,6 +274,7 @@ void clApplication::CompleteDelayMove() {
             SetFade();
             peers.setFade(move.fade, move.fade, 0.0f, true);
         }
+        if (clMonitor3D* monitor = GetGraphicsMonitor3D()) monitor->SceneEndExit();
         if (move.coin_mode >= 1) {
             peers.enoughCoin();
             peers.setcheckCoinFlag(true);
@@ -390,6 +404,32 @@ void clApplication::Update() {
             clLocale::m_time_count = 0;
         }
     }
+    UpdateMonitor3D();
+}
+
+void clApplication::UpdateMonitor3D() {
+    clApplicationPeers& peers = clApplicationPeers::get();
+    clMonitor3D* monitor = GetGraphicsMonitor3D();
+    const clInputDevice* input = clInputDevice::getInstance();
+    const int scene = peers.getScene();
+    const bool strengthScene =
+        !IsAttractScene(scene) && scene != 0 && scene != 14 && scene != 30 && scene != 32 && scene != 33;
+    // The 2D/3D button steps the strength only where a stereo picture is shown.
+    if (strengthScene && !m_test_mode && peers.isEffect3D() && monitor && monitor->Use3D() &&
+        monitor->GetUseSetting() && input && input->getTrigger(0x800000, 255)) {
+        static const int SWITCH_3D_VOICE[3] = {125, 126, 127};
+        monitor->SetNextSwitch();
+        const int v = monitor->GetSwitch();
+        for (int voice : SWITCH_3D_VOICE) peers.oneshotStop(voice);
+        peers.oneshotPlay(SWITCH_3D_VOICE[(v + 1) % 3]);
+    }
+    clMonitor3DSetting& menu = *m_monitor3d_setting;
+    if (m_monitor3d_openable && input && input->getTrigger(2, 255)) {
+        if (!menu.IsStart() && monitor) menu.Initialize(*monitor);
+        menu.Start();
+    }
+    menu.Update();
+    if (menu.IsStart()) menu.Setup(monitor);
 }
 
 void clApplication::ShowError() {
@@ -434,10 +474,38 @@ void clApplication::Draw() {
     clApplicationPeers::get().gameDraw();
     clGraphics* g = clGraphics::getInstance();
     if (g && finish) glFinish();
-    // One view until the stereoscopic output exists.
-    if (g) g->bindSequence();
-    if (g && g->isViewClear()) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSequence();
+    clMonitor3D* monitor = GetGraphicsMonitor3D();
+    if (monitor) monitor->Apply();
+    m_first_draw_view = true;
+    if (monitor && monitor->Use3D()) {
+        // Each view the monitor type needs gets its own sprite pass into its target.
+        for (int v = 0; v < monitor->GetScreenMax(); ++v) {
+            if (!monitor->IsUseScreen(v) || !monitor->BindFBO(v)) continue;
+            clRenderState* rs = clRenderState::getInstance();
+            if (g && g->isRefresh() && rs) {
+                rs->Push();
+                stWriteState w = rs->GetWriteState();
+                w.b.is_color_mask_r = w.b.is_color_mask_g = w.b.is_color_mask_b = w.b.is_color_mask_a = 1;
+                w.b.is_depth_mask = 1;
+                rs->SetWriteState(w);
+                rs->Setup();
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                rs->Pop();
+                rs->Setup();
+            }
+            DrawSequence();
+            m_first_draw_view = false;
+            monitor->UnbindFBO(v);
+        }
+        m_first_draw_view = true;
+        if (g) g->bindSequence();
+        monitor->DrawMerge();
+    } else {
+        if (g) g->bindSequence();
+        if (g && g->isViewClear()) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawSequence();
+    }
+    m_monitor3d_setting->Draw();
     if (g) {
         g->unbindSequence();
         g->flipSequence();
@@ -459,9 +527,12 @@ void clApplication::DrawSequence() {
         }
     }
     if (nsGameHooks::pMenuObjectsDraw) nsGameHooks::pMenuObjectsDraw();
+    // A view's alpha meshes never reach the next view's depth pass.
+    if (clMonitor3DMeshManager* meshes = clMonitor3DMeshManager::getInstance()) meshes->ClearAlphaMesh();
     clDrawError* de = clDrawError::getInstance();
     if (de) de->TestModeDrawError();
-    if (g) g->drawFader();
+    // The fade steps once per frame, however many views are drawn.
+    if (g) g->drawFader(m_first_draw_view);
     clConsole::Draw();
     if (clApplicationPeers::get().getScene() != 34)
         if (clCoinErrorProc* coin = clCoinErrorProc::getInstance()) coin->draw();
@@ -470,7 +541,7 @@ void clApplication::DrawSequence() {
         g->endSprite();
         g->drawSprite();  // the sprite lists of this pass reach the sequence buffer here
     }
-    nsTestMode::AppendTrace(nsPlatformSetting::Get().text_trace_file, m_frame_count);
+    if (m_first_draw_view) nsTestMode::AppendTrace(nsPlatformSetting::Get().text_trace_file, m_frame_count);
     if (clKXJVDeviceLogger* logger = clKXJVDeviceLogger::getInstance()) logger->Draw();
 }
 

@@ -14,6 +14,8 @@
 #include "draw/DrawHost.h"
 #include "system/FiberManager.h"
 
+class clMonitor3DSetting;
+
 class clApplication : public clFiberManager, public teSingleton<clApplication>, public clDrawKeepAlive {
 public:
     using teSingleton<clApplication>::getInstance;
@@ -68,14 +70,21 @@ public:
     // Puts a started fiber in the draw table after the highest used entry.
     void RegisterDrawFiber(clFiber* fiber);
 
-    // The in-game stereoscopic setting menu's lock, held by a race while it
-    // runs; a plain flag until the stereoscopic setting menu exists.
-    void LockMonitor3DSetting() { m_monitor3d_lock = true; }
-    void UnlockMonitor3DSetting() { m_monitor3d_lock = false; }
-    bool IsLockMonitor3DSetting() const { return m_monitor3d_lock; }
+    // The in-game stereoscopic setting menu's lock, held by a race while it runs.
+    void LockMonitor3DSetting();
+    void UnlockMonitor3DSetting();
+    bool IsLockMonitor3DSetting() const;
     // Hands the stereoscopic setting menu's nitro and nitro depth-of-field
-    // settings of both views to the effect hub, through the hub library's hook.
+    // settings of both views to the effect hub; without an application (the
+    // tools) the hub library's hook loads them from the nitro table.
     static void SetupMonitor3DSettingToEffectManager();
+    clMonitor3DSetting& GetMonitor3DSetting() { return *m_monitor3d_setting; }
+    // Set by the monitor test while its list is shown: the service button
+    // then opens the stereoscopic setting menu.
+    void SetMonitor3DSettingOpenable(bool on) { m_monitor3d_openable = on; }
+    // Whether the sprite pass running now is the frame's first view: steps
+    // that must run once per frame run only then.
+    bool IsFirstDrawView() const { return m_first_draw_view; }
 
     static bool IsAttractScene(int scene) { return (scene >= 1 && scene <= 8) || scene == 34; }
     // The battle-entry watchdog counter, shared by the tick and NetConnectionError.
@@ -133,7 +142,11 @@ private:
     void WriteStrDeviceLog();
     void DropCaches();
 
-    bool m_monitor3d_lock = false;
+    void UpdateMonitor3D();
+
+    std::unique_ptr<clMonitor3DSetting> m_monitor3d_setting;
+    bool m_monitor3d_openable = false;
+    bool m_first_draw_view = true;
 };
 
 namespace nsApplication {

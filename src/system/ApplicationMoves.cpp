@@ -2,6 +2,8 @@
 // (enter and leave the operator test mode) and the game start from the title
 // loop (credit and start button), which fades out over 30 frames first.
 #include "system/Application.h"
+
+#include "draw/Monitor3D.h"
 #include "system/ApplicationPeers.h"
 #include "system/CoinErrorProc.h"
 #include "system/InputDevice.h"
@@ -110,6 +112,7 @@ void clApplication::TitleLoopSeqMove(clFiber*) {
             move.countdown = 30;
             move.fade = level;
             peers.setFade(peers.getFade(), 0.0f, 30 * 0.016f, true);
+            if (clMonitor3D* monitor = GetGraphicsMonitor3D()) monitor->SceneEndLerp();
         }
         move.active = true;
         move.fade_on_end = true;

@@ -6,6 +6,9 @@
 
 #include "common/Fader.h"
 #include "common/SpriteManager.h"
+#include "common/SpriteStereo.h"
+#include "draw/Monitor3D.h"
+#include "draw/Monitor3DMeshManager.h"
 #include "graphics/FrameBufferObject.h"
 #include "graphics/GL.h"
 #include "graphics/GraphicsSettings.h"
@@ -28,7 +31,17 @@ struct clGraphics::stPimpl {
     std::unique_ptr<clFader> fader;
     std::unique_ptr<clLightControl> lightControl;
     clSpriteMenuScreen menuScreen;
+    std::unique_ptr<clMonitor3D> monitor3d;
+    bool ownMeshManager = false;
 };
+
+namespace {
+// bind(true) takes the bound stereoscopic view's size rate.
+bool ViewRate(float rate[2]) {
+    const clMonitor3D* m = GetGraphicsMonitor3D();
+    return m && m->Use3D() && m->GetActiveViewSizeRate(rate);
+}
+}  // namespace
 
 clGraphics::clGraphics() : m_p(new stPimpl) {
     clDrawEnvironment::set(this);
@@ -44,12 +57,22 @@ clGraphics::clGraphics() : m_p(new stPimpl) {
     m_p->fader->setFade(1, 1, 0, true);
     m_p->lightControl.reset(new clLightControl);
     clMenuScreen::set(&m_p->menuScreen);
-    // The stereoscopic output with its mesh manager are created here once their
-    // subsystems exist; the stereoscopic output then also becomes the view-rate
-    // source of clFrameBufferObject::bind.
+    m_p->monitor3d.reset(new clMonitor3D);
+    if (!clMonitor3DMeshManager::getInstance()) {
+        new clMonitor3DMeshManager;
+        m_p->ownMeshManager = true;
+    }
+    SetGraphicsMonitor3D(m_p->monitor3d.get());
+    clSpriteStereo::set(m_p->monitor3d->GetSpriteStereo());
+    clFrameBufferObject::setViewRateSource(&ViewRate);
 }
 
 clGraphics::~clGraphics() {
+    clFrameBufferObject::setViewRateSource(nullptr);
+    if (clSpriteStereo::get() == m_p->monitor3d->GetSpriteStereo()) clSpriteStereo::set(nullptr);
+    if (GetGraphicsMonitor3D() == m_p->monitor3d.get()) SetGraphicsMonitor3D(nullptr);
+    if (m_p->ownMeshManager) delete clMonitor3DMeshManager::getInstance();
+    m_p->monitor3d.reset();
     if (clDrawEnvironment::get() == this) clDrawEnvironment::set(nullptr);
     if (clMenuScreen::get() == &m_p->menuScreen) clMenuScreen::set(nullptr);
     m_p->fader.reset();
@@ -127,19 +150,22 @@ void clGraphics::flipSequence() {
 void clGraphics::beginSprite() { m_p->spriteManager->begin(); }
 void clGraphics::endSprite() { m_p->spriteManager->end(); }
 
-void clGraphics::drawFader() {
-    m_p->fader->update();
+void clGraphics::drawFader(bool step) {
+    if (step) m_p->fader->update();
     m_p->fader->draw();
 }
 
 void clGraphics::drawSprite() {
     m_p->spriteManager->draw(0, 0, 0, 0);
+    const clMonitor3D* m = GetGraphicsMonitor3D();
+    if (m && m->Use3D() && m->UseDepthBuffer()) m_p->spriteManager->drawDepth(0, 0, 0, 0);
     m_p->spriteManagerReal->end();
     m_p->spriteManagerReal->draw(SCREEN_REAL_W, SCREEN_REAL_H, 0, 0);
     m_p->spriteManagerReal->begin();
 }
 
 clSpriteManager* clGraphics::getSpriteManager() const { return m_p->spriteManager.get(); }
+clMonitor3D* clGraphics::getMonitor3D() const { return m_p->monitor3d.get(); }
 clSpriteManager* clGraphics::getSpriteManagerReal() const { return m_p->spriteManagerReal.get(); }
 clFader* clGraphics::getFader() const { return m_p->fader.get(); }
 

@@ -15,6 +15,7 @@
 
 class clFader;
 class clFrameBufferObject;
+class clMonitor3D;
 class clSpriteManager;
 
 class clGraphics : public teSingleton<clGraphics>, public clDrawEnvironment {
@@ -31,11 +32,15 @@ public:
     // the window-size manager (which collects from one pass to the next).
     void beginSprite();
     void endSprite();
-    void drawFader();
+    // step false draws the fade where it stands (the frame's further stereo views).
+    void drawFader(bool step = true);
     void drawSprite();
     clSpriteManager* getSpriteManager() const;      // the default manager (2048 entries)
     clSpriteManager* getSpriteManagerReal() const;  // 1312 entries, drawn at the window size
     clFader* getFader() const;
+    // The stereoscopic output, created with the graphics object (its settings
+    // file decides whether stereo is on).
+    clMonitor3D* getMonitor3D() const;
 
     clFrameBufferObject* getBuffer() const;
     // The last completed frame (the effect hub's reduction buffer in a race).

@@ -5,9 +5,6 @@
 #include <exception>
 #include <ostream>
 
-int SCREEN_REAL_W = 640, SCREEN_REAL_H = 480;
-int SCREEN_RENDER_W = 640, SCREEN_RENDER_H = 480;
-
 namespace nsProgramEntry {
 
 const char* const DIRECTORY_LIST[DIRECTORY_COUNT] = {

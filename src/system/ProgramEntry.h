@@ -7,9 +7,6 @@
 
 #include "common/ScreenSize.h"
 
-extern int SCREEN_REAL_W, SCREEN_REAL_H;
-extern int SCREEN_RENDER_W, SCREEN_RENDER_H;
-
 namespace nsProgramEntry {
 
 constexpr int DIRECTORY_COUNT = 24;

@@ -1,7 +1,7 @@
 // clSpriteMenuScreen: the adjustment menu's link to the presentation: menus
 // made without a sprite manager draw on the default one, and their texts are
-// written with the sprite fonts. One view only until the stereoscopic output
-// exists.
+// written with the sprite fonts. While a stereoscopic view is drawn the menu
+// takes its size and 2D shift.
 #pragma once
 
 #include "system/MenuScreen.h"

@@ -1,8 +1,11 @@
 #include "testmode_screen/SeqTestModeMonitor.h"
 
+#include <algorithm>
+
 #include "common/SpriteEntry.h"
 #include "common/SpriteManager.h"
 #include "draw/Monitor3D.h"
+#include "system/Application.h"
 #include "testmode/TestMode.h"
 #include "testmode_screen/TestModeLayout.h"
 
@@ -40,6 +43,7 @@ clSeqTestModeMonitorThread::clSeqTestModeMonitorThread()
 clSeqTestModeMonitorThread::~clSeqTestModeMonitorThread() {
     if (clTestMode* s = clTestMode::getInstance()) s->m_monitorPattern = 0;
     if (clMonitor3D* m = GetGraphicsMonitor3D()) EndStereo(m);
+    if (clApplication* app = clApplication::getInstance()) app->SetMonitor3DSettingOpenable(false);
 }
 
 void clSeqTestModeMonitorThread::selectMain() {
@@ -90,6 +94,8 @@ void clSeqTestModeMonitorThread::Run(void*) {
             }
         }
         if (!p.shown) (this->*m_state)();
+        // While the list is shown the service button opens the stereo setting menu.
+        if (clApplication* app = clApplication::getInstance()) app->SetMonitor3DSettingOpenable(!p.shown);
         p.blink.advance();
         for (int& c : p.colour) c = COLOR_WHITE;
         p.colour[p.cursor] = p.blink.on() ? COLOR_RED : COLOR_WHITE;
@@ -97,6 +103,7 @@ void clSeqTestModeMonitorThread::Run(void*) {
         Scroll();
         Yield();
     }
+    if (clApplication* app = clApplication::getInstance()) app->SetMonitor3DSettingOpenable(false);
     EndScreen();
 }
 
@@ -123,7 +130,8 @@ void clSeqTestModeMonitorThread::Draw() {
     if (p.cursor == k3D) {
         const clMonitor3D* m = GetGraphicsMonitor3D();
         if (!m) return;  // no stereoscopic display: a blank screen
-        int eye = m->GetActiveScreenNo();
+        // Stereo off draws no view (-1): the pattern shows as the first one.
+        int eye = std::max(0, m->GetActiveScreenNo());
         if (m->IsFlip()) eye = eye == 0 ? 1 : 0;
         put(eye == 0 ? p.image : kRightEye, 0, nsSpriteLayer::LAYER_SCREEN, -m->Get2DRatio(4));
         return;

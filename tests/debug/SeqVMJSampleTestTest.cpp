@@ -9,7 +9,7 @@
 
 #include "debug/DebugScreenTestSupport.h"
 #include "debug/SeqVMJSampleTest.h"
-#include "draw/Monitor3D.h"
+#include "draw/Monitor3DTestSupport.h"
 #include "graphics/DrawScreen.h"
 #include "graphics/GLTestContext.h"
 #include "graphics/RenderState.h"
@@ -97,21 +97,25 @@ using nsDebugScreen::BUTTON_BACK;
 
 // The stereoscopic switch comes back as it was, after a load that failed too.
 TEST_F(SeqVMJSampleTestTest, StereoSwitchIsRestoredAndBackEnds) {
-    clMonitor3D monitor;
-    SetGraphicsMonitor3D(&monitor);
+    nsTest::clTestMonitor3D monitor;
     for (bool before : {true, false}) {
-        monitor.set3D(before);
+        monitor->SetUse3D(before);
+        monitor->Apply();
         bool during = before;
-        Script({0, 0, BUTTON_BACK}, [&](int) { during = monitor.Use3D(); });
+        // The frame's Apply makes the screen's setting live.
+        Script({0, 0, BUTTON_BACK}, [&](int) {
+            monitor->Apply();
+            during = monitor->Use3D();
+        });
         testing::internal::CaptureStdout();
         EXPECT_EQ(SeqVMJSampleTest(), 0);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find("texture load failer - seq/seq_vmj_sample_test. 152"), std::string::npos) << out;
         EXPECT_FALSE(m_timed_out);
         EXPECT_FALSE(during);
-        EXPECT_EQ(monitor.Use3D(), before);
+        monitor->Apply();
+        EXPECT_EQ(monitor->Use3D(), before);
     }
-    SetGraphicsMonitor3D(nullptr);
 }
 
 // The pattern fills the screen: each sampled pixel has its view's colour. The

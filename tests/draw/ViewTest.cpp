@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "draw/Monitor3D.h"
+#include "draw/Monitor3DTestSupport.h"
 #include "draw/QVView.h"
+#include "graphics/FrameBufferObjectManager.h"
 #include "graphics/GLTestContext.h"
 #include "graphics/MatrixStack.h"
 
@@ -120,24 +121,27 @@ TEST_F(ViewSetupTest, SetupLoadsTheStacksAndClearDepth) {
 TEST_F(ViewSetupTest, MonitorProjectionReplacesTheViewsOwn) {
     RG_REQUIRE_GL(gl);
     clMatrixStack stack;
+    clFrameBufferObjectManager targets;
     clQVVIEW v(0, 0, 64, 64, 90.0f, 1.0f, 100.0f);
-    clMonitor3D monitor;
-    SetGraphicsMonitor3D(&monitor);
-    // 2D output: the monitor's field of view (60 degrees), the view's own aspect.
-    monitor.setFovy(1.0471976f);
+    nsTest::clTestMonitor3D monitor;
+    // 2D output: the monitor's field of view, the view's own aspect. Height 398
+    // at length 344.68 mm is 60 degrees, so element 5 is cot(30). Flat, the
+    // blend follows the 3D-MAX set.
+    clMonitor3D::stPerspectiveConf conf = *monitor->GetPerspectiveConf(2);
+    conf.monitorLength = 344.68f;
+    monitor->SetPerspectiveConf(conf, 2);
+    monitor.Settle(2);
     v.setupViewMonitor3D();
-    EXPECT_NEAR((*stack.GetMatrix(MATRIX_PROJECTION))[5], 1.7320508f, 1e-4);
-    // 3D output: the eye view's projection, unchanged when it has none.
-    monitor.set3D(true);
+    EXPECT_NEAR((*stack.GetMatrix(MATRIX_PROJECTION))[5], 1.7320508f, 1e-3);
+    // 3D output: the bound eye view's projection; the view's own without one.
+    monitor.Stereo(clMonitor3D::TYPE_SIDE_BY_SIDE);
+    ASSERT_TRUE(monitor->BindFBO(0));
     clMatrix44f eye;
-    eye[0] = 7.0f;
-    monitor.setActivePerspective(&eye);
+    ASSERT_TRUE(monitor->GetActivePerspectiveMatrix(&eye));
     v.setupViewMonitor3D();
-    EXPECT_FLOAT_EQ((*stack.GetMatrix(MATRIX_PROJECTION))[0], 7.0f);
-    monitor.setActivePerspective(nullptr);
-    v.setupViewMonitor3D();
-    EXPECT_NEAR((*stack.GetMatrix(MATRIX_PROJECTION))[5], 1.0f, 1e-5);
-    SetGraphicsMonitor3D(nullptr);
+    EXPECT_FLOAT_EQ((*stack.GetMatrix(MATRIX_PROJECTION))[0], eye[0]);
+    EXPECT_FLOAT_EQ((*stack.GetMatrix(MATRIX_PROJECTION))[8], eye[8]);
+    monitor->UnbindFBO(0);
     v.setupViewMonitor3D();
     EXPECT_NEAR((*stack.GetMatrix(MATRIX_PROJECTION))[5], 1.0f, 1e-5);
 }

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "draw/DrawObject.h"
-#include "draw/Monitor3D.h"
+#include "draw/Monitor3DTestSupport.h"
 #include "glrecorder/GLRecorder.h"
 #include "mkdata/ModelContainer.h"
 #include "race_draw/Bloom.h"
@@ -445,10 +445,8 @@ TEST_F(clEffectGLTest, BloomBrightensTheSunSideOfAnOccluderOnly) {
 }
 
 TEST_F(clEffectGLTest, StereoViewsKeepTheirOwnBlurAndBloomTargets) {
-    clMonitor3D monitor;
-    monitor.set3D(true);
-    monitor.SetUseSetting(true);
-    SetGraphicsMonitor3D(&monitor);
+    nsTest::clTestMonitor3D monitor;
+    monitor.Stereo(clMonitor3D::TYPE_SIDE_BY_SIDE);
     clEffectManager& h = Hub();
     ASSERT_EQ(h.GetBlur()->GetTargets().GetViewCount(), 2);
     ASSERT_EQ(h.GetBloom()->GetResult().GetViewCount(), 2);
@@ -465,19 +463,19 @@ TEST_F(clEffectGLTest, StereoViewsKeepTheirOwnBlurAndBloomTargets) {
         return m;
     };
     for (int view = 0; view < 2; ++view) {
-        monitor.setActiveScreenNo(view);
+        ASSERT_TRUE(monitor->BindFBO(view));
         h.SetBlurParameter(1.0f, 0.5f);
         h.Update(-1, clVector3f(0, 0, 1));
         if (h.GetFrameCounter() & 1) h.Update(-1, clVector3f(0, 0, 1));  // the blur runs on even frames
         Ortho();
         Frame([] { Rect(0, 0, 1, 1, 0, 200, 200, 200); });
+        monitor->UnbindFBO(view);
         EXPECT_GT(lit(view), 0) << view;
         if (view == 0) {
             EXPECT_EQ(lit(1), 0);
         }
     }
     EXPECT_EQ(h.GetBlur()->GetTargets().GetPerView(5), h.GetBlur()->GetTargets().GetMain());
-    SetGraphicsMonitor3D(nullptr);
     m_hub.reset();
 }
 

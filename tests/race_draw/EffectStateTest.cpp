@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "draw/Monitor3D.h"
+#include "draw/Monitor3DTestSupport.h"
 #include "game/Game.h"
 #include "mkdata/Mkdata.h"
 #include "race_draw/Blur.h"
@@ -284,30 +284,37 @@ TEST_F(EffectHubTest, CompositeIndexAndUniforms) {
     EXPECT_NEAR(p[7] / (d - p[6]), 200.0f, 0.05f);
 }
 
-// The stereoscopic game screen length while the boost runs, frame by frame.
+// The stereoscopic game screen length while the boost runs, frame by frame:
+// each frame's setting as the display's Apply makes it live.
 std::vector<float> ScreenLengths(clEffectManager& h, clMonitor3D& m, int updates) {
     std::vector<float> out;
     h.SetNitroFlag(true);
     for (int i = 0; i < updates; ++i) {
         h.SetNitroFlag(true);
         h.Update(-1, clVector3f(0, 0, 1));
-        out.push_back(m.GetGameScreenLength(clMonitor3D::SWITCH_CURRENT));
+        m.Apply();
+        out.push_back(m.GetGameScreenLength(clMonitor3D::SWITCH_PARALLAX));
     }
     return out;
 }
 
+// A display at 3D-NORMAL with a game screen length of 40, its blend at rest.
+void Normal40(nsTest::clTestMonitor3D& m, int sw = 1) {
+    m->SetGameScreenLength(40.0f, 1);
+    m->SetSwitch(sw);
+    m.Settle();
+}
+
 TEST_F(EffectHubTest, TheNitroTimelineCountsSixtiethsAtEveryFrameRate) {
-    clMonitor3D monitor;
-    monitor.SetGameScreenLength(40.0f, 1);
-    monitor.SetSwitch(1);
-    SetGraphicsMonitor3D(&monitor);
+    nsTest::clTestMonitor3D monitor;
+    Normal40(monitor);
     for (const int fps : {60, 30}) {
         SCOPED_TRACE(fps);
         stFrameRate rate(fps);
         const int k = 60 / fps;
         clEffectManager& h = Hub(GAME_COURSE_NONE);
-        const std::vector<float> len = ScreenLengths(h, monitor, 330 / k);
-        EXPECT_TRUE(monitor.IsPush());
+        const std::vector<float> len = ScreenLengths(h, *monitor, 330 / k);
+        EXPECT_TRUE(monitor->IsPush());
         // Update u (from 0) runs at 60 Hz frame t = (u + 2) k - k.
         auto at = [&](int t) { return len[static_cast<size_t>(t / k - 2)] - 40.0f; };
         EXPECT_NEAR(at(26), 100.0f * 26 / 50, 0.01f);
@@ -321,15 +328,14 @@ TEST_F(EffectHubTest, TheNitroTimelineCountsSixtiethsAtEveryFrameRate) {
         // Released: the length is back, so the state pops at once.
         h.SetNitroFlag(false);
         h.Update(-1, clVector3f(0, 0, 1));
-        EXPECT_FALSE(monitor.IsPush());
+        EXPECT_FALSE(monitor->IsPush());
         EXPECT_FALSE(h.IsMonitorPushed());
         m_hub.reset();
     }
 }
 
 TEST_F(EffectHubTest, PatternZeroPassesTheBlurOnAndRunsNoScreenEffect) {
-    clMonitor3D monitor;
-    SetGraphicsMonitor3D(&monitor);
+    nsTest::clTestMonitor3D monitor;
     clEffectManager& h = Hub(GAME_COURSE_NONE);
     stNitroEffectParam n = h.GetNitroEffectParam(false);
     n.Pattern = 0;
@@ -344,7 +350,7 @@ TEST_F(EffectHubTest, PatternZeroPassesTheBlurOnAndRunsNoScreenEffect) {
     EXPECT_FLOAT_EQ(s, 0.6f);
     h.SetNitroFlag(true);
     for (int i = 0; i < 20; ++i) h.Update(-1, clVector3f(0, 0, 1));
-    EXPECT_FALSE(monitor.IsPush());
+    EXPECT_FALSE(monitor->IsPush());
     EXPECT_EQ(h.GetSpeedLineRate(), 0.0f);
     EXPECT_EQ(h.m_nitro_offset[2], 0.0f);
     // Pattern 1 scales the strength by BlurRate.
@@ -356,28 +362,24 @@ TEST_F(EffectHubTest, PatternZeroPassesTheBlurOnAndRunsNoScreenEffect) {
 }
 
 TEST_F(EffectHubTest, ABoostShorterThanItsFirstKeyRestoresNothing) {
-    clMonitor3D monitor;
-    monitor.SetGameScreenLength(40.0f, 1);
-    monitor.SetSwitch(1);
-    SetGraphicsMonitor3D(&monitor);
+    nsTest::clTestMonitor3D monitor;
+    Normal40(monitor);
     clEffectManager& h = Hub(GAME_COURSE_NONE);
     stNitroEffectParam n = h.GetNitroEffectParam(false);
     n.LengthStart1 = 100;
     n.LengthEnd1 = 150;
     h.SetNitroEffectParam(n, false);
-    const std::vector<float> len = ScreenLengths(h, monitor, 20);
+    const std::vector<float> len = ScreenLengths(h, *monitor, 20);
     for (float l : len) EXPECT_FLOAT_EQ(l, 40.0f);
     h.SetNitroFlag(false);
     h.Update(-1, clVector3f(0, 0, 1));
-    EXPECT_FALSE(monitor.IsPush());
-    EXPECT_EQ(monitor.GetPopCount(), 1);
+    EXPECT_FALSE(monitor->IsPush());
+    EXPECT_FALSE(monitor->Pop());  // nothing left pushed
 }
 
 TEST_F(EffectHubTest, FadingPopsOnceTheLengthIsBackAndEraseEndsAtOnce) {
-    clMonitor3D monitor;
-    monitor.SetGameScreenLength(40.0f, 1);
-    monitor.SetSwitch(1);
-    SetGraphicsMonitor3D(&monitor);
+    nsTest::clTestMonitor3D monitor;
+    Normal40(monitor);
     clEffectManager& h = Hub(GAME_COURSE_NONE);
     stNitroEffectParam n = h.GetNitroEffectParam(false);
     n.LineOnStart = 0, n.LineOnEnd = 10, n.LineOffStart = 300, n.LineOffEnd = 310, n.LineMaxRate = 0.6f;
@@ -385,54 +387,56 @@ TEST_F(EffectHubTest, FadingPopsOnceTheLengthIsBackAndEraseEndsAtOnce) {
     n.CameraStart2 = n.CameraEnd2 = n.CameraRestoreStart = n.CameraRestoreEnd = 400;
     n.Camera2[2] = 5.0f;
     h.SetNitroEffectParam(n, false);
-    ScreenLengths(h, monitor, 30);
-    EXPECT_EQ(monitor.GetPushCount(), 1);  // once per boost
+    ScreenLengths(h, *monitor, 30);
+    EXPECT_TRUE(monitor->IsPush());
     EXPECT_FLOAT_EQ(h.GetSpeedLineRate(), 0.6f);
     EXPECT_FLOAT_EQ(h.m_nitro_offset[2], 5.0f);
     EXPECT_FLOAT_EQ(h.GetNitroDOFWeight(), 1.0f);
     h.SetNitroFlag(false);
     int frames = 0;
-    while (monitor.IsPush() && frames < 1000) {
+    while (monitor->IsPush() && frames < 1000) {
         h.Update(-1, clVector3f(0, 0, 1));
+        monitor->Apply();
         ++frames;
     }
+    monitor->Apply();
     EXPECT_GT(frames, 30);  // 3 % of the gap a frame
     EXPECT_LT(frames, 400);
-    EXPECT_NEAR(monitor.GetGameScreenLength(1), 40.0f, 0.5f);
+    EXPECT_NEAR(monitor->GetGameScreenLength(1), 40.0f, 0.5f);
     EXPECT_EQ(h.GetSpeedLineRate(), 0.0f);  // fell by 1/60 a frame
     EXPECT_EQ(h.m_nitro_offset[2], 0.0f);
     // A new boost, erased at the finish.
-    ScreenLengths(h, monitor, 10);
-    EXPECT_TRUE(monitor.IsPush());
+    ScreenLengths(h, *monitor, 10);
+    EXPECT_TRUE(monitor->IsPush());
     h.EraseNitroEffect();
-    EXPECT_FALSE(monitor.IsPush());
+    EXPECT_FALSE(monitor->IsPush());
     EXPECT_EQ(h.GetNitroCounter(), 0);
     EXPECT_EQ(h.m_nitro_offset[2], 0.0f);
     EXPECT_EQ(h.GetSpeedLineRate(), 0.0f);
-    EXPECT_EQ(monitor.GetPopCount(), 2);
+    EXPECT_FALSE(monitor->Pop());
 }
 
 TEST_F(EffectHubTest, AViewChangeMidBoostToAnotherPatternPops) {
     clGame game;
-    clMonitor3D monitor;
-    monitor.SetSwitch(2);
-    SetGraphicsMonitor3D(&monitor);
+    nsTest::clTestMonitor3D monitor;
+    Normal40(monitor, 2);
     game.m_info2DMeter.eView = 2;
     clEffectManager& h = Hub(GAME_COURSE_NONE);
     stNitroEffectParam first = h.GetNitroEffectParam(true);
     first.Pattern = 0;
     h.SetNitroEffectParam(first, true);
     h.Update(-1, clVector3f(0, 0, 1));
-    ScreenLengths(h, monitor, 5);
-    ASSERT_TRUE(monitor.IsPush());
+    ScreenLengths(h, *monitor, 5);
+    ASSERT_TRUE(monitor->IsPush());
     game.m_info2DMeter.eView = 1;  // the in-car view, whose Pattern is 0
     h.SetNitroFlag(true);
     h.Update(-1, clVector3f(0, 0, 1));
     EXPECT_TRUE(h.IsFirstPersonView());
-    EXPECT_FALSE(monitor.IsPush());
-    EXPECT_EQ(monitor.GetSwitch(), 2);  // the switch is set again as it was
+    EXPECT_FALSE(monitor->IsPush());
+    monitor->Apply();
+    EXPECT_EQ(monitor->GetSwitch(), 2);  // the switch is set again as it was
     m_hub.reset();
-    EXPECT_EQ(monitor.GetPopCount(), 1);  // nothing left for the destructor
+    EXPECT_FALSE(monitor->Pop());  // nothing left for the destructor
 }
 
 TEST_F(EffectHubTest, TheAttractDemoLoadsNoParticleEffectsAndHasNoDepthOfField) {

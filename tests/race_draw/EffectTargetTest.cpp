@@ -3,7 +3,7 @@
 // hub without its targets or programs.
 #include <gtest/gtest.h>
 
-#include "draw/Monitor3D.h"
+#include "draw/Monitor3DTestSupport.h"
 #include "glrecorder/GLRecorder.h"
 #include "race_draw/Bloom.h"
 #include "race_draw/Blur.h"
@@ -43,10 +43,9 @@ TEST_F(clEffectGLTest, PerViewTargetsKeepTheirShareOfTheRenderSize) {
 }
 
 TEST_F(clEffectGLTest, TheTargetInForceAndTheReset) {
-    clMonitor3D monitor;
-    monitor.set3D(true);
-    monitor.setMonitorType(clMonitor3D::TYPE_SLANT_3);
-    SetGraphicsMonitor3D(&monitor);
+    nsTest::clTestMonitor3D monitor;
+    monitor.Stereo(clMonitor3D::TYPE_VMJ_RRMLL);
+    monitor->SetUseSetting(false);
     clEffectManager& h = Hub();
     clEffectFrameBufferObject& scene = *h.GetSceneSet();
     clEffectFrameBufferObject& blur = h.GetBlur()->GetTargets();
@@ -54,7 +53,7 @@ TEST_F(clEffectGLTest, TheTargetInForceAndTheReset) {
     // Settings not in use: every pass takes the main targets.
     EXPECT_EQ(scene.GetShared(), scene.GetMain());
     EXPECT_EQ(blur.GetPerView(1), blur.GetMain());
-    monitor.SetUseSetting(true);
+    monitor->SetUseSetting(true);
     EXPECT_EQ(scene.GetShared(), scene.GetView(0));
     EXPECT_EQ(blur.GetPerView(1), blur.GetView(1));
     EXPECT_EQ(blur.GetPerView(3), blur.GetMain());  // beyond the per-view targets

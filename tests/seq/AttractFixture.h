@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "draw/Monitor3D.h"
 #include "common/CSVObjectManager.h"
 #include "common/CommandRunner.h"
 #include "common/Config.h"
@@ -93,9 +94,13 @@ protected:
     }
 
     // Steps the live fibers n times (one frame loop pass each, without the
-    // frame loop's other hooks).
+    // frame loop's other hooks but the stereoscopic display's Apply, which
+    // makes the settings the fibers changed live).
     void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) m_app->Run();
+        for (int i = 0; i < n; ++i) {
+            m_app->Run();
+            if (clMonitor3D* m = GetGraphicsMonitor3D()) m->Apply();
+        }
     }
     int LiveFibers() const {
         int live = 0;

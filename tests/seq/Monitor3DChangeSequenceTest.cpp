@@ -10,21 +10,35 @@ TEST(Monitor3DChangeSequence, EndsTheArmedChangeOnce) {
     const struct {
         const char* what;
         bool setEnd, exitEarly;
-        int startExits, endExits;
+        int mode;  // of the blend after the guard
+        bool sceneEnded;
     } cases[] = {
-        {"left during the start", false, false, 1, 0},
-        {"left during the end blend", true, false, 0, 1},
-        {"ended by the screen", true, true, 0, 1},
+        {"left during the start", false, false, 0, false},
+        {"left during the end blend", true, false, 0, true},
+        // Ended by the screen, which then starts the next scene's wait: left alone.
+        {"ended by the screen", true, true, 1, false},
     };
     for (const auto& c : cases) {
-        clMonitor3D monitor;
+        clMonitor3D monitor("");
+        monitor.SceneStartWait();
         {
             clMonitor3DChangeSequence guard(&monitor);
-            if (c.setEnd) guard.SetEnd();
-            if (c.exitEarly) guard.Exit();
+            if (c.setEnd) {
+                monitor.SceneEndLerp();
+                guard.SetEnd();
+            }
+            if (c.exitEarly) {
+                guard.Exit();
+                EXPECT_TRUE(monitor.GetBlendState().sceneEnded) << c.what;
+                monitor.SceneStartWait();
+            }
         }
-        EXPECT_EQ(monitor.GetSceneStartExitCount(), c.startExits) << c.what;
-        EXPECT_EQ(monitor.GetSceneEndExitCount(), c.endExits) << c.what;
+        const clMonitor3D::stBlendState b = monitor.GetBlendState();
+        EXPECT_EQ(b.mode, c.mode) << c.what;
+        EXPECT_EQ(b.sceneEnded, c.sceneEnded) << c.what;
+        if (c.mode == 0) {
+            EXPECT_FLOAT_EQ(b.elapsed, 1.0f) << c.what;
+        }
     }
     clMonitor3DChangeSequence none(nullptr);  // without a monitor: nothing to end
     none.SetEnd();

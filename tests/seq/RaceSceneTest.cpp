@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "draw/Monitor3D.h"
+#include "draw/Monitor3DTestSupport.h"
 #include "game/LineManager.h"
 #include "race_draw/Map.h"
 #include "race_draw/EffectManager.h"
@@ -222,20 +222,23 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
 }
 
 TEST_F(clSceneTest, StereoscopicSwitchZeroUsesTheConfigurationOfSwitchTwo) {
-    clMonitor3D monitor;
-    monitor.set3D(true);
-    monitor.SetSwitch(0);
-    SetGraphicsMonitor3D(&monitor);
+    nsTest::clTestMonitor3D monitor;
+    monitor->SetUse3D(true);
+    monitor->Apply();
+    const clMonitor3D::stPerspectiveConf normal = *monitor->GetPerspectiveConf(1);
     {
         clRaceScene scene(RaceParam());
         scene.SetCameraParam(50.0f, 123456.0f, 2.0f);
         scene.Draw();
-        EXPECT_EQ(monitor.GetLastPerspectiveSwitch(), 2);
-        const clMonitor3D::stPerspectiveConf conf = monitor.GetPerspectiveConf(2);
-        EXPECT_FLOAT_EQ(conf.value[4], 2.0f);
-        EXPECT_FLOAT_EQ(conf.value[5], 123456.0f);
+        monitor->Apply();
+        // Near and far go into the 3D-MAX set's clip fields; its monitor and eyes stay.
+        const clMonitor3D::stPerspectiveConf conf = *monitor->GetPerspectiveConf(2);
+        EXPECT_FLOAT_EQ(conf.nearClip, 2.0f);
+        EXPECT_FLOAT_EQ(conf.farClip, 123456.0f);
+        EXPECT_FLOAT_EQ(conf.monitorHeight, normal.monitorHeight);
+        EXPECT_FLOAT_EQ(conf.eyeWidth, normal.eyeWidth);
+        EXPECT_FLOAT_EQ(monitor->GetPerspectiveConf(1)->farClip, normal.farClip);
     }
-    SetGraphicsMonitor3D(nullptr);
 }
 
 TEST_F(clSceneTest, AfterTheFinishOnlyTheOwnCarShows) {
@@ -428,10 +431,11 @@ TEST_F(clSceneTest, TheDepthCopyReadsTheSceneTargetsDepth) {
     ASSERT_EQ(ApplyFrameBufferObjectOverrides(64, 64, 64, 64, false, 0), 8);
     {
         clFrameBufferObjectManager targets;
-        clMonitor3D monitor;
-        monitor.set3D(true);
-        monitor.setUseDepthBuffer(true);
-        SetGraphicsMonitor3D(&monitor);
+        nsTest::clTestMonitor3D monitor;
+        monitor->SetUse3D(true);
+        monitor->SetMonitorType(clMonitor3D::TYPE_NFV);
+        monitor->Apply();
+        ASSERT_TRUE(monitor->UseDepthBuffer());
         clRaceScene scene(RaceParam());
         clEffectManager* hub = clEffectManager::getInstance();
         hub->m_bloom_enable = false;  // the bloom runs the depth-copy program too
@@ -447,7 +451,6 @@ TEST_F(clSceneTest, TheDepthCopyReadsTheSceneTargetsDepth) {
             if (c.name == "glUseProgram" && c.args[0] == program) copied = bound;
         }
         EXPECT_EQ(copied, hub->GetSceneTarget()->getDepthTexture());
-        SetGraphicsMonitor3D(nullptr);
     }
     std::copy(table, table + FBO_MAX, FBOParam);
     SCREEN_W = screen[0], SCREEN_H = screen[1], SCREEN_RENDER_W = screen[2], SCREEN_RENDER_H = screen[3];

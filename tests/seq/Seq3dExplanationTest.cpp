@@ -16,7 +16,7 @@
 #include "common/ImageTable.h"
 #include "common/ScreenSize.h"
 #include "common/ShaderManager.h"
-#include "draw/Monitor3D.h"
+#include "draw/Monitor3DTestSupport.h"
 #include "race_draw/standin/ShadowManager.h"
 #include "seq/AttractFixture.h"
 #include "seq/Seq3dExplanation.h"
@@ -52,9 +52,9 @@ protected:
         m_game->m_pcbId = 0;
         m_attract = std::make_unique<clAtractGame>();
         m_app = std::make_unique<clApplication>();
-        m_monitor.set3D(true);
-        m_monitor.SetSwitch(1);
-        SetGraphicsMonitor3D(&m_monitor);
+        m_monitor->SetUse3D(true);
+        m_monitor->SetSwitch(1);
+        m_monitor.Settle(1);
         nsAudio::nsSNDCallLog::Clear();
         nsAudio::nsSNDCallLog::SetRecording(true);
     }
@@ -62,10 +62,9 @@ protected:
         nsAudio::nsSNDCallLog::SetRecording(false);
         nsAudio::nsSNDCallLog::Clear();
         if (m_app) KillAll();
-        SetGraphicsMonitor3D(nullptr);
         clAttractTest::TearDown();
     }
-    clMonitor3D m_monitor;
+    nsTest::clTestMonitor3D m_monitor;
 };
 
 TEST(Seq3dExplanationTables, CarFiveWearsItsAttractParts) {
@@ -122,7 +121,7 @@ TEST_F(Seq3dExplanationTest, LightingTableGivesBothLightsOrBlack) {
 TEST_F(Seq3dExplanationTest, ASingleCabinetPlaysItThrough) {
     clSeq3dExplanationThread* e = m_app->CreateFiber<clSeq3dExplanationThread>();
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(m_monitor.GetSwitch(), 1);
+    EXPECT_EQ(m_monitor->GetSwitch(), 1);
     int frames = 0, switchAt226 = -1, switchAt426 = -1, carPhaseSwitch = -1;
     bool sawCarPhase = false;
     while (LiveFibers() > 0 && frames < 4000) {
@@ -130,12 +129,12 @@ TEST_F(Seq3dExplanationTest, ASingleCabinetPlaysItThrough) {
         ++frames;
         if (LiveFibers() == 0) break;
         if (!sawCarPhase && nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(125)") == 0 &&
-            nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(123)") == 1 && m_monitor.GetSwitch() == 0) {
+            nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(123)") == 1 && m_monitor->GetSwitch() == 0) {
             sawCarPhase = true;
             carPhaseSwitch = 0;
         }
-        if (nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(126)") == 1 && switchAt226 < 0) switchAt226 = m_monitor.GetSwitch();
-        if (nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(128)") == 1 && switchAt426 < 0) switchAt426 = m_monitor.GetSwitch();
+        if (nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(126)") == 1 && switchAt226 < 0) switchAt226 = m_monitor->GetSwitch();
+        if (nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(128)") == 1 && switchAt426 < 0) switchAt426 = m_monitor->GetSwitch();
     }
     EXPECT_EQ(LiveFibers(), 0);
     // The movie (933), 31 frames of slide and settle, the segments and the
@@ -150,7 +149,7 @@ TEST_F(Seq3dExplanationTest, ASingleCabinetPlaysItThrough) {
     // The cue of car-layer frame 621 plays once, in the closing run.
     EXPECT_EQ(nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(128)"), 1);
     Step(2);
-    EXPECT_EQ(m_monitor.GetSwitch(), 1) << "restored by the destructor";
+    EXPECT_EQ(m_monitor->GetSwitch(), 1) << "restored by the destructor";
     EXPECT_EQ(m_app->m_next_seq, 0);
     EXPECT_TRUE(m_game->m_mergeIdleScreen);
 }
@@ -182,7 +181,7 @@ TEST_F(Seq3dExplanationTest, EachPhaseSegmentAndCueComesAtItsFrame) {
             break;
         }
         s.movie = e->InMoviePhase(), s.movieFrame = e->GetMovieFrame(), s.carFrame = e->GetCarLayerFrame();
-        s.segment = e->GetTurnSegment(), s.strength = m_monitor.GetSwitch();
+        s.segment = e->GetTurnSegment(), s.strength = m_monitor->GetSwitch();
         s.turnMilli = int(std::lround((e->GetTurnAngle() - angle) * 1000.0f));
         angle = e->GetTurnAngle();
         s.eyeX = e->GetEyeX(), s.zoom = e->GetZoom();
@@ -282,7 +281,7 @@ TEST_F(Seq3dExplanationTest, EachPhaseSegmentAndCueComesAtItsFrame) {
     EXPECT_FLOAT_EQ(f[std::size_t(zoomFrom + 28)].zoom, 0.67f);
     // Then the stereoscopic end blend: half the scene change time in frames
     // (this bed has no screen fader, whose fade-out takes no frames here).
-    const int blend = int(m_monitor.GetSceneChangeTime() * float(clAppSystem::getInstance()->getFrameRate())) / 2;
+    const int blend = int(m_monitor->GetSceneChangeTime() * float(clAppSystem::getInstance()->getFrameRate())) / 2;
     EXPECT_GT(blend, 0);
     EXPECT_EQ(int(f.size()) - 1 - (lastPass + 1), blend);
 }

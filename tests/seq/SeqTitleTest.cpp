@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/ScreenSize.h"
-#include "draw/Monitor3D.h"
+#include "draw/Monitor3DTestSupport.h"
 #include "graphics/FrameBufferObject.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "graphics/GL.h"
@@ -244,8 +244,7 @@ TEST_F(SeqTitleGLTest, TheModelGoesThroughItsOwnTargetOverTheLayout) {
 TEST_F(SeqTitleGLTest, StereoChangeAndTheSharedLightTable) {
     // A light table the title did not create is reset, not deleted.
     clLightControl lights;
-    clMonitor3D monitor;
-    SetGraphicsMonitor3D(&monitor);
+    nsTest::clTestMonitor3D monitor;
     clSeqTitleThread* title = m_app->CreateFiber<clSeqTitleThread>();
     ASSERT_NE(title, nullptr);
     // The title lights both lights of the current set while it runs.
@@ -254,20 +253,18 @@ TEST_F(SeqTitleGLTest, StereoChangeAndTheSharedLightTable) {
     Step(2);
     EXPECT_EQ(clLightControl::getInstance(), &lights);
     EXPECT_EQ(lights.getSet(lights.getCurrent()).enable[1], 0);  // back to its creation defaults
-    EXPECT_EQ(monitor.GetSceneStartWaitCount(), 1);
-    EXPECT_EQ(monitor.GetSceneEndLerpCount(), 1);
-    EXPECT_EQ(monitor.GetSceneEndExitCount(), 1);
-    EXPECT_EQ(monitor.GetSceneStartExitCount(), 0);
+    // The end blend ran and its guard ended it: at rest, the scene ended.
+    EXPECT_EQ(monitor->GetBlendState().mode, 0);
+    EXPECT_TRUE(monitor->GetBlendState().sceneEnded);
 
     // Ended by the frame loop before its end blend: the start change is left.
-    clMonitor3D early;
-    SetGraphicsMonitor3D(&early);
+    nsTest::clTestMonitor3D early;
     m_app->CreateFiber<clSeqTitleThread>();
     Step(10);
+    EXPECT_EQ(early->GetBlendState().mode, 1) << "held flat while the title starts";
     KillAll();
-    EXPECT_EQ(early.GetSceneStartExitCount(), 1);
-    EXPECT_EQ(early.GetSceneEndExitCount(), 0);
-    SetGraphicsMonitor3D(nullptr);
+    EXPECT_EQ(early->GetBlendState().mode, 0);
+    EXPECT_FALSE(early->GetBlendState().sceneEnded);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "common/FileSaveSystem.h"
 #include "common/ScreenSize.h"
 #include "common/SpriteManager.h"
-#include "draw/Monitor3D.h"
+#include "draw/Monitor3DTestSupport.h"
+#include "graphics/FrameBufferObjectManager.h"
+#include "graphics/GLTestContext.h"
 #include "system/DrawError.h"
 #include "system/InputDeviceJamma.h"
 #include "system/Kickback.h"
@@ -363,13 +365,21 @@ protected:
         SetGraphicsMonitor3D(nullptr);
         IOTest::TearDown();
     }
-    // One frame, then the pattern entries the screen drew: {image, x, layer}.
-    std::vector<std::array<int, 3>> Patterns(clFiber* f, uint16_t held = 0) {
+    // One frame (with the display's Apply), then the pattern entries the
+    // screen drew into a view (-1: none bound): {image, x, layer}.
+    std::vector<std::array<int, 3>> Patterns(clFiber* f, uint16_t held = 0, int view = -1) {
         Frame(held);
+        clMonitor3D* m = GetGraphicsMonitor3D();
+        if (m) m->Apply();
+        const bool bound = m && view >= 0 && m->BindFBO(view);
+        if (view >= 0) {
+            EXPECT_TRUE(bound) << view;
+        }
         m_sprites.begin();
         nsTestMode::BeginFrame();
         f->Draw();
         m_sprites.end();
+        if (bound) m->UnbindFBO(view);
         std::vector<std::array<int, 3>> out;
         for (int i = 0; const clSpriteManager::stDrawEntry* e = m_sprites.getDrawEntry(i); ++i)
             for (int image : {51, 2, 62, 243, 485, 486})
@@ -417,30 +427,37 @@ TEST_F(MonitorTest, EnterWalksThePatterns) {
 }
 
 TEST_F(MonitorTest, EachEyeSeesItsOwnPicture) {
-    clMonitor3D monitor;
-    monitor.set2DRatio(0.25f);
-    SetGraphicsMonitor3D(&monitor);
+    nsTest::clGLTestContext gl;
+    RG_REQUIRE_GL(gl);
+    clFrameBufferObjectManager targets;
+    nsTest::clTestMonitor3D monitor;
+    monitor->SetUse3D(true);
+    for (int sw : {1, 2}) monitor->Set2DRatio(0.25f, sw);
+    monitor.Settle(2);
     auto* f = Start<clSeqTestModeMonitorThread>();
     Patterns(f, SW_UP);
+    // Stereo off draws no view: the first picture.
     EXPECT_EQ(Enter(f), (Entries{{485, 0, 4}}));
-    EXPECT_EQ(monitor.GetSwitch(), 1);
-    EXPECT_EQ(monitor.GetUseSetting(), true);
+    EXPECT_EQ(monitor->GetSwitch(), 1);
+    EXPECT_EQ(monitor->GetUseSetting(), true);
     EXPECT_FLOAT_EQ(m_sprites.getDrawEntry(0)->stereoDepth, -0.25f);
-    monitor.setActiveScreenNo(1);
-    EXPECT_EQ(Patterns(f), (Entries{{486, 0, 4}}));
-    monitor.setFlip(true);
-    EXPECT_EQ(Patterns(f), (Entries{{485, 0, 4}}));
+    EXPECT_EQ(Patterns(f, 0, 0), (Entries{{485, 0, 4}}));
+    EXPECT_EQ(Patterns(f, 0, 1), (Entries{{486, 0, 4}}));
+    monitor->SetFlip(true);
+    EXPECT_EQ(Patterns(f, 0, 1), (Entries{{485, 0, 4}}));
+    EXPECT_EQ(Patterns(f, 0, 0), (Entries{{486, 0, 4}}));
     EXPECT_EQ(Enter(f), Entries{});
-    EXPECT_EQ(monitor.GetSwitch(), 0);
-    EXPECT_FALSE(monitor.GetUseSetting());
+    EXPECT_EQ(monitor->GetSwitch(), 0);
+    EXPECT_FALSE(monitor->GetUseSetting());
     EXPECT_EQ(RedOf({"3D VIEW PATTERN", "EXIT"}), "EXIT");
 
     // Left while shown: the screen's end returns the display to 2D.
     Patterns(f, SW_UP);
     Enter(f);
-    EXPECT_EQ(monitor.GetSwitch(), 1);
+    EXPECT_EQ(monitor->GetSwitch(), 1);
     KillAll();
-    EXPECT_EQ(monitor.GetSwitch(), 0);
+    monitor->Apply();
+    EXPECT_EQ(monitor->GetSwitch(), 0);
     EXPECT_EQ(m_store->m_monitorPattern, 0);
 }
 

@@ -67,31 +67,38 @@ private:
     clEmergency2d m_notices;
 };
 
-// The application's indicator with a monitor of the page's own: the menu
-// badge switched 3D -> 2D at frame 50 (frames 55-59 of its clip), then the
-// attract icon from frame 120, switched to 3D-MAX at frame 130.
+// The application's indicator over the graphics' own stereoscopic display:
+// stereo on at 3D-NORMAL, the menu badge switched 3D -> 2D at frame 50
+// (frames 55-59 of its clip), then the attract icon from frame 120, switched
+// to 3D-MAX at frame 130. The display's settings are put back at the end.
 class clIndicatorPage : public clScreenPage {
 public:
     clIndicatorPage() {
-        m_monitor.set3D(true);
-        m_monitor.SetUseSetting(true);
-        m_monitor.SetSwitch(1);
-        SetGraphicsMonitor3D(&m_monitor);
+        if (clMonitor3D* m = GetGraphicsMonitor3D()) {
+            m_saved = m->GetSetting();
+            m->SetUse3D(true);
+            m->SetUseSetting(true);
+            m->SetSwitch(1);
+        }
         clMenuObjectManager::GetSwitch3DDispObject()->SetScene(clSwitch3DDispObject::SCENE_MENU);
     }
     ~clIndicatorPage() override {
         clMenuObjectManager::GetSwitch3DDispObject()->SetScene(clSwitch3DDispObject::SCENE_NONE);
-        SetGraphicsMonitor3D(nullptr);
+        if (clMonitor3D* m = GetGraphicsMonitor3D()) {
+            m->SetUse3D(m_saved.use3D);
+            m->SetSwitch(m_saved.sw);
+        }
     }
     void Update(int frame) override {
-        if (frame == 50) m_monitor.SetSwitch(0);
+        clMonitor3D* m = GetGraphicsMonitor3D();
+        if (frame == 50 && m) m->SetSwitch(0);
         if (frame == 120) clMenuObjectManager::GetSwitch3DDispObject()->SetScene(clSwitch3DDispObject::SCENE_ATTRACT);
-        if (frame == 130) m_monitor.SetSwitch(2);
+        if (frame == 130 && m) m->SetSwitch(2);
     }
     void Draw() override {}  // the application draws the indicator after the fibers
 
 private:
-    clMonitor3D m_monitor;
+    clMonitor3D::stSetting m_saved;
 };
 
 template <class T>

@@ -33,7 +33,8 @@ TEST_F(AttractDemoRunTest, ShowcaseAndReplayFramesAreDrawn) {
     EXPECT_GT(showcase[1].count(0, 200, 1180, 340, 4, LetterObject), 300) << "the letter objects fly up";
     EXPECT_GT(s.count(300, 280, 980, 500, 8, Lettering), 400) << "title letters";
     EXPECT_GT(s.count(0, 340, 1180, 470, 4, LetterObject), 200) << "the row of letter objects";
-    EXPECT_GT(s.count(1170, 350, 1250, 450, 4, Cone), 20) << "the big cone at its end";
+    // At the display's 58 degree field of view the row ends short of the right edge.
+    EXPECT_GT(s.count(1000, 350, 1130, 450, 4, Cone), 20) << "the big cone at its end";
     EXPECT_GT(s.count(0, 100, 300, 200, 8, Background), 400) << "the showcase background";
     // The shot's entries hold what the demo itself drew: the credit display
     // (the screen's own sprite layer), and no race console markers yet.

@@ -23,7 +23,7 @@
 #include "attract_console/AttractDemoObject.h"
 #include "attract_console/AttractNitroCaution.h"
 #include "draw/DrawMotion.h"
-#include "draw/Monitor3D.h"
+#include "draw/Monitor3DTestSupport.h"
 #include "race_draw/BOManager.h"
 #include "race_draw/EffectManager.h"
 #include "seq/attract/SeqAttractDemo.h"
@@ -45,7 +45,6 @@ protected:
     void TearDown() override {
         nsLog::SetRecording(false);
         nsLog::Clear();
-        SetGraphicsMonitor3D(nullptr);
         nsTest::clAttractTest::TearDown();
     }
     // The cue list without one of its lines.
@@ -57,7 +56,7 @@ protected:
         cues.erase(at, line.size());
         nsTest::WriteFile(path, cues);
     }
-    clMonitor3D m_monitor;
+    nsTest::clTestMonitor3D m_monitor{false};
 };
 
 bool SameMatrix(const clMatrix44f& a, const clMatrix44f& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
@@ -93,9 +92,10 @@ TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
     demo->Scene()->SetMapAnd2dDrawFlag(false);
     demo->Scene()->SetBreakObjectDrawFlag(true);
     // A stereoscopic monitor: the strength follows the recording's cues.
-    m_monitor.set3D(true);
-    m_monitor.SetSwitch(1);
-    SetGraphicsMonitor3D(&m_monitor);
+    m_monitor->SetUse3D(true);
+    m_monitor->SetSwitch(1);
+    m_monitor->Apply();
+    SetGraphicsMonitor3D(m_monitor.get());
     std::vector<int> frames, strength;
     std::vector<bool> slow, hudNitro;
     float lowestRate = 2.0f, highestRate = 0.0f;
@@ -118,7 +118,7 @@ TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
         const int f = demo->DemoFrame();
         frames.push_back(f);
         slow.push_back(demo->SlowActive());
-        strength.push_back(m_monitor.GetSwitch());
+        strength.push_back(m_monitor->GetSwitch());
         hudNitro.push_back(m_game->m_info2DMeter.bNitroOn != 0);
         if (demo->SlowActive()) {
             lowestRate = std::min(lowestRate, demo->SlowRate());
@@ -439,8 +439,9 @@ TEST_F(SeqAttractDemoTest, TearDownRestoresAndHandsTheNextCarOn) {
     m_attract->m_carId = 6;
     m_attract->m_bgId = 1;
     m_store->m_pcbId = 9;  // a bad cabinet number still gives entry 3 at most
-    m_monitor.set3D(true);
-    SetGraphicsMonitor3D(&m_monitor);
+    m_monitor->SetUse3D(true);
+    m_monitor->Apply();
+    SetGraphicsMonitor3D(m_monitor.get());
     std::unique_ptr<clImageResourceManager> images(
         clImageResourceManager::create(ImageFileList, IMAGE_FILE_COUNT));
     ASSERT_NE(images, nullptr);
@@ -467,7 +468,8 @@ TEST_F(SeqAttractDemoTest, TearDownRestoresAndHandsTheNextCarOn) {
             EXPECT_FALSE(photo(id) == placeholder) << id;
         }
         // The stereo state as a replay ended early leaves it.
-        m_monitor.SetSwitch(2);
+        m_monitor->SetSwitch(2);
+        m_monitor->Apply();
         m_app->LockMonitor3DSetting();
         EXPECT_TRUE(m_game->m_attractDemo);
         EXPECT_TRUE(m_game->m_raceActive);
@@ -483,7 +485,8 @@ TEST_F(SeqAttractDemoTest, TearDownRestoresAndHandsTheNextCarOn) {
     }
     EXPECT_FALSE(m_game->m_attractDemo);
     EXPECT_FALSE(m_game->m_raceActive);
-    EXPECT_EQ(m_monitor.GetSwitch(), 1);
+    m_monitor->Apply();
+    EXPECT_EQ(m_monitor->GetSwitch(), 1);
     EXPECT_FALSE(m_app->IsLockMonitor3DSetting());
     EXPECT_EQ(m_attract->m_carId, 7);
     EXPECT_FALSE(m_attract->m_startCheck);

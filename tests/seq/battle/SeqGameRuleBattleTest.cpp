@@ -179,6 +179,7 @@ TEST_F(SeqGameRuleBattleTest, TheTurntableCarShrinksByTheStereoSwitch) {
     } cases[] = {{0, 0.7f}, {1, 0.85f}, {2, 1.0f}};
     for (const auto& c : cases) {
         monitor.SetSwitch(c.sw);
+        monitor.Apply();  // the strength is live from the next frame
         const float before = car.record->turn;
         car.Step();
         EXPECT_FLOAT_EQ(car.record->size + car.record->sizeOffset, c.size) << c.sw;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "MenuTestSupport.h"
-#include "draw/Monitor3D.h"
+#include "draw/Monitor3DTestSupport.h"
 #include "seq/util/menu/common/MenuObjectManager.h"
 #include "seq/util/menu/common/Switch3DDispObject.h"
 
@@ -15,13 +15,14 @@ class Switch3DDispObjectTest : public nsTest::clMenuTest {
 protected:
     void SetUp() override {
         clMenuTest::SetUp();
-        m_monitor.set3D(true);
-        m_monitor.SetUseSetting(true);
-        SetGraphicsMonitor3D(&m_monitor);
+        m_monitor->SetUse3D(true);
+        m_monitor->SetUseSetting(true);
+        m_monitor->Apply();
     }
-    void TearDown() override {
-        SetGraphicsMonitor3D(nullptr);
-        clMenuTest::TearDown();
+    // A strength as the frame loop's Apply makes it live.
+    void SetSwitch(int s) {
+        m_monitor->SetSwitch(s);
+        m_monitor->Apply();
     }
     bool Has(const std::vector<int>& ids, int image) {
         return std::find(ids.begin(), ids.end(), image) != ids.end();
@@ -35,7 +36,7 @@ protected:
         }
         return f;
     }
-    clMonitor3D m_monitor;
+    nsTest::clTestMonitor3D m_monitor;
 };
 
 TEST_F(Switch3DDispObjectTest, EachSceneShowsItsPart) {
@@ -68,11 +69,11 @@ TEST_F(Switch3DDispObjectTest, ButtonPlaysTheSwitchClipFromTheShownPosition) {
         int first;
     } cases[] = {{1, 0, 55}, {2, 0, 41}, {0, 1, 11}, {0, 2, 26}};
     for (const auto& c : cases) {
-        m_monitor.SetSwitch(c.from);
+        SetSwitch(c.from);
         clSwitch3DDispObject d;
         d.SetScene(clSwitch3DDispObject::SCENE_MENU);
         d.Update();
-        m_monitor.SetSwitch(c.to);
+        SetSwitch(c.to);
         clSwitch3DMenuAnim& badge = d.pimpl().menuBadge;
         const std::vector<int> f = Frames(badge, d, 7);
         EXPECT_EQ(f.front(), c.first + 1) << c.from << "->" << c.to << ": drew " << c.first << " first";
@@ -82,10 +83,11 @@ TEST_F(Switch3DDispObjectTest, ButtonPlaysTheSwitchClipFromTheShownPosition) {
 }
 
 TEST_F(Switch3DDispObjectTest, SettingNotInUseAlwaysShowsTwoD) {
-    m_monitor.SetSwitch(2);
+    SetSwitch(2);
     for (int variant = 0; variant < 2; ++variant) {
-        m_monitor.SetUseSetting(variant != 0);
-        m_monitor.set3D(variant == 0);
+        m_monitor->SetUseSetting(variant != 0);
+        m_monitor->SetUse3D(variant == 0);
+        m_monitor->Apply();
         clSwitch3DDispObject d;
         d.SetScene(clSwitch3DDispObject::SCENE_RACE_START);
         d.Update();
@@ -98,7 +100,7 @@ TEST_F(Switch3DDispObjectTest, AttractThreeDMaxBlendsInTwentyUpdatesAndAddsTheCa
     clSwitch3DDispObject d;
     d.SetScene(clSwitch3DDispObject::SCENE_ATTRACT);
     d.Update();
-    m_monitor.SetSwitch(2);
+    SetSwitch(2);
     clSwitch3DAttractAnim& icon = d.pimpl().attract;
     for (int i = 0; i < 19; ++i) d.Update();
     EXPECT_LT(icon.maxBlend, 1.0f);
@@ -131,7 +133,7 @@ TEST_F(Switch3DDispObjectTest, HiddenManagerKeepsFollowingTheSwitch) {
     d.SetScene(clSwitch3DDispObject::SCENE_MENU);
     manager.SetDrawFlag(false);
     manager.Update();
-    m_monitor.SetSwitch(1);
+    SetSwitch(1);
     for (int i = 0; i < 10; ++i) manager.Update();
     EXPECT_TRUE(Frame([&] { manager.Draw(); }).empty());
     manager.SetDrawFlag(true);

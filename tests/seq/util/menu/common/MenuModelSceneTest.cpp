@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "draw/Monitor3D.h"
+#include "draw/Monitor3DTestSupport.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "seq/util/menu/common/MenuModelScene.h"
@@ -101,9 +101,12 @@ TEST_F(MenuModelSceneTest, ModelLaysOverThePictureWithAndWithoutMultisampling) {
 }
 
 TEST_F(MenuModelSceneTest, DepthReachesTheOuterTargetWhenTheMonitorAsks) {
-    clMonitor3D monitor;
-    monitor.setUseDepthBuffer(true);
-    SetGraphicsMonitor3D(&monitor);
+    // The lens type asks for the sprite and model depth.
+    nsTest::clTestMonitor3D monitor;
+    monitor->SetUse3D(true);
+    monitor->SetMonitorType(clMonitor3D::TYPE_NFV);
+    monitor->Apply();
+    ASSERT_TRUE(monitor->UseDepthBuffer());
     for (int fsaa : {0, 4}) {  // by clDepthCopy, then by blit
         SCOPED_TRACE(fsaa);
         Targets(fsaa);
@@ -115,7 +118,8 @@ TEST_F(MenuModelSceneTest, DepthReachesTheOuterTargetWhenTheMonitorAsks) {
         EXPECT_EQ(Colour(20, 20), (std::vector<int>{0, 0, 255}));
         m_outer->unbind();
     }
-    monitor.setUseDepthBuffer(false);
+    monitor->SetUse3D(false);
+    monitor->Apply();
     Targets(0);
     clMenuModelScene scene;
     Frame(scene);
@@ -124,16 +128,23 @@ TEST_F(MenuModelSceneTest, DepthReachesTheOuterTargetWhenTheMonitorAsks) {
 }
 
 TEST_F(MenuModelSceneTest, ActiveStereoViewSetsTheViewportAtBegin) {
-    clMonitor3D monitor;
-    SetGraphicsMonitor3D(&monitor);
+    nsTest::clTestMonitor3D monitor;
+    monitor.Stereo(clMonitor3D::TYPE_SIDE_BY_SIDE);
+    const clFrameBufferObject* half = monitor->GetFBO(0);
+    ASSERT_NE(half, nullptr);
     const struct {
-        bool use3D, hasRate;
+        bool use3D, bound;
         bool active;
         int w, h;
-    } cases[] = {{false, true, false, kW, kH}, {true, false, false, kW, kH}, {true, true, true, 680, 768}};
+    } cases[] = {{false, false, false, kW, kH},
+                 {true, false, false, kW, kH},
+                 {true, true, true, half->getWidth(), half->getHeight()}};
     for (const auto& c : cases) {
-        monitor.set3D(c.use3D);
-        monitor.setActiveViewSizeRate(c.hasRate, 0.5f, 1.0f);
+        monitor->SetUse3D(c.use3D);
+        monitor->Apply();
+        if (c.bound) {
+            ASSERT_TRUE(monitor->BindFBO(0));
+        }
         clMenuModelScene scene;
         scene.Begin(true);
         GLint vp[4] = {};
@@ -145,6 +156,7 @@ TEST_F(MenuModelSceneTest, ActiveStereoViewSetsTheViewportAtBegin) {
         scene.Begin(false);  // a caller that does not ask never gets the view's size
         EXPECT_FALSE(scene.IsActiveView());
         scene.End();
+        if (c.bound) monitor->UnbindFBO(0);
     }
 }
 
