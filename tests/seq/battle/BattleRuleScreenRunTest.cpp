@@ -25,7 +25,8 @@ TEST_F(BattleRuleScreenRunTest, RulePageThenTheTurningCarUnderTheSecondTitle) {
     EXPECT_LT(RedPixels(s[0]), 50);
     for (int i : {1, 2}) {
         nsTest::ExpectImages(s[size_t(i)], {986}, {373, 382}, "title page");
-        EXPECT_GT(RedPixels(s[size_t(i)]), 1500) << i;
+        // At the flat strength the turntable shows the car at 0.7 of its size.
+        EXPECT_GT(RedPixels(s[size_t(i)]), 1000) << i;
     }
     // The car turns between the two shots.
     int moved = 0;
