@@ -326,8 +326,8 @@ TEST_F(TestModeWalkTest, EveryScreenShowsItsRowsAndColours) {
     const int edge0 = edge(shot["scroll"]), edge1 = edge(shot["scroll-next"]);
     ASSERT_GT(edge0, 0);
     EXPECT_EQ(edge0 - edge1 == 6 || edge1 - edge0 == 160 - 6, true) << edge0 << " then " << edge1;
-    // No stereoscopic monitor: the 3D pattern is a blank screen.
-    EXPECT_EQ(shot["3d"].count(0, 0, 1360, 768, 8, [&](nsMkdata::stRGBA p) { return !black(p); }), 0);
+    // Stereo off: the first eye's pattern fills the screen.
+    EXPECT_GT(shot["3d"].count(0, 0, 1360, 768, 8, [&](nsMkdata::stRGBA p) { return !black(p); }), 1000);
 }
 
 }  // namespace

@@ -101,8 +101,10 @@ TEST_F(SelectScreenRunTest, FrontCarOnTheTurntableThenTheCourseScreen) {
         });
     };
     EXPECT_EQ(off(1100, 1350, 1) + off(1100, 1350, -1), 0) << "the plain floor";
-    EXPECT_GT(off(800, 1000, -1), 100) << "the mirrored rim";
-    EXPECT_GT(off(800, 1000, 1), 100) << "the mirrored hub";
+    // At the display's 58 degree field of view the front wheel's mirror image
+    // lies below the middle of the screen.
+    EXPECT_GT(off(550, 900, -1), 100) << "the mirrored rim";
+    EXPECT_GT(off(550, 900, 1), 100) << "the mirrored hub";
 
     // The course screen: London's picture, silhouette and Chicago's small
     // chip, then after right Chicago's picture and silhouette, its chip grown
