@@ -6,7 +6,9 @@
 #include "common/FastMath.h"
 #include "common/MatrixBuilder.h"
 #include "common/ScreenSize.h"
+#include "common/SpriteManager.h"
 #include "game/Game.h"
+#include "draw/Monitor3D.h"
 #include "game/LineManager.h"
 #include "graphics/MatrixStack.h"
 #include "race_console/ConsoleCommon.h"
@@ -213,13 +215,15 @@ void clRivalMarkerBackManager::Update() {
         m->SetLineLen(Clampf(nsRaceConsole::Finite((side - c0) / 120), -1, 1) * half);
         const float targetX = m->GetLineLen() + half;
         const float adv = nsRaceConsole::Finite(CalcAdvantage(g->m_info2DPlay.fDistance[i]));
-        const bool linked = Linked(int(clGame::GetStGamePlayer(&g->m_player[i])));
+        const clMonitor3D* mon = GetGraphicsMonitor3D();
+        const clMonitor3D::stSpriteParam* sprite = mon ? &mon->GetSpriteParam() : nullptr;
+        const bool linked =
+            Linked(int(clGame::GetStGamePlayer(&g->m_player[i]))) || (sprite && sprite->changePlayer);
         const float far = linked ? linkedFarLead : farLead, nearL = linked ? linkedNearLead : nearLead;
         const float full = linked ? linkedAlphaFullLead : alphaFullLead;
         const float zero = linked ? linkedAlphaZeroLead : alphaZeroLead;
         const float slowFull = linked ? linkedSlowFullLead : slowFullLead;
         const float size = linked ? linkedScale : 1.0f, range = linked ? 350.0f : 70.0f;
-        // No stereoscopic display here: depth 0, distance scaling on.
         float s;
         if (far == nearL) {
             s = adv <= nearL ? scaleMax : scaleMin;
@@ -228,6 +232,22 @@ void clRivalMarkerBackManager::Update() {
             s = scaleMin > s ? scaleMin : std::min(scaleMax, s);
         }
         if (!std::isfinite(s)) s = scaleMin;
+        // The stereo depth runs from layer 1's towards layer 2's as the rival
+        // falls behind; without a display it is 0 and the scaling always on.
+        float depth = 0.0f;
+        if (sprite) {
+            if (!sprite->useBackMarkerScale) s = scaleMax;
+            const float nearD = clSpriteManager::getLayer3DRatio(nsSpriteLayer::LAYER_CENTER) - 0.05f;
+            const float farD =
+                nearD + ((clSpriteManager::getLayer3DRatio(nsSpriteLayer::LAYER_FG) + 0.05f) - nearD) *
+                            sprite->backMarkerRatio;
+            const float span = depthFarLead - depthNearLead;
+            const float t = span != 0 ? Clampf(kHalfPi - kHalfPi * (adv - depthNearLead) / span, 0, kHalfPi)
+                                      : (adv >= depthFarLead ? 0.0f : kHalfPi);
+            const float w = float(std::pow(double(fsin(t)), double(sprite->backMarkerFunction)));
+            depth = nsRaceConsole::Finite(
+                Clampf(nearD + (1 - w) * (farD - nearD), std::min(nearD, farD), std::max(nearD, farD)));
+        }
         s *= size;
         const float opacity = Opacity(adv, full, zero);
         float factor = 1;
@@ -242,7 +262,7 @@ void clRivalMarkerBackManager::Update() {
         if (std::fabs(adv) > range) m->SetAlpha(0);
         m->SetScale(s);
         m->SetPosX(targetX);
-        m->Set3DLength(0);
+        m->Set3DLength(depth);
         m->Update(factor * xRate, yRate);
     }
 }

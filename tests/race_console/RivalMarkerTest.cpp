@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "common/MatrixBuilder.h"
+#include "common/FastMath.h"
 #include "common/Shader.h"
+#include "common/SpriteStereo.h"
+#include "draw/Monitor3DTestSupport.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "graphics/GL.h"
 #include "race_console/ConsoleCommon.h"
@@ -106,6 +109,40 @@ TEST_F(RivalMarkerTest, DefaultsOnlyGiveFiniteMarkers) {
     }
     // No course line: no sideways distance.
     EXPECT_EQ(getCenterLength(5, stVector3{3, 0, 4}), 0.0f);
+}
+
+TEST_F(RivalMarkerTest, BackMarkersTakeTheirStereoDepthBetweenTheCentreAndFrontLayers) {
+    fastmath_init();
+    clRivalMarkerBackManager back;
+    // Layer 1's depth 300 m behind, the far end level with the player.
+    back.depthNearLead = -300;
+    back.depthFarLead = 0;
+    for (int i = 4; i <= 10; ++i) m_game->m_player[i].m_carEntered = true;
+    Race(1000, 100, {990, 950, 900, 850, 800, 750, 700});
+    for (int f = 0; f < 3; ++f) back.Update();
+    for (int i = 4; i <= 10; ++i) EXPECT_EQ(back.markers[i]->Get3DLength(), 0.0f) << "no display " << i;
+
+    nsTest::clTestMonitor3D monitor;
+    clSpriteStereo::set(monitor->GetSpriteStereo());
+    monitor->Set2DLayerRatio(nsSpriteLayer::LAYER_CENTER, 0.5f, 1);
+    monitor.Stereo();
+    clMonitor3D::stSpriteParam sp = monitor->GetSpriteParam();
+    sp.useBackMarkerScale = false;
+    monitor->SetSpriteParam(sp);
+    monitor.Settle(2);
+    for (int f = 0; f < 3; ++f) back.Update();
+    // Near 0.5 - 0.05, far near + (0 + 0.05 - near) x ratio 1: 0.45 .. 0.05.
+    float last = 0.0f;
+    for (int i = 4; i <= 10; ++i) {
+        const float d = back.markers[i]->Get3DLength();
+        EXPECT_GE(d, 0.05f - 1e-5f) << i;
+        EXPECT_LE(d, 0.45f + 1e-5f) << i;
+        EXPECT_GE(d, last - 1e-6f) << "further behind, nearer layer 1 " << i;
+        last = d;
+    }
+    EXPECT_NEAR(back.markers[10]->Get3DLength(), 0.45f, 1e-4f);  // 300 m behind
+    EXPECT_LT(back.markers[4]->Get3DLength(), 0.1f);
+    clSpriteStereo::set(nullptr);
 }
 
 TEST_F(RivalMarkerTest, FadeIsStrictAndAlphaStaysInRange) {
