@@ -400,7 +400,7 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         return p.countWide(0, 120, 200, 300, showcaseBack) > 200 * 180 * 9 / 10 &&
                p.countWide(300, 280, 980, 500, letter) > 680 * 220 / 4 &&
                p.countWide(0, 340, 1180, 470, letterObject) > 8000 &&
-               p.countWide(1170, 350, 1250, 450, cone) > 300;
+               p.countWide(1000, 350, 1130, 450, cone) > 300;  // the row's end at the 58 degree view
     };
     const stPicture showcase = GrabUntil(dpy, w, dir.file("showcase.ppm"), 60,
                                          [&](const stPicture& p) { return inDemo() && showcaseShows(p); });
