@@ -76,8 +76,12 @@ void nsTestMode::RecountCarCount() {
             if (c.m_count >= 1u) ++cars;
         if (cars >= 1 && cars <= 8) ++histogram[cars - 1];
     }
-    for (int k = 0; k < 8; ++k) s->m_carCount[2 * k] = s->m_bookKeeping7[2 * k] + histogram[k];
-    s->m_carCount[1] = s->m_bookKeeping7[1] + static_cast<int32_t>(ghosts->getPinPlayerSize());
+    for (int k = 0; k < 8; ++k) {
+        s->m_carCount[2 * k] = s->m_bookKeeping7[2 * k];
+        clTestMode::AddCount(s->m_carCount[2 * k], histogram[k]);
+    }
+    s->m_carCount[1] = s->m_bookKeeping7[1];
+    clTestMode::AddCount(s->m_carCount[1], static_cast<int64_t>(ghosts->getPinPlayerSize()));
 }
 
 std::string nsTestMode::BookKeepingTime(int64_t seconds) {
