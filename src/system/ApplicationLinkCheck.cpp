@@ -53,6 +53,13 @@ void clApplication::SecondNetErrorCheck() {
     if (peers.getScene() == 15) {
         for (int j = 0; j < CABINETS; ++j) {
             if (j == self || !peers.CheckFound(j) || !peers.isFound(j)) continue;
+            // A battle entry that never reaches the rules is dropped as a
+            // member, and from the peak it was counted in while it played.
+            if (peers.isBattleEntryStalled(j)) {
+                if (peers.getMember(j) && peers.isPlay(j) && !peers.isSingle(j) && m_link_peak > 0) --m_link_peak;
+                peers.setMember(j, false);
+                continue;
+            }
             peers.setMember(j, peers.isBattleEntry(j));
             const int state = peers.getJoinState(j);
             if (state >= 15 && state <= 17 && !peers.isBattleEntry(j) && !peers.getConnectError(j))
