@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "attract_console/AttractConsole.h"
+#include "common/CSVObject.h"
 #include "attract_console/AttractDemoObject.h"
 #include "attract_console/AttractNitroCaution.h"
 #include "audio/SNDApi.h"
@@ -892,7 +893,7 @@ void clSeqAttractDemoThread::ReplayLoop() {
         }
         if (game) game->m_carParam = s.carParam;
         if (s.frame == cues.goalFrame) {
-            nsAudio::SNDStreamFadeOut(static_cast<int>(m_attractConsole->GetBGMFadeTime()));
+            nsAudio::SNDStreamFadeOut(clCSVObject::cellFloatToInt(m_attractConsole->GetBGMFadeTime()));
             SetFade(1.0f, 0.0f, 0.6f, false);
             if (clMonitor3D* m = Monitor()) m->SceneEndLerp();
         }
