@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "attract_console/AttractConsole.h"
-#include "common/CSVObject.h"
 #include "attract_console/AttractDemoObject.h"
 #include "attract_console/AttractNitroCaution.h"
 #include "audio/SNDApi.h"
+#include "common/CSVObject.h"
 #include "common/Shader.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
