@@ -117,6 +117,22 @@ TEST_F(ApplicationFixture, AStalledBattleEntryIsDroppedAndTheOthersBattleOn) {
     EXPECT_EQ(ChecksUntilEnd(app, 1000), 300);
 }
 
+// The rules may have left scene 15 by the check on which the entry is found
+// stalled: it is dropped there too, and from the peak it played in.
+TEST_F(ApplicationFixture, AStalledBattleEntryIsDroppedInTheLaterBattleScenesToo) {
+    peers.scene = 15;
+    peers.mode = 2;
+    for (int j = 1; j <= 3; ++j) peers.link[j].joinState = 15;
+    peers.link[3].joinState = 2;
+    for (int i = 0; i < 10; ++i) app->NetConnectionError(nullptr);
+    EXPECT_EQ(app->m_link_peak, 3);
+    peers.scene = 16;
+    peers.link[3].stalled = true;
+    EXPECT_EQ(ChecksUntilEnd(app, 1000), 0);
+    EXPECT_FALSE(peers.getMember(3));
+    EXPECT_EQ(app->m_link_peak, 2);
+}
+
 TEST_F(ApplicationFixture, NoLinkCheckInTheTestModeOrOutsideTheBattleScenes) {
     Battle(peers);
     peers.link[1].connectError = true;
