@@ -13,8 +13,11 @@
 // blocks and one that never reaches the entry list each raise the
 // link-failure latch, and the frame loop's link check then ends the screen
 // with 26.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <boost/filesystem.hpp>
@@ -38,6 +41,7 @@
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
+#include "network/Protocol.h"
 #include "seq/battle/BattleBed.h"
 #include "seq/battle/FaceExchange.h"
 #include "seq/battle/SeqGameRuleBattle.h"
@@ -140,6 +144,8 @@ enum emFault { NO_FAULT, FROZEN_ACKS, NEVER_LEAVES };
 enum emHostile { HOSTILE_CRAFTED, HOSTILE_CONTRADICTORY, HOSTILE_STALLED };
 // The honest cabinets wait for this many partners' battle entries (all when negative).
 int g_honestCount = -1;
+// The car id only the independent record writer's records carry.
+constexpr int kRawCarId = 77;
 
 // The entry list after the rule screen: the frame on which every member of
 // the group shows 19..21, and the frame on which the hold ends.
@@ -253,6 +259,7 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
             usleep(500);
         }
         res.put("passes_end", s->photoPasses);
+        res.put("raw_records_taken", n > 0 && net.getJoinCarId(n - 1) == kRawCarId);
         res.put("left_at", leftAt);
         res.put("latch_at", latchAt);
         res.put("ended_at", endedAt);
@@ -412,8 +419,45 @@ int HostileCabinet(int id, int n, const std::string& root) {
     return 0;
 }
 
+// A record writer of its own: game-data frames built byte by byte, written
+// on TCP connections of its own to the other cabinets' link ports.
+class clRecordWriter {
+public:
+    ~clRecordWriter() {
+        for (int fd : m_fd)
+            if (fd >= 0) close(fd);
+    }
+    void write(int to, int n, const clProtocolGameData& record) {
+        int& fd = m_fd[to];
+        if (fd < 0) {
+            fd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(clNet::PORT);
+            a.sin_addr.s_addr = htonl((192u << 24) | (168u << 16) | (unsigned(GROUP) << 8) | unsigned(105 + to + 10 * n));
+            if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+                close(fd);
+                fd = -1;
+                return;
+            }
+        }
+        clProtocol<clProtocolGameData> m(NET_MSG_GAME_DATA);
+        m.payload() = record;
+        clLanBuffer q;
+        q.prepareSend(m.frame(), clLanEndPoint(), 1);
+        if (::send(fd, q.data(), q.getLength(), MSG_NOSIGNAL) != ssize_t(q.getLength())) {
+            close(fd);
+            fd = -1;
+        }
+    }
+
+private:
+    int m_fd[4] = {-1, -1, -1, -1};
+};
+
 // A member that blocks the battle's member count, publishing nothing else:
-// its battle entry in single play, or from the attract's join state for ever.
+// its battle entry in single play (also as records of an independent
+// writer), or from the attract's join state for ever.
 int BlockingCabinet(int id, int n, const std::string& root, emHostile kind) {
     clGame game;
     game.m_pcbId = id;
@@ -433,13 +477,21 @@ int BlockingCabinet(int id, int n, const std::string& root, emHostile kind) {
         net.setSingle(false);
         net.setJoinState(2);  // and there it stays
     }
+    clRecordWriter writer;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(200);
-    while (std::chrono::steady_clock::now() < end) {
+    for (int frame = 0; std::chrono::steady_clock::now() < end; ++frame) {
         bool all = true;
         for (int i = 0; i < n; ++i)
             if (i != id && !Exists(root + "/done" + std::to_string(i))) all = false;
         if (all) break;
         net.update();
+        if (kind == HOSTILE_CONTRADICTORY && frame % 10 == 0) {
+            clProtocolGameData r = net.getOwnGameData();
+            r.flags0 = 0xBF;  // sent to all, playing, single play, battle entry
+            r.carId = kRawCarId;
+            for (int i = 0; i < n; ++i)
+                if (i != id) writer.write(i, n, r);
+        }
         usleep(1000);
     }
     std::ofstream(root + "/done" + std::to_string(id)) << 1;
@@ -987,7 +1039,9 @@ TEST_F(SeqGameRuleBattleNamespaceTest, AHostileMemberIsBoundedAndRefused) {
 // entry list, and the frame loop's link check never ends their battle.
 TEST_F(SeqGameRuleBattleNamespaceTest, AMemberInSinglePlayClaimingABattleEntryDoesNotBlockTheBattle) {
     const stHonestCase c{"two honest cabinets beside a contradictory record", {3, 1}, 3, {3, 3}};
-    ExpectAgreement(c, Run(c.courses, true, NO_FAULT, 60, nullptr, HOSTILE_CONTRADICTORY));
+    const auto r = Run(c.courses, true, NO_FAULT, 60, nullptr, HOSTILE_CONTRADICTORY);
+    ExpectAgreement(c, r);
+    for (const auto& m : r) EXPECT_EQ(At(m, "raw_records_taken"), 1) << "the independent writer's records arrived";
 }
 
 TEST_F(SeqGameRuleBattleNamespaceTest, ABattleEntryThatNeverAdvancesDoesNotBlockTheBattle) {
