@@ -115,7 +115,7 @@ function(racegame_bench)
     target_compile_options(${_bench} PRIVATE -include ${PROJECT_SOURCE_DIR}/bench/BenchMain.h)
     target_link_libraries(${_bench} PRIVATE ${RB_DEPS} benchmark::benchmark)
     add_test(NAME ${_bench} COMMAND ${_bench} --benchmark_min_time=0.01 --benchmark_repetitions=1
-             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+             WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
     set_tests_properties(${_bench} PROPERTIES LABELS bench TIMEOUT 300
                          ENVIRONMENT "RACEGAME_BIN_DIR=${PROJECT_BINARY_DIR}")
   endforeach()
