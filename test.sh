@@ -103,6 +103,9 @@ fi
 # races unpaced beside every other test, and a starved process can look like a
 # dropped cabinet to its partner. A sanitizer report fails the run even when
 # the retry passes. Without the idle class the two runs follow each other.
+# With RG_DEVICE_LOCK and RG_MAIN_LOCK naming files, the queue and the
+# parallel run (with the fuzzing) each hold that file's lock while they run:
+# .ci/run runs its stages side by side, one queue and one parallel run at a time.
 idle=()
 if command -v chrt >/dev/null && chrt --idle 0 true 2>/dev/null; then
     idle=(chrt --idle 0)
@@ -122,11 +125,29 @@ main_run() {
         -LE device-timing --repeat until-pass:2 "$@" 2>&1 | tee "$main_log"
 }
 
+# Runs the command while holding the lock of file $1 (none when empty); says
+# how long it waited and ran.
+locked() {
+    local file=$1 what=$2 t=$SECONDS
+    shift 2
+    if [ -z "$file" ]; then
+        "$@"
+    else
+        (
+            flock 9
+            echo "$what: waited $((SECONDS - t)) s for $file"
+            "$@"
+        ) 9>>"$file"
+    fi
+    local rc=$?
+    echo "$what: $((SECONDS - t)) s, status $rc"
+    return $rc
+}
+
 # The fuzz targets, each for a fixed number of inputs from its seed corpus
 # (new inputs go to a scratch folder, crashes to $RG_BUILD_DIR/fuzz-crashes),
 # as many side by side as there are cores (each is one process of one thread;
 # a target's memory is bounded by -rss_limit_mb, the count by the memory free).
-fuzz_status=0
 fuzz_run() {
     local runs=${RG_FUZZ_RUNS:-100000}
     # A slow target (the sound bank one plays every tone) stops at its time.
@@ -176,24 +197,38 @@ fuzz_run() {
         pids+=($!)
     done
     for pid in "${pids[@]}"; do wait "$pid" || true; done
-    if compgen -G "$out/*.failed" >/dev/null; then fuzz_status=1; fi
+    ! compgen -G "$out/*.failed" >/dev/null
 }
 
-status=0
 fuzz=false
 [ "$sanitize" = address ] && [ $# -eq 0 ] && fuzz=true
+main_part() {
+    local rc=0
+    main_run "$@" || rc=1
+    if $fuzz; then fuzz_run || rc=1; fi
+    return $rc
+}
+
+# The normal stage's test times order a first run (the longest tests first).
+costs=Testing/Temporary/CTestCostData.txt
+if [ -n "${RG_COST_FROM:-}" ] && [ -f "$RG_COST_FROM/$costs" ] && [ ! -f "$RG_BUILD_DIR/$costs" ]; then
+    mkdir -p "$(dirname "$RG_BUILD_DIR/$costs")" && cp "$RG_COST_FROM/$costs" "$RG_BUILD_DIR/$costs"
+fi
+
+status=0
 if [ ${#idle[@]} -gt 0 ]; then
-    device_run "$@" &
+    (
+        set +e
+        locked "${RG_DEVICE_LOCK:-}" "device-timing queue" device_run "$@"
+    ) &
     device_pid=$!
-    main_run "$@" || status=1
-    if $fuzz; then fuzz_run; fi
+    locked "${RG_MAIN_LOCK:-}" "parallel run" main_part "$@" || status=1
     wait "$device_pid" || status=1
 else
     main_run "$@" || status=1
     device_run "$@" || status=1
-    if $fuzz; then fuzz_run; fi
+    if $fuzz; then fuzz_run || status=1; fi
 fi
-[ "$fuzz_status" -eq 0 ] || status=1
 
 logs=("$main_log" "$device_log")
 stage=${sanitize:-normal}
