@@ -92,20 +92,22 @@ fi
 
 # Tests labelled device-timing talk to a device that a busy machine can let
 # down (a simulated board that must answer within a millisecond through a
-# pseudo-terminal, a sound server that refuses a burst of connections, the
-# whole program in real time): they run in a queue of their own, those behind
-# the lock "device" one at a time, the whole-program runs in their two slots
-# (tests/resources.json), and a miss is retried (a real fault fails every
-# try). Every other test runs beside that queue in the parallel run, under the
-# idle scheduling class, so that it only takes the time the queue leaves (a
+# pseudo-terminal, a sound server that refuses a burst of connections): they
+# run in a queue of their own, those behind the lock "device" one at a time,
+# and a miss is retried (a real fault fails every try). The whole-program runs
+# (label whole-program: minutes of a real-time process) run in a second queue
+# beside it, in two slots (the resource "racegame" of tests/resources.json; a
+# test that must not run beside any of them takes both), retried the same way.
+# Every other test runs beside those queues in the parallel run, under the
+# idle scheduling class, so that it only takes the time the queues leave (a
 # waking device test preempts it at once). The parallel run gives a failed
 # test one more try as well: the multi-process link and race tests run whole
 # races unpaced beside every other test, and a starved process can look like a
 # dropped cabinet to its partner. A sanitizer report fails the run even when
-# the retry passes. Without the idle class the two runs follow each other.
-# With RG_DEVICE_LOCK and RG_MAIN_LOCK naming files, the queue and the
-# parallel run (with the fuzzing) each hold that file's lock while they run:
-# .ci/run runs its stages side by side, one queue and one parallel run at a time.
+# the retry passes. Without the idle class the runs follow each other.
+# With RG_DEVICE_LOCK, RG_PROGRAM_LOCK and RG_MAIN_LOCK naming files, each
+# queue and the parallel run (with the fuzzing) hold that file's lock while
+# they run: .ci/run runs its stages side by side, one of each at a time.
 idle=()
 if command -v chrt >/dev/null && chrt --idle 0 true 2>/dev/null; then
     idle=(chrt --idle 0)
@@ -113,16 +115,22 @@ fi
 jobs=$(nproc)
 main_log="$scratch/main.log"
 device_log="$scratch/device.log"
+program_log="$scratch/program.log"
 : >"$main_log"
 : >"$device_log"
+: >"$program_log"
 device_run() {
-    "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 3 --output-on-failure --timeout 600 -L device-timing \
+    "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 2 --output-on-failure --timeout 600 -L device-timing \
+        --repeat until-pass:3 "$@" 2>&1 | tee "$device_log" | sed -u 's/^/[device-timing] /'
+}
+program_run() {
+    "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 2 --output-on-failure --timeout 900 -L whole-program \
         --resource-spec-file "$PWD/tests/resources.json" --repeat until-pass:3 "$@" 2>&1 |
-        tee "$device_log" | sed -u 's/^/[device-timing] /'
+        tee "$program_log" | sed -u 's/^/[whole-program] /'
 }
 main_run() {
     "${idle[@]}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$jobs" --output-on-failure --timeout 600 \
-        -LE device-timing --repeat until-pass:2 "$@" 2>&1 | tee "$main_log"
+        -LE 'device-timing|whole-program' --repeat until-pass:2 "$@" 2>&1 | tee "$main_log"
 }
 
 # Runs the command while holding the lock of file $1 (none when empty); says
@@ -219,18 +227,27 @@ status=0
 if [ ${#idle[@]} -gt 0 ]; then
     (
         set +e
+        locked "${RG_PROGRAM_LOCK:-}" "whole-program queue" program_run "$@"
+    ) &
+    program_pid=$!
+    (
+        set +e
         locked "${RG_DEVICE_LOCK:-}" "device-timing queue" device_run "$@"
     ) &
     device_pid=$!
     locked "${RG_MAIN_LOCK:-}" "parallel run" main_part "$@" || status=1
     wait "$device_pid" || status=1
+    wait "$program_pid" || status=1
 else
     main_run "$@" || status=1
+    program_run "$@" &
+    program_pid=$!
     device_run "$@" || status=1
+    wait "$program_pid" || status=1
     if $fuzz; then fuzz_run || status=1; fi
 fi
 
-logs=("$main_log" "$device_log")
+logs=("$main_log" "$program_log" "$device_log")
 stage=${sanitize:-normal}
 cat "${logs[@]}" >"$scratch/all.log"
 python3 tools/scripts/ctest_summary.py "$scratch/all.log" --stage "$stage" --slowest 20 \

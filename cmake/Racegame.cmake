@@ -48,9 +48,10 @@ endfunction()
 # tests run one at a time behind the lock "device"; a program given its own
 # LOCK runs beside that queue, one test at a time too. RESOURCES takes slots
 # of a resource of tests/resources.json, which ./test.sh hands to ctest: the
-# whole-program runs (minutes of a real-time process that leaves the other
-# cores free) each take one of the two "racegame" slots, a test that must not
-# run beside any of them takes both. COST puts a test first in that run.
+# whole-program runs (label whole-program, a queue of their own: minutes of a
+# real-time process that leaves the other cores free) each take one of the two
+# "racegame" slots, a test that must not run beside any of them takes both.
+# COST puts a test first in its queue.
 # PROCESSORS counts a test as that many of the parallel run's slots (tests
 # that fork a process per linked cabinet).
 function(racegame_test)
