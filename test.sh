@@ -104,13 +104,19 @@ fi
 # test one more try as well: the multi-process link and race tests run whole
 # races unpaced beside every other test, and a starved process can look like a
 # dropped cabinet to its partner. A sanitizer report fails the run even when
-# the retry passes. Without the idle class the runs follow each other.
+# the retry passes.
+# The idle class serves a machine of its own (CI, or RG_SIDE_BY_SIDE=1); on a
+# machine shared with other work it would starve the parallel run, so there
+# (RG_SIDE_BY_SIDE=0, the default outside CI), and where the idle class is
+# not available, the parallel run comes first and the two queues follow it.
 # With RG_DEVICE_LOCK, RG_PROGRAM_LOCK and RG_MAIN_LOCK naming files, each
 # queue and the parallel run (with the fuzzing) hold that file's lock while
 # they run: .ci/run runs its stages side by side, one of each at a time.
 idle=()
-if command -v chrt >/dev/null && chrt --idle 0 true 2>/dev/null; then
-    idle=(chrt --idle 0)
+if [ "${RG_SIDE_BY_SIDE:-$ci}" = true ] || [ "${RG_SIDE_BY_SIDE:-}" = 1 ]; then
+    if command -v chrt >/dev/null && chrt --idle 0 true 2>/dev/null; then
+        idle=(chrt --idle 0)
+    fi
 fi
 jobs=$(nproc)
 main_log="$scratch/main.log"
