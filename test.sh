@@ -109,9 +109,9 @@ fi
 # machine shared with other work it would starve the parallel run, so there
 # (RG_SIDE_BY_SIDE=0, the default outside CI), and where the idle class is
 # not available, the parallel run comes first and the two queues follow it.
-# With RG_DEVICE_LOCK, RG_PROGRAM_LOCK and RG_MAIN_LOCK naming files, each
-# queue and the parallel run (with the fuzzing) hold that file's lock while
-# they run: .ci/run runs its stages side by side, one of each at a time.
+# With RG_DEVICE_LOCK, RG_PROGRAM_LOCK, RG_MAIN_LOCK and RG_FUZZ_LOCK naming
+# files, each queue, the parallel run and the fuzzing hold that file's lock
+# while they run: .ci/run runs its stages side by side, one of each at a time.
 idle=()
 if [ "${RG_SIDE_BY_SIDE:-$ci}" = true ] || [ "${RG_SIDE_BY_SIDE:-}" = 1 ]; then
     if command -v chrt >/dev/null && chrt --idle 0 true 2>/dev/null; then
@@ -216,12 +216,6 @@ fuzz_run() {
 
 fuzz=false
 [ "$sanitize" = address ] && [ $# -eq 0 ] && fuzz=true
-main_part() {
-    local rc=0
-    main_run "$@" || rc=1
-    if $fuzz; then fuzz_run || rc=1; fi
-    return $rc
-}
 
 # The normal stage's test times order a first run (the longest tests first).
 costs=Testing/Temporary/CTestCostData.txt
@@ -241,7 +235,8 @@ if [ ${#idle[@]} -gt 0 ]; then
         locked "${RG_DEVICE_LOCK:-}" "device-timing queue" device_run "$@"
     ) &
     device_pid=$!
-    locked "${RG_MAIN_LOCK:-}" "parallel run" main_part "$@" || status=1
+    locked "${RG_MAIN_LOCK:-}" "parallel run" main_run "$@" || status=1
+    if $fuzz; then locked "${RG_FUZZ_LOCK:-}" "fuzzing" fuzz_run || status=1; fi
     wait "$device_pid" || status=1
     wait "$program_pid" || status=1
 else

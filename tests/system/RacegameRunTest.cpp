@@ -350,13 +350,16 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         return std::abs(r - 255) + std::abs(g - 140) + std::abs(b - 26) < 40;
     };
 
-    // The boot screen: "STEERING CHECK" at the top left, nothing in the middle.
+    // The boot screen: "STEERING CHECK" at the top left, nothing in the middle
+    // (once the screen before it has gone).
     ASSERT_TRUE(waitScreen("clSeqBootThread", 60)) << log();
     const auto steeringLine = [&](const stPicture& p) { return p.count(0, 59, 106, 72, text) > 60; };
-    const stPicture boot = GrabUntil(dpy, w, dir.file("boot.ppm"), 60, steeringLine);
+    const auto emptyMiddle = [&](const stPicture& p) { return p.count(200, 250, 450, 380, text) < 20; };
+    const stPicture boot = GrabUntil(dpy, w, dir.file("boot.ppm"), 60,
+                                     [&](const stPicture& p) { return steeringLine(p) && emptyMiddle(p); });
     ASSERT_GT(boot.width, 0);
     EXPECT_TRUE(steeringLine(boot)) << "the steering check line";
-    EXPECT_LT(boot.count(200, 250, 450, 380, text), 20) << "an empty middle";
+    EXPECT_TRUE(emptyMiddle(boot)) << "an empty middle";
 
     // The notice: its red heading and eleven lines of text.
     ASSERT_TRUE(waitScreen("clSeqNoticeThread", 180)) << log();
