@@ -26,6 +26,7 @@
 #include "jvssim/JvsBoardSim.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/SpriteResource.h"
+#include "support/DataTree.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/PrivateXServer.h"
@@ -116,7 +117,7 @@ TEST_F(RacegameAttractTest, TheLoopRunsThroughTheExplanationAndCoinsInTheNextDem
     ASSERT_NE(fakeKey, nullptr);
 
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(m_dir.path(), error)) << error;
     {
         // The demo is passed through, not checked, here: 300 of its recorded
         // frames and no showcase keep the loop short (the demo's own tests

@@ -45,6 +45,7 @@
 #include "mkdata/PlayerDbTree.h"
 #include "mkdata/SoundBgm.h"
 #include "mkdata/SpriteResource.h"
+#include "support/DataTree.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/PrivateXServer.h"
@@ -201,16 +202,25 @@ double EngineFundamental(const std::string& path, size_t from, size_t n) {
 
 class RacegameRunTest : public ::testing::Test {
 protected:
-    // Takes a picture every second until `ok` holds for one, the program
-    // ends or `seconds` pass; returns the last one taken.
+    // Takes a picture every quarter second until `ok` holds for one, the
+    // program ends or `seconds` pass; returns the last one taken (also
+    // written to `dump`).
     template <class tOk>
     stPicture GrabUntil(Display* dpy, Window w, const std::string& dump, int seconds, tOk ok) {
         const auto until = tdClock::now() + std::chrono::seconds(seconds);
-        stPicture p;
-        do {
-            sleep(1);
-            p = Grab(dpy, w, dump);
-        } while (!(p.width > 0 && ok(p)) && tdClock::now() < until && m_child.alive());
+        stPicture p = Grab(dpy, w, "");
+        while (!(p.width > 0 && ok(p)) && tdClock::now() < until && m_child.alive()) {
+            usleep(250000);
+            p = Grab(dpy, w, "");
+        }
+        return Dumped(p, dump);
+    }
+    static stPicture Dumped(const stPicture& p, const std::string& dump) {
+        if (FILE* f = std::fopen(dump.c_str(), "wb")) {
+            std::fprintf(f, "P6\n%d %d\n255\n", p.width, p.height);
+            std::fwrite(p.pic.rgb.data(), 1, p.pic.rgb.size(), f);
+            std::fclose(f);
+        }
         return p;
     }
 
@@ -242,7 +252,7 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
 
     nsTest::clTempDir dir;
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(dir.path(), error)) << error;
     {
         // The attract demo replays 300 of its recorded frames here, not 2000,
         // and its showcase ends with the hold on its first record instead of
@@ -340,13 +350,16 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         return std::abs(r - 255) + std::abs(g - 140) + std::abs(b - 26) < 40;
     };
 
-    // The boot screen: "STEERING CHECK" at the top left, nothing in the middle.
+    // The boot screen: "STEERING CHECK" at the top left, nothing in the middle
+    // (once the screen before it has gone).
     ASSERT_TRUE(waitScreen("clSeqBootThread", 60)) << log();
-    sleep(3);
-    const stPicture boot = Grab(dpy, w, dir.file("boot.ppm"));
+    const auto steeringLine = [&](const stPicture& p) { return p.count(0, 59, 106, 72, text) > 60; };
+    const auto emptyMiddle = [&](const stPicture& p) { return p.count(200, 250, 450, 380, text) < 20; };
+    const stPicture boot = GrabUntil(dpy, w, dir.file("boot.ppm"), 60,
+                                     [&](const stPicture& p) { return steeringLine(p) && emptyMiddle(p); });
     ASSERT_GT(boot.width, 0);
-    EXPECT_GT(boot.count(0, 59, 106, 72, text), 60) << "the steering check line";
-    EXPECT_LT(boot.count(200, 250, 450, 380, text), 20) << "an empty middle";
+    EXPECT_TRUE(steeringLine(boot)) << "the steering check line";
+    EXPECT_TRUE(emptyMiddle(boot)) << "an empty middle";
 
     // The notice: its red heading and eleven lines of text.
     ASSERT_TRUE(waitScreen("clSeqNoticeThread", 180)) << log();
@@ -454,11 +467,15 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
 
     // The title: the London background's colour and the title model's.
     ASSERT_TRUE(waitScreen("clSeqTitleThread", 120)) << log();
-    sleep(3);
-    const stPicture title = Grab(dpy, w, dir.file("title.ppm"));
+    const auto londonBack = [&](const stPicture& p) {
+        return p.count(20, 330, 140, 400, purple) > 120 * 70 * 8 / 10;
+    };
+    const auto titleModel = [&](const stPicture& p) { return p.count(230, 100, 420, 150, orange) > 190 * 50 / 2; };
+    const stPicture title = GrabUntil(dpy, w, dir.file("title.ppm"), 60,
+                                      [&](const stPicture& p) { return londonBack(p) && titleModel(p); });
     ASSERT_GT(title.width, 0);
-    EXPECT_GT(title.count(20, 330, 140, 400, purple), 120 * 70 * 8 / 10) << "background 803 (London)";
-    EXPECT_GT(title.count(230, 100, 420, 150, orange), 190 * 50 / 2) << "the title model";
+    EXPECT_TRUE(londonBack(title)) << "background 803 (London)";
+    EXPECT_TRUE(titleModel(title)) << "the title model";
     {
         const std::vector<std::string> s = Screens(m_err);
         const std::vector<std::string> first(s.begin(), s.begin() + std::min<size_t>(s.size(), 3));

@@ -46,7 +46,7 @@ rg_configure_and_build() {
     if [ ! -f "$RG_BUILD_DIR/CMakeCache.txt" ]; then
         cmake -S . -B "$RG_BUILD_DIR" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${RG_CMAKE_ARGS[@]}"
     fi
-    cmake --build "$RG_BUILD_DIR" -j "$(nproc)"
+    cmake --build "$RG_BUILD_DIR" -j "${RG_BUILD_JOBS:-$(nproc)}"
 }
 
 # Selects the build folder and options of a sanitizer build: "address" is
