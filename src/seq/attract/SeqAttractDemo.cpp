@@ -769,6 +769,10 @@ void clSeqAttractDemoThread::ReplayLoop() {
         // frame: its events hold from the first frame at or past it.
         if (f >= kSwapFrom) s.demoObjectShown = false;
 
+        // Entries 1..3 keep their markers on every frame, whatever wrote them.
+        if (game)
+            for (int e = 1; e <= 3; ++e) game->m_player[e].m_carEntered = true;
+
         if (f == cues.hiddenBreakFrom) m_raceScene->SetBreakObjectDrawFlag(false);
         if (f == cues.hiddenBreakTo) m_raceScene->SetBreakObjectDrawFlag(true);
         if (f >= cues.hiddenBreakFrom && f < cues.hiddenBreakTo &&
