@@ -60,7 +60,9 @@ void SNDListenerResetParam() {
 
 void SNDListenerSetPos(const clVector3f& p) { SNDListenerSetPos(p.x, p.y, p.z); }
 void SNDListenerSetVel(const clVector3f& v) { SNDListenerSetVel(v.x, v.y, v.z); }
-void SNDListenerSetOri(const clVector3f& f, const clVector3f& u) { SNDListenerSetOri(f.x, f.y, f.z, u.x, u.y, u.z); }
+void SNDListenerSetOri(const clVector3f& f, const clVector3f& u) {
+    SNDListenerSetOri(f.x, f.y, f.z, u.x, u.y, u.z);
+}
 
 void SNDEngineSetPos(int slot, float x, float y, float z) {
     nsSNDCallLog::Record("SNDEngineSetPos", slot, x, y, z);

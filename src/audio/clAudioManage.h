@@ -113,12 +113,18 @@ public:
     static engine_player* GetPlayerDescPtr(int n) { return n >= 0 && n < ENGINE_SLOT_NUM ? &ms_workPlayer[n] : nullptr; }
     // The engine model's tables: a wave row 0..47, and per engine type 0..5
     // its four engine rows, its four muffler rows and its type row.
-    static const stEngineWave* GetWaveDescPtr(int n) { return n >= 0 && n < ENGINE_WAVE_NUM ? &wave_eng_table[n] : nullptr; }
+    static const stEngineWave* GetWaveDescPtr(int n) {
+        return n >= 0 && n < ENGINE_WAVE_NUM ? &wave_eng_table[n] : nullptr;
+    }
     static const engine_table* GetEngineDescPtr(int n) {
         return n >= 0 && n < ENGINE_TYPE_NUM ? engine_table_rows[n] : nullptr;
     }
-    static const engine_table* GetMufflerDescPtr(int n) { return n >= 0 && n < ENGINE_TYPE_NUM ? muffler_table[n] : nullptr; }
-    static const int16_t* GetTypeDescPtr(int n) { return n >= 0 && n < ENGINE_TYPE_NUM ? engine_type_table[n] : nullptr; }
+    static const engine_table* GetMufflerDescPtr(int n) {
+        return n >= 0 && n < ENGINE_TYPE_NUM ? muffler_table[n] : nullptr;
+    }
+    static const int16_t* GetTypeDescPtr(int n) {
+        return n >= 0 && n < ENGINE_TYPE_NUM ? engine_type_table[n] : nullptr;
+    }
 
     static stAudioWork ms_workLoop[LOOP_NUM];
     static stAudioWork ms_workOther[OTHER_SLOT_NUM];
