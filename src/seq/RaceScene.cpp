@@ -404,6 +404,7 @@ void clRaceScene::Draw() {
     SetUseShaderFlag(Cfg(&clConfig::USE_EFFECT_OBJECT_SHADER, false));
     if (m_draw_hook) m_draw_hook(m_draw_hook_data);
     SetUseShaderFlag(P);
+    DrawProductBg();
 
     SetUseShaderFlag(Cfg(&clConfig::USE_CAR_SHADER, true));
     DrawCar();

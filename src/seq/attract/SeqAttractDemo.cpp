@@ -325,6 +325,7 @@ clSeqAttractDemoThread::clSeqAttractDemoThread(const char* root)
     if (!m_data.productRun.disp.empty() && !m_data.productRun.effect.empty())
         m_raceScene->SetCarParam(s.playerSlot, m_data.productRun.disp.front(), m_data.productRun.effect.front());
     if (clAtractGame* a = Attract()) a->LoadProductBgCsv();
+    m_raceScene->UpdateProductBg();
     ShowProductView(*m_raceScene, m_data.product);
 
     // The showcase objects stand on their first recorded matrices from the
@@ -1066,6 +1067,7 @@ bool clSeqAttractDemoThread::ProductDemo() {
         m_demoFont->SetMat(letters);
         m_demoFont->Update();
         m_demoBG->Update();
+        m_raceScene->UpdateProductBg();
         UpdateCredit();
         Yield();
     }
