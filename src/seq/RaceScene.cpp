@@ -134,8 +134,12 @@ clRaceScene::clRaceScene(const stConstructParam& param) : m_p(new stPimpl(param)
     effects->GetFogParameter(&fogOn, &fogStart, &fogEnd, &fogColour);
     if (clDrawManager* dm = clDrawManager::getInstance()) {
         dm->fog = fogOn;
+        dm->fogStart = fogStart;
+        dm->fogEnd = fogEnd;
+        dm->fogColor[0] = fogColour.x, dm->fogColor[1] = fogColour.y, dm->fogColor[2] = fogColour.z;
+        dm->fogHalfColor = param.m_use_post_effect || !Cfg(&clConfig::USE_MAP_SHADER, false);
         if (dm->fixedFog) {
-            const float half = param.m_use_post_effect || !Cfg(&clConfig::USE_MAP_SHADER, false) ? 0.5f : 1.0f;
+            const float half = dm->fogHalfColor ? 0.5f : 1.0f;
             if (fogOn)
                 glEnable(GL_FOG);
             else
@@ -168,6 +172,7 @@ clRaceScene::~clRaceScene() {
     stPimpl& s = *m_p;
     if (clGraphics* g = clGraphics::getInstance()) g->setRefresh(true);
     if (clKickback* k = clKickback::getInstance()) k->clrLamp(6);
+    if (clDrawManager* dm = clDrawManager::getInstance()) dm->fogHalfColor = false;
     delete clLineManager::getInstance();
     delete clShadowManager::getInstance();
     delete clEffectManager::getInstance();
@@ -399,6 +404,7 @@ void clRaceScene::Draw() {
     SetUseShaderFlag(Cfg(&clConfig::USE_EFFECT_OBJECT_SHADER, false));
     if (m_draw_hook) m_draw_hook(m_draw_hook_data);
     SetUseShaderFlag(P);
+    DrawProductBg();
 
     SetUseShaderFlag(Cfg(&clConfig::USE_CAR_SHADER, true));
     DrawCar();

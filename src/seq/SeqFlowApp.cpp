@@ -42,7 +42,7 @@ int FrameRateNow() {
 }
 
 constexpr int SEQ_BATTLE_ABANDONED = 26;
-constexpr int kPlayCounterEnd = 37;    // the play counter runs 1..36
+constexpr int kDressUpStepEnd = 37;    // the dress-up step runs 1..36
 constexpr int kSecondsPerDay = 86400;
 
 // The PIN lookup's output at each play start.
@@ -216,7 +216,7 @@ void PreloadBattleRules(const clGame* game) {
     if (game->m_pinPlayer) {
         nsSeqCache::EntrySeqDressup(car, 3);
         std::vector<std::string> files;
-        if (GetDressupPreloadFiles(&files, game->m_playCounter) && cache)
+        if (GetDressupPreloadFiles(&files, game->m_carProgress) && cache)
             for (const std::string& f : files) cache->entry(f.c_str(), 3);
     }
     nsSeqCache::EntrySeqNitroGet(car, 3);
@@ -339,7 +339,7 @@ emPlayEnd RunPlay(stCredit& c, int* code) {
     Fade(1.0f, 1.0f, true);
     if (*code != 0) return PLAY_RETURN;
 
-    if (++game->m_playCounter >= kPlayCounterEnd || game->m_playCounter < 1) game->m_playCounter = 1;
+    if (++game->m_carProgress >= kDressUpStepEnd || game->m_carProgress < 1) game->m_carProgress = 1;
     game->m_playByte[0] = 1;
 
     if (!game->m_continuePlay && !game->m_pinPlayer) GiveDummyGhostId(game, store);

@@ -230,6 +230,7 @@ clSeqRaceSingleThread::clSeqRaceSingleThread(bool battle) : m_battle(battle) {
     game->m_raceActive = true;
     game->m_raceFinished = false;
     game->m_timeUp = false;
+    game->m_raceOver = false;
     if (m_battle) std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     nsRaceEnvSound::SetStage(course);
@@ -527,6 +528,7 @@ void clSeqRaceSingleThread::FinishCamera() {
 
 void clSeqRaceSingleThread::RaceEnd() {
     clGame* game = Game();
+    game->m_raceOver = true;
     if (m_battle) SetSceneState(kSceneRaceOver);
     if (game->m_timeUp) {
         if (clObjectSoundManager* sounds = clObjectSoundManager::getInstance())

@@ -210,6 +210,23 @@ TEST_F(SoundDemo, APassByRisesThenFalls) {
     EXPECT_GT(going, 90 * 0.8) << m_log;
 }
 
+// The same pass-by through the game's engine slot: only the velocity set
+// with SNDEngineSetVel shifts it, so at its nearest it sounds at rest.
+TEST_F(SoundDemo, AnEnginePassingByThroughItsVelocityRisesThenFalls) {
+    // Car 1's V8 at 3496 rpm: all its layers' fundamentals lie near 233 Hz.
+    Play("engine load 1 1\nengine play 1\nengine rpm 1 3496\nengine passby 1 10 40 4000\nwait 4200\n"
+         "engine release\n");
+    const clCapture& c = *m_capture;
+    const size_t on = c.onset(1e-5);
+    ASSERT_LT(on, c.frames());
+    const double coming = c.peak(on, 0.3, 0.9, 180, 300), front = c.peak(on, 1.7, 2.3, 180, 300),
+                 going = c.peak(on, 3.1, 3.7, 180, 300);
+    EXPECT_GT(coming, front * 1.05) << m_log;
+    EXPECT_LT(coming, front * 1.2) << m_log;
+    EXPECT_LT(going, front * 0.95) << m_log;
+    EXPECT_GT(going, front * 0.8) << m_log;
+}
+
 TEST_F(SoundDemo, EmittersAlongThePathKeepTheirZonesTheCapAndTheLap) {
     auto point = [](uint32_t tone, float x, float z, float r) {
         nsMkdata::stEnvPlacement p;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "draw/DrawManager.h"
 #include "draw/Monitor3D.h"
 #include "game/LineManager.h"
 #include "race_draw/Map.h"
@@ -44,6 +45,40 @@ TEST_F(clSceneTest, MakesMissingSingletonsAndRemovesThemAtTheEnd) {
     EXPECT_FALSE(clLineManager::getInstance());
     EXPECT_FALSE(clShadowManager::getInstance());
     EXPECT_FALSE(clLightControl::getInstance());
+}
+
+// The course's fog reaches the draw manager whole; the half-colour switch
+// follows the post effects and the map shader, and goes off with the scene.
+TEST_F(clSceneTest, TheFogValuesGoToTheDrawManagerAndTheHalfColourEndsWithTheScene) {
+    clDrawManager dm;
+    struct Case {
+        bool postEffect, mapShader, half;
+    } cases[] = {{true, true, true}, {false, false, true}, {false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.postEffect) + " " + std::to_string(c.mapShader));
+        m_config->USE_MAP_SHADER = c.mapShader;
+        dm.fog = !dm.fog;
+        dm.fogStart = 123.0f, dm.fogEnd = 456.0f;
+        dm.fogColor[0] = dm.fogColor[1] = dm.fogColor[2] = 0.75f;
+        dm.fogHalfColor = !c.half;
+        {
+            clRaceScene::stConstructParam param = RaceParam();
+            param.m_use_post_effect = c.postEffect;
+            clRaceScene scene(param);
+            bool on = true;
+            float start = -1, end = -1;
+            clVector3f colour(-1, -1, -1);
+            clEffectManager::getInstance()->GetFogParameter(&on, &start, &end, &colour);
+            EXPECT_EQ(dm.fog, on);
+            EXPECT_EQ(dm.fogStart, start);
+            EXPECT_EQ(dm.fogEnd, end);
+            EXPECT_EQ(dm.fogColor[0], colour.x);
+            EXPECT_EQ(dm.fogColor[1], colour.y);
+            EXPECT_EQ(dm.fogColor[2], colour.z);
+            EXPECT_EQ(dm.fogHalfColor, c.half);
+        }
+        EXPECT_FALSE(dm.fogHalfColor);
+    }
 }
 
 TEST_F(clSceneTest, ALightControlOwnedElsewhereIsResetNotDeleted) {

@@ -154,13 +154,14 @@ private:
 
 class clDressUpPage : public clAfterRacePage {
 public:
-    explicit clDressUpPage(const stOptions&) {
+    explicit clDressUpPage(const stOptions& o) {
         if (clGame* game = OwnEntryGame()) {
             stGamePlayer& p = game->m_player[game->m_pcbId];
             clGame::SetStGamePlayerCarId(&p, enGameCarId(2));
             clGame::SetStGamePlayerColor(&p, 3);
             game->m_carProgress = 1;
         }
+        nsScreenRun::Preload(o);
         Start(CreateDressUpParts());
     }
 
@@ -175,8 +176,9 @@ private:
 
 class clNitroInfoPage : public clAfterRacePage {
 public:
-    explicit clNitroInfoPage(const stOptions&) {
+    explicit clNitroInfoPage(const stOptions& o) {
         if (clGame* game = OwnEntryGame()) game->m_pinPlayer = false;
+        nsScreenRun::Preload(o);
         Start(CreateNitroInfoToPinRegister());
     }
 

@@ -27,6 +27,7 @@ public:
                 p.m_stars = e == 0 && o.stars >= 0 ? o.stars : 40 * e;
             }
         }
+        nsScreenRun::Preload(o);
         clApplication* app = clApplication::getInstance();
         if (clFiber* f = app ? app->CreateFiber<clSeqWaitRivalCarAndEntryListThread>() : nullptr)
             app->RegisterDrawFiber(f);

@@ -326,6 +326,7 @@ clSeqAttractDemoThread::clSeqAttractDemoThread(const char* root)
     if (!m_data.productRun.disp.empty() && !m_data.productRun.effect.empty())
         m_raceScene->SetCarParam(s.playerSlot, m_data.productRun.disp.front(), m_data.productRun.effect.front());
     if (clAtractGame* a = Attract()) a->LoadProductBgCsv();
+    m_raceScene->UpdateProductBg();
     ShowProductView(*m_raceScene, m_data.product);
 
     // The showcase objects stand on their first recorded matrices from the
@@ -770,6 +771,10 @@ void clSeqAttractDemoThread::ReplayLoop() {
         // frame: its events hold from the first frame at or past it.
         if (f >= kSwapFrom) s.demoObjectShown = false;
 
+        // Entries 1..3 keep their markers on every frame, whatever wrote them.
+        if (game)
+            for (int e = 1; e <= 3; ++e) game->m_player[e].m_carEntered = true;
+
         if (f == cues.hiddenBreakFrom) m_raceScene->SetBreakObjectDrawFlag(false);
         if (f == cues.hiddenBreakTo) m_raceScene->SetBreakObjectDrawFlag(true);
         if (f >= cues.hiddenBreakFrom && f < cues.hiddenBreakTo &&
@@ -1063,6 +1068,7 @@ bool clSeqAttractDemoThread::ProductDemo() {
         m_demoFont->SetMat(letters);
         m_demoFont->Update();
         m_demoBG->Update();
+        m_raceScene->UpdateProductBg();
         UpdateCredit();
         Yield();
     }
