@@ -291,14 +291,8 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         r.m_pin = nsPlayerDbTree::PinFromDigits("1234");
         ASSERT_EQ(r.GetId().getFileName(), player.getFileName());
         ASSERT_TRUE(nsPlayerDbTree::WritePin(r) && nsPlayerDbTree::WritePhoto(player, 0));
-        // The wheel calibrated as the operator's initialisation leaves it:
-        // centre, full left, full right.
-        clLocale locale;
-        clTestMode store;
-        store.m_calibration[0] = 0x8000;
-        store.m_calibration[5] = 0x1000;
-        store.m_calibration[6] = 0xF000;
-        ASSERT_TRUE(store.saveIFInitParam(true));
+        // The wheel and pedals work with the sample tree's own calibration:
+        // no operator step comes first.
     }
     nsTest::clGameSound sound;
     const std::string why = sound.setUp(dir.path());
