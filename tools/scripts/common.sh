@@ -37,6 +37,7 @@ rg_install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# Builds every target, or only the targets named as arguments.
 rg_configure_and_build() {
     # Paths below the checkout are hashed relative to it, so clones and
     # worktrees in other folders share one compiler cache.
@@ -46,7 +47,9 @@ rg_configure_and_build() {
     if [ ! -f "$RG_BUILD_DIR/CMakeCache.txt" ]; then
         cmake -S . -B "$RG_BUILD_DIR" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${RG_CMAKE_ARGS[@]}"
     fi
-    cmake --build "$RG_BUILD_DIR" -j "$(nproc)"
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
+    cmake --build "$RG_BUILD_DIR" -j "$(nproc)" "${targets[@]}"
 }
 
 # Selects the build folder and options of a sanitizer build: "address" is
