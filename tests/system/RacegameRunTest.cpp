@@ -828,8 +828,17 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     }
     ASSERT_TRUE(waitScreen("clSeqContinueThread", 600)) << log();
     board.setAnalog(1, 0x0000);
-    EXPECT_EQ(Play(), (std::vector<std::string>{"SELECT MENU", "RULES", "ENTRY LIST", "clSeqRaceSingleThread",
-                                                "clSeqContinueThread"}));
+    {
+        // Each after-race screen prints its start line too; the photo consent
+        // runs only when the play took a photo.
+        const std::vector<std::string> play = Play();
+        std::vector<std::string> want = {"SELECT MENU", "RULES", "ENTRY LIST", "clSeqRaceSingleThread",
+                                         "clSeqFinishGetStar", "clSeqDressUpPartsThread"};
+        if (std::count(play.begin(), play.end(), std::string("clSeqUsePixcamLicense")))
+            want.push_back("clSeqUsePixcamLicense");
+        want.push_back("clSeqContinueThread");
+        EXPECT_EQ(play, want);
+    }
     // The continue counts down by itself (16 s of game time, longer on a
     // loaded machine); the next attract starts with the game-over screen,
     // not the notice.
