@@ -4,6 +4,7 @@
 #include "ScreenFixture.h"
 #include "mkdata/Mkdata.h"
 #include "common/FileSaveSystem.h"
+#include "common/SpriteFontTable.h"
 #include "common/ScreenSize.h"
 #include "common/SpriteManager.h"
 #include "draw/Monitor3D.h"
@@ -279,13 +280,31 @@ TEST_F(IOTest, CalibrationMeasuresEachStepAndSaves) {
     const struct {
         uint16_t steering, accel, brake;
     } step[] = {{8000, 0, 0}, {52000, 0, 0}, {31000, 0, 0}, {0, 58000, 0}, {0, 6000, 3000}};
+    // Every character of every step's message has a glyph in the test
+    // mode's font, the instructions in Japanese too.
+    std::string missing;
+    const auto checkGlyphs = [&missing] {
+        for (const nsTestMode::stTraceText& t : nsTestMode::FrameTexts())
+            for (size_t i = 0; i < t.text.size();) {
+                const unsigned char c = static_cast<unsigned char>(t.text[i]);
+                const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                uint32_t code = n == 1 ? c : c & (0x3F >> (n - 1));
+                for (int k = 1; k < n && i + k < t.text.size(); ++k)
+                    code = code << 6 | (static_cast<unsigned char>(t.text[i + k]) & 0x3F);
+                if (code >= 0x20 && SpriteFontGlyph(5, code) < 0) missing += t.text.substr(i, n);
+                i += n;
+            }
+    };
+    checkGlyphs();
     for (const auto& s : step) {
         m_cabinet.raw.steering = s.steering;
         m_cabinet.raw.accel = s.accel;
         m_cabinet.raw.brake = s.brake;
         Press(SW_UP, f);  // the cursor stays on CANCEL until step 6
         Press(SW_VIEW, f);
+        checkGlyphs();
     }
+    EXPECT_EQ(missing, "");
     EXPECT_EQ(TextAt(150, 280), "[STEP6]");
     EXPECT_EQ(TextAt(380, 130), "93");  // 6000 >> 6
     EXPECT_NE(TextAt(150, 340), "");
