@@ -6,7 +6,7 @@
 
 #include "common/SpriteAnimeHeader.h"
 #include "mkdata/AnimeResource.h"
-#include "mkdata/BitmapText.h"
+#include "mkdata/PictureWords.h"
 #include "mkdata/Mkdata.h"
 
 namespace nsMkdata {

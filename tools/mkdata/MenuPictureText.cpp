@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/Game.h"
-#include "mkdata/BitmapText.h"
+#include "mkdata/PictureWords.h"
 
 namespace nsMkdata {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/ImageTable.h"
-#include "mkdata/BitmapText.h"
+#include "mkdata/PictureWords.h"
 #include "mkdata/SpriteResource.h"
 
 namespace nsMkdata {
@@ -30,7 +30,7 @@ stRGBA Bars(int w, int h, int x, int y) {
 
 // A big letter over one colour.
 tdPixelFn Letter(int id, const char* letter, stRGBA fill) {
-    auto layout = std::make_shared<clBitmapTextLayout>(letter, Width(id), Height(id));
+    auto layout = std::make_shared<clTextLayout>(letter, Width(id), Height(id));
     return [layout, fill](int, int, int x, int y) { return layout->ink(x, y) ? kWhite : fill; };
 }
 
@@ -50,7 +50,7 @@ bool PaintMonitorPattern(int id, tdPixelFn* pixel) {
             break;
         case SCROLL: {
             // Each stripe carries its left edge's x, so a moving shot shows how far it went.
-            auto labels = std::make_shared<std::vector<clBitmapTextLayout>>();
+            auto labels = std::make_shared<std::vector<clTextLayout>>();
             for (int x = 0; x < w; x += kStripe) labels->emplace_back(std::to_string(x), kStripe, h / 4);
             *pixel = [labels, h](int, int, int x, int y) {
                 const int stripe = x / kStripe;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/ImageTable.h"
-#include "mkdata/BitmapText.h"
+#include "mkdata/PictureWords.h"
 #include "mkdata/SpriteResource.h"
 
 namespace nsMkdata {
@@ -84,7 +84,7 @@ bool PaintAtlas(int id, tdPixelFn* pixel) {
         const auto label = Labels().find(r);
         const std::string text = label != Labels().end() ? label->second : std::to_string(r);
         const stRGBA fill = SpriteColor(r), ink = TextInk(fill);
-        const clBitmapTextLayout layout(text, x1 - x0, y1 - y0);
+        const clTextLayout layout(text, x1 - x0, y1 - y0);
         for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
             for (int x = std::max(x0, 0); x < std::min(x1, w); ++x)
                 (*image)[size_t(y) * w + x] = layout.ink(x - x0, y - y0) ? ink : fill;

@@ -9,7 +9,7 @@
 
 #include "common/SpriteAnimeHeader.h"
 #include "mkdata/AnimeResource.h"
-#include "mkdata/BitmapText.h"
+#include "mkdata/PictureWords.h"
 #include "mkdata/DdsFile.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/ModelContainer.h"
@@ -153,7 +153,7 @@ stMeshDesc Disc(float r, float y, int sides, int material) {
 
 // A texture of `text` in light ink on grey (the vertices' colour tints both).
 std::string TextTexture(const std::string& text, int w, int h) {
-    const clBitmapTextLayout layout(text, w, h);
+    const clTextLayout layout(text, w, h);
     return WriteDds(DDS_ARGB8888, w, h, 1, false, [&layout, h](int, int, int x, int y) {
         // Texture rows run from the bottom of the face up.
         return layout.ink(x, h - 1 - y) ? stRGBA{255, 255, 255, 255} : stRGBA{140, 140, 140, 255};

@@ -5,6 +5,7 @@ RG_PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache
     libgtest-dev libgmock-dev libbenchmark-dev
     libboost-all-dev zlib1g-dev
+    libfreetype-dev fonts-dejavu-core fonts-vlgothic  # the sample pictures' text face
     libgl1-mesa-dev libglx-dev libx11-dev libxext-dev mesa-utils xvfb xdotool x11-xserver-utils
     libasound2-dev libasound2-plugins alsa-utils pulseaudio
     iproute2 net-tools arping iputils-ping faketime python3
