@@ -173,7 +173,7 @@ clImageResourceManager::stFileData ImageFileList[IMAGE_FILE_COUNT] = {
     {"data/sprite/jp/resource/sel_list_car.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 167
     {"data/sprite/jp/resource/sel_list_you.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 168
     {"data/sprite/jp/resource/sel_logo_KRV.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(16)},  // 169
-    {"data/sprite/jp/resource/sel_produced.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(43)},  // 170
+    {"data/sprite/jp/resource/sel_produced.dds", 0, 0, true, {904.0f, 768.0f}, {1.0f, 1.0f}, {904.0f, 768.0f}, nsImage::emSceneID(43)},  // 170
     {"data/sprite/jp/resource/sel_rule1_bg.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(19)},  // 171
     {"data/sprite/jp/resource/sel_rule2_bg.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(19)},  // 172
     {"data/sprite/jp/resource/sel_rule3_bg.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(19)},  // 173

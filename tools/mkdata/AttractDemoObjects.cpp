@@ -187,17 +187,10 @@ bool WriteAttractDemoAnime(const std::string& root, std::string& error) {
     return true;
 }
 
-std::string DemoPictureText(int id, stRGBA*) {
-    for (int stem : {494, 1544, 1117, 273, 274, 653})
-        if (id == stem) return PictureStem(id);
-    return std::string();
-}
-
 }  // namespace
 
 }  // namespace nsMkdata
 
-MKDATA_PICTURE_TEXT(nsMkdata::DemoPictureText);
 MKDATA_WRITER("csv/attract/attract2d", nsMkdata::WriteAttract2d);
 MKDATA_WRITER("model/attract", nsMkdata::WriteAttractModels);
 // After "anime/resource", whose generic files these replace.

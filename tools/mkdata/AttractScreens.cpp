@@ -163,15 +163,12 @@ bool WriteSeqLighting(const std::string& root, std::string& error) {
     return WriteDataFile(root, "data/csv/load_csv/seq_lighting.csv", text, error);
 }
 
-// The title's pictures: digits and dash of the serial places, the link
-// indicator's cabinet counts, their file stems on the others.
+// The title's pictures: digits and dash of the serial places; the error
+// asterisk (the other pictures' words are in ScreenWords.cpp).
 std::string AttractPictureText(int id, stRGBA*) {
     if (id >= 261 && id <= 270) return std::to_string(id - 261);
     if (id == 271) return "-";
-    if (id >= 480 && id <= 483) return std::to_string(id - 479);
     if (id == 606) return "*";
-    for (int stem : {803, 384, 260, 213, 387, 385, 386, 859})
-        if (id == stem) return PictureStem(id);
     return std::string();
 }
 

@@ -78,13 +78,23 @@ const int kDressUpPictures[6][3] = {{1681, 2039, 1426}, {1680, 2038, 1425}, {163
                                     {1788, 2154, 1635}, {1431, 1814, 1175}, {1640, 1903, 1338}};
 const char* const kDressUpKinds[6] = {"WHEEL", "VINYL", "AERO", "BONNET", "FIN", "WING"};
 
-// The car's name as the logo's file names it: "sel_car_name_maz_fd3s" -> "MAZ FD3S".
+// The car's name from the game's car names, in capitals; the slot's car is
+// the one its name logo stands for.
 std::string CarName(int slot) {
-    std::string stem = PictureStem(kCarPictures[slot][4]);
-    const std::string prefix = "sel_car_name_";
-    if (stem.compare(0, prefix.size(), prefix) == 0) stem.erase(0, prefix.size());
-    for (char& c : stem) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return stem;
+    static const struct {
+        const char* model;
+        enGameCarId car;
+    } kModels[] = {{"maz_fd3s", enGameCarId(7)},       {"mazda_rx7_fc", enGameCarId(2)}, {"mazda_rx8", enGameCarId(3)},
+                   {"mazda_roadster", enGameCarId(4)}, {"nis_z34", enGameCarId(5)},      {"nis_bnr34", enGameCarId(6)},
+                   {"mit_cz4a", enGameCarId(8)},       {"subaru_impreza", enGameCarId(1)}};
+    const std::string stem = PictureStem(kCarPictures[slot][4]);
+    for (const auto& m : kModels)
+        if (stem.find(m.model) != std::string::npos) {
+            std::string name = clGame::GetCarIdName(m.car);
+            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return name;
+        }
+    return std::string();
 }
 
 // Photo frame pictures of every frame set, by their frame number.
@@ -112,7 +122,7 @@ std::string MenuPictureText(int id, stRGBA* ink) {
     if (id >= 1233 && id <= 1244) return kMonths[id - 1233];
     for (const stNamed& n : kNamed)
         if (n.id == id) return n.text;
-    static const char* const kCarKinds[5] = {"", "", "TUNED", "TUNED", "LOGO"};
+    static const char* const kCarKinds[5] = {"", "", "TUNED", "TUNED", ""};
     for (int slot = 0; slot < 8; ++slot)
         for (int k = 0; k < 5; ++k)
             if (kCarPictures[slot][k] == id) {

@@ -155,10 +155,14 @@ std::string TextPicture(int id, const std::string& text, stRGBA ink) {
     PictureTextureSize(id, &w, &h);
     const bool alpha = ImageFileList[id].alpha;
     const float side = static_cast<float>(std::min(w, h));
-    const float radius = std::max(1.0f, side / 8), rim = std::max(1.0f, std::round(side / 24));
+    float radius = std::max(1.0f, side / 8), rim = std::max(1.0f, std::round(side / 24));
+    // A background over the whole screen has no rim or corners.
+    const auto scale = Scales().find(id);
+    const float sx = scale != Scales().end() ? scale->second.first : 1, sy = scale != Scales().end() ? scale->second.second : 1;
+    if (ImageFileList[id].size[0] * sx >= 1200 && ImageFileList[id].size[1] * sy >= 680) radius = 0, rim = 0;
     const clTextLayout layout(text, w, h, 0, static_cast<int>(rim) + std::max(1, static_cast<int>(side) / 16));
     return Picture(id, [&](int, int, int x, int y) {
-        const stRGBA panel = PanelPixel(x, y, w, h, fill, alpha, radius, rim);
+        const stRGBA panel = rim > 0 ? PanelPixel(x, y, w, h, fill, alpha, radius, rim) : fill;
         const uint8_t a = text.empty() ? 0 : layout.coverage(x, y);
         return a ? Over(panel, stRGBA{ink.r, ink.g, ink.b, panel.a}, a / 255.0f) : panel;
     });
