@@ -274,3 +274,51 @@ TEST_F(SoundDemo, AReverberantStretchSwitchesTheLoopsToTheirEchoingBanks) {
 }
 
 }  // namespace
+
+namespace {
+
+// At the cabinet's default volumes (the test mode's steps 10) the sample
+// sounds play at a cabinet's level: the music and a revving engine around
+// -20 dBFS RMS, a crash's peak in the upper part of the range. The three
+// play apart, so the capture's three loud stretches are theirs (the sink's
+// clock is not the script's, so the stretches are found, not timed).
+TEST_F(SoundDemo, AtTheDefaultVolumesTheSamplesPlayAtACabinetsLevel) {
+    Play("volume 10\nmusic play 3\nwait 3000\nmusic stop\nwait 800\n"
+         "engine load 0 0\nengine play 0\nengine accel 0 on\nengine sweep 0 1000 7000 3000\nwait 3200\n"
+         "engine release\nwait 800\noneshot 60\nwait 700\n");
+    // Loud 10 ms blocks (any full-range channel above -50 dBFS), joined
+    // across gaps shorter than 0.3 s into stretches [first, last) of frames.
+    const size_t block = 480;
+    std::vector<std::pair<size_t, size_t>> stretches;
+    for (size_t f = 0; f + block <= m_capture->frames(); f += block) {
+        double p = 0;
+        for (size_t i = f; i < f + block; ++i)
+            for (int c = 0; c < 5; ++c) p = std::max(p, std::fabs(m_capture->at(i, c)));
+        if (p < 0.00316) continue;
+        if (!stretches.empty() && f - stretches.back().second < size_t(0.3 * kRate))
+            stretches.back().second = f + block;
+        else
+            stretches.push_back({f, f + block});
+    }
+    ASSERT_EQ(stretches.size(), 3u) << m_log;
+    const auto rmsDb = [&](const std::pair<size_t, size_t>& s) {
+        // The loudest channel over the stretch's middle half.
+        const size_t n = s.second - s.first;
+        double best = 0;
+        for (int c = 0; c < 5; ++c)
+            best = std::max(best, m_capture->energy(s.first + n / 4, 0, double(n / 2) / kRate, c));
+        return 10 * std::log10(std::max(best, 1e-20));
+    };
+    const auto peakDb = [&](const std::pair<size_t, size_t>& s) {
+        double p = 0;
+        for (size_t f = s.first; f < s.second; ++f)
+            for (int c = 0; c < 5; ++c) p = std::max(p, std::fabs(m_capture->at(f, c)));
+        return 20 * std::log10(std::max(p, 1e-10));
+    };
+    EXPECT_NEAR(rmsDb(stretches[0]), -20, 4) << "music";
+    EXPECT_NEAR(rmsDb(stretches[1]), -20, 4) << "engine";
+    EXPECT_NEAR(peakDb(stretches[2]), -9, 4) << "crash";
+    for (const auto& s : stretches) EXPECT_LT(peakDb(s), -1) << "no channel clips";
+}
+
+}  // namespace
