@@ -781,6 +781,26 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
             highest = std::max(highest, f);
         }
         EXPECT_GT(highest, idle * 1.3) << "idle " << idle << " Hz, then " << seen.str();
+        // The race plays at a cabinet's level at the default volumes: the
+        // last 4 s of full throttle peak a few dB under full scale, with the
+        // music and the engine around -20 dBFS RMS together.
+        const size_t end = CaptureFrames(sound.capturePath()), n = std::min<size_t>(end, 4 * 48000);
+        std::ifstream in(sound.capturePath(), std::ios::binary);
+        in.seekg(static_cast<std::streamoff>((end - n) * 24));
+        std::string raw(n * 24, '\0');
+        in.read(&raw[0], static_cast<std::streamsize>(raw.size()));
+        double peak = 0, square = 0;
+        for (size_t i = 0; i < n * 6; ++i) {
+            int32_t v;
+            std::memcpy(&v, raw.data() + i * 4, 4);
+            const double x = double(v) / 2147483648.0;
+            peak = std::max(peak, std::fabs(x));
+            if (i % 6 < 2) square += x * x / double(2 * n);  // the front pair
+        }
+        const double peakDb = 20 * std::log10(std::max(peak, 1e-10)), rmsDb = 10 * std::log10(std::max(square, 1e-20));
+        EXPECT_GT(peakDb, -14) << "race peak " << peakDb << " dBFS";
+        EXPECT_LT(peakDb, -0.5) << "race peak " << peakDb << " dBFS";
+        EXPECT_NEAR(rmsDb, -19, 7) << "race RMS " << rmsDb << " dBFS";
     }
     if (ShortRun()) {
         // The test switch during the race: the test mode, then its release

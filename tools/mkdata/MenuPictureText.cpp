@@ -23,6 +23,7 @@ struct stDigitRun {
 const stRGBA kWhite{255, 255, 255, 255};
 const stRGBA kBronze{205, 127, 50, 255};
 const stRGBA kSilver{200, 200, 210, 255};
+const stRGBA kGold{255, 200, 40, 255};
 
 const stDigitRun kDigitRuns[] = {
     {722, {}, false},   // credit display
@@ -32,7 +33,10 @@ const stDigitRun kDigitRuns[] = {
     {469, {}, false},   // time count outline
     {343, {}, false},   // star count
     {1083, kWhite, true},  {1095, kWhite, true},  // profile digits
-    {1222, kBronze, true}, {1245, kSilver, true},
+    {1222, kBronze, true}, {1245, kSilver, true}, {966, kGold, true},
+    // the continue's credit digits (tens and ones, and their mirrored twins)
+    {733, {}, false}, {743, {}, false}, {1615, {}, false}, {1625, {}, false},
+    {1398, {}, false}, {1408, {}, false}, {2133, {}, false}, {2143, {}, false},
 };
 
 struct stNamed {
@@ -119,6 +123,9 @@ std::string MenuPictureText(int id, stRGBA* ink) {
             return std::to_string(id - run.first);
         }
     if (id >= 778 && id <= 789) return "*";  // PIN asterisks
+    if (id >= 623 && id <= 631) return std::to_string(id - 622);  // the photo's countdown
+    if (id == 767) return "10";
+    if (id >= 1916 && id <= 1935) return std::to_string((id - 1916) / 2);  // the star stage's digit pairs
     if (id >= 1233 && id <= 1244) return kMonths[id - 1233];
     for (const stNamed& n : kNamed)
         if (n.id == id) return n.text;
@@ -141,6 +148,15 @@ std::string MenuPictureText(int id, stRGBA* ink) {
 }
 
 }  // namespace
+
+const std::vector<int>& DigitSheets() {
+    static const std::vector<int> sheets = [] {
+        std::vector<int> v;
+        for (const stDigitRun& run : kDigitRuns) v.push_back(run.first);
+        return v;
+    }();
+    return sheets;
+}
 
 }  // namespace nsMkdata
 

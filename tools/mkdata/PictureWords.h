@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "mkdata/DdsFile.h"
 #include "mkdata/Mkdata.h"
@@ -28,6 +29,14 @@ using tdPictureTextFn = std::string (*)(int id, stRGBA* ink);
 struct stPictureTextRegistrar {
     explicit stPictureTextRegistrar(tdPictureTextFn fn);
 };
+
+// The digit sheets: the first picture of each run of ten pictures showing
+// the digits 0..9, and the HUD's rectangle rows of the same (DigitRow: its
+// first row).
+const std::vector<int>& DigitSheets();
+const std::vector<int>& DigitRows();
+// The words the HUD atlases show on a rectangle row ("" for none).
+std::string HudRowText(int row);
 
 // Writes picture `id` at its path as a panel in its own colour with `text`
 // across it, letters in `ink` (TextInk of the colour when null).

@@ -400,6 +400,17 @@ bool PaintFrame(int id, tdPixelFn* pixel) {
 
 }  // namespace
 
+std::string HudRowText(int row) {
+    const auto it = Looks().find(row);
+    return it == Looks().end() ? std::string() : it->second.text;
+}
+
+const std::vector<int>& DigitRows() {
+    // Time, speed, remaining feet, mile marks.
+    static const std::vector<int> rows = {154, 201, 223, 246};
+    return rows;
+}
+
 }  // namespace nsMkdata
 
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintAtlas);
