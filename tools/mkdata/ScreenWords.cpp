@@ -5,9 +5,12 @@
 // windows and flashes are named by no table and stay plain panels. The
 // game and its maker have no names in the system's texts; the sample data
 // calls them by the project's name.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "mkdata/CourseLine.h"
 #include "mkdata/PictureWords.h"
 #include "mkdata/Shapes.h"
 #include "mkdata/SpriteResource.h"
@@ -178,9 +181,49 @@ bool PaintSwatch(int id, tdPixelFn* pixel) {
     return true;
 }
 
+// The course selection's city pictures: the course's own outline from its
+// course line on a dark map, the start marked, the city's name below.
+bool PaintCourseMap(int id, tdPixelFn* pixel) {
+    static const struct {
+        int id, course;
+        const char* name;
+    } kMaps[] = {{1057, 1, "CHICAGO"}, {920, 2, "LONDON"}, {508, 3, "SAN FRANCISCO"}, {507, 4, "NEW YORK"}};
+    int course = 0;
+    const char* name = "";
+    for (const auto& m : kMaps)
+        if (m.id == id) course = m.course, name = m.name;
+    if (!course) return false;
+    int w = 0, h = 0;
+    PictureTextureSize(id, &w, &h);
+    const std::vector<stVector3> line = CourseLinePoints(course);
+    if (line.empty()) return false;
+    // The line's x and z fitted into the picture above the name's band.
+    float x0 = line[0].x, x1 = x0, z0 = line[0].z, z1 = z0;
+    for (const stVector3& p : line) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+    const float band = h * 0.18f, margin = std::min(w, h) * 0.08f;
+    const float scale = std::min((w - 2 * margin) / std::max(1.0f, x1 - x0), (h - band - 2 * margin) / std::max(1.0f, z1 - z0));
+    const float ox = (w - (x1 - x0) * scale) / 2, oy = margin + (h - band - 2 * margin - (z1 - z0) * scale) / 2;
+    auto xy = std::make_shared<std::vector<float>>();
+    for (const stVector3& p : line) xy->push_back(ox + (p.x - x0) * scale), xy->push_back(oy + (p.z - z0) * scale);
+    auto label = std::make_shared<clTextLayout>(name, w, static_cast<int>(band), 0, static_cast<int>(band / 8));
+    const float width = std::max(2.0f, std::min(w, h) / 40.0f);
+    const int labelTop = h - static_cast<int>(band);
+    *pixel = [h, xy, label, width, labelTop](int, int, int x, int y) {
+        stRGBA c = Mix({16, 26, 44, 255}, {30, 46, 74, 255}, static_cast<float>(y) / h);
+        const float d = PolylineDistance(x, y, *xy, true);
+        c = Over(c, {60, 200, 255, 255}, std::min(1.0f, std::max(0.0f, width + 2 - d)) * 0.35f);
+        c = Over(c, {235, 245, 255, 255}, std::min(1.0f, std::max(0.0f, width / 2 + 0.5f - d)));
+        c = Over(c, {255, 60, 40, 255}, Disc(x, y, (*xy)[0], (*xy)[1], width * 2.2f));
+        if (y >= labelTop) c = Over(c, {255, 255, 255, 255}, label->coverage(x, y - labelTop) / 255.0f);
+        return c;
+    };
+    return true;
+}
+
 }  // namespace
 
 }  // namespace nsMkdata
 
 MKDATA_PICTURE_TEXT(nsMkdata::ScreenPictureText);
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintSwatch);
+MKDATA_PICTURE_PAINTER(nsMkdata::PaintCourseMap);
