@@ -44,6 +44,10 @@ ci=false
 rg_install_packages
 rg_configure_and_build
 
+# The screen tests keep their screenshots here (every screen of a credit).
+export RG_KEEP_SHOTS=${RG_KEEP_SHOTS:-$PWD/$RG_BUILD_DIR/screenshots}
+mkdir -p "$RG_KEEP_SHOTS"
+
 RG_SERVICE_PIDS=()
 cleanup() {
     for hook in tests/env/*.sh; do

@@ -16,7 +16,7 @@
 // The test switch leads into the test mode, where the game volume goes to 0,
 // and back through a boot, after which a coin brings the quiet chime. The
 // order of the screens is read from the lines the frame loop prints when it
-// starts one.
+// starts one. RG_KEEP_SHOTS=DIR keeps the screenshots.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -119,9 +119,12 @@ struct stPicture {
     }
 };
 
+// RG_KEEP_SHOTS=DIR keeps every grab there as "cabinet-NAME.ppm".
 stPicture Grab(Display* dpy, Window w, const std::string& dump) {
     stPicture p;
     p.pic = nsTest::GrabWindow(dpy, w, dump);
+    if (const char* keep = std::getenv("RG_KEEP_SHOTS"))
+        nsTest::WriteFile(std::string(keep) + "/cabinet-" + dump.substr(dump.rfind('/') + 1), nsTest::ReadFile(dump));
     p.width = p.pic.width;
     p.height = p.pic.height;
     return p;
