@@ -27,6 +27,11 @@ SIZES = {2: (1360, 768), 51: (1360, 768), 62: (1360, 768), 64: (64, 64), 122: (1
          580: (1, 1), 582: (1, 1), 581: (2, 2), 583: (2, 2)}
 for i in range(4, 44):
     SIZES[i] = (640, 480)
+# The star counts: digits on the counter's 25-pixel pitch after its 70-pixel icon.
+for i in range(343, 353):
+    SIZES[i] = (24, 36)
+for i in (615, 1074, 1205):
+    SIZES[i] = (64, 36)
 for i in FONT_PAGES:
     SIZES[i] = (1024, 1024)  # every font's grid of cells fits 1024 pixels
 for i in ATLASES:

@@ -34,7 +34,7 @@ const std::vector<stAfterRaceFile>& Files() {
          {{1760, 480, 240}, {2045, 480, 240}, {1916, 500, 400}, {1917, 500, 400}, {1918, 560, 400},
           {1919, 560, 400}, {1920, 620, 400}, {1921, 620, 400}, {1922, 680, 400}, {1923, 680, 400}}},
         // star reward title
-        {20, 120, {{1788, 480, 60}}},
+        {20, 120, {{823, 380, 40, 0, 0, 600.0f / 64, 100.0f / 64}}},
         // continue: the question at the top, the countdown's spot in the
         // middle, the credit digits (tens left of ones) and the prompt at
         // the bottom; frames 100-199 are the continue prompt of free play or

@@ -169,7 +169,7 @@ const std::vector<stFileLayout>& Files() {
         // racer list: the title band over the eight placements (two columns
         // of four); one racer panel: frame, photo, badges, window, car spot
         {97, 180, {0, 30, 80, 100},
-         {{250, 100, 30},
+         {{250, 100, 30, 5.0f, 1.0f},
           {335, 40, 130},
           {336, 680, 130},
           {337, 40, 280},
@@ -178,8 +178,10 @@ const std::vector<stFileLayout>& Files() {
           {340, 680, 430},
           {341, 40, 580},
           {342, 680, 580}}},
-        {98, 59, {0}, {{1206, 0, 0}, {1268, 8, 8}, {401, 16, 16}, {353, 96, 8}, {759, 96, 40}, {167, 200, 20},
-                       {613, 200, 20}}},
+        // (the photo spot shows a 120 x 160 photo: three quarters of it fit the
+        // place, the frame around it, the entrant's badge beside it)
+        {98, 59, {0}, {{1206, 0, 0, 9.5f, 2.1f}, {1268, 6, 6, 1.56f, 2.03f}, {401, 10, 10, 0.75f}, {353, 116, 10},
+                       {759, 116, 10}, {167, 200, 20}, {613, 200, 20}}},
         // PIN screens
         {120, 90, {0, 30}, {{1221, 840, 160}, {888, 860, 180}}},
         {122, 80, {0, 20}, {{80, 420, 420}}},

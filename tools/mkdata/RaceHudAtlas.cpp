@@ -366,17 +366,56 @@ std::string HudPictureText(int id, stRGBA*) {
     if (id >= 143 && id <= 146) return std::to_string(id - 142) + "P";
     if (id == 494) return "RIVAL";
     if (id == 568) return "*";
-    static const struct {
-        int id;
-        const char* text;
-    } stars[] = {
-        {400, "STAR\n1"},   {551, "STAR\n100"},  {663, "STAR\n1000"},  {822, "STAR\n1"},
-        {1029, "STAR\n100"}, {1126, "STAR\n1000"}, {664, "STAR\n1"},    {899, "STAR\n100"},
-        {1030, "STAR\n1000"}, {1127, "STAR\n1"},  {1389, "STAR\n100"}, {1462, "STAR\n1000"},
-    };
-    for (const auto& s : stars)
-        if (s.id == id) return s.text;
     return std::string();
+}
+
+// The twelve star pictures of the star reward and the HUD: a five-pointed
+// star, gold for a star, silver for a hundred, red for a thousand, glowing
+// in the glow and big variants; the value in its middle.
+bool PaintStar(int id, tdPixelFn* pixel) {
+    static const struct {
+        int id, value;
+        bool glow;
+    } kStars[] = {{400, 1, false},   {551, 100, false},  {663, 1000, false}, {822, 1, true},
+                  {1029, 100, true}, {1126, 1000, true}, {664, 1, false},    {899, 100, false},
+                  {1030, 1000, false}, {1127, 1, true},  {1389, 100, true},  {1462, 1000, true}};
+    int value = 0;
+    bool glow = false;
+    for (const auto& st : kStars)
+        if (st.id == id) value = st.value, glow = st.glow;
+    if (!value) return false;
+    int w = 0, h = 0;
+    PictureTextureSize(id, &w, &h);
+    const stRGBA body = value == 1 ? stRGBA{255, 200, 40, 255} : value == 100 ? stRGBA{210, 215, 230, 255}
+                                                                             : stRGBA{240, 70, 60, 255};
+    auto points = std::make_shared<std::vector<float>>();
+    const float cx = w / 2.0f, cy = h / 2.0f + h * 0.04f, R = std::min(w, h) * 0.47f;
+    for (int k = 0; k < 10; ++k) {
+        const float a = -1.5707963f + k * 0.6283185f, r = k % 2 ? R * 0.45f : R;
+        points->push_back(cx + r * std::cos(a)), points->push_back(cy + r * std::sin(a));
+    }
+    auto label = std::make_shared<clTextLayout>(value == 1 ? "" : std::to_string(value), w, h, 0, w / 3);
+    *pixel = [points, label, body, glow, w, h](int, int, int x, int y) {
+        // Inside the star by the even-odd rule, its edge antialiased.
+        const std::vector<float>& p = *points;
+        bool in = false;
+        const float px = x + 0.5f, py = y + 0.5f;
+        for (size_t i = 0, j = 9; i < 10; j = i, ++i) {
+            const float yi = p[2 * i + 1], yj = p[2 * j + 1];
+            if ((yi > py) != (yj > py) && px < (p[2 * j] - p[2 * i]) * (py - yi) / (yj - yi) + p[2 * i]) in = !in;
+        }
+        const float d = PolylineDistance(x, y, p, true);
+        const float a = in ? std::min(1.0f, d + 0.5f) : std::max(0.0f, 0.5f - d);
+        stRGBA c{0, 0, 0, 0};
+        if (glow) {
+            const float g = std::max(0.0f, 1 - std::hypot(px - w / 2.0f, py - h / 2.0f) / (std::min(w, h) / 2.0f));
+            c = {255, 250, 200, static_cast<uint8_t>(160 * g)};
+        }
+        c = Over(c, Shade(body, -0.35f), a);
+        c = Over(c, body, in ? std::min(1.0f, std::max(0.0f, d - 1.5f)) : 0.0f);
+        return Over(c, {30, 30, 40, 255}, label->coverage(x, y) / 255.0f);
+    };
+    return true;
 }
 
 // The photo frames of the HUD and the attract demo are frames: clear inside,
@@ -415,6 +454,7 @@ const std::vector<int>& DigitRows() {
 
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintAtlas);
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintFrame);
+MKDATA_PICTURE_PAINTER(nsMkdata::PaintStar);
 MKDATA_PICTURE_TEXT(nsMkdata::HudPictureText);
 // The HUD atlases are drawn enlarged: their rectangles are painted at four
 // times the table's resolution.
