@@ -603,9 +603,11 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         int r = 0, g = 0, b = 0;
         int off(const stColour& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
     };
+    // (the name logo stands wide under the car row: its mean colour, its
+    // words included)
     const auto logo = [](const stPicture& p) {
         stColour c;
-        p.meanWide(612, 150, 668, 182, &c.r, &c.g, &c.b);
+        p.meanWide(530, 414, 830, 470, &c.r, &c.g, &c.b);
         return c;
     };
     const auto body = [](const stPicture& p) {
@@ -622,7 +624,7 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
             long n = 0, sx = 0;
             for (int id : {112 + d, 469 + d}) {
                 const nsMkdata::stRGBA c = nsMkdata::SpriteColor(id);
-                for (int y = 90; y < 106; ++y)
+                for (int y = 50; y < 80; ++y)
                     for (int x = 1100; x < 1360; ++x) {
                         const unsigned char* q = p.pic.pixel(std::min(p.width - 1, x * p.width / 1360),
                                                              std::min(p.height - 1, y * p.height / 768));
@@ -687,11 +689,30 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
 
         // The course screen on London's picture, counting down from 7; it
         // runs out on London.
-        const nsMkdata::stRGBA london = nsMkdata::SpriteColor(920);
+        // (each city's picture is its course's outline: the one shown
+        // matches London's map best, sampled where the course screen draws
+        // it, 384 pixels square from (420, 160))
+        const auto mapDistance = [&](const stPicture& q, int id) {
+            nsMkdata::tdPixelFn painted;
+            if (!nsMkdata::PaintedPicture(id, &painted)) return 1L << 40;
+            int tw = 0, th = 0;
+            nsMkdata::PictureTextureSize(id, &tw, &th);
+            long d = 0;
+            for (int gy = 1; gy < 16; ++gy)
+                for (int gx = 1; gx < 16; ++gx) {
+                    const nsMkdata::stRGBA want = painted(0, 0, gx * tw / 16, gy * th / 16);
+                    stColour m;
+                    const int x = 420 + gx * 24, y = 160 + gy * 24;
+                    q.meanWide(x, y, x + 16, y + 4, &m.r, &m.g, &m.b);
+                    d += m.off(stColour{want.r, want.g, want.b});
+                }
+            return d;
+        };
         const auto onLondon = [&](const stPicture& q) {
-            stColour m;
-            q.meanWide(690, 470, 710, 490, &m.r, &m.g, &m.b);
-            return m.off(stColour{london.r, london.g, london.b}) < 40;
+            const long london = mapDistance(q, 920);
+            for (int other : {1057, 508, 507})
+                if (mapDistance(q, other) <= london) return false;
+            return london < 15 * 15 * 60;
         };
         p = GrabUntil(dpy, w, dir.file("course.ppm"), 120, onLondon);
         EXPECT_TRUE(onLondon(p)) << "London's picture";
@@ -716,15 +737,16 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     ASSERT_TRUE(waitScreen("ENTRY LIST", 480)) << log();
     {
         // The entry list: its title picture (250) at the top, the own icon's
-        // badges (353, 759) beside the first place, and at each of the eight
+        // badge (759 over 353) beside the first place, and at each of the eight
         // places (two columns of four) an icon's photo and, right of it, a car
         // on the black ground; nothing between the columns.
         const size_t listFrom = CaptureFrames(sound.capturePath());
         const auto lit = [](int r, int g, int b) { return std::max(r, std::max(g, b)) > 30; };
         const auto listShows = [&](const stPicture& p) {
-            if (p.countWide(110, 45, 160, 90, near(nsMkdata::SpriteColor(250), 40)) < 50 * 45 * 8 / 10 ||
-                p.countWide(150, 152, 200, 168, near(nsMkdata::SpriteColor(353), 40)) < 50 * 16 * 8 / 10 ||
-                p.countWide(150, 185, 200, 225, near(nsMkdata::SpriteColor(759), 40)) < 50 * 40 * 8 / 10 ||
+            // (the title's panel 320 x 64 from (100, 30), the badge 64 square
+            // from (168, 140), their words over their colours)
+            if (p.countWide(100, 30, 420, 94, near(nsMkdata::SpriteColor(250), 40)) < 320 * 64 * 4 / 10 ||
+                p.countWide(172, 144, 228, 200, near(nsMkdata::SpriteColor(759), 40)) < 56 * 56 * 3 / 10 ||
                 p.countWide(470, 100, 690, 700, lit) > 220 * 600 / 100)
                 return false;
             for (int column = 0; column < 2; ++column)

@@ -228,16 +228,17 @@ void PictureTextureSize(int id, int* w, int* h) {
     const auto it = Scales().find(id);
     // Font pages keep the cell grid the font table gives in pixels.
     if (it != Scales().end() && !FontOfPage(id)) sx = std::max(1.0f, it->second.first), sy = std::max(1.0f, it->second.second);
+    // Enlarged within kMaxSide a side (a picture larger than that keeps its own size).
     float tw = rw * sx, th = rh * sy;
-    const float over = std::max(tw, th) / kMaxSide;
+    const float over = std::max(tw, th) / std::max<float>(kMaxSide, std::max(rw, rh));
     if (over > 1) tw /= over, th /= over;
     // Whole blocks of four for the compressed formats, never below the row's size.
     const auto side = [](float v, int row) {
         const int n = std::max(row, static_cast<int>(std::lround(v)));
         return n > 4 && n % 4 ? n + 4 - n % 4 : n;
     };
-    *w = std::max(1, std::min(kMaxSide, side(tw, rw)));
-    *h = std::max(1, std::min(kMaxSide, side(th, rh)));
+    *w = std::max(1, std::min(std::max(kMaxSide, rw), side(tw, rw)));
+    *h = std::max(1, std::min(std::max(kMaxSide, rh), side(th, rh)));
 }
 
 namespace {
