@@ -55,9 +55,11 @@ TEST_F(EntryListScreenRunTest, CarsAtTheirListPlacesThenTheShutterCloses) {
         return nsMkdata::stRGBA{static_cast<uint8_t>(photo[o]), static_cast<uint8_t>(photo[o + 1]),
                                 static_cast<uint8_t>(photo[o + 2]), 255};
     };
-    for (int left : {69, 709}) {
+    // (the photo shows at three quarters of its size, 90 x 120 from (75, 610)
+    // and (715, 610): its pixel (60, 5) and (60, 155) at these places)
+    for (int left : {75, 715}) {
         SCOPED_TRACE(left);
-        const nsMkdata::stRGBA top = s[0].at(left + 60, 602), bottom = s[0].at(left + 60, 752);
+        const nsMkdata::stRGBA top = s[0].at(left + 45, 614), bottom = s[0].at(left + 45, 726);
         bool upright = false, flipped = false;
         for (const stGhostDefaultFaceList& set : ghost_defalut_face_list)
             for (int r = 0; r < set.m_count; ++r) {
