@@ -220,10 +220,30 @@ bool PaintCourseMap(int id, tdPixelFn* pixel) {
     return true;
 }
 
+// The menu backgrounds' effect pictures (1601..1610): three light rings
+// with dark edges, clear between them, laid over the background's colour.
+bool PaintBackgroundEffect(int id, tdPixelFn* pixel) {
+    if (id < 1601 || id > 1610) return false;
+    int w = 0, h = 0;
+    PictureTextureSize(id, &w, &h);
+    *pixel = [w, h](int, int, int x, int y) {
+        const float cx = w / 2.0f, cy = h / 2.0f, side = static_cast<float>(std::min(w, h));
+        stRGBA c{0, 0, 0, 0};
+        for (int k = 1; k <= 3; ++k) {
+            const float r = side * (0.16f * k), band = side * 0.03f, edge = std::max(2.0f, side / 120);
+            c = Over(c, {10, 10, 20, 255}, Ring(x, y, cx, cy, r - band - edge, r + band + edge));
+            c = Over(c, {250, 250, 240, 255}, Ring(x, y, cx, cy, r - band, r + band));
+        }
+        return c;
+    };
+    return true;
+}
+
 }  // namespace
 
 }  // namespace nsMkdata
 
 MKDATA_PICTURE_TEXT(nsMkdata::ScreenPictureText);
+MKDATA_PICTURE_PAINTER(nsMkdata::PaintBackgroundEffect);
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintSwatch);
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintCourseMap);
