@@ -689,30 +689,14 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
 
         // The course screen on London's picture, counting down from 7; it
         // runs out on London.
-        // (each city's picture is its course's outline: the one shown
-        // matches London's map best, sampled where the course screen draws
-        // it, 384 pixels square from (420, 160))
-        const auto mapDistance = [&](const stPicture& q, int id) {
-            nsMkdata::tdPixelFn painted;
-            if (!nsMkdata::PaintedPicture(id, &painted)) return 1L << 40;
-            int tw = 0, th = 0;
-            nsMkdata::PictureTextureSize(id, &tw, &th);
-            long d = 0;
-            for (int gy = 1; gy < 16; ++gy)
-                for (int gx = 1; gx < 16; ++gx) {
-                    const nsMkdata::stRGBA want = painted(0, 0, gx * tw / 16, gy * th / 16);
-                    stColour m;
-                    const int x = 420 + gx * 24, y = 160 + gy * 24;
-                    q.meanWide(x, y, x + 16, y + 4, &m.r, &m.g, &m.b);
-                    d += m.off(stColour{want.r, want.g, want.b});
-                }
-            return d;
-        };
+        // (each city's picture is its course's outline on a dark shade of
+        // the picture's colour: London's, 920, in the map's top left corner,
+        // which the outline and the name leave clear)
+        const nsMkdata::stRGBA london = nsMkdata::SpriteColor(920);
         const auto onLondon = [&](const stPicture& q) {
-            const long london = mapDistance(q, 920);
-            for (int other : {1057, 508, 507})
-                if (mapDistance(q, other) <= london) return false;
-            return london < 15 * 15 * 60;
+            stColour m;
+            q.meanWide(436, 170, 456, 186, &m.r, &m.g, &m.b);
+            return m.off(stColour{london.r * 2 / 5, london.g * 2 / 5, london.b * 2 / 5}) < 40;
         };
         p = GrabUntil(dpy, w, dir.file("course.ppm"), 120, onLondon);
         EXPECT_TRUE(onLondon(p)) << "London's picture";

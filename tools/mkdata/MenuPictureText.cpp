@@ -1,14 +1,17 @@
 // What the menu widgets' sample pictures say: digits, counts, PIN marks and
 // messages, the 2D/3D indicator captions, the cars' names on their icons and
-// logos, the dress-up kinds and the photo frames' numbers, so a screenshot of
-// a menu page reads like the screen it stands for.
+// logos and the dress-up kinds, so a screenshot of a menu page reads like
+// the screen it stands for; the photo frames as frames with their numbers.
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "game/Game.h"
 #include "mkdata/PictureWords.h"
+#include "mkdata/Shapes.h"
+#include "mkdata/SpriteResource.h"
 
 namespace nsMkdata {
 
@@ -142,9 +145,28 @@ std::string MenuPictureText(int id, stRGBA* ink) {
             if (kDressUpPictures[kind][k] == id)
                 return *kDressUpParts[k] ? std::string(kDressUpKinds[kind]) + "\n" + kDressUpParts[k]
                                          : std::string(kDressUpKinds[kind]);
-    const auto frame = FramePictures().find(id);
-    if (frame != FramePictures().end()) return "FRAME\n" + std::to_string(frame->second);
     return std::string();
+}
+
+// The photo frames are frames: a rim of the frame's colour with its number
+// in the bottom edge, clear inside, so the photo under it shows.
+bool PaintPhotoFrame(int id, tdPixelFn* pixel) {
+    const auto frame = FramePictures().find(id);
+    if (frame == FramePictures().end()) return false;
+    int w = 0, h = 0;
+    PictureTextureSize(id, &w, &h);
+    const stRGBA colour = SpriteColor(id);
+    const float side = static_cast<float>(std::min(w, h)), rim = std::max(3.0f, side / 7);
+    auto label = std::make_shared<clTextLayout>(std::to_string(frame->second), w, static_cast<int>(rim), 0, 0);
+    const int labelTop = h - static_cast<int>(rim);
+    *pixel = [w, h, colour, rim, label, labelTop, side](int, int, int x, int y) {
+        const float a = RoundedRect(x, y, 0, 0, w * 1.0f, h * 1.0f, side / 10) -
+                        RoundedRect(x, y, rim, rim, w - rim, h - rim, side / 20);
+        stRGBA c = Over({0, 0, 0, 0}, colour, a);
+        if (y >= labelTop) c = Over(c, TextInk(colour), label->coverage(x, y - labelTop) / 255.0f * a);
+        return c;
+    };
+    return true;
 }
 
 }  // namespace
@@ -161,3 +183,4 @@ const std::vector<int>& DigitSheets() {
 }  // namespace nsMkdata
 
 MKDATA_PICTURE_TEXT(nsMkdata::MenuPictureText);
+MKDATA_PICTURE_PAINTER(nsMkdata::PaintPhotoFrame);

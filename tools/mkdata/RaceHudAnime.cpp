@@ -91,7 +91,8 @@ const std::vector<int>& HudPictureRows(int image) {
         for (int id : {136, 137, 138}) m[id] = range(154, 163);
         // position: the place (1st..8th) and its suffix, the label, the photo and its frame
         m[67] = m[66] = range(133, 140), m[228] = m[227] = range(141, 148), m[149] = {125};
-        m[401] = {199}, m[492] = {198}, m[1268] = {333}, m[900] = {332};
+        // (1268 takes the player's frame picture, drawn at its own 64 x 64)
+        m[401] = {199}, m[492] = {198}, m[900] = {332};
         // meter: dial, digits, unit, gear, transmission, rev lamp, needle
         m[65] = {216}, m[219] = {211, 212}, m[552] = range(218, 221), m[177] = {213, 214}, m[667] = {222};
         for (int id : {553, 554, 555}) m[id] = range(201, 210);
@@ -144,6 +145,7 @@ const std::vector<stHudSegment>& RaceHudAnimeLayout() {
              {{179, 520, 116, 320, 6}});
     const std::vector<stHudPicture> timeUp = Join(time, {{403, 420, 300, 250, 110}, {236, 690, 300, 250, 110}});
     const std::vector<stHudPicture> photo = {{401, 20, 20, 96, 128}, {492, 20, 20, 96, 128}, {1268, 14, 14, 108, 140}};
+    // (1268's size is its frame picture's: 108 x 140 of 64 x 64)
     const std::vector<stHudPicture> pos =
         Join(photo, {{67, 128, 16, 70, 96}, {228, 196, 28, 60, 46}, {149, 128, 118, 140, 28}});
     const std::vector<stHudPicture> posChange = Join(pos, {{66, 128, 16, 70, 96}, {227, 196, 28, 60, 46}});

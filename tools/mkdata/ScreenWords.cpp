@@ -182,7 +182,8 @@ bool PaintSwatch(int id, tdPixelFn* pixel) {
 }
 
 // The course selection's city pictures: the course's own outline from its
-// course line on a dark map, the start marked, the city's name below.
+// course line on a dark map of the picture's tint, the start marked, the
+// city's name below.
 bool PaintCourseMap(int id, tdPixelFn* pixel) {
     static const struct {
         int id, course;
@@ -208,8 +209,11 @@ bool PaintCourseMap(int id, tdPixelFn* pixel) {
     auto label = std::make_shared<clTextLayout>(name, w, static_cast<int>(band), 0, static_cast<int>(band / 8));
     const float width = std::max(2.0f, std::min(w, h) / 40.0f);
     const int labelTop = h - static_cast<int>(band);
-    *pixel = [h, xy, label, width, labelTop](int, int, int x, int y) {
-        stRGBA c = Mix({16, 26, 44, 255}, {30, 46, 74, 255}, static_cast<float>(y) / h);
+    // The map's ground is a dark shade of the picture's own colour, so each
+    // city's map is told by its tint too.
+    const stRGBA tint = SpriteColor(id);
+    *pixel = [h, xy, label, width, labelTop, tint](int, int, int x, int y) {
+        stRGBA c = Mix(Shade(tint, -0.6f), Shade(tint, -0.4f), static_cast<float>(y) / h);
         const float d = PolylineDistance(x, y, *xy, true);
         c = Over(c, {60, 200, 255, 255}, std::min(1.0f, std::max(0.0f, width + 2 - d)) * 0.35f);
         c = Over(c, {235, 245, 255, 255}, std::min(1.0f, std::max(0.0f, width / 2 + 0.5f - d)));
@@ -247,3 +251,7 @@ MKDATA_PICTURE_TEXT(nsMkdata::ScreenPictureText);
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintBackgroundEffect);
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintSwatch);
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintCourseMap);
+// The course screen shows each city's picture in the place of 1057, as large.
+MKDATA_PICTURE_SCALE(920, 6, 6);
+MKDATA_PICTURE_SCALE(507, 6, 6);
+MKDATA_PICTURE_SCALE(508, 6, 6);
