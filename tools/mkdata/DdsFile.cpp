@@ -99,7 +99,10 @@ void Block(std::string& out, emDdsFormat f, const stRGBA (&px)[16]) {
         if (!alphaMatters || px[i].a != 0) visible[n++] = i;
     if (n == 0) visible[n++] = 0;
     int e0 = visible[0], e1 = visible[0], far = -1;
-    for (int a = 0; a < n; ++a)
+    // A block of one colour (most of a picture) needs no search.
+    bool flat = true;
+    for (int a = 1; a < n && flat; ++a) flat = Distance2(px[visible[a]], px[visible[0]]) == 0;
+    for (int a = 0; a < n && !flat; ++a)
         for (int b = a + 1; b < n; ++b) {
             const int d = Distance2(px[visible[a]], px[visible[b]]);
             if (d > far) far = d, e0 = visible[a], e1 = visible[b];

@@ -7,6 +7,8 @@ namespace nsMkdata {
 
 namespace {
 
+float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
 // Coverage from a signed distance (negative inside), one pixel of blur.
 float FromDistance(float d) { return std::min(1.0f, std::max(0.0f, 0.5f - d)); }
 
@@ -15,7 +17,7 @@ float SegmentDistance(float px, float py, float x0, float y0, float x1, float y1
     const float len2 = dx * dx + dy * dy;
     float t = len2 > 0 ? ((px - x0) * dx + (py - y0) * dy) / len2 : 0.0f;
     t = std::min(1.0f, std::max(0.0f, t));
-    return std::hypot(px - (x0 + t * dx), py - (y0 + t * dy));
+    return Length(px - (x0 + t * dx), py - (y0 + t * dy));
 }
 
 uint8_t Clamp8(float v) { return static_cast<uint8_t>(std::min(255.0f, std::max(0.0f, v)) + 0.5f); }
@@ -27,17 +29,17 @@ float RoundedRect(int x, int y, float left, float top, float right, float bottom
     const float cx = (left + right) / 2, cy = (top + bottom) / 2;
     const float hx = (right - left) / 2 - radius, hy = (bottom - top) / 2 - radius;
     const float qx = std::fabs(px - cx) - hx, qy = std::fabs(py - cy) - hy;
-    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    const float outside = Length(std::max(qx, 0.0f), std::max(qy, 0.0f));
     const float inside = std::min(std::max(qx, qy), 0.0f);
     return FromDistance(outside + inside - radius);
 }
 
 float Disc(int x, int y, float cx, float cy, float r) {
-    return FromDistance(std::hypot(x + 0.5f - cx, y + 0.5f - cy) - r);
+    return FromDistance(Length(x + 0.5f - cx, y + 0.5f - cy) - r);
 }
 
 float Ring(int x, int y, float cx, float cy, float inner, float outer) {
-    const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+    const float d = Length(x + 0.5f - cx, y + 0.5f - cy);
     return std::min(FromDistance(d - outer), FromDistance(inner - d));
 }
 
