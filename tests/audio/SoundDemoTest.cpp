@@ -279,30 +279,22 @@ namespace {
 
 // At the cabinet's default volumes (the test mode's steps 10) the sample
 // sounds play at a cabinet's level: the music and a revving engine around
-// -20 dBFS RMS, a crash's peak in the upper part of the range. The three
-// play apart, so the capture's three loud stretches are theirs (the sink's
-// clock is not the script's, so the stretches are found, not timed).
+// -20 dBFS RMS, a crash's peak in the upper part of the range. Each plays in
+// a capture of its own, measured over the stretch where it sounds.
 TEST_F(SoundDemo, AtTheDefaultVolumesTheSamplesPlayAtACabinetsLevel) {
-    Play("volume 10\nmusic play 3\nwait 3000\nmusic stop\nwait 800\n"
-         "engine load 0 0\nengine play 0\nengine accel 0 on\nengine sweep 0 1000 7000 3000\nwait 3200\n"
-         "engine release\nwait 800\noneshot 60\nwait 700\n");
-    // Loud 10 ms blocks (any full-range channel above -50 dBFS), joined
-    // across gaps shorter than 0.3 s into stretches [first, last) of frames.
-    const size_t block = 480;
-    std::vector<std::pair<size_t, size_t>> stretches;
-    for (size_t f = 0; f + block <= m_capture->frames(); f += block) {
-        double p = 0;
-        for (size_t i = f; i < f + block; ++i)
-            for (int c = 0; c < 5; ++c) p = std::max(p, std::fabs(m_capture->at(i, c)));
-        if (p < 0.00316) continue;
-        if (!stretches.empty() && f - stretches.back().second < size_t(0.3 * kRate))
-            stretches.back().second = f + block;
-        else
-            stretches.push_back({f, f + block});
-    }
-    ASSERT_EQ(stretches.size(), 3u) << m_log;
+    // The frames [first, last) where any full-range channel is above -50 dBFS.
+    const auto sounding = [&] {
+        size_t first = 0, last = 0;
+        for (size_t f = 0; f < m_capture->frames(); ++f)
+            for (int c = 0; c < 5; ++c)
+                if (std::fabs(m_capture->at(f, c)) > 0.00316) {
+                    if (!last) first = f;
+                    last = f + 1;
+                }
+        return std::make_pair(first, last);
+    };
+    // The loudest channel's RMS over the stretch's middle half, and its peak.
     const auto rmsDb = [&](const std::pair<size_t, size_t>& s) {
-        // The loudest channel over the stretch's middle half.
         const size_t n = s.second - s.first;
         double best = 0;
         for (int c = 0; c < 5; ++c)
@@ -315,10 +307,16 @@ TEST_F(SoundDemo, AtTheDefaultVolumesTheSamplesPlayAtACabinetsLevel) {
             for (int c = 0; c < 5; ++c) p = std::max(p, std::fabs(m_capture->at(f, c)));
         return 20 * std::log10(std::max(p, 1e-10));
     };
-    EXPECT_NEAR(rmsDb(stretches[0]), -20, 4) << "music";
-    EXPECT_NEAR(rmsDb(stretches[1]), -20, 4) << "engine";
-    EXPECT_NEAR(peakDb(stretches[2]), -9, 4) << "crash";
-    for (const auto& s : stretches) EXPECT_LT(peakDb(s), -1) << "no channel clips";
+    Play("volume 10\nmusic play 3\nwait 3000\nmusic stop\nwait 300\n");
+    EXPECT_NEAR(rmsDb(sounding()), -20, 4) << "music";
+    EXPECT_LT(peakDb(sounding()), -1) << "music: no channel clips";
+    Play("volume 10\nengine load 0 0\nengine play 0\nengine accel 0 on\nengine sweep 0 1000 7000 3000\n"
+         "wait 3200\nengine release\nwait 300\n");
+    EXPECT_NEAR(rmsDb(sounding()), -20, 4) << "engine";
+    EXPECT_LT(peakDb(sounding()), -1) << "engine: no channel clips";
+    Play("volume 10\noneshot 60\nwait 700\n");
+    EXPECT_NEAR(peakDb(sounding()), -9, 4) << "crash";
+    EXPECT_LT(peakDb(sounding()), -1) << "crash: no channel clips";
 }
 
 }  // namespace
