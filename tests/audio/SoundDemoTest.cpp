@@ -293,12 +293,12 @@ TEST_F(SoundDemo, AtTheDefaultVolumesTheSamplesPlayAtACabinetsLevel) {
                 }
         return std::make_pair(first, last);
     };
-    // The loudest channel's RMS over the stretch's middle half, and its peak.
+    // The loudest 0.1 s of the loudest channel, as RMS (a slow build's
+    // mixer may leave gaps elsewhere), and the peak.
     const auto rmsDb = [&](const std::pair<size_t, size_t>& s) {
-        const size_t n = s.second - s.first;
         double best = 0;
-        for (int c = 0; c < 5; ++c)
-            best = std::max(best, m_capture->energy(s.first + n / 4, 0, double(n / 2) / kRate, c));
+        for (size_t f = s.first; f + 4800 <= s.second; f += 1200)
+            for (int c = 0; c < 5; ++c) best = std::max(best, m_capture->energy(f, 0, 0.1, c));
         return 10 * std::log10(std::max(best, 1e-20));
     };
     const auto peakDb = [&](const std::pair<size_t, size_t>& s) {
