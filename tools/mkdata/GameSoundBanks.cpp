@@ -143,9 +143,9 @@ stToneDesc Is14Voice(int n, int bus) {
     return t;
 }
 
-// Hits, crashes and whooshes are a race's loudest moments: their samples peak
-// just below full scale, the other sounds' at -6 dBFS.
-constexpr double kImpactPeakDb = -1;
+// Hits and crashes are a race's loudest moments: their samples peak near
+// full scale, the other sounds' at -6 dBFS.
+constexpr double kImpactPeakDb = -2;
 
 double OneshotFreqOf(int n) {
     if (n == 0 || n == 1) return 987.8;  // the chime's first note (B5, then E6 at 1318.5)
@@ -194,7 +194,7 @@ std::vector<stToneDesc> GameOneshotTones() {
         } else if (n < 40 || n == 111) {
             t = Mono(Tone(OneshotFreqOf(n), n == 2 || n == 3 || n == 12 ? 0.06 : 0.15, 0.08, 3), bus);
         } else if (n == 40 || n == 41 || n == 52 || n == 53) {
-            t = Mono(Whoosh(uint32_t(n), 0.5, n == 40 || n == 52), bus, kImpactPeakDb);
+            t = Mono(Whoosh(uint32_t(n), 0.5, n == 40 || n == 52), bus);
         } else if (n < 112) {
             // Hits, crashes and breakable objects: each band a colour of its own.
             const double colour = 0.05 + 0.08 * (n % 11);

@@ -179,8 +179,9 @@ const std::vector<stFileLayout>& Files() {
           {341, 40, 580},
           {342, 680, 580}}},
         // (the photo spot shows a 120 x 160 photo: three quarters of it fit the
-        // place, the frame around it, the entrant's badge beside it)
-        {98, 59, {0}, {{1206, 0, 0, 9.5f, 2.1f}, {1268, 31, 26, 1.53f, 2.0f}, {401, 35, 30, 0.75f}, {353, 128, 10},
+        // place, the frame around it, the entrant's badge beside it, the
+        // window behind both, clear of the car beside them)
+        {98, 59, {0}, {{1206, 0, 0, 2.95f, 2.1f}, {1268, 31, 26, 1.53f, 2.0f}, {401, 35, 30, 0.75f}, {353, 128, 10},
                        {759, 128, 10}, {167, 200, 20}, {613, 200, 20}}},
         // PIN screens
         {120, 90, {0, 30}, {{1221, 840, 160}, {888, 860, 180}}},
