@@ -314,7 +314,7 @@ TEST_F(SoundDemo, AtTheDefaultVolumesTheSamplesPlayAtACabinetsLevel) {
          "wait 3200\nengine release\nwait 300\n");
     EXPECT_NEAR(rmsDb(sounding()), -20, 4) << "engine";
     EXPECT_LT(peakDb(sounding()), -1) << "engine: no channel clips";
-    Play("volume 10\noneshot 60\nwait 700\n");
+    Play("volume 10\noneshot 60\nwait 2500\n");
     EXPECT_NEAR(peakDb(sounding()), -9, 4) << "crash";
     EXPECT_LT(peakDb(sounding()), -1) << "crash: no channel clips";
 }

@@ -209,12 +209,30 @@ bool PaintCourseMap(int id, tdPixelFn* pixel) {
     auto label = std::make_shared<clTextLayout>(name, w, static_cast<int>(band), 0, static_cast<int>(band / 8));
     const float width = std::max(2.0f, std::min(w, h) / 40.0f);
     const int labelTop = h - static_cast<int>(band);
+    // The distance to the outline, worked out only near each segment (the
+    // rest of the map is far from it).
+    auto near = std::make_shared<std::vector<float>>(static_cast<size_t>(w) * h, 1e9f);
+    const size_t n = xy->size() / 2;
+    const float reach = width + 3;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        const std::vector<float> seg = {(*xy)[2 * i], (*xy)[2 * i + 1], (*xy)[2 * j], (*xy)[2 * j + 1]};
+        const int x0 = std::max(0, static_cast<int>(std::min(seg[0], seg[2]) - reach));
+        const int x1 = std::min(w - 1, static_cast<int>(std::max(seg[0], seg[2]) + reach));
+        const int y0 = std::max(0, static_cast<int>(std::min(seg[1], seg[3]) - reach));
+        const int y1 = std::min(h - 1, static_cast<int>(std::max(seg[1], seg[3]) + reach));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                float& d = (*near)[static_cast<size_t>(y) * w + x];
+                d = std::min(d, PolylineDistance(x, y, seg, false));
+            }
+    }
     // The map's ground is a dark shade of the picture's own colour, so each
     // city's map is told by its tint too.
     const stRGBA tint = SpriteColor(id);
-    *pixel = [h, xy, label, width, labelTop, tint](int, int, int x, int y) {
+    *pixel = [w, h, xy, near, label, width, labelTop, tint](int, int, int x, int y) {
         stRGBA c = Mix(Shade(tint, -0.6f), Shade(tint, -0.4f), static_cast<float>(y) / h);
-        const float d = PolylineDistance(x, y, *xy, true);
+        const float d = (*near)[static_cast<size_t>(y) * w + x];
         c = Over(c, {60, 200, 255, 255}, std::min(1.0f, std::max(0.0f, width + 2 - d)) * 0.35f);
         c = Over(c, {235, 245, 255, 255}, std::min(1.0f, std::max(0.0f, width / 2 + 0.5f - d)));
         c = Over(c, {255, 60, 40, 255}, Disc(x, y, (*xy)[0], (*xy)[1], width * 2.2f));
