@@ -307,14 +307,16 @@ TEST_F(SoundDemo, AtTheDefaultVolumesTheSamplesPlayAtACabinetsLevel) {
             for (int c = 0; c < 5; ++c) p = std::max(p, std::fabs(m_capture->at(f, c)));
         return 20 * std::log10(std::max(p, 1e-10));
     };
-    Play("volume 10\nmusic play 3\nwait 3000\nmusic stop\nwait 300\n");
+    // (two seconds more of silence first: a slow build's device takes its
+    // first frames late)
+    Play("wait 2000\nvolume 10\nmusic play 3\nwait 3000\nmusic stop\nwait 300\n");
     EXPECT_NEAR(rmsDb(sounding()), -20, 4) << "music";
     EXPECT_LT(peakDb(sounding()), -1) << "music: no channel clips";
-    Play("volume 10\nengine load 0 0\nengine play 0\nengine accel 0 on\nengine sweep 0 1000 7000 3000\n"
+    Play("wait 2000\nvolume 10\nengine load 0 0\nengine play 0\nengine accel 0 on\nengine sweep 0 1000 7000 3000\n"
          "wait 3200\nengine release\nwait 300\n");
     EXPECT_NEAR(rmsDb(sounding()), -20, 4) << "engine";
     EXPECT_LT(peakDb(sounding()), -1) << "engine: no channel clips";
-    Play("volume 10\noneshot 60\nwait 2500\n");
+    Play("wait 2000\nvolume 10\noneshot 60\nwait 2500\n");
     EXPECT_NEAR(peakDb(sounding()), -9, 4) << "crash";
     EXPECT_LT(peakDb(sounding()), -1) << "crash: no channel clips";
 }
