@@ -139,12 +139,20 @@ std::string MenuPictureText(int id, stRGBA* ink) {
                 const std::string name = CarName(slot);
                 return *kCarKinds[k] ? name + "\n" + kCarKinds[k] : name;
             }
-    static const char* const kDressUpParts[3] = {"TITLE", "", "PART"};
     for (int kind = 0; kind < 6; ++kind)
         for (int k = 0; k < 3; ++k)
-            if (kDressUpPictures[kind][k] == id)
-                return *kDressUpParts[k] ? std::string(kDressUpKinds[kind]) + "\n" + kDressUpParts[k]
-                                         : std::string(kDressUpKinds[kind]);
+            if (kDressUpPictures[kind][k] == id) return kDressUpKinds[kind];
+    // The part icons: each part's kind and its number within the kind.
+    const std::string stem = PictureStem(id);
+    static const char* const kKindStems[6] = {"wheel", "vinyl", "aero", "bonnet", "fin", "wing"};
+    for (int kind = 0; kind < 6; ++kind) {
+        const std::string prefix = std::string("sel_dressup_get_") + kKindStems[kind];
+        if (stem.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string number = stem.substr(prefix.size());
+        while (!number.empty() && (number[0] == '_' || number[0] == '0')) number.erase(0, 1);
+        if (!number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::string(kDressUpKinds[kind]) + "\n" + number;
+    }
     return std::string();
 }
 
