@@ -53,6 +53,10 @@ rg_install_packages
 rg_configure_and_build
 $build_only && exit 0
 
+# The screen tests keep their screenshots here (every screen of a credit).
+export RG_KEEP_SHOTS=${RG_KEEP_SHOTS:-$PWD/$RG_BUILD_DIR/screenshots}
+mkdir -p "$RG_KEEP_SHOTS"
+
 RG_SERVICE_PIDS=()
 scratch=$(mktemp -d)
 cleanup() {

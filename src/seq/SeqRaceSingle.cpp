@@ -357,6 +357,7 @@ void clSeqRaceSingleThread::Run(void*) {
         if (!h || !*h) continue;
         clFiber* f = *h;
         f->Resume();
+        nsApplication::LogSequenceStart(f);
         RegisterDraw(f);
         while (!f->IsKilled()) clFiber::Yield();
         *h = nullptr;

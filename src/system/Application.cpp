@@ -126,6 +126,14 @@ std::string SequenceName(const clFiber* fiber) {
     return out;
 }
 
+}  // namespace
+
+void nsApplication::LogSequenceStart(const clFiber* fiber) {
+    if (fiber) nsLog::Info("seq", "start %s", SequenceName(fiber).c_str());
+}
+
+namespace {
+
 bool StrDeviceLog() { return clSystemR5::sm_jamma_flag && ConfigFlag(&clConfig::USE_STR_DEVICE_LOG); }
 
 }  // namespace
@@ -175,7 +183,7 @@ int clApplication::Exec(clFiber* fiber) {
     FlushFileSystems();
 
     const std::string seqName = SequenceName(fiber);
-    nsLog::Info("seq", "start %s", seqName.c_str());
+    nsApplication::LogSequenceStart(fiber);
     if (StrDeviceLog()) m_str_logger.seq_name = seqName;
     if (clKXJVDeviceLogger* logger = clKXJVDeviceLogger::getInstance()) logger->SetSeqName(seqName.c_str());
 

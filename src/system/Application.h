@@ -154,6 +154,9 @@ constexpr int SCREENSHOT_TRIES = 513;
 int FindScreenshot(int* counter, std::string* colour, std::string* depth);
 // Where the player database goes: the USB stick when it is there.
 std::string GhostExportPath(bool usbDisk, const std::string& time);
+// The "start NAME" line of a sequence: Exec prints it, and a sequence that
+// runs another inside its own frames (the after-race screens) at its resume.
+void LogSequenceStart(const clFiber* fiber);
 }  // namespace nsApplication
 
 template <class T, class... tArgs>

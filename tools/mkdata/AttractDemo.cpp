@@ -16,7 +16,7 @@
 #include "common/MatrixBuilder.h"
 #include "engine/ekCIdExc.h"
 #include "engine/ekSeq.h"
-#include "mkdata/BitmapText.h"
+#include "mkdata/PictureWords.h"
 #include "mkdata/Mkdata.h"
 #include "racerun/RaceRun.h"
 
@@ -214,7 +214,7 @@ std::string BreakObjectMatrices(const stStage& st) {
 // A 120 x 160 RGB photo in its own colour with its number drawn large.
 std::string Photo(const std::string& text, uint8_t r, uint8_t g, uint8_t b) {
     std::string out(static_cast<std::size_t>(kPhotoW * kPhotoH * 3), '\0');
-    clBitmapTextLayout layout(text, kPhotoW, kPhotoH);
+    clTextLayout layout(text, kPhotoW, kPhotoH);
     for (int y = 0; y < kPhotoH; ++y)
         for (int x = 0; x < kPhotoW; ++x) {
             const bool ink = layout.ink(x, y);
