@@ -243,6 +243,7 @@ void clDiskIO::dropSync(int fd) {
     std::lock_guard<std::mutex> lock(a.mutex);
     if (a.ready() && a.begun.count(fd)) a.reap(fd);
 }
+void clDiskIO::syncAll() { ::sync(); }
 int clDiskIO::rename(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str());
 }
