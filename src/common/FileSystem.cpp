@@ -10,6 +10,7 @@
 
 #include <boost/filesystem.hpp>
 #include <boost/regex.hpp>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -251,10 +252,11 @@ int clDiskIO::unlink(const std::string& path) { return ::unlink(path.c_str()); }
 
 namespace {
 clDiskIO l_system_io;
-clDiskIO* l_io = &l_system_io;
+// Read by the helper threads that flush the file systems too.
+std::atomic<clDiskIO*> l_io{&l_system_io};
 }  // namespace
 
-clDiskIO& DiskIO() { return *l_io; }
-void SetDiskIO(clDiskIO* io) { l_io = io ? io : &l_system_io; }
+clDiskIO& DiskIO() { return *l_io.load(); }
+void SetDiskIO(clDiskIO* io) { l_io.store(io ? io : &l_system_io); }
 
 }  // namespace FileSystem

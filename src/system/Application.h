@@ -150,6 +150,9 @@ constexpr int SCREENSHOT_TRIES = 513;
 int FindScreenshot(int* counter, std::string* colour, std::string* depth);
 // Where the player database goes: the USB stick when it is there.
 std::string GhostExportPath(bool usbDisk, const std::string& time);
+// Waits until the file-system work asked for around sequences (syncs, the
+// cache drop) is done; it runs beside the frames.
+void WaitFileSystemJobs();
 }  // namespace nsApplication
 
 template <class T, class... tArgs>

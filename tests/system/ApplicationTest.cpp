@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "common/FileSystem.h"
 #include "common/Locale.h"
 #include "system/Application.h"
 #include "system/ApplicationTestSupport.h"
@@ -60,9 +67,45 @@ TEST_F(ApplicationFixture, KilledFiberRunsNoFrameButTheAfterSteps) {
     EXPECT_EQ(app->Exec(f), 0);
     EXPECT_EQ(app->m_frame_count, 0);
     EXPECT_EQ(clSeqCountThread::sm_frames, 1);
+    nsApplication::WaitFileSystemJobs();
     EXPECT_TRUE(RecordedDropCaches());
     EXPECT_TRUE(clInputDevice::getInstance()->m_joypad_clear);
     EXPECT_EQ(app->GetMember(), 0);  // reaped by the two passes after the loop
+}
+
+// The file-system work of a sequence runs beside the frames, in its order:
+// the three syncs of its start, then a sync, the cache drop and a sync after
+// it. The frame loop returns while the first sync still runs.
+TEST_F(ApplicationFixture, FileSystemWorkOfASequenceRunsBesideTheFramesInItsOrder) {
+    struct clSteps : FileSystem::clDiskIO {
+        std::mutex mutex;
+        std::condition_variable go;
+        bool released = false;
+        std::vector<std::string> steps;
+        void takeCommands() {
+            for (const auto& r : clCommandRunner::getInstance().takeRecords()) steps.push_back(r.argv.back());
+        }
+        void syncAll() override {
+            std::unique_lock<std::mutex> lock(mutex);
+            go.wait_for(lock, std::chrono::seconds(20), [this] { return released; });
+            takeCommands();
+            steps.push_back("sync");
+        }
+    } io;
+    FileSystem::SetDiskIO(&io);
+    clSeqCountThread* f = RunningFiber();
+    f->Kill();
+    app->Exec(f);
+    {
+        std::lock_guard<std::mutex> lock(io.mutex);
+        EXPECT_TRUE(io.steps.empty()) << "the frame loop waited for a sync";
+        io.released = true;
+    }
+    io.go.notify_all();
+    nsApplication::WaitFileSystemJobs();
+    FileSystem::SetDiskIO(nullptr);
+    io.takeCommands();
+    EXPECT_EQ(io.steps, (std::vector<std::string>{"sync", "sync", "sync", "sync", "vm.drop_caches=3", "sync"}));
 }
 
 TEST_F(ApplicationFixture, RunFormStepsEveryLiveFiberOncePerFrameAndReturnsTheNextSequence) {
