@@ -29,6 +29,7 @@
 #include "system/CoinErrorProc.h"
 #include "system/Console.h"
 #include "system/DrawError.h"
+#include "system/FrameLog.h"
 #include "system/GameHooks.h"
 #include "system/Graphics.h"
 #include "system/InputDevice.h"
@@ -213,6 +214,7 @@ int clApplication::Exec(clFiber* fiber) {
     if (clKXJVDeviceLogger* logger = clKXJVDeviceLogger::getInstance()) logger->SetSeqName(seqName.c_str());
 
     clApplicationPeers& peers = clApplicationPeers::get();
+    const std::string frameLog = nsPlatformSetting::Get().frame_log_file;
     double frameStart = nsApplication::Now();
     double mark30 = 0.0;
     while (!fiber->IsKilled()) {
@@ -247,6 +249,7 @@ int clApplication::Exec(clFiber* fiber) {
         clConsole::Clear();
         if (clMatrixStack* ms = clMatrixStack::getInstance()) ms->ClearMatrix();
         XSystemSwapBuffers();
+        if (!frameLog.empty()) nsFrameLog::Swap(seqName, m_frame_count);
         if (!l_first_frame_logged) {
             l_first_frame_logged = true;
             nsLog::Info("frame", "first frame presented");
@@ -269,6 +272,7 @@ int clApplication::Exec(clFiber* fiber) {
             request = {0, nsApplication::PacingRequestNs(frameNs, nsApplication::Now() - frameStart)};
     }
 
+    nsFrameLog::Flush(frameLog);
     CompleteDelayMove();
     Run();
     Run();

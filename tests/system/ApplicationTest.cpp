@@ -2,12 +2,16 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <sstream>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "common/FileSystem.h"
 #include "common/Locale.h"
+#include "system/FrameLog.h"
+#include "system/PlatformSetting.h"
 #include "system/Application.h"
 #include "system/ApplicationTestSupport.h"
 
@@ -106,6 +110,34 @@ TEST_F(ApplicationFixture, FileSystemWorkOfASequenceRunsBesideTheFramesInItsOrde
     FileSystem::SetDiskIO(nullptr);
     io.takeCommands();
     EXPECT_EQ(io.steps, (std::vector<std::string>{"sync", "sync", "sync", "sync", "vm.drop_caches=3", "sync"}));
+}
+
+// A developer's frame log: each swap of a sequence's frames as a line with
+// its time, the frame count and the sequence, appended after the sequence.
+TEST_F(ApplicationFixture, FrameLogTimesEverySwapOfItsScreen) {
+    stPlatformSetting setting = nsPlatformSetting::Get();
+    setting.frame_log_file = m_dir.file("frames.txt");
+    nsPlatformSetting::Set(setting);
+    EXPECT_EQ(app->RunSequence<clSeqCountThread>(3, 7), 7);
+    EXPECT_EQ(app->RunSequence<clSeqCountThread>(2, 7), 7);
+    setting.frame_log_file.clear();
+    nsPlatformSetting::Set(setting);
+    nsFrameLog::Wait();
+    std::istringstream in(nsTest::ReadFile(m_dir.file("frames.txt")));
+    std::string line;
+    std::vector<long> frames;
+    double last = 0;
+    while (std::getline(in, line)) {
+        double t = 0;
+        long frame = 0;
+        char screen[128] = {};
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lf %ld %127[^\n]", &t, &frame, screen), 3) << line;
+        EXPECT_GE(t, last) << line;
+        EXPECT_STREQ(screen, "nsTest::clSeqCountThread");
+        last = t;
+        frames.push_back(frame);
+    }
+    EXPECT_EQ(frames, (std::vector<long>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(ApplicationFixture, RunFormStepsEveryLiveFiberOncePerFrameAndReturnsTheNextSequence) {
