@@ -262,7 +262,7 @@ void BM_CreditFrameIntervals(benchmark::State& state) {
         const std::vector<stSwap> play(swaps.begin() + static_cast<long>(from ? from - 1 : 0),
                                        swaps.begin() + static_cast<long>(to));
         double worstChange = 0, worstEnd = 0;
-        std::printf("%-36s %7s %12s %12s\n", "screen", "frames", "change ms", "longest ms");
+        std::printf("%-36s %7s %12s  %s\n", "screen", "frames", "change ms", "longest ms (at frame)");
         const std::vector<stScreenRun> runs = ScreenRuns(play);
         for (std::size_t r = from ? 1 : 0; r < runs.size(); ++r) {
             const stScreenRun& run = runs[r];
@@ -270,8 +270,18 @@ void BM_CreditFrameIntervals(benchmark::State& state) {
             const double longest = run.intervals.size() < 2
                                        ? 0.0
                                        : *std::max_element(run.intervals.begin() + 1, run.intervals.end());
-            std::printf("%-36s %7zu %12.1f %12.1f\n", run.screen.c_str(), run.intervals.size(), change,
-                        longest);
+            // The three longest inside the screen, with the frame each ended.
+            std::vector<std::pair<double, std::size_t>> inside;
+            for (std::size_t k = 1; k < run.intervals.size(); ++k) inside.push_back({run.intervals[k], k});
+            std::sort(inside.rbegin(), inside.rend());
+            std::string top;
+            for (std::size_t k = 0; k < inside.size() && k < 3; ++k) {
+                char one[48];
+                std::snprintf(one, sizeof one, " %7.1f (%zu)", inside[k].first, inside[k].second);
+                top += one;
+            }
+            std::printf("%-36s %7zu %12.1f %s\n", run.screen.c_str(), run.intervals.size(), change,
+                        top.c_str());
             double& c = state.counters[run.screen + "/change"];
             double& l = state.counters[run.screen + "/longest"];
             c = std::max(c, change);
