@@ -118,7 +118,10 @@ public:
     void CSeqInit();
     void CSeqInit(ek::SConfigPlay& config);
     void CSeqExec(const clGameInput& input);
+    // Ends the race; the own run's file is written beside the next frames.
     void CSeqEnd();
+    // Waits until the own run is in its file; false when its write failed.
+    bool WaitRunSaved();
     void UpdateInfo();
     bool UpdateResult();
     bool GetSInfoCarHit(ek::SInfoCarHit* out, int entry) const;  // -1: the own entry

@@ -157,6 +157,9 @@ std::string GhostExportPath(bool usbDisk, const std::string& time);
 // The "start NAME" line of a sequence: Exec prints it, and a sequence that
 // runs another inside its own frames (the after-race screens) at its resume.
 void LogSequenceStart(const clFiber* fiber);
+// Waits until the file-system work asked for around sequences (syncs, the
+// cache drop) is done; it runs beside the frames.
+void WaitFileSystemJobs();
 }  // namespace nsApplication
 
 template <class T, class... tArgs>

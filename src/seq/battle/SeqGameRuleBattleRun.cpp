@@ -210,8 +210,7 @@ void clSeqGameRuleBattleThread::Run(void*) {
         int votes[CABINET_NUM] = {};
         for (int n = 0; n < CABINET_NUM; ++n)
             votes[n] = n == own ? int(game->m_course) : net ? net->getCourse(n) : 0;
-        const int course = VoteCourse(group, votes);
-        if (course >= 1 && course <= 4) game->m_course = enGameCourseId(course);
+        game->m_course = RaceCourse(group, votes, game->m_course);
         if (net) net->setRaceSound(game->GetRaceSound(int(game->m_course) - 1));
     }
 
