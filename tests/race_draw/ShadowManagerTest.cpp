@@ -279,6 +279,17 @@ TEST(ShadowPolygon, PointsOffTheGroundFollowTheirNeighbours) {
     EXPECT_GT(before[0] - before[12], 9.0f) << "the slope is in the shape";
 }
 
+TEST(ShadowPolygon, EightShadowsHalfOffTheGroundAllocateNothing) {
+    const clGround half(0, 100, 0);
+    clShadow cars[8];
+    for (int i = 0; i < 8; ++i) cars[i].matrix = At(-80.0f + 25 * i, 1, 10);
+    DrawPolygon::stVertex3D v[54];
+    const long allocs = g_allocs.load();
+    for (int frame = 0; frame < 3; ++frame)
+        for (clShadow& s : cars) clShadowManager::BuildPolygon(s, clVector3f(40, 200, 60), 0, 0, v);
+    EXPECT_EQ(g_allocs.load() - allocs, 0);
+}
+
 TEST(ShadowPolygon, DepthTestOnlyBeyond200UnitsFromTheCamera) {
     const struct {
         float x, z;
@@ -395,7 +406,11 @@ TEST_F(ShadowDrawTest, EightShadowsAllocateNothingAndLeaveTheRenderState) {
     for (int i = 0; i < 2; ++i) m.DrawPolygonShadow(), m.Draw(), glFinish();
     const long allocs = g_allocs.load();
     for (int i = 0; i < 3; ++i) m.DrawPolygonShadow(), m.Draw(), glFinish();
+#ifndef RG_COUNT_BY_HOOK  // there every malloc counts, the driver's own too
     EXPECT_EQ(g_allocs.load() - allocs, 0);
+#else
+    (void)allocs;
+#endif
     EXPECT_EQ(m_rs->GetPushDepth(), 0);
     EXPECT_EQ(m_rs->GetWriteState().b.is_depth_mask, before.b.is_depth_mask);
     EXPECT_EQ(m_rs->GetWriteState().b.is_alpha_test, before.b.is_alpha_test);
