@@ -17,8 +17,12 @@ unsigned clDrawPolygonInterface::PreDraw(int texture, DrawPolygon::emDrawType ki
         w.b.is_cull = 0;
         w.b.is_depth_test = depthTest;
         w.shade_model = GL_FLAT;
-        t[0].enable = texture != 0;
-        t[0].bind_id = texture;
+        // Only a real texture name is bound: -1 marks a texture that is missing.
+        t[0].enable = texture > 0;
+        if (texture > 0) {
+            t[0].bind_type = GL_TEXTURE_2D;
+            t[0].bind_id = texture;
+        }
         c.color[0] = colour.x, c.color[1] = colour.y, c.color[2] = colour.z, c.color[3] = colour.w;
         c.b.is_color_material = 0;
         l.b.is_lighting = 0;

@@ -1,6 +1,6 @@
 // One immediate-mode primitive over the render state: PreDraw sets up the
 // state for a glBegin/glEnd (no culling, flat shading, no lighting, the
-// vertex colour, the texture when one is given) on a pushed render state and
+// vertex colour, the 2D texture when its name is positive) on a pushed render state and
 // returns the GL primitive; the caller emits the vertices and pops the
 // render state after glEnd.
 #pragma once

@@ -31,6 +31,7 @@ void ClearSlot(clQVTEXCTRL& s) {
     s.width = s.height = 0;
     s.alphaCutout = 0;
     s.cubeMap = 0;
+    s.placeholder = 0;
 }
 
 // Binds the new texture on unit 0 through the render state (when there is
@@ -131,6 +132,7 @@ int clQVTEXCTRL::loadTextureData(const clKITEXDDS& dds, const char* filePath, co
     s.pixels = placeholder ? nullptr : dds.data + clKITEXDDS::HEADER_SIZE;
     s.alphaCutout = placeholder ? 0 : dds.alphaCutout;
     s.cubeMap = placeholder ? 0 : dds.cubeMap;
+    s.placeholder = placeholder ? 1 : 0;
     CopyName(s.name, key);
     CopyName(s.path, filePath);
     ++s.refCount;
@@ -254,6 +256,12 @@ int clQVTEXCTRL::isCubeMap(int slot) {
     if (!ValidSlot(slot)) return 0;
     const clQVTEXCTRL& s = qv_control_texture[slot];
     return (s.glTexture == 0 || s.refCount < 1) ? 0 : s.cubeMap;
+}
+
+int clQVTEXCTRL::isLoaded(int slot) {
+    if (!ValidSlot(slot)) return 0;
+    const clQVTEXCTRL& s = qv_control_texture[slot];
+    return (s.glTexture == 0 || s.refCount < 1 || s.placeholder) ? 0 : 1;
 }
 
 void clQVTEXCTRL::releaseTexture(int slot) {

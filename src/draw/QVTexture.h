@@ -2,7 +2,7 @@
 // qv_control_texture). Every user of a texture file name shares its slot by
 // reference count; the last release deletes the GL texture. A file that is
 // missing or damaged still fills its slot with a 1x1 white placeholder, so
-// every holder's release stays balanced.
+// every holder's release stays balanced; isLoaded tells the two apart.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,7 @@ public:
     int width, height;
     unsigned char alphaCutout;  // 1: draw alpha-tested in the opaque pass
     unsigned char cubeMap;
+    unsigned char placeholder;  // 1: the file could not be read; the slot holds 1x1 white
 
     // Loaders, called on the table's first slot. The unnamed flag is ignored;
     // decal selects GL_DECAL over GL_MODULATE; wrap is the 2D wrap mode.
@@ -43,6 +44,9 @@ public:
     static int getTexture(int slot);  // the GL name, -1 for none
     static int isAlphaCutout(int slot);
     static int isCubeMap(int slot);
+    // 1 when the slot is in use and holds its file's picture, 0 when it is
+    // free, out of range or holds the placeholder.
+    static int isLoaded(int slot);
     static void releaseTexture(int slot);
     // The key of a path: the text after its last '/'.
     static const char* keyOf(const char* path);

@@ -17,7 +17,7 @@
 #include "race_draw/standin/BlackMarkManager.h"
 #include "race_draw/standin/CarLightDrawManager.h"
 #include "race_draw/standin/EffectManager.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
 #include "race_draw/standin/VaporManager.h"
 #include "race_draw/Map.h"
 #include "race_draw/OtherCarManager.h"
@@ -185,6 +185,8 @@ clRaceScene::~clRaceScene() {
     s.m_view.reset();
     s.m_map.reset();
     s.m_other_car_manager.reset();
+    // The ground this scene set goes with it: a menu's shadows must not lie on this course.
+    clGroundColl::setGround(nullptr, nullptr);
 }
 
 void clRaceScene::CreateCar(int entry, const clCarConstructParam& param, bool own) {

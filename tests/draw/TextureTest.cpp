@@ -363,12 +363,40 @@ TEST_F(TextureTest, MissingOrDamagedFilesHoldAPlaceholder) {
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(tex));
         EXPECT_TRUE(Same(Pixel(GL_TEXTURE_2D, 0), stRGBA{255, 255, 255, 255})) << path;
         EXPECT_EQ(qv_control_texture[slot].width, 1);
+        EXPECT_EQ(clQVTEXCTRL::isLoaded(slot), 0) << path;
         clQVTEXCTRL::releaseTexture(slot);
         clQVTEXCTRL::releaseTexture(slot);
         EXPECT_EQ(clQVTEXCTRL::getTexture(slot), -1) << path;
         EXPECT_FALSE(glIsTexture(static_cast<GLuint>(tex))) << path;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A real 1x1 white picture looks like the placeholder in every other field.
+TEST_F(TextureTest, LoadedPicturesAreToldFromThePlaceholder) {
+    const std::string white = WriteDds(DDS_ARGB8888, 1, 1, 1, false, [](int, int, int, int) {
+        return stRGBA{255, 255, 255, 255};
+    });
+    const int onDisk = clQVTEXCTRL::acquireTexture(put("white.dds", white).c_str(), GL_REPEAT);
+    const int inMemory = clQVTEXCTRL::acquireTextureFromMemory(
+        "mem/white2.dds", white.data(), static_cast<unsigned>(white.size()), GL_REPEAT);
+    const int missing = clQVTEXCTRL::acquireTexture("gone.dds", GL_REPEAT);
+    const int damaged = clQVTEXCTRL::acquireTextureFromMemory("mem/bad.dds", "DDS ", 4, GL_REPEAT);
+    EXPECT_EQ(qv_control_texture[onDisk].width, 1);
+    EXPECT_EQ(clQVTEXCTRL::isLoaded(onDisk), 1);
+    EXPECT_EQ(clQVTEXCTRL::isLoaded(inMemory), 1);
+    EXPECT_EQ(clQVTEXCTRL::isLoaded(missing), 0);
+    EXPECT_EQ(clQVTEXCTRL::isLoaded(damaged), 0);
+    // A freed slot takes the state of whatever is loaded into it next.
+    clQVTEXCTRL::releaseTexture(missing);
+    EXPECT_EQ(clQVTEXCTRL::isLoaded(missing), 0);
+    EXPECT_EQ(clQVTEXCTRL::acquireTexture(put("later.dds", white).c_str(), GL_REPEAT), missing);
+    EXPECT_EQ(clQVTEXCTRL::isLoaded(missing), 1);
+    clQVTEXCTRL::releaseTexture(missing);
+    EXPECT_EQ(clQVTEXCTRL::acquireTexture("gone2.dds", GL_REPEAT), missing);
+    EXPECT_EQ(clQVTEXCTRL::isLoaded(missing), 0);
+    for (int slot : {-1, static_cast<int>(clQVTEXCTRL::SLOT_COUNT), 1000})
+        EXPECT_EQ(clQVTEXCTRL::isLoaded(slot), 0) << slot;
 }
 
 TEST_F(TextureTest, UploadsFromMemoryLeaveTheBufferAlone) {
