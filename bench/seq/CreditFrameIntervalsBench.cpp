@@ -15,6 +15,7 @@
 // sound set-up, for example
 //   bash -c 'source ../tools/scripts/sound.sh; rg_sound_setup /tmp/s;
 //            ./bench/seq/bench_seq_CreditFrameIntervalsBench; rg_sound_teardown'
+// or under ./test.sh (its PulseAudio), where it makes a device of its own.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -39,6 +40,7 @@
 #include "jvssim/JvsBoardSim.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/PlayerDbTree.h"
+#include "support/GameSound.h"
 #include "system/ProgramEntry.h"
 #include "testmode/TestMode.h"
 
@@ -157,6 +159,15 @@ void BM_CreditFrameIntervals(benchmark::State& state) {
         store.m_calibration[5] = 0x1000;
         store.m_calibration[6] = 0xF000;
         store.saveIFInitParam(true);
+    }
+    // Without a device set up, a capture sink of the test sound server.
+    nsTest::clGameSound sound;
+    if (!std::getenv("ALSA_CONFIG_PATH")) {
+        const std::string why = sound.setUp(dir.path());
+        if (!why.empty()) {
+            state.SkipWithError(("no sound device: " + why).c_str());
+            return;
+        }
     }
     nsTest::clPrivateXServer server("1360x768x24");
     if (!server.ok()) {

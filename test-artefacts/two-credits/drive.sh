@@ -1,14 +1,19 @@
 #!/bin/bash
 # Two credits on one cabinet as a newcomer plays them: a coin, the screens
 # left to their countdowns, the race to its time-up; the after-race screens grabbed.
-cd /work/wt/game50
-export DISPLAY=:12 RACEGAME_WORK_DIR=/tmp/g50run/work OMP_NUM_THREADS=4
-rm -rf "$RACEGAME_WORK_DIR" /tmp/g50run/shots; mkdir -p /tmp/g50run/shots
-./run.sh > /tmp/g50run/out.txt 2> /tmp/g50run/err.txt &
+# Run it with DISPLAY set to an X server; OUT names its folder (default
+# /tmp/two-credits) and GRAB a command that writes the screen to the PPM file
+# it is given (no grabs without it).
+cd "$(dirname "$0")/../.."
+: "${DISPLAY:?set DISPLAY to an X server}"
+out=${OUT:-/tmp/two-credits}
+export RACEGAME_WORK_DIR=$out/work
+rm -rf "$RACEGAME_WORK_DIR" $out/shots; mkdir -p $out/shots
+./run.sh > $out/out.txt 2> $out/err.txt &
 RUN=$!
-echo $RUN > /tmp/g50run/run.pid
+echo $RUN > $out/run.pid
 cmds="$RACEGAME_WORK_DIR/jvs-commands"
-count() { local n; n=$(grep -c "$1" /tmp/g50run/err.txt 2>/dev/null); echo "${n:-0}"; }
+count() { local n; n=$(grep -c "$1" $out/err.txt 2>/dev/null); echo "${n:-0}"; }
 for credit in 1 2; do
     # Coins until the select menu of this credit starts.
     for i in $(seq 120); do
@@ -22,20 +27,20 @@ for credit in 1 2; do
     n=0
     for i in $(seq 400); do
         [ "$(count 'start clSeqContinueThread')" -ge $credit ] && break
-        /tmp/g50run/grab /tmp/g50run/shots/c${credit}_$(printf %03d $n).ppm; n=$((n+1))
+        [ -n "${GRAB:-}" ] && $GRAB $out/shots/c${credit}_$(printf %03d $n).ppm; n=$((n+1))
         sleep 3
     done
     echo "credit $credit: continue at $(date +%T)"
     # Leave the continue screen to its countdown: the credit ends, and the
     # next coin starts a new one in the attract that follows.
-    seen=$(grep -a -c "\] start" /tmp/g50run/err.txt)
+    seen=$(grep -a -c "\] start" $out/err.txt)
     for i in $(seq 300); do
-        last=$(grep -a "\] start" /tmp/g50run/err.txt | tail -1)
-        now=$(grep -a -c "\] start" /tmp/g50run/err.txt)
+        last=$(grep -a "\] start" $out/err.txt | tail -1)
+        now=$(grep -a -c "\] start" $out/err.txt)
         [ "$now" -gt "$seen" ] && ! echo "$last" | grep -q "SELECT MENU\|clSeqContinue" && break
         sleep 2
     done
-    echo "credit $credit: after the continue, $(grep -a '\] start' /tmp/g50run/err.txt | tail -1) at $(date +%T)"
+    echo "credit $credit: after the continue, $(grep -a '\] start' $out/err.txt | tail -1) at $(date +%T)"
     sleep 5
 done
 for c in $(pgrep -P $RUN); do kill $c; done

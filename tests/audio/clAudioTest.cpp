@@ -83,7 +83,8 @@ TEST_F(AudioLayer, CreditChimeIsHeardAndTheQuietVariantFollowsTheEffectsLevel) {
         ASSERT_TRUE(clAudio::IsReady());
         audio.loadVolumeCSVData();
         EXPECT_EQ(audio.getOutputDecibel(0), -90);
-        EXPECT_EQ(audio.getOutputDecibel(15), 0);
+        EXPECT_EQ(audio.getOutputDecibel(10), 0) << "the sample table's default step";
+        EXPECT_EQ(audio.getOutputDecibel(15), 5);
         SNDSetAttractVolume(15, true);
         SNDSetSeVolume(11);
         EXPECT_FALSE(SNDIsPlayCoinZeroVolume());

@@ -1,9 +1,14 @@
 // The preload lists of the screens, checked against what the screens read:
 // every row names a file of the generated tree, and with its list (and what
 // the flow enters beside it) loaded, a screen reads no file from disk but
-// its cars' (which the car tables name).
+// its cars' (which the car tables name), the textures the boot preload keeps
+// for the whole run, the default photos of the ghosts' faces (the rule
+// screens load the faces before the entry list) and the entrants' photo
+// frames (each follows its entrant's car and colour: more variants than the
+// entry list's rows).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +16,8 @@
 #include "common/FileCacheManager.h"
 #include "common/SpriteTestSupport.h"
 #include "common/SeqCache.h"
+#include "game/Preload.h"
+#include "game/ghost/Ghost.h"
 #include "support/ScreenShots.h"
 
 namespace {
@@ -29,12 +36,19 @@ protected:
         std::istringstream in(r.out);
         for (std::string line; std::getline(in, line);) {
             if (line.rfind("screenrun: preload misses ", 0) == 0) reported = true;
-            // The cars come from the car tables through their own loads.
-            if (line.rfind("screenrun: missed ", 0) == 0 && line.find("data/model/car/") == std::string::npos)
+            if (line.rfind("screenrun: missed ", 0) == 0 && !Resident(line.substr(18)))
                 missed.push_back(line.substr(18));
         }
         EXPECT_TRUE(reported) << r.out << r.err;
         return missed;
+    }
+    // Read outside the screens' lists in the game too.
+    static bool Resident(const std::string& path) {
+        // The cars come from the car tables through their own loads.
+        if (path.find("data/model/car/") != std::string::npos) return true;
+        if (path.find("/cp_pixcam_frame_image_") != std::string::npos) return true;
+        const std::vector<std::string>& boot = Preload::Wakeup::TEXTURE_FILES;
+        return std::find(boot.begin(), boot.end(), path) != boot.end() || clGhost::IsDefaultFacePath(path);
     }
     static std::string Lines(const std::vector<std::string>& v) {
         std::string s;
