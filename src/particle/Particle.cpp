@@ -65,8 +65,14 @@ void clParticle::initializeParam() {
         m_pColorTable[j].g = c[2];
         m_pColorTable[j].b = c[3];
     }
-    changeColorKeyFrame();
-    m_PackedColor = keys > 0 ? m_Color.packed() : 0xFFFFFFFFu;
+    if (keys > 0) {
+        changeColorKeyFrame();
+    } else {
+        // Without keys the colour stays opaque white, also once it is packed every step.
+        m_Color = xclColor(1, 1, 1, 1);
+        m_ColorRate = xclColor();
+    }
+    m_PackedColor = m_Color.packed();
     initializeParamTexture();
 }
 

@@ -160,6 +160,7 @@ TEST(Particle, WaitsThenHandsItsStateToTheRenderer) {
     EXPECT_EQ(c.getState(), clParticle::STATE_ACTIVE);
     c.getDrawParam(d);
     EXPECT_FLOAT_EQ(d.position.x, 1.1f);
+    EXPECT_EQ(d.color, 0xFFFFFFFFu);  // without keys it stays white once packed
 }
 
 }  // namespace
