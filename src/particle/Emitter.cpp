@@ -152,11 +152,11 @@ void clEmitter::getLoaclMatrix(xclMatrix& out, const xclMatrix& parent) {
         return;
     }
     const stXCLEmitterLoadParam& e = record();
-    xclMatrix lm, tp, sp, rp;
-    localMatrix(lm);
+    stParentTerms t;
+    localMatrix(out);
     parentTerms(parent, e.translation.follow != 0, e.scale.inherit != 0, e.scale.inheritOnce != 0,
-                e.rotation.inherit != 0, e.rotation.inheritOnce != 0, tp, sp, rp);
-    out = sp * lm;
-    out = rp * out;
-    out = out * tp;
+                e.rotation.inherit != 0, e.rotation.inheritOnce != 0, t);
+    if (t.scaled) scaleRows(out, t.scale);
+    if (t.rotated) out = t.rotation * out;
+    translateBy(out, t.translation);
 }

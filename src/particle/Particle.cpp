@@ -211,13 +211,13 @@ void clParticle::getLoaclMatrix(xclMatrix& out, const xclMatrix& parent) {
         return;
     }
     const stXCLParticleLoadParam& p = *m_pParam;
-    xclMatrix lm, tp, sp, rp;
-    localMatrix(lm);
+    stParentTerms t;
+    localMatrix(out);
     parentTerms(parent, p.translation.follow != 0, p.scale.inherit != 0, p.scale.inheritOnce != 0,
-                p.rotation.inherit != 0, p.rotation.inheritOnce != 0, tp, sp, rp);
-    out = sp * lm;
-    out = out * rp;
-    out = out * tp;
+                p.rotation.inherit != 0, p.rotation.inheritOnce != 0, t);
+    if (t.scaled) scaleRows(out, t.scale);
+    if (t.rotated) out *= t.rotation;
+    translateBy(out, t.translation);
 }
 
 void clParticle::getDrawParam(stXCLParticleDrawParam& out) const {

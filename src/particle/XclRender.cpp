@@ -4,7 +4,6 @@
 
 #include "draw/DrawPolygonVBO.h"
 #include "graphics/GL.h"
-#include "graphics/MatrixStack.h"
 #include "particle/Particle.h"
 
 xclMatrix xclRender::m_ViewMtx;
@@ -19,17 +18,18 @@ XCL_ENABLE xclRender::m_ZWriteEnable = XCL_ENABLE_ON;
 XCL::emTextureWrappingMode xclRender::m_TexWrappingMode = XCL::TEXTURE_WRAP_REPEAT;
 int32_t xclRender::m_BorderColor = 0;
 std::unique_ptr<clDrawPolygonVBO> xclRender::m_pVBO;
-int xclRender::s_pushedStacks = 0;
+xclMatrix xclRender::s_viewRotationInverse;
 
 namespace {
 constexpr float kDegree = 3.14159265358979f / 180.0f;
 
+float RowLength(const xclMatrix& p, int r) {
+    return std::sqrt(p[4 * r] * p[4 * r] + p[4 * r + 1] * p[4 * r + 1] + p[4 * r + 2] * p[4 * r + 2]);
+}
+
 xclMatrix ScaleOfRows(const xclMatrix& p) {
-    auto len = [&](int r) {
-        return std::sqrt(p[4 * r] * p[4 * r] + p[4 * r + 1] * p[4 * r + 1] + p[4 * r + 2] * p[4 * r + 2]);
-    };
     xclMatrix s;
-    s.scale(xclVector3(len(0), len(1), len(2)));
+    s.scale(xclVector3(RowLength(p, 0), RowLength(p, 1), RowLength(p, 2)));
     return s;
 }
 
@@ -45,12 +45,19 @@ namespace XCL {
 xclMatrix QuadWorldMatrix(const xclMatrix& p, const stXCLParticleLoadParam& record,
                           const stXCLParticleDrawParam& param) {
     if (record.drawKind == 2) {
-        xclMatrix v = xclRender::m_ViewMtx;
-        v[12] = v[13] = v[14] = 0.0f;
-        v.inverse();
+        // V' x S x Rz x T: S x Rz scales Rz's rows, V' turns them, T is row 3.
         xclMatrix rz;
         rz.rotateZ(-param.rotation.z * kDegree);
-        return v * ScaleOfRows(p) * rz * TranslationOf(p);
+        const float s[3] = {RowLength(p, 0), RowLength(p, 1), RowLength(p, 2)};
+        const xclMatrix& v = xclRender::s_viewRotationInverse;
+        xclMatrix w;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                w[4 * r + c] = v[4 * r] * s[0] * rz[c] + v[4 * r + 1] * s[1] * rz[4 + c] + v[4 * r + 2] * s[2] * rz[8 + c];
+        w[12] = p[12];
+        w[13] = p[13];
+        w[14] = p[14];
+        return w;
     }
     if (record.drawKind == 3) {
         const xclVector3 d = xclRender::m_CameraLookAt - xclRender::m_CameraPos;
@@ -100,13 +107,13 @@ void DrawParticleModel(const xclMatrix&, const stXCLParticleLoadParam&, const st
 
 }  // namespace XCL
 
-void xclRender::SetWorldMatrix(const xclMatrix& m) {
-    if (clMatrixStack* ms = clMatrixStack::getInstance()) {
-        ms->PushAll();
-        ms->LoadMatrix(MATRIX_MODEL, m.m);
-        ++s_pushedStacks;
-    }
-    m_WorldMatrix = m;
+void xclRender::SetWorldMatrix(const xclMatrix& m) { m_WorldMatrix = m; }
+
+void xclRender::SetViewMatrix(const xclMatrix& m) {
+    m_ViewMtx = m;
+    s_viewRotationInverse = m;
+    s_viewRotationInverse[12] = s_viewRotationInverse[13] = s_viewRotationInverse[14] = 0.0f;
+    s_viewRotationInverse.inverse();
 }
 
 void xclRender::DrawSquareMesh(const xclVector3* positions, const xclVector3* normals, const clVector2f* uvs,
@@ -125,12 +132,6 @@ void xclRender::DrawSquareMesh(const xclVector3* positions, const xclVector3* no
 }
 
 void xclRender::DrawPolygonMesh(const stMeshVertex* vertices, int primitives, float r, float g, float b, float a) {
-    // The stacks go back first: a flush draws with the scene's matrices, and
-    // these corners are already in world space.
-    if (s_pushedStacks > 0) {
-        if (clMatrixStack* ms = clMatrixStack::getInstance()) ms->PopAll();
-        --s_pushedStacks;
-    }
     if (m_BlendMode >= 5) m_AlphaBlend = false;
     const int count = 2 * primitives;
     if (count <= 0 || count > 8 || !m_pVBO) return;

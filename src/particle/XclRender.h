@@ -8,7 +8,9 @@
 // before the flush. The buffer draws through its own material, so the blend
 // row of the mode is written into that material at each flush; the texture
 // is a texture-table slot (-1: none, drawn untextured in the quads' colour).
-// Nothing here makes a GL call except the buffer's own Draw.
+// Nothing here makes a GL call except the buffer's own Draw. The corners reach
+// the buffer in world space, so a quad's world matrix never goes to the
+// matrix stacks: a flush, also one of a full buffer, draws with the scene's.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +48,8 @@ xclMatrix QuadWorldMatrix(const xclMatrix& p, const stXCLParticleLoadParam& reco
 class xclRender {
 public:
     static void SetWorldMatrix(const xclMatrix& m);
-    static void SetViewMatrix(const xclMatrix& m) { m_ViewMtx = m; }
+    // Also keeps the view's inverted rotation that every screen-facing quad of the frame uses.
+    static void SetViewMatrix(const xclMatrix& m);
     static void GetViwTransformMatrix(xclMatrix& out) { out = m_ViewMtx; }
     static void SetCameraInfo(const xclVector3& pos, const xclVector3& lookAt) {
         m_CameraPos = pos;
@@ -87,10 +90,10 @@ public:
     static XCL_ENABLE m_ZWriteEnable;
     static XCL::emTextureWrappingMode m_TexWrappingMode;
     static int32_t m_BorderColor;
+    static xclMatrix s_viewRotationInverse;  // of m_ViewMtx without its translation, set with it
 
 private:
     static void flush();
 
     static std::unique_ptr<clDrawPolygonVBO> m_pVBO;
-    static int s_pushedStacks;  // SetWorldMatrix's pushes not yet restored
 };

@@ -165,55 +165,95 @@ template void clXclTrackSet::advanceKeys(const stXCLGroup240&, stXCLTransform&, 
 template void clXclTrackSet::advanceKeys(const stXCLGroup244&, stXCLTransform&, int, bool);
 
 void clXclTrackSet::integrate(float dt) {
+    // value += velocity x dt, then velocity += acceleration x dt, per component.
     for (stXCLTransform* t : {&m_Transfer, &m_Scale, &m_Rotate}) {
-        t->value += t->velocity * dt;
-        t->velocity += t->acceleration * dt;
+        t->value.x += t->velocity.x * dt;
+        t->value.y += t->velocity.y * dt;
+        t->value.z += t->velocity.z * dt;
+        t->velocity.x += t->acceleration.x * dt;
+        t->velocity.y += t->acceleration.y * dt;
+        t->velocity.z += t->acceleration.z * dt;
     }
 }
 
 void clXclTrackSet::localMatrix(xclMatrix& out) const {
     auto rad = [](float deg) { return static_cast<float>(static_cast<double>(deg) * 0.017453292519943295); };
+    // Y x X x Z from the identity; a turn by 0 is the identity and is left out.
     xclMatrix r;
-    r.rotateYawPitchRoll(rad(m_Rotate.value.y), rad(m_Rotate.value.x), rad(m_Rotate.value.z));
-    xclMatrix s;
-    const xclVector3& sv = m_Scale.value;
+    const float yaw = rad(m_Rotate.value.y), pitch = rad(m_Rotate.value.x), roll = rad(m_Rotate.value.z);
+    if (yaw != 0.0f) r.rotateY(yaw);
+    if (pitch != 0.0f) r.rotateX(pitch);
+    if (roll != 0.0f) {
+        if (yaw == 0.0f && pitch == 0.0f) {
+            // The identity x Z(roll) is Z(roll) itself.
+            const float s = std::sin(roll), c = std::cos(roll);
+            r[0] = c;
+            r[1] = -s;
+            r[4] = s;
+            r[5] = c;
+        } else {
+            r.rotateZ(roll);
+        }
+    }
     // A component of exactly 0 scales by 1; the track itself keeps its 0.
-    s.scale(xclVector3(sv.x == 0.0f ? 1.0f : sv.x, sv.y == 0.0f ? 1.0f : sv.y, sv.z == 0.0f ? 1.0f : sv.z));
-    xclMatrix t;
-    t.translate(m_Transfer.value);
-    out = r * s * t;
+    const xclVector3& sv = m_Scale.value;
+    const float s[3] = {sv.x == 0.0f ? 1.0f : sv.x, sv.y == 0.0f ? 1.0f : sv.y, sv.z == 0.0f ? 1.0f : sv.z};
+    // R x S scales R's columns; x T then puts the translation in row 3 (R's row 3 is 0, 0, 0, 1).
+    for (int row = 0; row < 3; ++row) {
+        for (int c = 0; c < 3; ++c) out[4 * row + c] = r[4 * row + c] * s[c];
+        out[4 * row + 3] = 0.0f;
+    }
+    out[12] = m_Transfer.value.x;
+    out[13] = m_Transfer.value.y;
+    out[14] = m_Transfer.value.z;
+    out[15] = 1.0f;
+}
+
+void clXclTrackSet::scaleRows(xclMatrix& m, const xclVector3& s) {
+    const float f[3] = {s.x, s.y, s.z};
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 4; ++c) m[4 * row + c] *= f[row];
+}
+
+void clXclTrackSet::translateBy(xclMatrix& m, const xclVector3& t) {
+    for (int row = 0; row < 4; ++row) {
+        const float w = m[4 * row + 3];
+        m[4 * row] += w * t.x;
+        m[4 * row + 1] += w * t.y;
+        m[4 * row + 2] += w * t.z;
+    }
 }
 
 void clXclTrackSet::parentTerms(const xclMatrix& p, bool follow, bool scaleInherit, bool scaleOnce,
-                                bool rotateInherit, bool rotateOnce, xclMatrix& tp, xclMatrix& sp, xclMatrix& rp) {
+                                bool rotateInherit, bool rotateOnce, stParentTerms& out) {
     if (!m_ParentCaptured) {
         m_ParentCapture = p;
         m_ParentCaptured = 1;
     }
     const xclMatrix& k = m_ParentCapture;
-    tp.identity();
     if (follow) {
-        tp.translate(xclVector3(p[12], p[13], p[14]));
+        out.translation = xclVector3(p[12], p[13], p[14]);
     } else {
-        tp.translate(xclVector3(k[12], k[13], k[14]));
+        out.translation = xclVector3(k[12], k[13], k[14]);
         m_TransferCaptured = 1;
     }
-    sp.identity();
+    out.scaled = scaleInherit;
     if (scaleInherit) {
         const xclMatrix* m = &p;
         if (scaleOnce) {
             if (m_ScaleCaptured) m = &k;
             m_ScaleCaptured = 1;
         }
-        sp.scale(xclVector3(RowLength(*m, 0), RowLength(*m, 1), RowLength(*m, 2)));
+        out.scale = xclVector3(RowLength(*m, 0), RowLength(*m, 1), RowLength(*m, 2));
     }
-    rp.identity();
+    out.rotated = rotateInherit;
     if (rotateInherit) {
         const xclMatrix* m = &p;
         if (rotateOnce) {
             if (m_RotateCaptured) m = &k;
             m_RotateCaptured = 1;
         }
+        xclMatrix& rp = out.rotation;
         rp = *m;
         rp[12] = rp[13] = rp[14] = 0.0f;
         for (int b = 0; b < 3; ++b) {

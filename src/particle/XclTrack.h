@@ -57,9 +57,20 @@ protected:
     void integrate(float dt);
     // Lm = R x S x T of the three values.
     void localMatrix(xclMatrix& out) const;
-    // The parent terms T_p, S_p and R_p for this step.
+    // The parent terms of this step: T_p always, S_p and R_p when their group inherits.
+    struct stParentTerms {
+        xclVector3 translation;  // T_p
+        bool scaled = false;
+        xclVector3 scale;  // S_p, a scaling
+        bool rotated = false;
+        xclMatrix rotation;  // R_p
+    };
     void parentTerms(const xclMatrix& parent, bool follow, bool scaleInherit, bool scaleOnce, bool rotateInherit,
-                     bool rotateOnce, xclMatrix& tp, xclMatrix& sp, xclMatrix& rp);
+                     bool rotateOnce, stParentTerms& out);
+    // The products with the diagonal S_p and the translation T_p, written out:
+    // the same sums without the terms that multiply by 0.
+    static void scaleRows(xclMatrix& m, const xclVector3& s);
+    static void translateBy(xclMatrix& m, const xclVector3& t);
     float activeTime() const { return m_Elapsed - m_Wait; }
 
     const stXCLBinaryData* m_pImage = nullptr;
