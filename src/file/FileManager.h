@@ -47,7 +47,7 @@ private:
     uint32_t m_Size = 0;
     uint32_t m_LoadedSize = 0;
     unsigned char* m_pData = nullptr;
-    uint32_t m_AsyncWork = 0;
+    [[maybe_unused]] uint32_t m_AsyncWork = 0;  // reserved for an asynchronous read
     uint32_t m_ReffCount = 0;
     bool m_IsLoaded = false;
 };
