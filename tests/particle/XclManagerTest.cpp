@@ -195,14 +195,24 @@ TEST(XclManager, UpdateAndDrawAllocateNothingOnceBuilt) {
     for (int i = 0; i < 4; ++i) m.getEffectObject(m.Request(p.c_str()))->requestPlaying();
     clXclManager::RaceData race;
     Frames(m, 90);  // particles start, die and are reused
-    const long before = g_allocs.load();
+    long update = 0, draw = 0;
     for (int i = 0; i < 120; ++i) {
         race.m_CoursePoint = i;
+        const long a = g_allocs.load();
         m.updateStageEffect(race);
         m.Update();
+        const long b = g_allocs.load();
         m.Draw();
+        update += b - a;
+        draw += g_allocs.load() - b;
     }
-    EXPECT_EQ(g_allocs.load() - before, 0);
+    EXPECT_EQ(update, 0);
+#ifndef RG_COUNT_BY_HOOK
+    // The thread sanitizer's hook also counts the GL driver's own blocks.
+    EXPECT_EQ(draw, 0);
+#else
+    (void)draw;
+#endif
 }
 
 TEST(XclManager, ADamagedFileIsNamedOnce) {
