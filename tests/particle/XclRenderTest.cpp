@@ -9,6 +9,7 @@
 #include "draw/DrawPolygonVBO.h"
 #include "draw/DrawScene.h"
 #include "glrecorder/GLRecorder.h"
+#include "mkdata/DdsFile.h"
 #include "particle/Particle.h"
 
 namespace {
@@ -174,6 +175,43 @@ TEST(XclRender, EachFlushDrawsWithItsModesBlendRow) {
     }
     EXPECT_FALSE(xclRender::m_AlphaBlend);
     EXPECT_EQ(buffer.vbo().count, 0u);
+}
+
+TEST(XclRender, ABatchTakesTheTextureAndBlendOfItsLastParticle) {
+    clDrawScene scene;
+    RG_REQUIRE_GL(scene);
+    std::string error;
+    for (const char* name : {"t/a.dds", "t/b.dds"})
+        nsMkdata::WriteDataFile(scene.dir.path(), name, nsMkdata::WriteDds(nsMkdata::DDS_ARGB8888, 4, 4, 1, false,
+                                                                           [](int, int, int, int) {
+                                                                               return nsMkdata::stRGBA{9, 9, 9, 255};
+                                                                           }),
+                                error);
+    const int a = clQVTEXCTRL::acquireTexture("t/a.dds", GL_REPEAT), b = clQVTEXCTRL::acquireTexture("t/b.dds", GL_REPEAT);
+    ASSERT_TRUE(a >= 0 && b >= 0);
+    {
+        stBuffer buffer;
+        xclRender::m_GLTexId = a;
+        xclRender::SetBlendMode(2);
+        XCL::ParticleRender(xclMatrix(), Record(1), Param());
+        xclRender::m_GLTexId = b;
+        xclRender::SetBlendMode(0);
+        XCL::ParticleRender(xclMatrix(), Record(1), Param());
+        xclRender::drawVBO();
+        clDrawMaterial& m = *buffer.vbo().material;
+        EXPECT_EQ(m.difSlot, b);
+        EXPECT_TRUE(m.flags & clDrawMaterial::FLAG_DIF);
+        EXPECT_EQ(m.material.blendDst, static_cast<GLenum>(GL_ONE_MINUS_SRC_ALPHA));
+        EXPECT_EQ(qv_control_texture[b].refCount, 2);  // the buffer holds one while it names it
+        // No slot: drawn untextured, and the held one is given back.
+        xclRender::m_GLTexId = -1;
+        XCL::ParticleRender(xclMatrix(), Record(1), Param());
+        xclRender::drawVBO();
+        EXPECT_FALSE(m.flags & clDrawMaterial::FLAG_DIF);
+        EXPECT_EQ(qv_control_texture[b].refCount, 1);
+    }
+    clQVTEXCTRL::releaseTexture(a);
+    clQVTEXCTRL::releaseTexture(b);
 }
 
 TEST(XclRender, AFullBufferIsDrawnWhereItsQuadsStand) {
