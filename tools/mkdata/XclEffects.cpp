@@ -386,6 +386,7 @@ std::vector<stXclPlacement> XclCoursePlacements(int course) {
     // In view of the grid: steam and the sign a little ahead of the start line.
     at("steam", 0, 1, 1, 0, 0, 0, 0.35f);
     at("neon", 0, -1, 1, 0, 0, 0, 0.6f);
+    out.back().rotate += 90;  // a projecting sign: across the pavement, facing down the street
     at("flag", n / 6, 1, 1, 0, 0, 0);
     at("leaf", n / 3, -1, 1, 0, 0, 0);
     // The second grate; New York's own course steam rises at points 20-50.
