@@ -98,7 +98,7 @@ bool clBO_Base::stPimpl::loadCSVParam(const clCSVObject& table, int type) {
     int row, s, n;
     section("<<model_data>>", "<<end_model_data>>", name.c_str(), &row, &s, &n);
     float mc = 0;
-    if (read(row, s, n, "move_count", &mc)) move_count = static_cast<int>(mc);
+    if (read(row, s, n, "move_count", &mc)) move_count = clCSVObject::cellFloatToInt(mc);
     read(row, s, n, "weight", &weight);
     read(row, s, n, "height", &height);
     read(row, s, n, "hit_correct", &hit_correct);

@@ -123,9 +123,9 @@ void CountBattle(const clGame* game) {
     int n = 0;
     for (int i = 0; i < 4; ++i)
         if (net->CheckFound(i) && (game->m_battlePcbBits & (1 << i))) ++n;
-    if (n == 2) ++store->m_bookKeeping2[clTestMode::BK2_VS2];
-    if (n == 3) ++store->m_bookKeeping2[clTestMode::BK2_VS3];
-    if (n == 4) ++store->m_bookKeeping2[clTestMode::BK2_VS4];
+    if (n == 2) clTestMode::AddCount(store->m_bookKeeping2[clTestMode::BK2_VS2]);
+    if (n == 3) clTestMode::AddCount(store->m_bookKeeping2[clTestMode::BK2_VS3]);
+    if (n == 4) clTestMode::AddCount(store->m_bookKeeping2[clTestMode::BK2_VS4]);
 }
 
 int RunRace(bool battle, bool skipRules) {

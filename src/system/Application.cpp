@@ -143,12 +143,13 @@ clApplication::clApplication() : m_delay_move(new stDelaySequenceMove) {
 }
 
 clApplication::~clApplication() {
+    // Live sequences end while the game objects they use still exist.
+    EndAllFibers();
     if (clDrawKeepAlive::get() == this) clDrawKeepAlive::set(nullptr);
     if (nsGameHooks::pDestroyMenuObjects) nsGameHooks::pDestroyMenuObjects();
     delete clKXJVDeviceLogger::getInstance();
     if (nsGameHooks::pDestroyGhost) nsGameHooks::pDestroyGhost();
     if (nsGameHooks::pDestroyGame) nsGameHooks::pDestroyGame();
-    // The fiber slots are reaped by the fiber manager's destructor.
 }
 
 void clApplication::SetupMonitor3DSettingToEffectManager() {

@@ -111,6 +111,10 @@ public:
     // the second link check treats it as a connection error. The game flow clears it.
     unsigned char m_battle_start_timeout = 0;
     bool m_link_ended = false;
+    // Per cabinet, for the link check: counted as playing at the last check,
+    // and dropped as a battle entry that never reaches the rules.
+    bool m_link_counted[4] = {};
+    bool m_link_stalled[4] = {};
     // The error mode screen runs (a cabinet that cannot go on until serviced).
     bool m_error_mode = false;
     bool m_in_sync = false;

@@ -167,6 +167,19 @@ TEST_F(BreakObjects, ParameterTableReadsOnlyInsideItsSections) {
     EXPECT_FLOAT_EQ(cone.m_weight, 1.0f);
 }
 
+TEST_F(BreakObjects, MoveCountCellsHoldAtTheIntRange) {
+    const struct {
+        const char* cell;
+        int want;
+    } cases[] = {{"2147483647", 2147483647}, {"2147483600", 2147483647}, {"12.7", 12}};
+    for (const auto& c : cases) {
+        const std::string text =
+            std::string("<<model_data>>\nname,move_count\nbo_cone_sankaku,") + c.cell + "\n<<end_model_data>>\n";
+        clBO_ConeSankaku cone(Record(9), *Table(text));
+        EXPECT_EQ(cone.m_pimpl->move_count, c.want) << c.cell;
+    }
+}
+
 ek::SInfoCarHit Outline(float cx, float cz, float half) {
     ek::SInfoCarHit h{};
     // Eight points around the car, clockwise seen from above so that the

@@ -242,3 +242,50 @@ TEST_F(ApplicationFixture, ClockAtItsEarliestTimeRestartsThePowerOnCountOnce) {
     EXPECT_EQ(clLocale::m_time_count, 0);
     clLocale::setSystemClock(nullptr);
 }
+
+namespace {
+
+struct stEndSeen {
+    bool appInDestructor = false;
+    bool partnerEnded = false;
+    bool destroyed = false;
+};
+
+// A screen that runs until ended; its destructor looks at what it leans on.
+class clSeqLeaning : public clFiber {
+public:
+    clSeqLeaning(stEndSeen* seen, clFiber** partner) : m_seen(seen), m_partner(partner) {}
+    ~clSeqLeaning() override {
+        m_seen->destroyed = true;
+        m_seen->appInDestructor = clApplication::getInstance() != nullptr;
+        m_seen->partnerEnded = m_partner && *m_partner && (*m_partner)->IsKilled();
+    }
+    void Run(void*) {
+        for (;;) Yield();
+    }
+
+private:
+    stEndSeen* m_seen;
+    clFiber** m_partner;
+};
+
+}  // namespace
+
+// Deleting the application with screens still live ends them all before the
+// first is reaped, while the application and its objects still exist.
+TEST_F(ApplicationFixture, DeletingTheApplicationEndsLiveScreensBeforeReapingThem) {
+    stEndSeen first, second;
+    clFiber* later = nullptr;
+    clFiber* earlier = app->CreateFiber<clSeqLeaning>(&first, &later);
+    later = app->CreateFiber<clSeqLeaning>(&second, nullptr);
+    app->RegisterDrawFiber(earlier);
+    app->Run();
+    later->Suspend();
+    app->Run();
+    delete app;
+    app = nullptr;
+    EXPECT_TRUE(first.destroyed);
+    EXPECT_TRUE(second.destroyed);
+    EXPECT_TRUE(first.appInDestructor);
+    EXPECT_TRUE(first.partnerEnded) << "the suspended partner is ended before the first is reaped";
+}

@@ -13,6 +13,7 @@
 #include "attract_console/AttractDemoObject.h"
 #include "attract_console/AttractNitroCaution.h"
 #include "audio/SNDApi.h"
+#include "common/CSVObject.h"
 #include "common/Shader.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
@@ -892,7 +893,7 @@ void clSeqAttractDemoThread::ReplayLoop() {
         }
         if (game) game->m_carParam = s.carParam;
         if (s.frame == cues.goalFrame) {
-            nsAudio::SNDStreamFadeOut(static_cast<int>(m_attractConsole->GetBGMFadeTime()));
+            nsAudio::SNDStreamFadeOut(clCSVObject::cellFloatToInt(m_attractConsole->GetBGMFadeTime()));
             SetFade(1.0f, 0.0f, 0.6f, false);
             if (clMonitor3D* m = Monitor()) m->SceneEndLerp();
         }

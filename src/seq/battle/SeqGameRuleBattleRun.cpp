@@ -85,7 +85,8 @@ void clSeqGameRuleBattleThread::Run(void*) {
     for (;;) {
         int counted = 0, agreed = 0, lowest = -1;
         for (int n = 0; net && n < CABINET_NUM; ++n) {
-            if (!net->CheckFound(n) || !net->isBattleEntry(n)) continue;
+            // A battle entry that never reaches these pages is not waited for.
+            if (!net->CheckFound(n) || !net->isBattleEntry(n) || net->isBattleEntryStalled(n, rate)) continue;
             ++counted;
             if (lowest < 0) lowest = n;
             if (net->isJoinState(n, kJoinEntry) || net->isJoinState(n, kJoinAgreed)) {
