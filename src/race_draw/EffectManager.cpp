@@ -11,6 +11,7 @@
 #include "draw/Monitor3D.h"
 #include "game/Game.h"
 #include "graphics/RenderState.h"
+#include "particle/XclManager.h"
 #include "race_draw/Bloom.h"
 #include "race_draw/Blur.h"
 #include "race_draw/Dashline.h"
@@ -30,7 +31,6 @@
 #include "race_draw/standin/SparkManager.h"
 #include "race_draw/standin/StageSteamer.h"
 #include "race_draw/standin/VaporManager.h"
-#include "race_draw/standin/XclManager.h"
 #include "system/Application.h"
 #include "system/GameHooks.h"
 
@@ -414,7 +414,7 @@ void clEffectManager::Update(int point, const clVector3f& cameraAxis) {
         m_other_depth->object->update();
     if (clXclManager* xcl = clXclManager::getInstance()) {
         clXclManager::RaceData data;
-        data.point = point;
+        data.m_CoursePoint = point;
         xcl->updateStageEffect(data);
         xcl->Update();
     }

@@ -11,6 +11,7 @@
 #include "draw/Monitor3D.h"
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
+#include "particle/XclManager.h"
 #include "race_draw/Bloom.h"
 #include "race_draw/Blur.h"
 #include "race_draw/Dashline.h"
@@ -29,7 +30,6 @@
 #include "race_draw/standin/SnowEffect3DManager.h"
 #include "race_draw/standin/SparkManager.h"
 #include "race_draw/standin/StageSteamer.h"
-#include "race_draw/standin/XclManager.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "race_draw/standin/StageSteamer.h"
 #include "race_draw/standin/StandinLog.h"
 #include "race_draw/standin/VaporManager.h"
-#include "race_draw/standin/XclManager.h"
 
 clSmokeManager::clSmokeManager(bool sanFrancisco, bool newYork)
     : m_san_francisco(sanFrancisco), m_new_york(newYork) {}
@@ -109,10 +108,3 @@ bool clLeavesManager::AddObject(const stParticleObject&) { return false; }
 clSnowEffect3DManager::clSnowEffect3DManager() = default;
 void clSnowEffect3DManager::Update() {}
 void clSnowEffect3DManager::Draw() { nsStandinLog::Add("clSnowEffect3DManager::Draw"); }
-
-clXclManager::clXclManager() = default;
-clXclManager::~clXclManager() = default;
-void clXclManager::loadResource(unsigned course) { m_course = course; }
-void clXclManager::updateStageEffect(RaceData& data) { m_point = data.point; }
-void clXclManager::Update() {}
-void clXclManager::Draw() { nsStandinLog::Add("clXclManager::Draw"); }
