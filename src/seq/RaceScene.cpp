@@ -18,7 +18,7 @@
 #include "race_draw/standin/BlackMarkManager.h"
 #include "race_draw/standin/CarLightDrawManager.h"
 #include "race_draw/EffectManager.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
 #include "race_draw/standin/VaporManager.h"
 #include "race_draw/Map.h"
 #include "race_draw/OtherCarManager.h"

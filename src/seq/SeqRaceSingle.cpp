@@ -22,7 +22,7 @@
 #include "network/Net.h"
 #include "race_draw/CarResourceManager.h"
 #include "race_draw/EffectManager.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
 #include "seq/ProductCamera.h"
 #include "seq/RaceEnvSound.h"
 #include "seq/RaceReadyCamera.h"

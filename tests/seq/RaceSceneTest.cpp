@@ -9,7 +9,7 @@
 #include "game/LineManager.h"
 #include "race_draw/Map.h"
 #include "race_draw/EffectManager.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
 #include "seq/RaceSceneResourceManager.h"
 #include "seq/SceneFixture.h"
 #include "seq/TestCarDisp.h"
@@ -20,6 +20,7 @@
 #include "system/ProgramEntry.h"
 #include "seq/WarmupCameras.h"
 #include "graphics/GL.h"
+#include "mkdata/DdsFile.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "common/ScreenSize.h"
 #include "glrecorder/GLRecorder.h"
@@ -153,12 +154,33 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     clRaceSceneResourceManager holder;
     holder.CreateGameRuleSingle1();
     clRaceConsole* console = holder.GetRaceConsole(false);
+    std::string error;
+    ASSERT_TRUE(nsMkdata::WriteDataFile(m_dir.path(), clShadowManager::TEXTURE_PATH,
+                                        nsMkdata::WriteDds(nsMkdata::DDS_ARGB8888, 4, 4, 1, false,
+                                                           [](int, int, int, int) { return nsMkdata::stRGBA{0, 0, 0, 128}; }),
+                                        error))
+        << error;
     clRaceScene scene(RaceParam());
+    // The shadow pass shows in a shadow's stored heights, which every drawing rewrites.
+    static clShadow* s_shadow;
+    s_shadow = clShadowManager::getInstance()->CreateShadow("").GetShadow();
+    auto shadowProbe = [] {
+        if (s_shadow->lastHeight[0] == -1.0f) return;
+        nsStandinLog::Add("clShadowManager::Draw");
+        s_shadow->lastHeight[0] = -1.0f;
+    };
+    static void (*s_probe)() = shadowProbe;
     // Without area data the map pass draws the sky model alone.
-    clMap::SetDrawObserver([](const clDrawObject*, void*) { nsStandinLog::Add("clMap model"); }, nullptr);
+    clMap::SetDrawObserver(
+        [](const clDrawObject*, void*) {
+            s_probe();
+            nsStandinLog::Add("clMap model");
+        },
+        nullptr);
     clEffectManager::SetStepObserver([](const char* step, void*) { nsStandinLog::Add(step); }, nullptr);
     int hookCalls = 0;
     scene.m_draw_hook = [](void* n) {
+        s_probe();
         ++*static_cast<int*>(n);
         nsStandinLog::Add("hook");
     };
@@ -200,6 +222,7 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
         scene.SetMapAnd2dDrawFlag(c.mapAnd2d);
         m_config->FINISH_CALL = c.finishCall;
         nsStandinLog::Clear();
+        s_shadow->lastHeight[0] = -1.0f;
         console->bgmReadied = false;  // set by the console's first Draw
         scene.Draw();
         EXPECT_EQ(Trace(wanted), withoutCars(c.expect)) << c.name;

@@ -7,7 +7,7 @@
 #include "common/CSVObjectManager.h"
 #include "common/Matrix.h"
 #include "race_draw/CarDisp2.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
 #include "system/LightControl.h"
 
 namespace nsDressUpParts {
