@@ -780,6 +780,13 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         const int right = race.countWide(1180, 0, 1360, 768, seen), top = race.countWide(0, 0, 1360, 120, seen);
         EXPECT_GT(right * 10, 180 * 768 * 6) << "the right strip: " << right;
         EXPECT_GT(top * 10, 1360 * 120 * 6) << "the top strip: " << top;
+        // The neon sign beside the grid: its magenta, added to the city,
+        // shows nowhere else on the course.
+        const auto neon = [](int r, int g, int b) {
+            return r > 190 && b > 190 && g >= 100 && g <= 170 && std::abs(r - b) < 40;
+        };
+        const int sign = race.count(0, 0, 640, 480, neon);
+        EXPECT_GT(sign, 60) << "the neon sign's pixels: " << sign;
         if (const char* keep = std::getenv("RG_KEEP_SHOTS")) {
             std::ifstream from(dir.file("race.ppm"), std::ios::binary);
             std::ofstream to(std::string(keep) + "/racegame_race.ppm", std::ios::binary);
