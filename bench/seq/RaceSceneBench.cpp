@@ -10,6 +10,9 @@
 #include "../graphics/BenchContext.h"
 #include "common/CSVObjectManager.h"
 #include "common/Config.h"
+#include "common/ShaderManager.h"
+#include "graphics/FrameBufferObjectManager.h"
+#include "system/ProgramEntry.h"
 #include "draw/DrawManager.h"
 #include "draw/QVTexture.h"
 #include "game/Game.h"
@@ -30,11 +33,17 @@ struct stWorld {
         char dir[] = "/tmp/rg_scenebench_XXXXXX";
         if (!mkdtemp(dir)) return;
         std::string error;
-        for (const char* w : {"csv/car", "model/car", "hit/ground", "csv/menu_param"})
+        for (const char* w : {"csv/car", "model/car", "hit/ground", "csv/menu_param", "shader/resource", "shader/resource/effect", "shader/resource/menu", "model/effect", "csv/effect"})
             if (!nsMkdata::Write(w, dir, error)) return;
         if (chdir(dir) != 0) return;
         config.reset(new clConfig);
         config->USE_CAR_SHADER = false;  // no shader sources here: the fixed pipeline
+        // The game's render targets and programs at its render size: the
+        // effect hub draws the frame through them.
+        SCREEN_W = 1360, SCREEN_H = 768, SCREEN_RENDER_W = 1120, SCREEN_RENDER_H = 630;
+        ApplyFrameBufferObjectOverrides(1360, 768, 1120, 630, false, 0);
+        targets.reset(new clFrameBufferObjectManager);
+        shaders.reset(new clShaderManager);
         rs.reset(new clRenderState);
         ms.reset(new clMatrixStack);
         qvCreateTextureControler();
@@ -51,6 +60,8 @@ struct stWorld {
     }
     bool ok = false;
     std::unique_ptr<clConfig> config;
+    std::unique_ptr<clFrameBufferObjectManager> targets;
+    std::unique_ptr<clShaderManager> shaders;
     std::unique_ptr<clRenderState> rs;
     std::unique_ptr<clMatrixStack> ms;
     std::unique_ptr<clLightControl> lights;

@@ -6,6 +6,8 @@
 
 #include "common/Matrix.h"
 
+class clFrameBufferObject;
+
 class clMonitor3D {
 public:
     enum enSwitch { SWITCH_CURRENT = 4 };
@@ -40,14 +42,32 @@ public:
     float GetSceneChangeTime() const { return m_race.sceneChangeTime; }  // seconds
     void setSceneChangeTime(float seconds) { m_race.sceneChangeTime = seconds; }
     int GetSceneEndExitCount() const { return m_race.sceneEndExit; }
-    void Push() { m_race.pushed = true; }
-    void Pop() { m_race.pushed = false; }
+    // One level deep: a Push while pushed and a Pop while not pushed do nothing.
+    void Push() {
+        if (m_race.pushed) return;
+        m_race.pushed = true;
+        ++m_race.pushes;
+        for (int i = 0; i < 4; ++i) m_race.savedLength[i] = m_race.screenLength[i];
+    }
+    void Pop() {
+        if (!m_race.pushed) return;
+        m_race.pushed = false;
+        ++m_race.pops;
+        for (int i = 0; i < 4; ++i) m_race.screenLength[i] = m_race.savedLength[i];
+    }
     bool IsPush() const { return m_race.pushed; }
-    // The game screen length of strength switch 0..3.
+    int GetPushCount() const { return m_race.pushes; }
+    int GetPopCount() const { return m_race.pops; }
+    // The game screen length of strength switch 0..3; switch 4 is the one in
+    // force: the current switch's (3D-NORMAL for 0 and 1, else 3D-MAX).
     void SetGameScreenLength(float length, int sw) {
+        if (sw == SWITCH_CURRENT) sw = CurrentLengthSwitch();
         if (sw >= 0 && sw < 4) m_race.screenLength[sw] = length;
     }
-    float GetGameScreenLength(int sw) const { return sw >= 0 && sw < 4 ? m_race.screenLength[sw] : 0.0f; }
+    float GetGameScreenLength(int sw) const {
+        if (sw == SWITCH_CURRENT) sw = CurrentLengthSwitch();
+        return sw >= 0 && sw < 4 ? m_race.screenLength[sw] : 0.0f;
+    }
 
 private:
     struct stRaceSteps {
@@ -61,12 +81,39 @@ private:
         bool startWaiting = false;
         float sceneChangeTime = 0.5f;
         bool pushed = false;
+        int pushes = 0;
+        int pops = 0;
         float screenLength[4] = {5.0f, 5.0f, 5.0f, 5.0f};
+        float savedLength[4] = {5.0f, 5.0f, 5.0f, 5.0f};
     } m_race;
+    int CurrentLengthSwitch() const { return m_switch == 2 ? 2 : 1; }
 
 public:
-
     bool Use3D() const { return m_use3D; }
+    // The output type and its number of views (2 for the side-by-side,
+    // line-by-line and first two slanted types, 3 and 5 for the other slanted
+    // types, 1 for the lens type).
+    enum enMonitorType {
+        TYPE_SIDE_BY_SIDE = 0,
+        TYPE_LINE_BY_LINE,
+        TYPE_SLANT_2A,
+        TYPE_SLANT_2B,
+        TYPE_SLANT_3,
+        TYPE_SLANT_5,
+        TYPE_LENS,
+    };
+    enMonitorType GetMonitorType() const { return m_type; }
+    void setMonitorType(enMonitorType t) { m_type = t; }
+    static int GetScreenMax(enMonitorType t) {
+        return t == TYPE_SLANT_3 ? 3 : t == TYPE_SLANT_5 ? 5 : t == TYPE_LENS ? 1 : 2;
+    }
+    // A view's render target (its width and height are read), null when none.
+    clFrameBufferObject* GetMonitorTypeFBO(int view) const {
+        return view >= 0 && view < 5 ? m_view_target[view] : nullptr;
+    }
+    void setMonitorTypeFBO(int view, clFrameBufferObject* target) {
+        if (view >= 0 && view < 5) m_view_target[view] = target;
+    }
     // The projection of the view being drawn; false, m untouched, when none.
     bool GetActivePerspectiveMatrix(clMatrix44f* m) const {
         if (!m || !m_hasView) return false;
@@ -155,6 +202,8 @@ private:
     float m_rate[2] = {1, 1};
 
     bool m_use3D = false;
+    enMonitorType m_type = TYPE_SIDE_BY_SIDE;
+    clFrameBufferObject* m_view_target[5] = {};
     bool m_hasView = false;
     clMatrix44f m_view;
     float m_fovy = 0.785398f;

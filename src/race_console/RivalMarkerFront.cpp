@@ -8,10 +8,12 @@
 #include "common/PixcamImageResourceManager.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
+#include "graphics/FrameBufferObject.h"
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "race_console/ConsoleCommon.h"
+#include "race_draw/EffectManager.h"
 
 namespace {
 
@@ -65,6 +67,26 @@ float MapScale(float lead, float scaleMin, float scaleMax, float distMin, float 
 
 void TakeImages(const int* ids, int n) {
     for (int i = 0; i < n; ++i) nsRaceConsole::LoadImage(ids[i]);
+}
+
+// The markers draw without the depth test, so their program hides them
+// behind nearer scenery: it reads the effect hub's scene depth on unit 1.
+// Without the hub (or the program) they draw plain.
+bool BindSceneDepth(clShader* shader) {
+    const clEffectManager* hub = clEffectManager::getInstance();
+    const clFrameBufferObject* scene = hub ? hub->GetSceneTarget() : nullptr;
+    clRenderState* rs = clRenderState::getInstance();
+    if (!scene || !shader || !shader->isOpen() || !rs) return false;
+    stTextureState t = rs->GetTextureState();
+    t.unit[1].enable = true;
+    t.unit[1].bind_type = GL_TEXTURE_2D;
+    t.unit[1].bind_id = static_cast<int>(scene->getDepthTexture());
+    t.unit[1].tex_env = GL_MODULATE;
+    t.unit[1].b.is_gen_s = t.unit[1].b.is_gen_t = t.unit[1].b.is_gen_r = 0;
+    rs->SetTextureState(t);
+    rs->Setup();
+    shader->bind();
+    return true;
 }
 
 std::unique_ptr<clShader> MarkerShader() {
@@ -283,9 +305,8 @@ void clRivalMarkerFrontManager::Draw() {
     if (!g || !rs) return;
     int order[kEntryNum];
     DepthOrder(order);
-    // Without the effect hub's scene target the markers draw without the
-    // depth test program.
     rs->Push();
+    const bool depth = BindSceneDepth(shader.get());
     for (int i : order) {
         clRivalMarkerFront* m = markers[i];
         if (!m || !Shown(*g, i, false)) continue;
@@ -300,6 +321,7 @@ void clRivalMarkerFrontManager::Draw() {
         const int plate = nsRaceConsole::GetRivalMarkPlayerNoImage(enGamePlayer(kind));
         if (plate != 1) m->Draw(plate, PixcamData[3], at);
     }
+    if (depth) shader->unbind();
     rs->Pop();
     rs->Setup();
 }
@@ -344,6 +366,7 @@ void clAttractRivalMarkerFrontManager::Draw() {
     int order[kEntryNum];
     DepthOrder(order);
     rs->Push();
+    const bool depth = BindSceneDepth(shader.get());
     for (int i : order) {
         clRivalMarkerFront* m = markers[i];
         if (!m || !Shown(*g, i, true)) continue;
@@ -353,6 +376,7 @@ void clAttractRivalMarkerFrontManager::Draw() {
         const int col = i == g->m_pcbId ? 3 : std::min(std::max(int(g->m_photoFrame[i]), 0), 10);
         m->Draw(attract_rival_camera_frame_id[col], PixcamData[2], at);
     }
+    if (depth) shader->unbind();
     rs->Pop();
     rs->Setup();
 }

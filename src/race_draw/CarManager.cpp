@@ -7,7 +7,7 @@
 #include "game/Game.h"
 #include "race_draw/CarDisp2.h"
 #include "race_draw/CourseLight.h"
-#include "race_draw/standin/EffectManager.h"
+#include "race_draw/EffectManager.h"
 #include "system/LightControl.h"
 
 namespace {
@@ -42,7 +42,9 @@ clCarManager::stCarDrawParam clCarManager::NeutralLight() {
 
 clCarManager::clCarManager() : m_objects(SLOT_COUNT, nullptr), m_drawParams(SLOT_COUNT, NeutralLight()) {}
 
-clCarManager::~clCarManager() {
+clCarManager::~clCarManager() { ReleaseCarObjects(); }
+
+void clCarManager::ReleaseCarObjects() {
     for (clCarObject*& o : m_objects) {
         delete o;
         o = nullptr;

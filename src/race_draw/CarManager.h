@@ -22,6 +22,8 @@ public:
 
     clCarManager();
     ~clCarManager();
+    // Deletes every car object (and its effects, which hold pool slots of the effect hub).
+    void ReleaseCarObjects();
     clCarManager(const clCarManager&) = delete;
     clCarManager& operator=(const clCarManager&) = delete;
 

@@ -14,7 +14,7 @@
 #include "draw/QVTexture.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
-#include "race_draw/standin/EffectManager.h"
+#include "race_draw/EffectManager.h"
 
 namespace {
 
@@ -253,8 +253,8 @@ void clMapObjectSanfrancisco::Update() {
             continue;
         }
         a.plane->Step();
-        // Smoke needs the effect hub's smoke manager, which this build lacks;
-        // the sound follows the hub's presence as the smoke does.
+        // The trail's smoke is not laid yet (the hub's smoke pool is a stand-in);
+        // the sound follows the hub's presence as the smoke would.
         if (!clEffectManager::getInstance() || !a.emitter || m_smokeCountdown != 0) continue;
         nsAudio::clAudioEnvSoundPoint& snd = *a.sound;
         if (over) {

@@ -9,6 +9,7 @@
 #include "draw/QVView.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
+#include "graphics/FrameBufferObject.h"
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
@@ -16,7 +17,7 @@
 #include "race_draw/CourseLight.h"
 #include "race_draw/standin/BlackMarkManager.h"
 #include "race_draw/standin/CarLightDrawManager.h"
-#include "race_draw/standin/EffectManager.h"
+#include "race_draw/EffectManager.h"
 #include "race_draw/ShadowManager.h"
 #include "race_draw/standin/VaporManager.h"
 #include "race_draw/Map.h"
@@ -173,20 +174,21 @@ clRaceScene::~clRaceScene() {
     if (clGraphics* g = clGraphics::getInstance()) g->setRefresh(true);
     if (clKickback* k = clKickback::getInstance()) k->clrLamp(6);
     if (clDrawManager* dm = clDrawManager::getInstance()) dm->fogHalfColor = false;
+    // Cars, traffic and breakable objects hold slots of the hub's pools: they go first.
+    s.m_car_manager.ReleaseCarObjects();
+    s.m_other_car_manager.reset();
+    s.m_bo_manager.reset();
     delete clLineManager::getInstance();
     delete clShadowManager::getInstance();
     delete clEffectManager::getInstance();
     nsSceneLight::Release(s.m_made_light_control);
     if (Config() && Config()->FSAA != 0) glEnable(GL_MULTISAMPLE);
+    clGroundColl::setGround(nullptr, nullptr);
     s.m_test_car_disp.reset();
-    s.m_bo_manager.reset();
     s.m_race_console.reset();
     s.m_course_light.reset();
     s.m_view.reset();
     s.m_map.reset();
-    s.m_other_car_manager.reset();
-    // The ground this scene set goes with it: a menu's shadows must not lie on this course.
-    clGroundColl::setGround(nullptr, nullptr);
 }
 
 void clRaceScene::CreateCar(int entry, const clCarConstructParam& param, bool own) {
@@ -297,8 +299,9 @@ void clRaceScene::Update() {
         const clLineManager::stPoint* p = line->GetPointData(game->m_pcbId);
         point = p ? p->pointIndex : -1;
     }
+    // The hub takes the camera's z axis (its bloom and debris follow the view direction).
     if (clEffectManager* effects = clEffectManager::getInstance())
-        effects->Update(point, clVector3f(camera[12], camera[13], camera[14]));
+        effects->Update(point, clVector3f(camera[8], camera[9], camera[10]));
 
     s.m_course_light->Update();
     const float rate = s.m_course_light->GetPointLightRate();
@@ -660,8 +663,8 @@ void clRaceScene::DrawEndScene() {
             rs->Setup();
         }
         glClear(GL_DEPTH_BUFFER_BIT);
-        GLint texture = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        const clFrameBufferObject* scene = effects ? effects->GetSceneTarget() : nullptr;
+        const unsigned texture = scene ? scene->getDepthTexture() : 0u;
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
@@ -679,7 +682,7 @@ void clRaceScene::DrawEndScene() {
         glDisable(GL_ALPHA_TEST);
         glShadeModel(GL_FLAT);
         clDepthCopy copy;
-        copy.Draw(static_cast<unsigned>(texture));
+        if (texture) copy.Draw(texture);
         glPopMatrix();
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();

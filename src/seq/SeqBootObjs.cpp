@@ -17,7 +17,7 @@
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "race_draw/CourseLight.h"
-#include "race_draw/standin/EffectManager.h"
+#include "race_draw/EffectManager.h"
 #include "system/Graphics.h"
 #include "system/LightControl.h"
 
@@ -84,7 +84,14 @@ clSeqBootObjs::clSeqBootObjs() : m_view(new clQVVIEW(0, 0, SCREEN_W, SCREEN_H, 5
     }
     set.lighting = 1;
 
-    if (clEffectManager* fx = clEffectManager::getInstance()) fx->SetPostEffectEnable(false);
+    if (clEffectManager* fx = clEffectManager::getInstance()) {
+        // The objects are seen as they are: every effect off.
+        fx->SetToneMapParameter(false);
+        fx->SetPostEffectEnable(false);
+        fx->SetUseColorControl(false);
+        fx->SetFogParameter(false, 1.0f, 10000.0f, clVector3f(0, 0, 0));
+        fx->SetBloomParameter(false, 0, 0, 0, 0, 0, 0, clVector3f(0, 0, 0));
+    }
     m_fader = new clFader(nullptr);
     m_fader->setFade(0, 0, 0, true);
     m_text[0] = MakeText(700);

@@ -20,7 +20,7 @@
 #include "game/ghost/Ghost.h"
 #include "race_draw/CarResourceManager.h"
 #include "race_draw/Map.h"
-#include "race_draw/standin/EffectManager.h"
+#include "race_draw/EffectManager.h"
 #include "seq/BootFiberRef.h"
 #include "seq/RaceReadyCamera.h"
 #include "seq/RaceScene.h"

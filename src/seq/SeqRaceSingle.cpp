@@ -21,7 +21,7 @@
 #include "game/Preload.h"
 #include "network/Net.h"
 #include "race_draw/CarResourceManager.h"
-#include "race_draw/standin/EffectManager.h"
+#include "race_draw/EffectManager.h"
 #include "race_draw/ShadowManager.h"
 #include "seq/ProductCamera.h"
 #include "seq/RaceEnvSound.h"

@@ -195,6 +195,10 @@ clApplication::~clApplication() {
     if (nsGameHooks::pDestroyGame) nsGameHooks::pDestroyGame();
 }
 
+void clApplication::SetupMonitor3DSettingToEffectManager() {
+    if (nsGameHooks::pSetupMonitor3DSettingToEffectManager) nsGameHooks::pSetupMonitor3DSettingToEffectManager();
+}
+
 clDateTime clApplication::GetDate() const { return clDateTime(); }
 
 void clApplication::RegisterDrawFiber(clFiber* fiber) {

@@ -73,6 +73,9 @@ public:
     void LockMonitor3DSetting() { m_monitor3d_lock = true; }
     void UnlockMonitor3DSetting() { m_monitor3d_lock = false; }
     bool IsLockMonitor3DSetting() const { return m_monitor3d_lock; }
+    // Hands the stereoscopic setting menu's nitro and nitro depth-of-field
+    // settings of both views to the effect hub, through the hub library's hook.
+    static void SetupMonitor3DSettingToEffectManager();
 
     static bool IsAttractScene(int scene) { return (scene >= 1 && scene <= 8) || scene == 34; }
     // The battle-entry watchdog counter, shared by the tick and NetConnectionError.

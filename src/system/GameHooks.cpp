@@ -28,6 +28,7 @@ void (*pMenuObjectsDraw)() = nullptr;
 bool (*pIsAttractStartReady)() = nullptr;
 void (*pClearAttractLoop)() = nullptr;
 bool (*pIsAttractRivalPhotoSwap)() = nullptr;
+void (*pSetupMonitor3DSettingToEffectManager)() = nullptr;
 void (*pCreateCarFBOManager)() = nullptr;
 void (*pDestroyCarFBOManager)() = nullptr;
 

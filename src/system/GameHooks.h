@@ -57,5 +57,9 @@ extern void (*pClearAttractLoop)();
 // The attract state's rival photo swap, which the race HUD's rival markers
 // follow (the attract demo sets it at a fixed point of its replay).
 extern bool (*pIsAttractRivalPhotoSwap)();
+// Hands the stereoscopic setting menu's nitro settings to the effect hub
+// (clApplication::SetupMonitor3DSettingToEffectManager); the hub's library
+// installs it.
+extern void (*pSetupMonitor3DSettingToEffectManager)();
 
 }  // namespace nsGameHooks

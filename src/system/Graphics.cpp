@@ -11,6 +11,7 @@
 #include "graphics/GraphicsSettings.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
+#include "system/EnvironmentSource.h"
 #include "system/LightControl.h"
 #include "system/ProgramEntry.h"
 #include "system/SpriteMenuScreen.h"
@@ -145,7 +146,9 @@ clFader* clGraphics::getFader() const { return m_p->fader.get(); }
 clFrameBufferObject* clGraphics::getBuffer() const { return m_p->mainBuffer.get(); }
 
 unsigned clGraphics::getEnvironmentTexture() const {
-    // The race scene's effect hub, once it exists, supplies its reduction buffer here.
+    // While an effect hub exists it supplies its reduced-size buffer.
+    if (const clEnvironmentSource* source = clEnvironmentSource::get())
+        return source->getEnvironmentTexture();
     return m_p->mainBuffer->getColorTexture(m_p->mainBuffer->getCurrentIndex() ^ 1);
 }
 

@@ -16,6 +16,7 @@
 #include "game/ghost/GhostManagerHooks.h"
 #include "race_draw/BOManager.h"
 #include "race_draw/CarFBOManagerHooks.h"
+#include "race_draw/EffectManager.h"
 #include "race_draw/standin/StandinLog.h"
 #include "seq/AtractGame.h"
 #include "seq/RaceEnvSoundPeers.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     nsGameObjectHooks::Install();
     nsGhostHooks::Install();
     nsCarFBOManagerHooks::Install();
+    nsEffectHooks::Install();
     nsMenuObjectHooks::Install();
     clRaceEnvSoundPeers::Install();
     nsStandinLog::SetRecording(false);

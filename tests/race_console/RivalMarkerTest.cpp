@@ -11,12 +11,15 @@
 
 #include "common/MatrixBuilder.h"
 #include "common/Shader.h"
+#include "graphics/FrameBufferObjectManager.h"
 #include "graphics/GL.h"
 #include "race_console/ConsoleCommon.h"
 #include "race_console/ConsoleFixture.h"
 #include "race_console/RivalMarkerBack.h"
 #include "race_console/RivalMarkerFront.h"
+#include "race_draw/EffectManager.h"
 #include "system/GameHooks.h"
+#include "system/ProgramEntry.h"
 
 namespace {
 
@@ -222,6 +225,68 @@ TEST_F(RivalMarkerTest, MarkerProgramBuildsAndAMarkerDrawsOverAClearedScene) {
     lit = 0;
     for (size_t i = 0; i < px.size(); i += 4) lit += px[i] > 100 || px[i + 1] > 100;
     EXPECT_EQ(lit, 0) << "no marker without the race-display flag";
+}
+
+// The markers draw without the depth test; their program hides them behind
+// nearer scenery in the effect hub's scene depth.
+TEST_F(RivalMarkerTest, AMarkerBehindABoxIsNotDrawnOneInFrontIs) {
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("shader/resource/effect", m_dir.path(), error)) << error;
+    m_shaders.reset();
+    m_shaders.reset(new clShaderManager);
+    stFrameBufferObjectParam table[FBO_MAX];
+    std::copy(FBOParam, FBOParam + FBO_MAX, table);
+    const int sizes[4] = {SCREEN_W, SCREEN_H, SCREEN_RENDER_W, SCREEN_RENDER_H};
+    SCREEN_W = SCREEN_H = SCREEN_RENDER_W = SCREEN_RENDER_H = 64;
+    ApplyFrameBufferObjectOverrides(64, 64, 64, 64, false, 0);
+    {
+        clFrameBufferObjectManager targets;
+        clEffectManager hub(GAME_COURSE_NONE);
+        Picture(494, nsMkdata::stRGBA{255, 255, 0, 255});
+        clRivalMarkerFrontManager front;
+        m_game->m_player[4].m_carEntered = true;
+        Race(1000, 100, {800, X(), X(), X(), X(), X(), X()});
+        for (int f = 0; f < 60; ++f) front.Update();
+        clMatrix44f view, proj;
+        CreateLookAtMatrix(&view, 0, 3, -12, 0, 3, 0, 0, 1, 0);
+        CreatePerspectiveMatrix(&proj, 45, 1, 0.1f, 100);
+        for (const bool box : {false, true}) {
+            SCOPED_TRACE(box ? "a box in front" : "open road");
+            clMatrixStack* ms = clMatrixStack::getInstance();
+            ms->LoadMatrix(0, proj);
+            ms->LoadMatrix(1, view);
+            ms->LoadIdentity(2);
+            ms->SetRenderMatrix();
+            // The scene's depth: a box halfway between the camera and the car.
+            hub.GetSceneTarget()->bind(false);
+            glDepthMask(GL_TRUE);
+            glClearDepth(1.0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (box) {
+                glEnable(GL_DEPTH_TEST);
+                glBegin(GL_QUADS);
+                glVertex3f(-20, -20, -6), glVertex3f(20, -20, -6), glVertex3f(20, 20, -6), glVertex3f(-20, 20, -6);
+                glEnd();
+                glDisable(GL_DEPTH_TEST);
+            }
+            hub.GetSceneTarget()->unbind();
+            glViewport(0, 0, 64, 64);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            front.Draw();
+            std::vector<unsigned char> px(64 * 64 * 4);
+            glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            int lit = 0;
+            for (size_t i = 0; i < px.size(); i += 4) lit += px[i] > 100 || px[i + 1] > 100;
+            if (box)
+                EXPECT_EQ(lit, 0) << "hidden behind the box";
+            else
+                EXPECT_GT(lit, 20) << "drawn in front of the far depth";
+        }
+        m_game->m_player[4].m_carEntered = false;
+    }
+    std::copy(table, table + FBO_MAX, FBOParam);
+    SCREEN_W = sizes[0], SCREEN_H = sizes[1], SCREEN_RENDER_W = sizes[2], SCREEN_RENDER_H = sizes[3];
 }
 
 }  // namespace

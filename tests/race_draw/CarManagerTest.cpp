@@ -17,7 +17,7 @@
 #include "EffectDoubles.h"
 #include "common/StencilShadow.h"
 #include "race_draw/CourseLight.h"
-#include "race_draw/standin/EffectManager.h"
+#include "race_draw/EffectManager.h"
 #include "system/LightControl.h"
 
 namespace {

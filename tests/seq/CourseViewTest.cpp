@@ -4,7 +4,9 @@
 // moves the player along the course.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,6 +22,9 @@
 #include "race_draw/OtherCarManager.h"
 #include "seq/RaceScene.h"
 #include "mkdata/Mkdata.h"
+#include "mkdata/XclEffects.h"
+#include "particle/Effect.h"
+#include "particle/XclManager.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -189,6 +194,60 @@ struct stNewYorkWatch {
     }
 };
 
+
+// The course's authored effects: every so often the frame is drawn again
+// with them held back, and the pixels where their live particles project
+// must differ between the two pictures.
+struct stEffectWatch {
+    std::vector<int> inView, seen;  // by placement row: frames compared, frames it showed on
+    int compared = 0;               // frames drawn twice
+
+    void Frame(int frame, clRaceScene& scene) {
+        clXclManager* xcl = clXclManager::getInstance();
+        if (!xcl || frame % 30 != 0) return;
+        const stFrame with(scene);
+        struct stAt {
+            int row, x, y;
+        };
+        std::vector<stAt> at;
+        std::vector<clEffect*> drawn;
+        for (clEffect* e : xcl->effects()) {
+            if (!e->m_Started || !e->isPlaying() || e->m_PlacementID < 0) continue;
+            drawn.push_back(e);
+            for (const auto& emitter : e->m_EmitterList)
+                for (const clParticleObject* p : emitter->m_ActiveList) {
+                    const clMatrix44f& m = p->GetMatrix().m;
+                    int x = 0, y = 0;
+                    if (with.Project(clVector3f(m[12], m[13], m[14]), 4000, &x, &y))
+                        at.push_back({e->m_PlacementID, x, y});
+                }
+        }
+        if (at.empty()) return;
+        for (clEffect* e : drawn) e->m_Started = false;
+        scene.Draw();
+        glFinish();
+        const stFrame without(scene);
+        for (clEffect* e : drawn) e->m_Started = true;
+        ++compared;
+        std::vector<int> shown, counted;
+        for (const stAt& a : at) {
+            const size_t row = static_cast<size_t>(a.row);
+            if (row >= inView.size()) inView.resize(row + 1), seen.resize(row + 1);
+            if (std::find(counted.begin(), counted.end(), a.row) == counted.end()) counted.push_back(a.row), ++inView[row];
+            // A few pixels round the particle's centre: a sign's letters have dark gaps.
+            int most = 0;
+            for (int y = std::max(0, a.y - 3); y <= std::min(nsCourseView::HEIGHT - 1, a.y + 3); ++y)
+                for (int x = std::max(0, a.x - 3); x <= std::min(nsCourseView::WIDTH - 1, a.x + 3); ++x)
+                    most = std::max(most, Diff(with.At(x, y), without.At(x, y)));
+            if (most > 30 &&
+                std::find(shown.begin(), shown.end(), a.row) == shown.end())
+                shown.push_back(a.row), ++seen[row];
+        }
+    }
+    int InView(int row) const { return row < static_cast<int>(inView.size()) ? inView[static_cast<size_t>(row)] : 0; }
+    int Seen(int row) const { return row < static_cast<int>(seen.size()) ? seen[static_cast<size_t>(row)] : 0; }
+};
+
 class CourseView : public ::testing::TestWithParam<int> {};
 
 TEST_P(CourseView, ScreenshotsShowTheCityAroundTheRace) {
@@ -207,7 +266,11 @@ TEST_P(CourseView, ScreenshotsShowTheCityAroundTheRace) {
     o.shotEvery = 300;
     o.out = "shot";
     stNewYorkWatch watch;
-    if (course == 4) o.onFrame = [&](int frame, clRaceScene& scene) { watch.Frame(frame, scene); };
+    stEffectWatch effects;
+    o.onFrame = [&](int frame, clRaceScene& scene) {
+        if (course == 4) watch.Frame(frame, scene);
+        effects.Frame(frame, scene);
+    };
     const nsCourseView::stResult r = nsCourseView::Run(o);
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.frames, o.frames);
@@ -217,6 +280,20 @@ TEST_P(CourseView, ScreenshotsShowTheCityAroundTheRace) {
     std::ifstream src(r.shots.back(), std::ios::binary);
     std::ofstream(keep, std::ios::binary) << src.rdbuf();
 
+    // Where a placed effect's particles stood in view, the frame drawn
+    // without it differs there; Chicago's sign is in view of the grid.
+    const std::vector<nsMkdata::stXclPlacement> rows = nsMkdata::XclCoursePlacements(course);
+    for (const nsMkdata::stXclPlacement& row : rows) {
+        std::printf("course %d: %s (row %d) in view on %d frames, showed on %d\n", course, row.name.c_str(), row.id,
+                    effects.InView(row.id), effects.Seen(row.id));
+        if (effects.InView(row.id) >= 3) {
+            EXPECT_GT(effects.Seen(row.id) * 2, effects.InView(row.id)) << row.name;
+        }
+    }
+    if (course == 1) {
+        EXPECT_EQ(rows[1].name, "neon");
+        EXPECT_GE(effects.InView(1), 3) << "the neon sign in view";
+    }
     const stShot s(r.shots.back());
     ASSERT_EQ(s.w, nsCourseView::WIDTH);
     ASSERT_EQ(s.h, nsCourseView::HEIGHT);

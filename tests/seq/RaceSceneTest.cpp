@@ -9,7 +9,7 @@
 #include "draw/Monitor3D.h"
 #include "game/LineManager.h"
 #include "race_draw/Map.h"
-#include "race_draw/standin/EffectManager.h"
+#include "race_draw/EffectManager.h"
 #include "race_draw/ShadowManager.h"
 #include "seq/RaceSceneResourceManager.h"
 #include "seq/SceneFixture.h"
@@ -24,6 +24,12 @@
 #include "mkdata/DdsFile.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "common/ScreenSize.h"
+#include "glrecorder/GLRecorder.h"
+#include "common/GroundColl.h"
+#include "common/MatrixBuilder.h"
+#include "race_draw/standin/DestroyEffectManager.h"
+#include "race_draw/CarObject.h"
+#include "common/ShaderManager.h"
 
 namespace {
 
@@ -109,7 +115,7 @@ TEST_F(clSceneTest, AttractHasNoTrafficAndLeavesTheLamps) {
         clRaceScene scene(p);
         scene.StartRace();
         for (int i = 0; i < 3; ++i) scene.Update();
-        EXPECT_EQ(nsStandinLog::Count("clOtherCarManager::clOtherCarManager"), 0);
+        EXPECT_FALSE(scene.GetOtherCarManager());
         EXPECT_EQ(k->getLampView(), 15);
         EXPECT_EQ(k->getLampNitro(), 15);
     }
@@ -206,6 +212,7 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
             nsStandinLog::Add("clMap model");
         },
         nullptr);
+    clEffectManager::SetStepObserver([](const char* step, void*) { nsStandinLog::Add(step); }, nullptr);
     int hookCalls = 0;
     scene.m_draw_hook = [](void* n) {
         s_probe();
@@ -269,6 +276,7 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     EXPECT_FALSE(console->bgmReadied);
     EXPECT_EQ(nsStandinLog::Count("clMap model"), 1);
     clMap::SetDrawObserver(nullptr, nullptr);
+    clEffectManager::SetStepObserver(nullptr, nullptr);
 }
 
 TEST_F(clSceneTest, StereoscopicSwitchZeroUsesTheConfigurationOfSwitchTwo) {
@@ -308,6 +316,39 @@ TEST_F(clSceneTest, CarTypeNeedsACar) {
     EXPECT_FALSE(scene.GetSConfigCarType(3, &out));
     EXPECT_EQ(out.nSpork, 77);
     EXPECT_FALSE(scene.GetSConfigCarType(3, nullptr));
+}
+
+TEST_F(clSceneTest, TheHubGetsTheCameraAxisNotItsPosition) {
+    clRaceScene scene(RaceParam());
+    clMatrix44f view;
+    // A camera at (300, 20, 0) looking along -x: its z axis is +x.
+    CreateLookAtMatrix(&view, 300, 20, 0, 0, 20, 0, 0, 1, 0);
+    scene.SetViewMatrix(view);
+    scene.Update();
+    const clVector3f axis = clEffectManager::getInstance()->GetDestroyEffectManager()->GetLastCameraAxis();
+    EXPECT_NEAR(axis.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(axis.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(axis.z, 0.0f, 1e-5f);
+}
+
+TEST_F(clSceneTest, CarsGoBeforeTheHubAndTheGroundIsCleared) {
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("hit/ground", ".", error)) << error;
+    clCreateHitData hit;
+    std::string failed;
+    ASSERT_TRUE(hit.load(failed)) << failed;
+    {
+        clRaceScene scene(RaceParam());
+        clCarConstructParam p;
+        p.SetCarId(enGameCarId(1));
+        scene.CreateCar(0, p, true);
+        EXPECT_NE(clGroundColl::headlist[0], nullptr);
+        nsStandinLog::Clear();
+    }
+    EXPECT_EQ(nsStandinLog::Count("clCarEffect::~clCarEffect(hub)"), 1);
+    EXPECT_EQ(nsStandinLog::Count("clCarEffect::~clCarEffect"), 0);
+    // The 3D explanation after the attract demo must not find London's ground.
+    EXPECT_EQ(clGroundColl::headlist[0], nullptr);
 }
 
 TEST_F(clSceneTest, WithoutACourseLineTheEffectHubGetsPointMinusOne) {
@@ -372,6 +413,10 @@ TEST_F(clSceneTest, TheRoadShowsThroughTheMainScreenBufferWhichHasNoDepth) {
     clLightControl lights;
     m_game->m_course = GAME_COURSE_CHICAGO;
 
+    // The effect hub draws only with its programs.
+    for (const char* w : {"shader/resource", "shader/resource/effect", "shader/resource/menu"})
+        ASSERT_TRUE(nsMkdata::Write(w, ".", error)) << error;
+    clShaderManager shaders;
     stFrameBufferObjectParam table[FBO_MAX];
     std::copy(FBOParam, FBOParam + FBO_MAX, table);
     const int screen[4] = {SCREEN_W, SCREEN_H, SCREEN_RENDER_W, SCREEN_RENDER_H};
@@ -415,6 +460,52 @@ TEST_F(clSceneTest, TheRoadShowsThroughTheMainScreenBufferWhichHasNoDepth) {
         for (int i = 0; i < 64 * 64; ++i)
             uncovered += px[i * 4] == 255 && px[i * 4 + 1] == 0 && px[i * 4 + 2] == 255;
         EXPECT_EQ(uncovered, 0) << "the picture covers the main screen";
+    }
+    std::copy(table, table + FBO_MAX, FBOParam);
+    SCREEN_W = screen[0], SCREEN_H = screen[1], SCREEN_RENDER_W = screen[2], SCREEN_RENDER_H = screen[3];
+}
+
+}  // namespace
+
+namespace {
+
+using nsTest::clSceneTest;
+
+// With a stereoscopic monitor that needs depth, the race scene copies the
+// depth of the hub's scene target into the window's depth buffer, not what
+// the composite left bound.
+TEST_F(clSceneTest, TheDepthCopyReadsTheSceneTargetsDepth) {
+    std::string error;
+    for (const char* w : {"shader/resource", "shader/resource/effect", "shader/resource/menu"})
+        ASSERT_TRUE(nsMkdata::Write(w, ".", error)) << error;
+    clShaderManager shaders;
+    stFrameBufferObjectParam table[FBO_MAX];
+    std::copy(FBOParam, FBOParam + FBO_MAX, table);
+    const int screen[4] = {SCREEN_W, SCREEN_H, SCREEN_RENDER_W, SCREEN_RENDER_H};
+    SCREEN_W = SCREEN_H = SCREEN_RENDER_W = SCREEN_RENDER_H = 64;
+    ASSERT_EQ(ApplyFrameBufferObjectOverrides(64, 64, 64, 64, false, 0), 8);
+    {
+        clFrameBufferObjectManager targets;
+        clMonitor3D monitor;
+        monitor.set3D(true);
+        monitor.setUseDepthBuffer(true);
+        SetGraphicsMonitor3D(&monitor);
+        clRaceScene scene(RaceParam());
+        clEffectManager* hub = clEffectManager::getInstance();
+        hub->m_bloom_enable = false;  // the bloom runs the depth-copy program too
+        scene.Update();
+        nsGLRecorder::Start();
+        scene.Draw();
+        nsGLRecorder::Stop();
+        // The texture bound last before the depth-copy program runs.
+        const double program = shaders.getShader(SHADER_DEPTH_COPY)->getProgram();
+        double bound = -1, copied = -1;
+        for (const nsGLRecorder::stCall& c : nsGLRecorder::Calls()) {
+            if (c.name == "glBindTexture" && c.args[0] == GL_TEXTURE_2D) bound = c.args[1];
+            if (c.name == "glUseProgram" && c.args[0] == program) copied = bound;
+        }
+        EXPECT_EQ(copied, hub->GetSceneTarget()->getDepthTexture());
+        SetGraphicsMonitor3D(nullptr);
     }
     std::copy(table, table + FBO_MAX, FBOParam);
     SCREEN_W = screen[0], SCREEN_H = screen[1], SCREEN_RENDER_W = screen[2], SCREEN_RENDER_H = screen[3];

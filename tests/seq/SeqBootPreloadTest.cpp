@@ -15,6 +15,7 @@
 #include "seq/SceneFixture.h"
 #include "seq/SeqBoot.h"
 #include "seq/SeqBootObjs.h"
+#include "race_draw/EffectManager.h"
 #include "seq/SeqBootRun.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
@@ -121,6 +122,33 @@ TEST_F(SeqBootPreloadTest, InterruptedRunResumesAtItsCityAndRunsToTheEnd) {
     EXPECT_EQ(first[4].back(), '%');
     EXPECT_LT(std::stof(first[4]), 80.0f);
     EXPECT_EQ(m_game->m_raceActive, false);
+}
+
+// The objects view shows each model as it is: its hub has every effect off.
+TEST_F(SeqBootPreloadTest, TheObjectsViewHasEveryEffectOff) {
+    clSeqBootObjs* objs = m_app->CreateFiber<clSeqBootObjs>();
+    ASSERT_NE(objs, nullptr);
+    const clEffectManager* fx = clEffectManager::getInstance();
+    ASSERT_NE(fx, nullptr);
+    bool on = true;
+    float a = -1, b = -1, c = -1, d = -1, e = -1, f = -1;
+    clVector3f colour(1, 1, 1);
+    fx->GetToneMapParameter(&on, nullptr);
+    EXPECT_FALSE(on);
+    EXPECT_FALSE(fx->GetPostEffectEnable());
+    fx->GetColorControl(&on, nullptr, nullptr);
+    EXPECT_FALSE(on);
+    fx->GetFogParameter(&on, &a, &b, &colour);
+    EXPECT_FALSE(on);
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_EQ(b, 10000.0f);
+    EXPECT_EQ(colour.x + colour.y + colour.z, 0.0f);
+    fx->GetBloomParameter(&on, nullptr, &a, &b, &c, &d, &e, &f, &colour);
+    EXPECT_FALSE(on);
+    EXPECT_EQ(a + b + c + d + e + f + colour.x + colour.y + colour.z, 0.0f);
+    objs->Kill();
+    m_app->Exec(objs);
+    EXPECT_FALSE(clEffectManager::getInstance());
 }
 
 TEST_F(SeqBootPreloadTest, ObjectWithoutMotionIsShownFor76Frames) {

@@ -324,6 +324,12 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     const std::string config = dir.file("data/csv/config.csv");
     SetConfigValue(config, "JVS_DEVICE_PATH", board.devicePath());
     SetConfigValue(config, "KICKBACK_DEVICE_PATH", drive.devicePath());
+    // Mesa's software driver fills every pixel of the effect passes on the
+    // processor: the run draws the 3D picture at half the game's render size
+    // (the composite is stretched to the window all the same), so its race
+    // ends within the waits on a loaded machine.
+    SetConfigValue(config, "RENDER_3D_XSIZE", "560");
+    SetConfigValue(config, "RENDER_3D_YSIZE", "315");
 
     const std::string out = dir.file("out.txt");
     m_err = dir.file("err.txt");
@@ -788,6 +794,24 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         const int road = race.count(0, 240, 640, 480, grey), skyBelow = race.count(0, 240, 640, 480, sky);
         EXPECT_GT(road * 10, lower * 3) << "road grey below the horizon: " << road << " of " << lower;
         EXPECT_LT(skyBelow * 10, lower) << "sky below the horizon: " << skyBelow << " of " << lower;
+        // The composite is stretched to the window: the strips beyond the
+        // render size's share (1120 x 630 of 1360 x 768) show the city too.
+        const auto seen = [&](int r, int g, int b) { return grey(r, g, b) || sky(r, g, b) || r + g + b > 90; };
+        const int right = race.countWide(1180, 0, 1360, 768, seen), top = race.countWide(0, 0, 1360, 120, seen);
+        EXPECT_GT(right * 10, 180 * 768 * 6) << "the right strip: " << right;
+        EXPECT_GT(top * 10, 1360 * 120 * 6) << "the top strip: " << top;
+        // The neon sign beside the grid: its magenta, added to the city,
+        // shows nowhere else on the course.
+        const auto neon = [](int r, int g, int b) {
+            return r > 190 && b > 190 && g >= 100 && g <= 170 && std::abs(r - b) < 40;
+        };
+        const int sign = race.count(0, 0, 640, 480, neon);
+        EXPECT_GT(sign, 60) << "the neon sign's pixels: " << sign;
+        if (const char* keep = std::getenv("RG_KEEP_SHOTS")) {
+            std::ifstream from(dir.file("race.ppm"), std::ios::binary);
+            std::ofstream to(std::string(keep) + "/racegame_race.ppm", std::ios::binary);
+            to << from.rdbuf();
+        }
     }
     if (ShortRun()) board.setAnalog(1, 0xFFFF);
     if (!ShortRun()) {

@@ -11,6 +11,7 @@
 #include "common/Config.h"
 #include "common/ScreenSize.h"
 #include "common/GroundColl.h"
+#include "common/ShaderManager.h"
 #include "draw/DrawManager.h"
 #include "engine/ekSCamInfo.h"
 #include "draw/QVTexture.h"
@@ -25,6 +26,7 @@
 #include "graphics/RenderState.h"
 #include "race_draw/BOManager.h"
 #include "race_draw/CarFBOManager.h"
+#include "race_draw/EffectManager.h"
 #include "race_draw/Map.h"
 #include "seq/RaceScene.h"
 #include "system/CreateHitData.h"
@@ -37,7 +39,7 @@ namespace nsCourseView {
 bool ParseOptions(int argc, char** argv, stOptions* o, std::string* error) {
     const char* usage =
         "usage: courseview 1..4|Chicago|London|SanFrancisco|NewYork [--frames N] [--shot-every N] [--out "
-        "STEM] [--roadside]";
+        "STEM] [--roadside] [--nitro F0:F1] [--view 1|3] [--no-post]";
     o->course = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -49,6 +51,19 @@ bool ParseOptions(int argc, char** argv, stOptions* o, std::string* error) {
             o->out = argv[++i];
         } else if (a == "--roadside") {
             o->roadside = true;
+        } else if (a == "--nitro" && i + 1 < argc) {
+            int f0 = 0, f1 = 0;
+            char tail = 0;
+            if (std::sscanf(argv[++i], "%d:%d%c", &f0, &f1, &tail) != 2 || f0 < 1 || f1 < f0)
+                return *error = usage, false;
+            o->nitroFrom = f0;
+            o->nitroTo = f1;
+        } else if (a == "--view" && i + 1 < argc) {
+            const std::string v = argv[++i];
+            if (v != "1" && v != "3") return *error = usage, false;
+            o->view = v == "1" ? 1 : 3;
+        } else if (a == "--no-post") {
+            o->postEffects = false;
         } else if (int c = nsGameRun::ParseCourse(a)) {
             o->course = c;
         } else {
@@ -181,9 +196,11 @@ struct stPresentation {
         SCREEN_W = SCREEN_REAL_W = SCREEN_RENDER_W = WIDTH;
         SCREEN_H = SCREEN_REAL_H = SCREEN_RENDER_H = HEIGHT;
         config.reset(new clConfig);
-        config->USE_CAR_SHADER = false;  // the fixed pipeline: no shader files needed
+        config->USE_CAR_SHADER = false;  // the cars on the fixed pipeline
         ApplyFrameBufferObjectOverrides(WIDTH, HEIGHT, WIDTH, HEIGHT, false, 0);
         targets.reset(new clFrameBufferObjectManager);
+        shaders.reset(new clShaderManager);  // the effect passes' programs
+        nsEffectHooks::Install();
         rs.reset(new clRenderState);
         ms.reset(new clMatrixStack);
         textures = qvCreateTextureControler() == 1;
@@ -202,11 +219,13 @@ struct stPresentation {
         if (textures) qvDestoryTextureControler();
         ms.reset();
         rs.reset();
+        shaders.reset();
         targets.reset();
         config.reset();
     }
     std::unique_ptr<clConfig> config;
     std::unique_ptr<clFrameBufferObjectManager> targets;
+    std::unique_ptr<clShaderManager> shaders;
     std::unique_ptr<clRenderState> rs;
     std::unique_ptr<clMatrixStack> ms;
     bool textures = false;
@@ -234,13 +253,14 @@ stResult Run(const stOptions& o) {
     game.ClearAll(GAME_MODE_TIME_ATTACK, static_cast<enGameCourseId>(o.course));
     if (!nsGameRun::FillDefaultSlots(o.course, 1)) return res.error = "no default players", res;
     game.SetSConfigPlay(false);
+    game.m_configPlay.MyCar.eView = o.view == 1 ? ek::EPlayView_InCar : ek::EPlayView_Chase;
     ek::SConfigPlay config = game.m_configPlay;
     game.CSeqInit(config);
     if (game.m_initStatus.bSetUp || game.m_initStatus.bDoubleInitialize)
         return res.error = "race engine refused", res;
     game.m_raceActive = true;
     {
-        clRaceScene scene({4, static_cast<enGameCourseId>(o.course), false, false, false, false, false});
+        clRaceScene scene({4, static_cast<enGameCourseId>(o.course), false, o.postEffects, true, false, false});
         const int own = game.m_pcbId >= 0 && game.m_pcbId <= 3 ? game.m_pcbId : 0;
         game.m_pcbId = own;
         for (int e = 0; e <= FORMATION_CARS; ++e) {
@@ -277,9 +297,21 @@ stResult Run(const stOptions& o) {
                 const ek::SInfoCarDisp& d = cars.m_disp[own];
                 cam = roadside.Get(*line, point, clVector3f(d.mBody[12], d.mBody[13], d.mBody[14]));
             }
+            // NITRO held over the chosen frames, passed on as the race fiber does.
+            const bool nitro = frame >= o.nitroFrom && frame <= o.nitroTo;
+            clMatrix44f view = cam.mCamera;
+            if (clEffectManager* fx = clEffectManager::getInstance()) {
+                fx->SetBlurParameter(nitro ? 1.0f : 0.0f, 0.6f);
+                fx->SetNitroFlag(nitro);
+                clMatrix44f world = view.inverse();
+                for (int axis = 0; axis < 3; ++axis)
+                    for (int k = 0; k < 3; ++k) world[12 + k] += world[4 * axis + k] * fx->m_nitro_offset[axis];
+                view = world.inverse();
+            }
+            game.m_info2DMeter.eView = o.view == 1 ? ek::EPlayView_InCar : ek::EPlayView_Chase;
             const float fovy = cam.fFov * 57.29578f;
             scene.SetCameraParam(fovy, 1000000.0f, cam.fNear > 0 ? cam.fNear : 1.0f);
-            scene.SetViewMatrix(cam.mCamera);
+            scene.SetViewMatrix(view);
             scene.Update();
             scene.Draw();
             glFinish();

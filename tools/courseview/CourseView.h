@@ -17,15 +17,19 @@ namespace nsCourseView {
 struct stOptions {
     int course = 1;  // 1..4
     int frames = 600;
-    int shotEvery = 100;             // 0: no screenshots
-    std::string out = "courseview";  // file stem; "_<frame>.bmp" is added
-    bool roadside = false;           // fixed roadside views instead of the chase camera
+    int shotEvery = 100;              // 0: no screenshots
+    std::string out = "courseview";   // file stem; "_<frame>.bmp" is added
+    bool roadside = false;            // fixed roadside views instead of the chase camera
+    int nitroFrom = 0, nitroTo = -1;  // frames that hold NITRO (none by default)
+    int view = 3;                     // 1 the in-car view's effect settings, 3 the chase view's
+    bool postEffects = true;          // false: the plain scene picture
     // Called after each frame's Draw (before its screenshot); tests read the
     // frame back and reach into the scene here.
     std::function<void(int frame, clRaceScene& scene)> onFrame;
 };
 
-// "COURSE [--frames N] [--shot-every N] [--out STEM] [--roadside]"; false with a message.
+// "COURSE [--frames N] [--shot-every N] [--out STEM] [--roadside] [--nitro F0:F1]
+// [--view 1|3] [--no-post]"; false with a message.
 bool ParseOptions(int argc, char** argv, stOptions* options, std::string* error);
 
 struct stResult {

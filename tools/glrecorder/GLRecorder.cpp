@@ -130,6 +130,20 @@ RG_FORWARD(glClear, (GLbitfield a), (a), double(a))
 RG_FORWARD(glDrawBuffer, (GLenum a), (a), double(a))
 RG_FORWARD(glUniform1f, (GLint a, GLfloat b), (a, b), double(a), double(b))
 RG_FORWARD(glUniform1i, (GLint a, GLint b), (a, b), double(a), double(b))
+RG_FORWARD(glUniform2f, (GLint a, GLfloat b, GLfloat c), (a, b, c), double(a), double(b), double(c))
+RG_FORWARD(glUniform3f, (GLint a, GLfloat b, GLfloat c, GLfloat d), (a, b, c, d), double(a), double(b), double(c),
+           double(d))
+RG_FORWARD(glUniform4f, (GLint a, GLfloat b, GLfloat c, GLfloat d, GLfloat e), (a, b, c, d, e), double(a),
+           double(b), double(c), double(d), double(e))
+RG_FORWARD(glBeginQueryARB, (GLenum a, GLuint b), (a, b), double(a), double(b))
+RG_FORWARD(glEndQueryARB, (GLenum a), (a), double(a))
+
+// The query answer is recorded after the call: the name, the parameter, then the value read.
+extern "C" void glGetQueryObjectuivARB(GLuint id, GLenum pname, GLuint* out) {
+    static auto real = reinterpret_cast<decltype(&::glGetQueryObjectuivARB)>(Real("glGetQueryObjectuivARB"));
+    real(id, pname, out);
+    if (nsGLRecorder::stCall* c = Add("glGetQueryObjectuivARB", {double(id), double(pname)})) Append(c, out, 1);
+}
 
 // Calls whose pointed-to values matter to the tests.
 #define RG_FORWARD_PTR(name, params, call, count, ptr, ...)                  \

@@ -37,7 +37,7 @@
 #include "game/LineManager.h"
 #include "network/Net.h"
 #include "race_draw/BOManager.h"
-#include "race_draw/standin/EffectManager.h"
+#include "race_draw/EffectManager.h"
 #include "seq/AtractGame.h"
 #include "seq/RaceScene.h"
 #include "seq/select/Monitor3DStartSequence.h"

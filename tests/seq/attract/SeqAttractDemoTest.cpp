@@ -17,6 +17,7 @@
 #include "common/PixcamImageResourceManager.h"
 #include "draw/DrawManager.h"
 #include "network/Net.h"
+#include "particle/XclManager.h"
 #include "seq/AttractFixture.h"
 #include "seq/RaceScene.h"
 #include "game/LineManager.h"
@@ -25,7 +26,7 @@
 #include "draw/DrawMotion.h"
 #include "draw/Monitor3D.h"
 #include "race_draw/BOManager.h"
-#include "race_draw/standin/EffectManager.h"
+#include "race_draw/EffectManager.h"
 #include "seq/attract/SeqAttractDemo.h"
 
 namespace {
@@ -88,6 +89,7 @@ TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
     // back from its own saved value.
     clEffectManager* fx = clEffectManager::getInstance();
     ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(clXclManager::getInstance(), nullptr) << "the demo's race plays no authored effects";
     fx->m_bloom_enable = true;
     fx->m_lens_flare_enable = false;
     demo->Scene()->SetMapAnd2dDrawFlag(false);
