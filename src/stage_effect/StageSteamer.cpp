@@ -6,6 +6,7 @@
 #include "common/Random.h"
 #include "draw/DrawNode.h"
 #include "draw/DrawObject.h"
+#include "draw/DrawSwitch.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
 #include "stage_effect/EffectMath.h"
@@ -113,6 +114,9 @@ void clStageSteamer::Draw() {
         bx /= l;
         bz /= l;
     }
+    // The plumes fade by their opacity, which the fixed pipeline applies to
+    // every material; the draw programs are kept for what they light.
+    const bool shader = SetUseShaderFlag(false);
     for (const stSteParam& e : m_pimpl->emitters) {
         if (!e.visible) continue;
         m_pimpl->work = FromAxes(clVector3f(bz, 0, -bx) * e.scale.x, clVector3f(0, e.scale.y, 0),
@@ -123,6 +127,7 @@ void clStageSteamer::Draw() {
         plume.draw(false, true, true);
         ++m_drawn;
     }
+    SetUseShaderFlag(shader);
 }
 
 const std::vector<clStageSteamer::stSteParam>& clStageSteamer::GetEmitters() const { return m_pimpl->emitters; }

@@ -361,7 +361,7 @@ void Steam(std::vector<stFile>* out) {
 }
 
 void Snow(std::vector<stFile>* out) {
-    stMeshDesc flake = BoxMesh(1.2f, 1.2f, 1.2f, 0);
+    stMeshDesc flake = BoxMesh(2.5f, 2.5f, 2.5f, 0);
     Add(out, "snow/ef_snow01.bin", WriteModelContainer(OneNode("ef_snow01", Unlit(true), "ef_snow01.dds", {flake})));
     Add(out, "snow/ef_snow01.dds", Texture(8, 8, [](float u, float v) {
             const float d = std::hypot(u - 0.5f, v - 0.5f) * 2;
