@@ -317,6 +317,12 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     const std::string config = dir.file("data/csv/config.csv");
     SetConfigValue(config, "JVS_DEVICE_PATH", board.devicePath());
     SetConfigValue(config, "KICKBACK_DEVICE_PATH", drive.devicePath());
+    // Mesa's software driver fills every pixel of the effect passes on the
+    // processor: the run draws the 3D picture at half the game's render size
+    // (the composite is stretched to the window all the same), so its race
+    // ends within the waits on a loaded machine.
+    SetConfigValue(config, "RENDER_3D_XSIZE", "560");
+    SetConfigValue(config, "RENDER_3D_YSIZE", "315");
 
     const std::string out = dir.file("out.txt");
     m_err = dir.file("err.txt");

@@ -265,8 +265,8 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::min(std::max(v, 0.0f), 
 
 // White streaks radiating from the centre, clear in the middle third.
 std::string DashLine() {
-    const int n = 256;
-    return WriteDds(DDS_ARGB8888, n, n, 1, false, [n](int, int, int x, int y) {
+    constexpr int n = 256;
+    return WriteDds(DDS_ARGB8888, n, n, 1, false, [](int, int, int x, int y) {
         const float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
         const float r = std::sqrt(u * u + v * v);
         const float a = std::atan2(v, u);
@@ -284,8 +284,8 @@ std::string DashLine() {
 
 // A quarter sprite: the centre at texture corner (0, 0), the edge at (1, 1).
 std::string FlareDds(int kind) {
-    const int n = 64;
-    return WriteDds(DDS_ARGB8888, n, n, 1, false, [kind, n](int, int, int x, int y) {
+    constexpr int n = 64;
+    return WriteDds(DDS_ARGB8888, n, n, 1, false, [kind](int, int, int x, int y) {
         const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
         const float r = std::sqrt(u * u + v * v);
         float a = 0;
