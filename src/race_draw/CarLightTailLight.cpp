@@ -91,13 +91,21 @@ void clCarLightDrawObject::DrawTailLight(int node, bool draw) {
         control[3 * i + 2] = trail[i].screenPos.z;
     }
     tailCurve.SetControlPoints(control);
+    // The samples go back into the world through one inverse of the same
+    // product, taken once per node rather than once per sample.
+    const clMatrix44f inv = InverseOrZero(Mul(proj, view));
     clVector3f screen[TRAIL_LENGTH], world[TRAIL_LENGTH];
     for (int j = 0; j < n; ++j) {
         float s[3];
         tailCurve.GetPoint(static_cast<float>(j) / static_cast<float>(n), s);
         screen[j] = clVector3f(s[0], s[1], s[2]);
-        float wx = 0, wy = 0, wz = 0;
-        if (UnProjectPosition(s[0], s[1], s[2], view, proj, viewport, &wx, &wy, &wz)) world[j] = clVector3f(wx, wy, wz);
+        const float ndc[4] = {2.0f * (s[0] - static_cast<float>(viewport[0])) / static_cast<float>(viewport[2]) - 1.0f,
+                              2.0f * (s[1] - static_cast<float>(viewport[1])) / static_cast<float>(viewport[3]) - 1.0f,
+                              2.0f * s[2] - 1.0f, 1.0f};
+        float r[4];
+        for (int i = 0; i < 4; ++i)
+            r[i] = inv[i] * ndc[0] + inv[4 + i] * ndc[1] + inv[8 + i] * ndc[2] + inv[12 + i] * ndc[3];
+        if (r[3] != 0.0f) world[j] = clVector3f(r[0] / r[3], r[1] / r[3], r[2] / r[3]);
     }
     const clVector3f a = Normalised(Column(view, 1)), b = Normalised(Column(view, 0));
     glBegin(GL_TRIANGLE_STRIP);

@@ -56,6 +56,10 @@ protected:
                         &wy, nullptr);
         *x = static_cast<int>(wx);
         *y = static_cast<int>(wy);
+        // A point off the picture would read outside it.
+        EXPECT_TRUE(*x >= 0 && *x < W && *y >= 0 && *y < H) << p.x << " " << p.y << " " << p.z << " is off the picture";
+        *x = std::min(std::max(*x, 0), W - 1);
+        *y = std::min(std::max(*y, 0), H - 1);
     }
     static int Brightness(const tdPicture& p, int x, int y) { return At(p, x, y, 0) + At(p, x, y, 1) + At(p, x, y, 2); }
     static int CountWhere(const tdPicture& p, const std::function<bool(int r, int g, int b)>& f) {
@@ -196,8 +200,8 @@ TEST_F(EffectScreenTest, AfterFireMovesWithItsMatrixAndLeavesShow) {
 
 TEST_F(EffectScreenTest, HeadLightSpotOnTheGroundAndGlowsFacingTheCamera) {
     clEffectManager& h = CourseHub(GAME_COURSE_NEW_YORK);
-    // Seen from above and behind a car whose lamps point down the road.
-    Look(clVector3f(0, 120, 60), clVector3f(0, 0, -120));
+    // Seen from high above and behind a car whose lamps point down the road.
+    Look(clVector3f(0, 200, 150), clVector3f(0, 0, -60));
     clCarEffectData data;
     const clCarLightDrawHandle car = h.GetCarLightDrawManager()->CreateCarLight(data);
     clMatrix44f lamp;  // pointing along -z: its z axis is the beam
@@ -218,9 +222,9 @@ TEST_F(EffectScreenTest, HeadLightSpotOnTheGroundAndGlowsFacingTheCamera) {
     int x = 0, y = 0;
     Pixel(clVector3f(0, 0, -60), &x, &y);
     EXPECT_GT(Brightness(spot, x, y), 3 * 20 + 30) << "the spot lights the road ahead";
-    Pixel(clVector3f(0, 0, 100), &x, &y);
+    Pixel(clVector3f(0, 0, 40), &x, &y);
     int sx = 0, sy = 0;
-    Pixel(clVector3f(-300, 0, 100), &sx, &sy);
+    Pixel(clVector3f(-60, 0, 40), &sx, &sy);
     EXPECT_NEAR(Brightness(spot, x, y), Brightness(spot, sx, sy), 6) << "not behind the lamp";
     // A traffic lamp pointing straight at the camera glows; one facing away does not.
     Look(clVector3f(0, 10, 100), clVector3f(0, 10, 0));
