@@ -14,7 +14,8 @@ class clDrawPrimitiveVBO;
 
 class clSmokeManager {
 public:
-    enum enLayer { LAYER_TIRE = 0, LAYER_START = 1, LAYER_FULL = 2, LAYER_SNOW = 3, LAYER_ALL = 4 };
+    // Fixed to int: callers may pass any layer number and get -1 for an unknown one.
+    enum enLayer : int { LAYER_TIRE = 0, LAYER_START = 1, LAYER_FULL = 2, LAYER_SNOW = 3, LAYER_ALL = 4 };
 
     // A smoke puff that its producer's callback moves with the emitting wheel.
     struct stReductionSmoke : stParticleObject {
