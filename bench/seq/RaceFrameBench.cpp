@@ -13,6 +13,8 @@
 #include "common/CSVObjectManager.h"
 #include "common/Config.h"
 #include "common/ScreenSize.h"
+#include "common/ShaderManager.h"
+#include "draw/DrawManager.h"
 #include "draw/QVTexture.h"
 #include "engine/ekSPlay.h"
 #include "game/Game.h"
@@ -21,6 +23,7 @@
 #include "graphics/RenderState.h"
 #include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
+#include "race_draw/EffectManager.h"
 #include "race_draw/standin/StandinLog.h"
 #include "seq/SeqRaceSingle.h"
 #include "system/AppSystem.h"
@@ -47,7 +50,11 @@ struct stRaceWorld {
         rs.reset(new clRenderState);
         ms.reset(new clMatrixStack);
         qvCreateTextureControler();
+        // The race scene's effect hub steps its pools here: it needs what the cabinet sets up.
+        dm.reset(new clDrawManager);
         targets.reset(new clFrameBufferObjectManager);
+        shaders.reset(new clShaderManager);
+        nsEffectHooks::Install();
         csv.reset(new clCSVObjectManager(16u));
         game.reset(new clGame);
         clAppSystem::create();
@@ -60,7 +67,9 @@ struct stRaceWorld {
     std::unique_ptr<clConfig> config;
     std::unique_ptr<clRenderState> rs;
     std::unique_ptr<clMatrixStack> ms;
+    std::unique_ptr<clDrawManager> dm;
     std::unique_ptr<clFrameBufferObjectManager> targets;
+    std::unique_ptr<clShaderManager> shaders;
     std::unique_ptr<clCSVObjectManager> csv;
     std::unique_ptr<clGame> game;
     std::unique_ptr<clApplication> app;

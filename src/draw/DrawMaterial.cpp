@@ -205,12 +205,12 @@ void clDrawMaterial::applyState(float alpha, bool hasColors) {
         else
             featureMask |= 0x1;
         if (flags & FLAG_BACKGROUND) featureMask |= 0x8;
-        material.isFlatShade = false;
+        if (!material.isFlatShadeHeld) material.isFlatShade = false;
     } else {
         featureMask &= ~0x3u;
         if (flags & FLAG_RECEIVE_SHADOW) featureMask |= 0x4;
         if (flags & FLAG_BACKGROUND) featureMask |= 0x8;
-        material.isFlatShade = !hasColors;
+        if (!material.isFlatShadeHeld) material.isFlatShade = !hasColors;
     }
 
     stTextureState ts = rs->GetTextureState();

@@ -14,12 +14,12 @@
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "race_draw/BOManager.h"
+#include "race_draw/BlackMarkManager.h"
+#include "race_draw/CarLightDrawManager.h"
 #include "race_draw/CourseLight.h"
-#include "race_draw/standin/BlackMarkManager.h"
-#include "race_draw/standin/CarLightDrawManager.h"
 #include "race_draw/EffectManager.h"
 #include "race_draw/ShadowManager.h"
-#include "race_draw/standin/VaporManager.h"
+#include "stage_effect/VaporManager.h"
 #include "race_draw/Map.h"
 #include "race_draw/OtherCarManager.h"
 #include "common/GroundColl.h"
@@ -625,13 +625,22 @@ void clRaceScene::DrawEffect() {
     clEffectManager* effects = clEffectManager::getInstance();
     clDrawManager* dm = clDrawManager::getInstance();
     Finish();
-    if (effects && effects->GetBlackMarkManager()) effects->GetBlackMarkManager()->Draw();
-    if (effects && effects->GetVaporManager()) effects->GetVaporManager()->Draw();
+    if (effects && effects->GetBlackMarkManager()) {
+        clEffectManager::NotifyStep("clBlackMarkManager::Draw");
+        effects->GetBlackMarkManager()->Draw();
+    }
+    if (effects && effects->GetVaporManager()) {
+        clEffectManager::NotifyStep("clVaporManager::Draw");
+        effects->GetVaporManager()->Draw();
+    }
     if (dm) dm->drawAlphaMesh();
     Finish();
     Finish();
     m_p->m_car_manager.DrawEffectSecond();
-    if (effects && effects->GetCarLightDrawManager()) effects->GetCarLightDrawManager()->DrawSecond();
+    if (effects && effects->GetCarLightDrawManager()) {
+        clEffectManager::NotifyStep("clCarLightDrawManager::DrawSecond");
+        effects->GetCarLightDrawManager()->DrawSecond();
+    }
     if (dm) dm->drawAlphaMesh();
     Finish();
     Finish();

@@ -15,7 +15,7 @@
 #include "race_draw/Blur.h"
 #include "race_draw/EffectManager.h"
 #include "race_draw/ToneMapping.h"
-#include "race_draw/standin/SnowEffect3DManager.h"
+#include "stage_effect/SnowEffect3D.h"
 #include "support/TestSupport.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"

@@ -18,9 +18,14 @@
 #include "graphics/GL.h"
 #include "graphics/GLTestContext.h"
 #include "race_draw/BOManager.h"
+#include "race_draw/BOPieceKinds.h"
+#include "race_draw/CarLightDrawManager.h"
+#include "race_draw/DestroyEffectManager.h"
+#include "race_draw/EffectManager.h"
 #include "race_draw/CarManager.h"
 #include "race_draw/OtherCarManager.h"
 #include "seq/RaceScene.h"
+#include "stage_effect/StageSteamer.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/XclEffects.h"
 #include "particle/Effect.h"
@@ -114,8 +119,10 @@ clVector3f RoadPoint(const clLineManager& line, int p, float side) {
     return clVector3f(a.x - d.z * side, a.y, a.z + d.x * side);
 }
 
-// New York's checks, sharing its run: traffic ahead, a cone row and a bench
-// put on the road ahead and driven through, the formation on the line.
+// New York's checks, sharing its run: traffic ahead with its head-light
+// slots, a cone row and a bench put on the road ahead and driven through, a
+// dust box, a shrub, a vending box and a hydrant after them throwing their
+// debris and spray, the street steam, the formation on the line.
 struct stNewYorkWatch {
     struct stPlaced {
         int slot = -1;
@@ -125,6 +132,21 @@ struct stNewYorkWatch {
         float thrown = 0;   // farthest it moved from where it stood
     };
     std::vector<stPlaced> placed;
+    // A dust box, a shrub, a vending box and a hydrant further on, and what
+    // the effect hub makes of them as they are hit.
+    struct stBreaker {
+        const char* kind;
+        int slot = -1;
+        int hitFrame = 0;
+        bool fast = false;
+        int debrisFrame = 0;  // first frame with its debris (or spray) showing
+        int endFrame = 0;     // the hydrant: first frame its spray had stopped
+    };
+    std::vector<stBreaker> breakers;
+    int steamFrames = 0, steamOutside = 0;  // frames with plumes drawn, and of them outside points 20..50
+    int trafficLit = 0;                     // most traffic cars at once holding a live light slot
+    bool hydrantMoved = false;
+    clVector3f lastMe;
     stRGB road{0, 0, 0};
     bool placedOnce = false;
     int trafficSeenFrame = 0;
@@ -162,6 +184,71 @@ struct stNewYorkWatch {
                 placed.push_back({cones[k], RoadPoint(*line, p, lane - 3.0f + 2.0f * static_cast<float>(k))});
             for (int b : benches) placed.push_back({b, RoadPoint(*line, p + 1, lane)});
             for (const stPlaced& o : placed) bo->setObjPos(o.slot, o.at);
+            auto find = [&](const char* kind, bool (*is)(int)) {
+                for (int i = 0; i < bo->GetObjectSlots(); ++i)
+                    if (clBO_Base* o = bo->GetObject(i))
+                        if (is(o->m_type)) {
+                            stBreaker b;
+                            b.kind = kind, b.slot = i;
+                            breakers.push_back(b);
+                            return;
+                        }
+            };
+            find("dust box", [](int t) { return t == 10; });
+            find("shrub", [](int t) { return t == 28; });
+            find("vending box", [](int t) {
+                const stBOPieceKind* k = BOPieceKindOf(t);
+                return k && k->paperDebris;
+            });
+            find("hydrant", [](int t) { return t == 29; });
+            int q = p + 4;
+            for (const stBreaker& b : breakers) bo->setObjPos(b.slot, RoadPoint(*line, q++, lane));
+        }
+        if (clEffectManager* hub = clEffectManager::getInstance()) {
+            clDestroyEffectManager& d = *hub->GetDestroyEffectManager();
+            auto any = [](const auto& list) {
+                for (const auto& e : list)
+                    if (e.active) return true;
+                return false;
+            };
+            const bool sprays = d.effectFfw[0].GetEffectVisibFlag(0) || d.effectFfw[1].GetEffectVisibFlag(0);
+            // The hydrant goes straight in the player's way once the vending box is hit.
+            const clRaceCarParam& cars = game->m_carParam;
+            const clVector3f me(cars.m_disp[game->m_pcbId].mBody[12], cars.m_disp[game->m_pcbId].mBody[13],
+                                cars.m_disp[game->m_pcbId].mBody[14]);
+            if (breakers.size() == 4 && breakers[2].hitFrame && !hydrantMoved &&
+                (me - lastMe).calcLength() > 1.0f) {
+                clVector3f ahead = me - lastMe;
+                ahead.normalize();
+                bo->setObjPos(breakers[3].slot, me + ahead * 80.0f);
+                hydrantMoved = true;
+            }
+            lastMe = me;
+            for (stBreaker& b : breakers) {
+                const clBO_Base* o = bo->GetObject(b.slot);
+                if (!b.hitFrame && (o->m_flags & BO_FLAG_HIT))
+                    b.hitFrame = frame, b.fast = (o->m_flags & BO_FLAG_HIT_FAST) != 0;
+                if (!b.hitFrame || b.debrisFrame) {
+                    if (b.debrisFrame && !b.endFrame && std::string(b.kind) == "hydrant" && !sprays) b.endFrame = frame;
+                    continue;
+                }
+                const std::string k = b.kind;
+                const bool shows = k == "dust box"      ? any(d.trashEffects) || any(d.petEffects) || any(d.cupEffects)
+                                   : k == "shrub"       ? any(d.leafEffects)
+                                   : k == "vending box" ? any(d.paperEffects)
+                                                        : sprays;
+                if (shows) b.debrisFrame = frame;
+            }
+            if (hub->GetStageSteamer()->GetDrawnCount() > 0) {
+                ++steamFrames;
+                steamOutside += own->pointIndex < 19 || own->pointIndex > 51;
+            }
+            if (const clOtherCarManager* traffic = scene.GetOtherCarManager()) {
+                int lit = 0;
+                for (int i = 0; i < clOtherCarManager::CAR_MAX; ++i)
+                    lit += traffic->GetCar(i).active && hub->GetCarLightDrawManager()->IsLive(traffic->GetCar(i).light);
+                trafficLit = std::max(trafficLit, lit);
+            }
         }
         for (stPlaced& o : placed) {
             const clBO_Base* b = bo->GetObject(o.slot);
@@ -260,9 +347,10 @@ TEST_P(CourseView, ScreenshotsShowTheCityAroundTheRace) {
     nsTest::clScopedCwd cwd(dir.path());
     nsCourseView::stOptions o;
     o.course = course;
-    // New York runs on until the area changes and the objects put in the
-    // player's way have been driven through and are gone.
-    o.frames = course == 4 ? 1050 : 600;
+    // New York runs on until the area changes, the objects put in the
+    // player's way have been driven through and are gone, and the player is
+    // among the steaming manholes past course point 20.
+    o.frames = course == 4 ? 1400 : 600;
     o.shotEvery = 300;
     o.out = "shot";
     stNewYorkWatch watch;
@@ -328,6 +416,19 @@ TEST_P(CourseView, ScreenshotsShowTheCityAroundTheRace) {
             EXPECT_GT(p.goneFrame, 0) << "slot " << p.slot << " gone";
             EXPECT_LE(p.goneFrame - p.hitFrame, 251) << "slot " << p.slot;
         }
+        // Debris and spray from what the player drove through.
+        ASSERT_EQ(watch.breakers.size(), 4u) << "a dust box, a shrub, a vending box and a hydrant in New York";
+        for (const auto& b : watch.breakers) {
+            EXPECT_GT(b.hitFrame, 0) << b.kind << " hit";
+            if (std::string(b.kind) != "vending box" || b.fast) {
+                EXPECT_GT(b.debrisFrame, 0) << b.kind << " debris";
+            }
+        }
+        EXPECT_GT(watch.breakers[3].endFrame, watch.breakers[3].debrisFrame) << "the spray stops once passed";
+        EXPECT_GT(r.points.back(), 20);
+        EXPECT_GT(watch.steamFrames, 0) << "steam rises past point 20";
+        EXPECT_EQ(watch.steamOutside, 0) << "and nowhere else";
+        EXPECT_GT(watch.trafficLit, 0) << "New York's traffic holds head-light slots";
     } else {
         EXPECT_GT(sky.b, sky.r) << "a blue sky band at the top";
         EXPECT_GT(sky.Sum(), 250);

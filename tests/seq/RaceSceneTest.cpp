@@ -27,7 +27,6 @@
 #include "glrecorder/GLRecorder.h"
 #include "common/GroundColl.h"
 #include "common/MatrixBuilder.h"
-#include "race_draw/standin/DestroyEffectManager.h"
 #include "race_draw/CarObject.h"
 #include "common/ShaderManager.h"
 
@@ -324,11 +323,13 @@ TEST_F(clSceneTest, TheHubGetsTheCameraAxisNotItsPosition) {
     // A camera at (300, 20, 0) looking along -x: its z axis is +x.
     CreateLookAtMatrix(&view, 300, 20, 0, 0, 20, 0, 0, 1, 0);
     scene.SetViewMatrix(view);
+    // The bloom's dispersion runs from 0 (axis along the sun) to 1 (against
+    // it): a sun straight up gives 0.5 for the axis, not for the position.
+    clEffectManager* hub = clEffectManager::getInstance();
+    hub->SetSunVector(clVector3f(0, 1, 0));
+    hub->SetBloomParameter(false, 0.0f, 1.0f, 1, 1, 1, 1, clVector3f(1, 1, 1));
     scene.Update();
-    const clVector3f axis = clEffectManager::getInstance()->GetDestroyEffectManager()->GetLastCameraAxis();
-    EXPECT_NEAR(axis.x, 1.0f, 1e-5f);
-    EXPECT_NEAR(axis.y, 0.0f, 1e-5f);
-    EXPECT_NEAR(axis.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(hub->GetDispersion(), 0.5f, 1e-5f);
 }
 
 TEST_F(clSceneTest, CarsGoBeforeTheHubAndTheGroundIsCleared) {
