@@ -1,11 +1,11 @@
 // The preload lists of the screens, checked against what the screens read:
 // every row names a file of the generated tree, and with its list (and what
 // the flow enters beside it) loaded, a screen reads no file from disk but
-// its cars' (which the car tables name), the textures the boot preload keeps
-// for the whole run, the default photos of the ghosts' faces (the rule
-// screens load the faces before the entry list) and the entrants' photo
-// frames (each follows its entrant's car and colour: more variants than the
-// entry list's rows).
+// its cars' (which the car tables name), the models, motions and textures
+// the boot preload keeps for the whole run, the default photos of the
+// ghosts' faces (the rule screens load the faces before the entry list) and
+// the entrants' photo frames (each follows its entrant's car and colour:
+// more variants than the entry list's rows).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,7 +48,21 @@ protected:
         if (path.find("data/model/car/") != std::string::npos) return true;
         if (path.find("/cp_pixcam_frame_image_") != std::string::npos) return true;
         const std::vector<std::string>& boot = Preload::Wakeup::TEXTURE_FILES;
-        return std::find(boot.begin(), boot.end(), path) != boot.end() || clGhost::IsDefaultFacePath(path);
+        const std::vector<std::string>& motions = Preload::Wakeup::MOTION_FILES;
+        if (std::find(boot.begin(), boot.end(), path) != boot.end() ||
+            std::find(motions.begin(), motions.end(), path) != motions.end() || clGhost::IsDefaultFacePath(path))
+            return true;
+        // The boot's models, and the textures of those it registers with theirs
+        // (the effect pools' models name textures in their own folder).
+        const std::string folder = path.substr(0, path.rfind('/') + 1);
+        for (const Preload::Wakeup::stModelFile& m : Preload::Wakeup::MODEL_FILES) {
+            if (m.path == path) return true;
+            if (m.textures && m.path.compare(0, folder.size(), folder) == 0 &&
+                m.path.find('/', folder.size()) == std::string::npos && path.size() > 4 &&
+                path.compare(path.size() - 4, 4, ".dds") == 0)
+                return true;
+        }
+        return false;
     }
     static std::string Lines(const std::vector<std::string>& v) {
         std::string s;

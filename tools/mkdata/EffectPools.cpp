@@ -9,11 +9,14 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "mkdata/BitmapText.h"
 #include "mkdata/CourseLine.h"
 #include "mkdata/DdsFile.h"
 #include "mkdata/Mkdata.h"
+#include "mkdata/TextDraw.h"
 
 namespace nsMkdata {
 namespace {
@@ -151,13 +154,14 @@ void Nitro(std::vector<stFile>* out) {
     Add(out, "nitro/ef_tirefire01.bin", WriteModelContainer(NitroFlameModel()));
     // Frame i, 64 x 64 at column i mod 4 and row i div 4: a flame of height
     // 20 + 5i rising from the cell's first row, its number in the far corner.
-    Add(out, "nitro/ef_tirefire01.dds", WriteDds(DDS_ARGB8888, 256, 128, 1, false, [](int, int, int x, int y) {
+    auto digits = std::make_shared<std::vector<clTextLayout>>();
+    for (int frame = 0; frame < 8; ++frame) digits->emplace_back(std::to_string(frame), 15, 21, 0, 0);
+    Add(out, "nitro/ef_tirefire01.dds", WriteDds(DDS_ARGB8888, 256, 128, 1, false, [digits](int, int, int x, int y) {
             const int col = x / 64, row = y / 64, lx = x % 64, ly = y % 64;
             const int frame = row * 4 + col;
-            // The digit, scale 3, at the cell's top left as the quad shows it.
-            const int gx = (lx - 4) / 3, gy = (58 - ly) / 3;
-            if (lx >= 4 && gx < GLYPH_W && ly <= 58 && gy < GLYPH_H &&
-                AsciiGlyphPixel(static_cast<uint32_t>('0' + frame), gx, gy))
+            // The digit in a 15 x 21 box at the cell's top left as the quad
+            // shows it (the picture's rows run bottom up).
+            if (lx >= 4 && lx < 19 && ly <= 58 && ly > 37 && (*digits)[frame].ink(lx - 4, 58 - ly))
                 return stRGBA{255, 255, 255, 255};
             const float h = 20.0f + 5.0f * frame;
             const float t = ly / h;

@@ -54,7 +54,9 @@ TEST_F(AttractDemoRunTest, ShowcaseAndReplayFramesAreDrawn) {
     EXPECT_GT(r.count(0, 0, r.w, 60, 16, Sky), top / 2) << "sky above the city";
     EXPECT_GT(r.count(0, 620, r.w, 720, 16, Road), 100) << "road under the camera";
     EXPECT_EQ(r.count(0, 620, r.w, 720, 16, Lettering), 0) << "no showcase letters in the replay";
-    EXPECT_LT(r.count(0, 0, r.w, r.h, 8, Stage), 20) << "no stage in the replay";
+    // Where the showcase lays its stage (the city's tone-mapped walls share
+    // its tint here and there).
+    EXPECT_LT(r.count(480, 380, 880, 480, 2, Stage), 20) << "no stage in the replay";
     EXPECT_GT(r.count(500, 400, 860, 640, 8, [](nsMkdata::stRGBA p) { return p.r + p.g + p.b < 60; }), 200)
         << "the player's car in front of the camera";
     // The race console's attract markers over the seven rivals ahead (car
