@@ -211,6 +211,8 @@ void NotePictureScale(int id, float sx, float sy) {
     sx = std::fabs(sx), sy = std::fabs(sy);
     if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return;
     if (id < 0) {
+        // A damaged animation's id may be any int, INT_MIN too.
+        if (id < -IMAGE_UV_COUNT) return;
         const int row = -id;
         if (row >= IMAGE_UV_COUNT) return;
         // A rectangle's atlas is written at the largest scale any of its rectangles is drawn at.
