@@ -2,15 +2,16 @@
 # Builds racegame, writes the sample data into ./work and starts the game there,
 # with a simulated I/O board and steering drive on pseudo-terminals standing in
 # for the cabinet's. Lines written to work/jvs-commands go to the board
-# simulator: "coin 0 2" inserts two coins, "test 1" then "test 0" presses and
-# releases the test switch.
+# simulator: "coin 0 2" inserts two coins, "test 1" turns the test switch on
+# (the test mode runs while it stays on) and "test 0" off again.
 # Arguments are passed on to racegame (for example -full or -nosync).
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/scripts/common.sh
 
 rg_install_packages
-rg_configure_and_build
+# Only what this script starts; ./test.sh builds the tests and benchmarks.
+rg_configure_and_build racegame pcmdrv mkdata jvssim drivesim
 
 BUILD=$(cd "$RG_BUILD_DIR" && pwd)
 WORK_DIR=${RACEGAME_WORK_DIR:-$PWD/work}

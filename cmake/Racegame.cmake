@@ -41,17 +41,21 @@ endfunction()
 # One GoogleTest program per test folder, from every .cpp below it.
 # Usage: racegame_test(NAME <exe> [DEPS <target>...] [LABELS <label>...]
 #                      [ONLY <regex>] [EXCLUDE <regex>] [RUN_SERIAL [LOCK <name>]]
-#                      [COST <n>] [PROCESSORS <n>])
+#                      [RESOURCES <type:slots>] [COST <n>] [PROCESSORS <n>])
 # ONLY/EXCLUDE pick files by name, so one folder can hold a second program
 # whose tests must run alone (RUN_SERIAL: device simulators that answer
 # within a millisecond, which a fully loaded machine cannot promise). Such
 # tests run one at a time behind the lock "device"; a program given its own
-# LOCK runs beside that queue, one test at a time too (the whole-program runs,
-# minutes of a real-time process that leaves the other cores free). COST puts
-# a test first in that run. PROCESSORS counts a test as that many of the
-# parallel run's slots (tests that fork a process per linked cabinet).
+# LOCK runs beside that queue, one test at a time too. RESOURCES takes slots
+# of a resource of tests/resources.json, which ./test.sh hands to ctest: the
+# whole-program runs (label whole-program, a queue of their own: minutes of a
+# real-time process that leaves the other cores free) each take one of the two
+# "racegame" slots, a test that must not run beside any of them takes both.
+# COST puts a test first in its queue.
+# PROCESSORS counts a test as that many of the parallel run's slots (tests
+# that fork a process per linked cabinet).
 function(racegame_test)
-  cmake_parse_arguments(RT "RUN_SERIAL" "NAME;ONLY;EXCLUDE;TIMEOUT;LOCK;COST;PROCESSORS" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(RT "RUN_SERIAL" "NAME;ONLY;EXCLUDE;TIMEOUT;LOCK;RESOURCES;COST;PROCESSORS" "DEPS;LABELS" ${ARGN})
   if(NOT RT_TIMEOUT)
     set(RT_TIMEOUT 300)
   endif()
@@ -80,6 +84,9 @@ function(racegame_test)
     endif()
     list(APPEND _props RESOURCE_LOCK ${RT_LOCK})
   endif()
+  if(RT_RESOURCES)
+    list(APPEND _props RESOURCE_GROUPS ${RT_RESOURCES})
+  endif()
   if(RT_COST)
     list(APPEND _props COST ${RT_COST})
   endif()
@@ -92,17 +99,26 @@ function(racegame_test)
     PROPERTIES ${_props})
 endfunction()
 
-# One benchmark program per file under bench/<folder>/.
+# One benchmark program per file under bench/<folder>/. Each gets bench/BenchMain.h
+# first (its BENCHMARK_MAIN ends non-zero when a benchmark cannot run) and is a
+# test labelled "bench" that runs every benchmark once for a moment, so that a
+# broken one fails the suite (its figures are taken by running it by hand).
 function(racegame_bench)
   cmake_parse_arguments(RB "" "NAME" "DEPS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(_src IN LISTS _srcs)
     get_filename_component(_stem ${_src} NAME_WE)
-    add_executable(bench_${RB_NAME}_${_stem} ${_src})
+    set(_bench bench_${RB_NAME}_${_stem})
+    add_executable(${_bench} ${_src})
     # tests/ last: benches share the test support headers (the allocation counter).
-    target_include_directories(bench_${RB_NAME}_${_stem} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools
+    target_include_directories(${_bench} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools
                                ${PROJECT_SOURCE_DIR}/tests)
-    target_link_libraries(bench_${RB_NAME}_${_stem} PRIVATE ${RB_DEPS} benchmark::benchmark)
+    target_compile_options(${_bench} PRIVATE -include ${PROJECT_SOURCE_DIR}/bench/BenchMain.h)
+    target_link_libraries(${_bench} PRIVATE ${RB_DEPS} benchmark::benchmark)
+    add_test(NAME ${_bench} COMMAND ${_bench} --benchmark_min_time=0.01 --benchmark_repetitions=1
+             WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+    set_tests_properties(${_bench} PROPERTIES LABELS bench TIMEOUT 300
+                         ENVIRONMENT "RACEGAME_BIN_DIR=${PROJECT_BINARY_DIR}")
   endforeach()
 endfunction()
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "../BenchMain.h"
 #include "common/FastMath.h"
 
 namespace {
@@ -54,8 +55,5 @@ BENCHMARK(BM_sqrtf);
 
 int main(int argc, char** argv) {
     fastmath_init();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nsBench::RunBenchmarks(argc, argv);
 }

@@ -1,8 +1,8 @@
 // Save files: CRC-16 throughput, the latency of one durable save on tmpfs and
-// on the disk the build lives on, one player record saved durably beside
-// SQLite committing the same record (WAL, synchronous=FULL) on the same disk
-// in the same run, and the time the save thread takes to drain 20 queued
-// writes.
+// on the disk the build lives on, player records saved durably beside SQLite
+// committing the same records (WAL, synchronous=FULL) on the same disk in the
+// same run (one file again and again, and 50 files in turn as a cabinet saves
+// its players), and the time the save thread takes to drain 20 queued writes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -181,6 +181,110 @@ void BM_PlayerRecordSaveBesideSqliteWal(benchmark::State& state) {
     state.counters["sqlite_p99_us"] = theirs[p99];
 }
 BENCHMARK(BM_PlayerRecordSaveBesideSqliteWal)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// As a cabinet saves its players: one record into each of 50 files in turn,
+// each file already on the disk and not yet written by this process (every
+// round of 50 starts as a new process would), beside SQLite replacing the
+// same record in a table of 50 rows (WAL, synchronous=FULL) in the same loop.
+// With argument 1 a file-system flush runs before each round, as the frame
+// loop's syncs run at every screen between two players' saves; with 0 none
+// runs, and each save syncs its copy 1 itself. After each save, outside both
+// timings, the copy whose sync runs on is made durable, as it is long before
+// the next player's save (SQLite's WAL is already synced at its commit).
+// The median and 99th percentile of each, and the ratio of the medians.
+void BM_PlayersSaveInTurnBesideSqliteWal(benchmark::State& state) {
+    constexpr int kFiles = 50;
+    const bool flushes = state.range(0) != 0;
+    clSaveTree tree(ProjectDisk());
+    fs::create_directories("save0/ghost/player");
+    fs::create_directories("save1/ghost/player");
+    std::string data = Payload(kPlayerRecord);
+    auto name = [](int i) { return "ghost/player/PPL-0-" + std::to_string(100000 + i) + ".gst"; };
+    for (int i = 0; i < kFiles; ++i) {
+        clFileSaveSystem f(name(i), "wb");
+        f.write(data.data(), 1, static_cast<unsigned>(data.size()));
+        f.close();
+        if (f.isError()) {
+            state.SkipWithError("save failed");
+            return;
+        }
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open("records.db", &db) != SQLITE_OK) {
+        state.SkipWithError("sqlite3_open failed");
+        return;
+    }
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                 "CREATE TABLE record (id INTEGER PRIMARY KEY, data BLOB);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* put = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO record (id, data) VALUES (?, ?)", -1, &put, nullptr);
+    for (int i = 0; i < kFiles; ++i) {
+        sqlite3_bind_int(put, 1, i);
+        sqlite3_bind_blob(put, 2, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+        sqlite3_step(put);
+        sqlite3_reset(put);
+    }
+    std::vector<double> ours, theirs;
+    using tdClock = std::chrono::steady_clock;
+    auto us = [](tdClock::time_point a, tdClock::time_point b) {
+        return std::chrono::duration<double, std::micro>(b - a).count();
+    };
+    int n = 0;
+    for (auto _ : state) {
+        const int i = n++ % kFiles;
+        if (i == 0) {
+            state.PauseTiming();
+            clFileSaveSystem::syncPending();
+            clFileSaveSystem::forgetCopies();
+            if (flushes) clFileSaveSystem::syncAll();
+            state.ResumeTiming();
+        }
+        data[0] = static_cast<char>(n);
+        const auto save = [&] {
+            const auto t0 = tdClock::now();
+            clFileSaveSystem f(name(i), "wb");
+            f.write(data.data(), 1, static_cast<unsigned>(data.size()));
+            f.close();
+            ours.push_back(us(t0, tdClock::now()));
+            clFileSaveSystem::syncPending();
+            return !f.isError();
+        };
+        const auto commit = [&] {
+            const auto t0 = tdClock::now();
+            sqlite3_bind_int(put, 1, i);
+            sqlite3_bind_blob(put, 2, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+            const bool committed = sqlite3_step(put) == SQLITE_DONE;
+            sqlite3_reset(put);
+            theirs.push_back(us(t0, tdClock::now()));
+            return committed;
+        };
+        // Each goes first every other time, so neither always follows the other's flush.
+        const bool ok = n % 2 ? save() && commit() : commit() && save();
+        if (!ok) {
+            state.SkipWithError("save or commit failed");
+            break;
+        }
+    }
+    sqlite3_finalize(put);
+    sqlite3_close(db);
+    if (ours.empty()) return;
+    std::sort(ours.begin(), ours.end());
+    std::sort(theirs.begin(), theirs.end());
+    const std::size_t p99 = std::min(ours.size() - 1, ours.size() * 99 / 100);
+    state.counters["save_median_us"] = ours[ours.size() / 2];
+    state.counters["save_p99_us"] = ours[p99];
+    state.counters["sqlite_median_us"] = theirs[theirs.size() / 2];
+    state.counters["sqlite_p99_us"] = theirs[p99];
+    state.counters["ratio"] = ours[ours.size() / 2] / theirs[theirs.size() / 2];
+}
+BENCHMARK(BM_PlayersSaveInTurnBesideSqliteWal)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 #endif
 
 void BM_DrainTwentyQueuedWrites(benchmark::State& state) {

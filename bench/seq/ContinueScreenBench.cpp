@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 
+#include "../BenchMain.h"
 #include "../graphics/BenchContext.h"
 #include "common/CSVObjectManager.h"
 #include "common/Config.h"
@@ -195,9 +196,5 @@ BENCHMARK(BM_ContinueScreenFrame)->Unit(benchmark::kMicrosecond)->MeasureProcess
 int main(int argc, char** argv) {
     // Before the first GL context: Mesa reads it when the driver loads.
     setenv("GALLIUM_NOOP", "1", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nsBench::RunBenchmarks(argc, argv);
 }

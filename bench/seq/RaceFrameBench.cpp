@@ -12,16 +12,22 @@
 #include "../graphics/BenchContext.h"
 #include "common/CSVObjectManager.h"
 #include "common/Config.h"
+#include "common/ScreenSize.h"
+#include "common/ShaderManager.h"
+#include "draw/DrawManager.h"
 #include "draw/QVTexture.h"
 #include "engine/ekSPlay.h"
 #include "game/Game.h"
+#include "graphics/FrameBufferObjectManager.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
+#include "race_draw/EffectManager.h"
 #include "race_draw/standin/StandinLog.h"
 #include "seq/SeqRaceSingle.h"
 #include "system/AppSystem.h"
+#include "system/ProgramEntry.h"
 #include "system/Application.h"
 
 namespace {
@@ -34,9 +40,21 @@ struct stRaceWorld {
         if (!nsMkdata::WriteAll(dir, error, {nsMkdata::kDefaultTrailWriter}) || chdir(dir) != 0) return;
         config.reset(new clConfig);
         config->USE_SYNC_CONTROL = false;
+        // The race scene takes its targets from the render-target table, sized
+        // as the program's start-up sizes them.
+        SCREEN_REAL_W = config->VIDEO_XSIZE, SCREEN_REAL_H = config->VIDEO_YSIZE;
+        SCREEN_W = config->MAIN_XSIZE, SCREEN_H = config->MAIN_YSIZE;
+        SCREEN_RENDER_W = config->RENDER_3D_XSIZE, SCREEN_RENDER_H = config->RENDER_3D_YSIZE;
+        ApplyFrameBufferObjectOverrides(SCREEN_W, SCREEN_H, SCREEN_RENDER_W, SCREEN_RENDER_H,
+                                        config->USE_RENDER_STENCIL, config->FSAA);
         rs.reset(new clRenderState);
         ms.reset(new clMatrixStack);
         qvCreateTextureControler();
+        // The race scene's effect hub steps its pools here: it needs what the cabinet sets up.
+        dm.reset(new clDrawManager);
+        targets.reset(new clFrameBufferObjectManager);
+        shaders.reset(new clShaderManager);
+        nsEffectHooks::Install();
         csv.reset(new clCSVObjectManager(16u));
         game.reset(new clGame);
         clAppSystem::create();
@@ -49,6 +67,9 @@ struct stRaceWorld {
     std::unique_ptr<clConfig> config;
     std::unique_ptr<clRenderState> rs;
     std::unique_ptr<clMatrixStack> ms;
+    std::unique_ptr<clDrawManager> dm;
+    std::unique_ptr<clFrameBufferObjectManager> targets;
+    std::unique_ptr<clShaderManager> shaders;
     std::unique_ptr<clCSVObjectManager> csv;
     std::unique_ptr<clGame> game;
     std::unique_ptr<clApplication> app;
@@ -56,8 +77,10 @@ struct stRaceWorld {
 
 stRaceWorld* World() {
     if (!clBenchContext::Get().ok()) return nullptr;
-    static stRaceWorld s_world;
-    return s_world.ok ? &s_world : nullptr;
+    // Lives until the process ends: its fibers' models sit in function-static
+    // pools that the exit would destroy first.
+    static stRaceWorld* s_world = new stRaceWorld;
+    return s_world->ok ? s_world : nullptr;
 }
 
 void BM_RaceFiberFrame(benchmark::State& state) {

@@ -11,6 +11,7 @@
 // run command's sound set-up, for example
 //   bash -c 'source ../tools/scripts/sound.sh; rg_sound_setup /tmp/s;
 //            ./bench/seq/bench_seq_StartToAttractBench; rg_sound_teardown'
+// or under ./test.sh (its PulseAudio), where it makes a device of its own.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -28,6 +29,7 @@
 #include "drivesim/DriveSim.h"
 #include "jvssim/JvsBoardSim.h"
 #include "mkdata/Mkdata.h"
+#include "support/GameSound.h"
 
 #include <boost/filesystem.hpp>
 
@@ -103,6 +105,15 @@ void BM_StartToFirstAttractScreen(benchmark::State& state) {
     const fs::path plugin = fs::path(program).parent_path().parent_path() / "pcmdrv/libpcmdrv.so";
     boost::system::error_code copyError;
     fs::copy_file(plugin, dir / "pcmdrv.dll", fs::copy_option::overwrite_if_exists, copyError);
+    // Without a device set up, a capture sink of the test sound server.
+    nsTest::clGameSound sound;
+    if (!std::getenv("ALSA_CONFIG_PATH")) {
+        const std::string why = sound.setUp(dir.string());
+        if (!why.empty()) {
+            state.SkipWithError(("no sound device: " + why).c_str());
+            return;
+        }
+    }
     nsTest::clPrivateXServer server("1360x768x24");
     if (!server.ok()) {
         state.SkipWithError("no Xvfb");
@@ -145,7 +156,9 @@ void BM_StartToFirstAttractScreen(benchmark::State& state) {
         const double boot = Stamp(log, "start clSeqBootThread");
         const double notice = Stamp(log, "start clSeqNoticeThread");
         if (notice < 0) {
-            state.SkipWithError("the notice never started");
+            std::string last = log.substr(0, log.size() - (!log.empty() && log.back() == '\n'));
+            last = last.substr(last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1);
+            state.SkipWithError(("the notice never started; the program's last line: " + last).c_str());
             break;
         }
         state.SetIterationTime(notice);

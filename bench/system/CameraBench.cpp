@@ -2,13 +2,12 @@
 // frame, and the frame loop's camera step (capture and upload, draw and the
 // first read-back half, the second half) over the generated camera, under
 // whatever X display is set.
-#include <GL/glx.h>
-#include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "../graphics/BenchContext.h"
 #include "camsim/CamSim.h"
 #include "common/Config.h"
 #include "graphics/RenderState.h"
@@ -29,38 +28,11 @@ void BM_YuyvToRgbFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_YuyvToRgbFrame);
 
-// A hidden GLX window's context on the current display.
-struct stContext {
-    Display* dpy = XOpenDisplay(nullptr);
-    Window win = 0;
-    GLXContext ctx = nullptr;
-    stContext() {
-        if (!dpy) return;
-        int attr[] = {GLX_RGBA, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8, GLX_DOUBLEBUFFER, GLX_DEPTH_SIZE, 16, None};
-        XVisualInfo* vi = glXChooseVisual(dpy, DefaultScreen(dpy), attr);
-        if (!vi) return;
-        XSetWindowAttributes wa{};
-        Window root = RootWindow(dpy, vi->screen);
-        wa.colormap = XCreateColormap(dpy, root, vi->visual, AllocNone);
-        win = XCreateWindow(dpy, root, 0, 0, 64, 64, 0, vi->depth, InputOutput, vi->visual, CWColormap, &wa);
-        ctx = glXCreateContext(dpy, vi, nullptr, True);
-        XFree(vi);
-        if (ctx) glXMakeCurrent(dpy, win, ctx);
-    }
-    ~stContext() {
-        if (!dpy) return;
-        glXMakeCurrent(dpy, None, nullptr);
-        if (ctx) glXDestroyContext(dpy, ctx);
-        if (win) XDestroyWindow(dpy, win);
-        XCloseDisplay(dpy);
-    }
-};
-
 // One iteration is one camera picture: the three frames of the cycle.
 void BM_CameraFrameCycle(benchmark::State& state) {
-    stContext gl;
-    if (!gl.ctx) {
-        state.SkipWithError("no X display");
+    const clBenchContext& gl = clBenchContext::Get();
+    if (!gl.ok()) {
+        state.SkipWithError(gl.why());
         return;
     }
     clConfig config;

@@ -3,6 +3,7 @@
 #include "audio/SNDAccess.h"
 #include "audio/SNDApi.h"
 #include "audio/SNDCallLog.h"
+#include "common/Vector.h"
 
 namespace nsAudio {
 
@@ -57,12 +58,34 @@ void SNDListenerResetParam() {
     if (clAudioControl* c = SNDControl()) c->resetListener();
 }
 
+void SNDListenerSetPos(const clVector3f& p) { SNDListenerSetPos(p.x, p.y, p.z); }
+void SNDListenerSetVel(const clVector3f& v) { SNDListenerSetVel(v.x, v.y, v.z); }
+void SNDListenerSetOri(const clVector3f& f, const clVector3f& u) {
+    SNDListenerSetOri(f.x, f.y, f.z, u.x, u.y, u.z);
+}
+
 void SNDEngineSetPos(int slot, float x, float y, float z) {
     nsSNDCallLog::Record("SNDEngineSetPos", slot, x, y, z);
     if (!SNDControl()) return;
     clAudioManage::setEnginePosition(slot, x, y, z);
     if (slot == 0)
         for (int i = 0; i < LOOP_NUM; ++i) clAudioManage::setLoopPosition(i, x, y, z);
+}
+void SNDEngineSetPos(int slot, const clVector3f& p) { SNDEngineSetPos(slot, p.x, p.y, p.z); }
+void SNDEngineSetVel(int slot, float x, float y, float z) {
+    nsSNDCallLog::Record("SNDEngineSetVel", slot, x, y, z);
+    if (SNDControl()) clAudioManage::setEngineVelocity(slot, x, y, z);
+}
+void SNDEngineSetVel(int slot, const clVector3f& v) { SNDEngineSetVel(slot, v.x, v.y, v.z); }
+bool SNDEngineGetAccelState(int slot) {
+    nsSNDCallLog::Record("SNDEngineGetAccelState", slot);
+    clAudio* a = SNDAudio();
+    return a && a->getAccelState(slot);
+}
+bool SNDGetAccelState(int slot) {
+    nsSNDCallLog::Record("SNDGetAccelState", slot);
+    clAudio* a = SNDAudio();
+    return a && a->getAccelState(slot);
 }
 
 void SNDLoopPlay(emCarSoundType t) {
@@ -90,6 +113,22 @@ void SNDLoopSetPos(emCarSoundType t, float x, float y, float z) {
     nsSNDCallLog::Record("SNDLoopSetPos", t, x, y, z);
     if (SNDControl()) clAudioManage::setLoopPosition(int(t), x, y, z);
 }
+void SNDLoopSetPos(emCarSoundType t, const clVector3f& p) { SNDLoopSetPos(t, p.x, p.y, p.z); }
+void SNDLoopSetVel(emCarSoundType t, float x, float y, float z) {
+    nsSNDCallLog::Record("SNDLoopSetVel", t, x, y, z);
+    if (SNDControl()) clAudioManage::setLoopVelocity(int(t), x, y, z);
+}
+void SNDLoopSetVel(emCarSoundType t, const clVector3f& v) { SNDLoopSetVel(t, v.x, v.y, v.z); }
+void SNDLoopSetVolPer(float v) {
+    nsSNDCallLog::Record("SNDLoopSetVolPer", v);
+    if (SNDControl())
+        for (int i = 0; i < CAR_SOUND_NITRO1; ++i) clAudioManage::setLoopVolPer(i, v);
+}
+void SNDLoopSetDefaultVolPer() {
+    nsSNDCallLog::Record("SNDLoopSetDefaultVolPer");
+    if (SNDControl())
+        for (int i = 0; i < CAR_SOUND_NITRO1; ++i) clAudioManage::setLoopVolPer(i, 1.0f);
+}
 
 int SNDOneshotPlay(emOneshotType id) {
     nsSNDCallLog::Record("SNDOneshotPlay", id);
@@ -100,6 +139,14 @@ int SNDOneshotPlay(emOneshotType id) {
 void SNDOneshotSetPos(emOneshotType id, float x, float y, float z) {
     nsSNDCallLog::Record("SNDOneshotSetPos", id, x, y, z);
     if (SNDControl()) clAudioManage::setOneshotPosition(int(id), x, y, z);
+}
+void SNDOneshotSetFrequency(emOneshotType id, int hz) {
+    nsSNDCallLog::Record("SNDOneshotSetFrequency", id, hz);
+    if (SNDControl()) clAudioManage::setOneshotFrequency(int(id), hz);
+}
+void SNDOneshotSetVolPer(emOneshotType id, float v) {
+    nsSNDCallLog::Record("SNDOneshotSetVolPer", id, v);
+    if (SNDControl()) clAudioManage::setOneshotVolPer(int(id), v);
 }
 
 void SNDOtherInitialize() {
@@ -137,6 +184,7 @@ void SNDOtherSetPos(emOtherType s, float x, float y, float z) {
     nsSNDCallLog::Record("SNDOtherSetPos", s, x, y, z);
     if (SNDControl()) clAudioManage::setOtherPosition(int(s), x, y, z);
 }
+void SNDOtherSetPos(emOtherType s, const clVector3f& p) { SNDOtherSetPos(s, p.x, p.y, p.z); }
 
 void SNDEnvReverbSwitch(bool on) {
     nsSNDCallLog::Record("SNDEnvReverbSwitch", on);

@@ -4,6 +4,8 @@
 // without starting sound. Main thread or the running sequence fiber only.
 #pragma once
 
+class clVector3f;
+
 namespace nsAudio {
 
 // Fixed underlying types: a caller's out-of-range value is refused, never undefined.
@@ -71,6 +73,9 @@ void SNDListenerSetPos(float x, float y, float z);
 void SNDListenerSetVel(float x, float y, float z);
 void SNDListenerSetOri(float fx, float fy, float fz, float ux, float uy, float uz);
 void SNDListenerResetParam();
+void SNDListenerSetPos(const clVector3f& p);
+void SNDListenerSetVel(const clVector3f& v);
+void SNDListenerSetOri(const clVector3f& front, const clVector3f& up);
 
 // ---- engine slots 0..7 ----
 void SNDEngineInitialize(int slot, int car, int arg);
@@ -84,6 +89,13 @@ void SNDEngineAccelOff(int slot);
 void SNDEngineShiftUp(int slot);
 void SNDEngineShiftDown(int slot);
 void SNDEngineSetPos(int slot, float x, float y, float z);
+void SNDEngineSetPos(int slot, const clVector3f& p);
+// The slot's velocity in world units per frame: its layers' Doppler shift.
+void SNDEngineSetVel(int slot, float x, float y, float z);
+void SNDEngineSetVel(int slot, const clVector3f& v);
+// Always true: the layer keeps no accelerator state to report.
+bool SNDEngineGetAccelState(int slot);
+bool SNDGetAccelState(int slot);
 // The reverb switch of engine slot 0 and then of the loops.
 void SNDEnvReverbSwitch(bool on);
 
@@ -96,6 +108,12 @@ bool SNDLoopIsPlaying(emCarSoundType type);
 void SNDLoopSetFrequency(emCarSoundType type, int hz);
 void SNDLoopSetVolPer(emCarSoundType type, float vol);
 void SNDLoopSetPos(emCarSoundType type, float x, float y, float z);
+void SNDLoopSetPos(emCarSoundType type, const clVector3f& p);
+void SNDLoopSetVel(emCarSoundType type, float x, float y, float z);
+void SNDLoopSetVel(emCarSoundType type, const clVector3f& v);
+// The car's own loops 0..8 only; the nitro and road loops keep theirs.
+void SNDLoopSetVolPer(float vol);
+void SNDLoopSetDefaultVolPer();
 #define SND_LOOP_DECL(Name)       \
     void SNDPlay##Name();         \
     void SNDStop##Name();         \
@@ -135,6 +153,9 @@ int SNDOneshotPlay(emOneshotType id, float vol, int freq);
 void SNDOneshotStop(emOneshotType id);
 bool SNDOneshotIsPlaying(emOneshotType id);
 void SNDOneshotSetPos(emOneshotType id, float x, float y, float z);
+// Kept for queries only; a one-shot plays at the volume and rate its play call gives.
+void SNDOneshotSetFrequency(emOneshotType id, int hz);
+void SNDOneshotSetVolPer(emOneshotType id, float vol);
 
 // ---- other slots 0..7 ----
 void SNDOtherInitialize();
@@ -145,6 +166,7 @@ bool SNDOtherIsPlaying(emOtherType slot);
 void SNDOtherSetVolPer(emOtherType slot, float vol);
 void SNDOtherSetFrequency(emOtherType slot, int hz);
 void SNDOtherSetPos(emOtherType slot, float x, float y, float z);
+void SNDOtherSetPos(emOtherType slot, const clVector3f& p);
 
 // ---- music stream ----
 void SNDStreamPlay(emBgmType bgm, emSndCtrlType ctrl);

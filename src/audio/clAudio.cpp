@@ -230,4 +230,10 @@ std::string GetErrorLog(int code, bool bEmptyOk) {
     return "unkown error";
 }
 
+int clAudio::getTotalPlayNum() const { return audioControl ? audioControl->getTotalPlayNum() : 0; }
+
+void clAudio::setLoopDefaultFreq() {
+    for (int i = 0; i < CAR_SOUND_NITRO1; ++i) clAudioManage::setLoopFrequency(i, 22050);
+}
+
 }  // namespace nsAudio

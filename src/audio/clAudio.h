@@ -36,6 +36,11 @@ public:
     void loadVolumeCSVData();
     bool isPlayCoinZeroVolume() const { return m_bSeZero || m_nMasterIndex == 0; }
     void stopAll();
+    int getTotalPlayNum() const;
+    // The frequency value of loops 0..8 back to 22050.
+    void setLoopDefaultFreq();
+    // The accelerator state is not tracked: always true.
+    bool getAccelState(int) const { return true; }
     static bool InitVOSound2(InitType type, const char* path);
     int getOutputDecibel(int i) const { return i >= 0 && i < 16 ? m_nOutputDb[i] : 0; }
 

@@ -7,17 +7,26 @@
 
 namespace nsAudio {
 
+int clAudioControl::TotalPlayMax = 0;
+
 namespace {
+const char* const kOneshotBankPath = "data/sound/jp/sample/3d/SE_ONESHOT.vbk";
+const char* const kLoopBankPath = "data/sound/jp/sample/LOOP.vbk";
+const char* const kLoopRevBankPath = "data/sound/jp/sample/LOOP_REV.vbk";
+const char* const kOtherBankPath = "data/sound/jp/sample/OTHER.vbk";
+// The bank ids the tone count reads, with their tone counts.
+constexpr struct {
+    voSINT32 bank, tones;
+} kCountedBanks[] = {{1, ONESHOT_TABLE_NUM}, {15, LOOP_NUM}, {2, 35}};
 const voVECTOR3 kZero = {0, 0, 0};
 voVECTOR3 V(const float* p) { return {p[0], p[1], p[2]}; }
 bool Playing(voUINT32 id) { return id != 0 && voSound2VoiceIsPlaying(id); }
 }  // namespace
 
 clAudioControl::clAudioControl() {
-    m_oneshotBank.LoadBank("data/sound/jp/sample/3d/SE_ONESHOT.vbk");
-    m_loopBank.LoadBank("data/sound/jp/sample/LOOP.vbk");
-    m_loopRevBank.LoadBank("data/sound/jp/sample/LOOP_REV.vbk");
-    m_otherBank.LoadBank("data/sound/jp/sample/OTHER.vbk");
+    OneshotSndLoad();
+    LoopSndLoadForGDI();
+    OtherSndLoadForGDI();
     for (auto& w : clAudioDataManage::ms_workLoop) w = {0, 0, 0};
     for (auto& w : clAudioDataManage::ms_workOther) w = {0, 0, 0};
     for (auto& w : clAudioDataManage::ms_workOneshot) w = {0};
@@ -29,10 +38,40 @@ clAudioControl::clAudioControl() {
 
 clAudioControl::~clAudioControl() {
     for (int s = 0; s < ENGINE_SLOT_NUM; ++s) EngSndStop(s);
-    m_oneshotBank.FreeBank();
+    OneshotSndEnd();
+    LoopSndEndForGDI();
+    OtherSndEndForGDI();
+}
+
+void clAudioControl::LoopSndLoadForGDI() {
+    m_loopBank.LoadBank(kLoopBankPath);
+    m_loopRevBank.LoadBank(kLoopRevBankPath);
+}
+void clAudioControl::LoopSndEndForGDI() {
     m_loopBank.FreeBank();
     m_loopRevBank.FreeBank();
-    m_otherBank.FreeBank();
+}
+void clAudioControl::OtherSndLoadForGDI() { m_otherBank.LoadBank(kOtherBankPath); }
+void clAudioControl::OtherSndEndForGDI() { m_otherBank.FreeBank(); }
+void clAudioControl::OneshotSndLoad() { m_oneshotBank.LoadBank(kOneshotBankPath); }
+void clAudioControl::OneshotSndEnd() { m_oneshotBank.FreeBank(); }
+
+void clAudioControl::Update3DParam(voUINT32 id, const float* pos) {
+    const float rest[3] = {0, 0, 0};
+    Update3DParam(id, pos, rest);
+}
+void clAudioControl::Update3DParam(voUINT32 id, const float* pos, const float* vel) {
+    const voVECTOR3 p = V(pos), v = V(vel);
+    voSound2_3DUpdate(id, &m_sListener, &p, &v, 0);
+}
+
+int clAudioControl::getTotalPlayNum() const {
+    int n = 0;
+    for (const auto& b : kCountedBanks)
+        for (voSINT32 t = 0; t < b.tones; ++t)
+            if (voSound2ToneIsPlaying(b.bank, t)) ++n;
+    if (n > TotalPlayMax) TotalPlayMax = n;
+    return n;
 }
 
 voSINT32 clAudioControl::PitchCents(int baseRate, int offset) {
@@ -89,8 +128,7 @@ void clAudioControl::LoopReverbOn(bool on) {
 void clAudioControl::Push(stAudioWork& w, const stAudioSlot& s) {
     voSound2SetVolume(w.nReqID, s.fVolPer * w.fVolume);
     voSound2SetPitch(w.nReqID, PitchCents(w.nBaseRate, s.nValue));
-    const voVECTOR3 p = V(s.fPos);
-    voSound2_3DUpdate(w.nReqID, &m_sListener, &p, &kZero, 0);
+    Update3DParam(w.nReqID, s.fPos, s.fVel);
 }
 
 // ---- one-shots ----
@@ -99,8 +137,8 @@ voUINT32 clAudioControl::OneshotSndReq(int id) {
     if (!w) return 0;
     voUINT32 req = 0;
     if (oneshot_se_table[size_t(id)].n3D) {
-        const voVECTOR3 p = V(ms_Oneshot[id].fPos);
-        if (voSound2_3DKeyOnHandle(m_oneshotBank.GetHandle(), id, &m_sListener, &p, &kZero, 0, &req) != VOD_SOUND2_OK)
+        const voVECTOR3 p = V(ms_Oneshot[id].fPos), v = V(ms_Oneshot[id].fVel);
+        if (voSound2_3DKeyOnHandle(m_oneshotBank.GetHandle(), id, &m_sListener, &p, &v, 0, &req) != VOD_SOUND2_OK)
             req = 0;
     } else if (voSound2KeyOnHandle(m_oneshotBank.GetHandle(), id, &req) != VOD_SOUND2_OK) {
         req = 0;
@@ -115,8 +153,8 @@ voUINT32 clAudioControl::OneshotSndReq(int id, float volume, int hz) {
     voUINT32 req = 0;
     voSINT32 r;
     if (oneshot_se_table[size_t(id)].n3D) {
-        const voVECTOR3 p = V(ms_Oneshot[id].fPos);
-        r = voSound2_3DKeySetOnHandle(m_oneshotBank.GetHandle(), id, volume, cents, &m_sListener, &p, &kZero, 0, &req);
+        const voVECTOR3 p = V(ms_Oneshot[id].fPos), v = V(ms_Oneshot[id].fVel);
+        r = voSound2_3DKeySetOnHandle(m_oneshotBank.GetHandle(), id, volume, cents, &m_sListener, &p, &v, 0, &req);
     } else {
         r = voSound2KeySetOnHandle(m_oneshotBank.GetHandle(), id, volume, 0, cents, &req);
     }
@@ -134,6 +172,11 @@ bool clAudioControl::OneshotSndStatus(int id) const {
     const stAudioOneshotWork* w = clAudioDataManage::GetOneshotDescPtr(id);
     return w && Playing(w->nReqID);
 }
+void clAudioControl::OneshotSndCtrl(int id) {
+    const stAudioOneshotWork* w = clAudioDataManage::GetOneshotDescPtr(id);
+    if (!w || !oneshot_se_table[size_t(id)].n3D || !Playing(w->nReqID)) return;
+    Update3DParam(w->nReqID, ms_Oneshot[id].fPos, ms_Oneshot[id].fVel);
+}
 
 // ---- other slots ----
 void clAudioControl::OtherSndLoad(int slot, int row) {
@@ -148,9 +191,9 @@ void clAudioControl::OtherSndStart(int slot) {
     stAudioWork* w = clAudioDataManage::GetOtherDescPtr(slot);
     if (!w) return;
     if (Playing(w->nReqID)) voSound2KeyOff(w->nReqID);
-    const voVECTOR3 p = V(ms_Other[slot].fPos);
+    const voVECTOR3 p = V(ms_Other[slot].fPos), v = V(ms_Other[slot].fVel);
     voUINT32 id = 0;
-    voSound2_3DKeySetOnHandle(m_otherBank.GetHandle(), 0, 0.0f, 0, &m_sListener, &p, &kZero, 0, &id);
+    voSound2_3DKeySetOnHandle(m_otherBank.GetHandle(), 0, 0.0f, 0, &m_sListener, &p, &v, 0, &id);
     w->nReqID = id;
 }
 void clAudioControl::OtherSndEnd(int slot) {
@@ -160,6 +203,13 @@ void clAudioControl::OtherSndEnd(int slot) {
 bool clAudioControl::OtherSndStatus(int slot) const {
     const stAudioWork* w = clAudioDataManage::GetOtherDescPtr(slot);
     return w && Playing(w->nReqID);
+}
+void clAudioControl::OtherSndCtrl(int slot, int offset) {
+    stAudioWork* w = clAudioDataManage::GetOtherDescPtr(slot);
+    if (!w || !Playing(w->nReqID)) return;
+    stAudioSlot s = ms_Other[slot];
+    s.nValue = offset;
+    Push(*w, s);
 }
 
 // ---- per frame ----
@@ -180,13 +230,7 @@ void clAudioControl::update() {
         stAudioWork& w = clAudioDataManage::ms_workOther[i];
         if (Playing(w.nReqID)) Push(w, ms_Other[i]);
     }
-    for (int i = 0; i < ONESHOT_TABLE_NUM; ++i) {
-        const voUINT32 id = clAudioDataManage::ms_workOneshot[i].nReqID;
-        if (oneshot_se_table[size_t(i)].n3D && Playing(id)) {
-            const voVECTOR3 p = V(ms_Oneshot[i].fPos);
-            voSound2_3DUpdate(id, &m_sListener, &p, &kZero, 0);
-        }
-    }
+    for (int i = 0; i < ONESHOT_TABLE_NUM; ++i) OneshotSndCtrl(i);
 }
 
 }  // namespace nsAudio

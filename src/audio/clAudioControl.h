@@ -20,17 +20,27 @@ public:
     bool LoopSndStatus(int index) const;
     void LoopSndCtrl(int index, int offset);
     void LoopReverbOn(bool on);
+    // The loop and loop-reverb banks loaded again, and freed.
+    void LoopSndLoadForGDI();
+    void LoopSndEndForGDI();
 
     voUINT32 OneshotSndReq(int id);
     voUINT32 OneshotSndReq(int id, float volume, int hz);
     voSINT32 OneshotSndStop(int id);
     bool OneshotSndStatus(int id) const;
+    // The 3D update of one playing 3D one-shot from its record.
+    void OneshotSndCtrl(int id);
+    void OneshotSndLoad();
+    void OneshotSndEnd();
 
     void OtherSndLoad(int slot, int row);
     void OtherSndStart(int slot);
     void OtherSndEnd(int slot);
     void OtherSndStop(int slot) { OtherSndEnd(slot); }
     bool OtherSndStatus(int slot) const;
+    void OtherSndCtrl(int slot, int offset);
+    void OtherSndLoadForGDI();
+    void OtherSndEndForGDI();
 
     // Engine slots 0..7 (one bank pair shared by all slots).
     void EngSndLoad(int slot, int type);
@@ -50,6 +60,13 @@ public:
 
     void update();
     void ListenerCtrl();
+    // One voice placed in 3D: at rest, or moving (units per frame) for the Doppler shift.
+    void Update3DParam(voUINT32 id, const float* pos);
+    void Update3DParam(voUINT32 id, const float* pos, const float* vel);
+    // Tones playing now in the one-shot, loop and environment banks; the
+    // largest count seen is kept in TotalPlayMax.
+    int getTotalPlayNum() const;
+    static int TotalPlayMax;
     bool IsReverb() const { return m_bReverb; }
     const VOS_SOUND2_3D_LISTENER& Listener() const { return m_sListener; }
 

@@ -40,8 +40,24 @@ const char* const engine_bank_table[ENGINE_TYPE_NUM][2] = {
     {"data/sound/jp/sample/ENGINE_05.vbk", "data/sound/jp/sample/ENGINE_05_REV.vbk"},
 };
 const stEngineSound ENGINE_SOUND_LIST[9] = {{0, 0}, {1, 1}, {2, 5}, {3, 5}, {4, 4}, {5, 3}, {6, 2}, {7, 5}, {8, 4}};
-// Every row of the wave table has the base rate 22050; only the rate is read.
-constexpr int kWaveBaseRate = 22050;
+const stEngineWave wave_eng_table[ENGINE_WAVE_NUM] = {
+    {0x100001, 22050, "v10_e11.wav"}, {0x100001, 22050, "v10_e12.wav"}, {0x100001, 22050, "v10_e13.wav"},
+    {0x100001, 22050, "v10_e14.wav"}, {0x100001, 22050, "v10_m11.wav"}, {0x100001, 22050, "v10_m12.wav"},
+    {0x100001, 22050, "v10_m13.wav"}, {0x100001, 22050, "v10_m14.wav"}, {0x100001, 22050, "v8_e11.wav"},
+    {0x100001, 22050, "v8_e12.wav"}, {0x100001, 22050, "v8_e13.wav"}, {0x100001, 22050, "v8_e14.wav"},
+    {0x100001, 22050, "v8_m11.wav"}, {0x100001, 22050, "v8_m12.wav"}, {0x100001, 22050, "v8_m13.wav"},
+    {0x100001, 22050, "v8_m14.wav"}, {0x100001, 22050, "v6_e11.wav"}, {0x100001, 22050, "v6_e12.wav"},
+    {0x100001, 22050, "v6_e13.wav"}, {0x100001, 22050, "v6_e14.wav"}, {0x100001, 22050, "v6_m11.wav"},
+    {0x100001, 22050, "v6_m12.wav"}, {0x100001, 22050, "v6_m13.wav"}, {0x100001, 22050, "v6_m14.wav"},
+    {0x100001, 22050, "s6_e11.wav"}, {0x100001, 22050, "s6_e12.wav"}, {0x100001, 22050, "s6_e13.wav"},
+    {0x100001, 22050, "s6_e14.wav"}, {0x100001, 22050, "s6_m11.wav"}, {0x100001, 22050, "s6_m12.wav"},
+    {0x100001, 22050, "s6_m13.wav"}, {0x100001, 22050, "s6_m14.wav"}, {0x100001, 22050, "s4_e11.wav"},
+    {0x100001, 22050, "s4_e12.wav"}, {0x100001, 22050, "s4_e13.wav"}, {0x100001, 22050, "s4_e14.wav"},
+    {0x100001, 22050, "s4_m11.wav"}, {0x100001, 22050, "s4_m12.wav"}, {0x100001, 22050, "s4_m13.wav"},
+    {0x100001, 22050, "s4_m14.wav"}, {0x100001, 22050, "rt_e11.wav"}, {0x100001, 22050, "rt_e12.wav"},
+    {0x100001, 22050, "rt_e13.wav"}, {0x100001, 22050, "rt_e14.wav"}, {0x100001, 22050, "rt_m11.wav"},
+    {0x100001, 22050, "rt_m12.wav"}, {0x100001, 22050, "rt_m13.wav"}, {0x100001, 22050, "rt_m14.wav"},
+};
 
 int getEngineType(int carId) {
     for (const auto& e : ENGINE_SOUND_LIST)
@@ -96,12 +112,12 @@ void clAudioControl::EngSndLoad(int slot, int type) {
     m_engineRevBank.LoadBank(engine_bank_table[type][1]);
     m_bReverb = false;
     engine_player& p = clAudioDataManage::ms_workPlayer[slot];
-    const int16_t* t = engine_type_table[type];
-    p.engineRows = engine_table_rows[t[0]];
-    p.mufflerRows = muffler_table[t[1]];
+    const int16_t* t = clAudioDataManage::GetTypeDescPtr(type);
+    p.engineRows = clAudioDataManage::GetEngineDescPtr(t[0]);
+    p.mufflerRows = clAudioDataManage::GetMufflerDescPtr(t[1]);
     for (int k = 0; k < 8; ++k) {
         if (t[2 + k] != -1) {
-            p.baseRate[k] = kWaveBaseRate;
+            p.baseRate[k] = clAudioDataManage::GetWaveDescPtr(t[2 + k])->nBaseRate;
             p.toneNo[k] = k;
         }
     }
@@ -157,9 +173,8 @@ void clAudioControl::EngSndCtrl(int slot, int rpm) {
         m_nEngineCache[12 + k] = int(v);
         send(p.reqID[4 + k], v, f, p.baseRate[4 + k]);
     }
-    const voVECTOR3 pos = {ms_Engine[slot].fPos[0], ms_Engine[slot].fPos[1], ms_Engine[slot].fPos[2]};
     for (voUINT32 id : p.reqID)
-        if (id != 0) voSound2_3DUpdate(id, &m_sListener, &pos, &kZero, 0);
+        if (id != 0) Update3DParam(id, ms_Engine[slot].fPos, ms_Engine[slot].fVel);
 }
 
 void clAudioControl::EngSndStop(int slot) {

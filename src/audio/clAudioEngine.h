@@ -26,6 +26,15 @@ struct engine_player {
 };
 
 constexpr int ENGINE_TYPE_NUM = 6;
+constexpr int ENGINE_WAVE_NUM = 8 * ENGINE_TYPE_NUM;
+// A layer's wave: rows 8t..8t+3 the engine layers of type t, 8t+4..8t+7 its
+// muffler layers; only the base rate is read.
+struct stEngineWave {
+    int nFormat;
+    int nBaseRate;
+    const char* pWave;
+};
+extern const stEngineWave wave_eng_table[ENGINE_WAVE_NUM];
 extern const int16_t engine_type_table[ENGINE_TYPE_NUM][10];
 extern const engine_table engine_table_rows[ENGINE_TYPE_NUM][4];
 extern const engine_table muffler_table[ENGINE_TYPE_NUM][4];

@@ -63,6 +63,13 @@ int SetPos(stAudioSlot* a, int n, int i, float x, float y, float z) {
     a[i].fPos[2] = z;
     return 1;
 }
+int SetVel(stAudioSlot* a, int n, int i, float x, float y, float z) {
+    if (!In(i, n)) return 0;
+    a[i].fVel[0] = x;
+    a[i].fVel[1] = y;
+    a[i].fVel[2] = z;
+    return 1;
+}
 }  // namespace
 
 int clAudioManage::setEngineVolPer(int slot, float x) {
@@ -83,6 +90,9 @@ int clAudioManage::setEngineRpm(int slot, int rpm) {
 int clAudioManage::setEnginePosition(int slot, float x, float y, float z) {
     return SetPos(ms_Engine, ENGINE_SLOT_NUM, slot, x, y, z);
 }
+int clAudioManage::setEngineVelocity(int slot, float x, float y, float z) {
+    return SetVel(ms_Engine, ENGINE_SLOT_NUM, slot, x, y, z);
+}
 float clAudioManage::getEngineVolPer(int slot) { return In(slot, ENGINE_SLOT_NUM) ? ms_Engine[slot].fVolPer : 0; }
 int clAudioManage::getEngineRpm(int slot) { return In(slot, ENGINE_SLOT_NUM) ? ms_Engine[slot].nValue : 0; }
 
@@ -97,6 +107,7 @@ int clAudioManage::setLoopFrequency(int i, int hz) {
     return 1;
 }
 int clAudioManage::setLoopPosition(int i, float x, float y, float z) { return SetPos(ms_Loop, LOOP_NUM, i, x, y, z); }
+int clAudioManage::setLoopVelocity(int i, float x, float y, float z) { return SetVel(ms_Loop, LOOP_NUM, i, x, y, z); }
 float clAudioManage::getLoopVolPer(int i) { return In(i, LOOP_NUM) ? ms_Loop[i].fVolPer : 0; }
 int clAudioManage::getLoopFrequency(int i) { return In(i, LOOP_NUM) ? ms_Loop[i].nValue : 0; }
 
@@ -113,6 +124,9 @@ int clAudioManage::setOtherFrequency(int s, int hz) {
 int clAudioManage::setOtherPosition(int s, float x, float y, float z) {
     return SetPos(ms_Other, OTHER_SLOT_NUM, s, x, y, z);
 }
+int clAudioManage::setOtherVelocity(int s, float x, float y, float z) {
+    return SetVel(ms_Other, OTHER_SLOT_NUM, s, x, y, z);
+}
 
 int clAudioManage::setOneshotVolPer(int id, float x) {
     if (!In(id, ONESHOT_TABLE_NUM) || !(x >= 0)) return 0;
@@ -126,6 +140,9 @@ int clAudioManage::setOneshotFrequency(int id, int hz) {
 }
 int clAudioManage::setOneshotPosition(int id, float x, float y, float z) {
     return SetPos(ms_Oneshot, ONESHOT_TABLE_NUM, id, x, y, z);
+}
+int clAudioManage::setOneshotVelocity(int id, float x, float y, float z) {
+    return SetVel(ms_Oneshot, ONESHOT_TABLE_NUM, id, x, y, z);
 }
 float clAudioManage::getOneshotVolPer(int id) { return In(id, ONESHOT_TABLE_NUM) ? ms_Oneshot[id].fVolPer : 0; }
 int clAudioManage::getOneshotFrequency(int id) { return In(id, ONESHOT_TABLE_NUM) ? ms_Oneshot[id].nValue : 0; }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "audio/clAudioEngine.h"
+#include "common/Vector.h"
 #include "sound/VoSound2Types.h"
 
 namespace nsAudio {
@@ -45,6 +46,7 @@ public:
     static int setEngineVolPer(float x);
     static int setEngineRpm(int slot, int rpm);
     static int setEnginePosition(int slot, float x, float y, float z);
+    static int setEngineVelocity(int slot, float x, float y, float z);
     static float getEngineVolPer(int slot);
     static int getEngineRpm(int slot);
     static int limitRpm(int rpm) { return rpm < 0 ? 0 : rpm > 9000 ? 9000 : rpm; }
@@ -52,22 +54,30 @@ public:
     static int setLoopVolPer(int i, float x);
     static int setLoopFrequency(int i, int hz);
     static int setLoopPosition(int i, float x, float y, float z);
+    static int setLoopVelocity(int i, float x, float y, float z);
     static float getLoopVolPer(int i);
     static int getLoopFrequency(int i);
 
     static int setOtherVolPer(int slot, float x);
     static int setOtherFrequency(int slot, int hz);
     static int setOtherPosition(int slot, float x, float y, float z);
+    static int setOtherVelocity(int slot, float x, float y, float z);
 
     static int setOneshotVolPer(int id, float x);
     static int setOneshotFrequency(int id, int hz);
     static int setOneshotPosition(int id, float x, float y, float z);
+    static int setOneshotVelocity(int id, float x, float y, float z);
     static float getOneshotVolPer(int id);
     static int getOneshotFrequency(int id);
 
     void setListenerPosition(float x, float y, float z);
     void setListenerVelocity(float x, float y, float z);
     void setListenerOrientation(float fx, float fy, float fz, float ux, float uy, float uz);
+    void setListenerPosition(const clVector3f& p) { setListenerPosition(p.x, p.y, p.z); }
+    void setListenerVelocity(const clVector3f& v) { setListenerVelocity(v.x, v.y, v.z); }
+    void setListenerOrientation(const clVector3f& f, const clVector3f& u) {
+        setListenerOrientation(f.x, f.y, f.z, u.x, u.y, u.z);
+    }
     void resetListener();
 
     static stAudioSlot ms_Engine[ENGINE_SLOT_NUM];
@@ -101,6 +111,20 @@ public:
     }
     static const stSeTable* GetOtherWaveDescPtr(int) { return &other_se_table[0]; }
     static engine_player* GetPlayerDescPtr(int n) { return n >= 0 && n < ENGINE_SLOT_NUM ? &ms_workPlayer[n] : nullptr; }
+    // The engine model's tables: a wave row 0..47, and per engine type 0..5
+    // its four engine rows, its four muffler rows and its type row.
+    static const stEngineWave* GetWaveDescPtr(int n) {
+        return n >= 0 && n < ENGINE_WAVE_NUM ? &wave_eng_table[n] : nullptr;
+    }
+    static const engine_table* GetEngineDescPtr(int n) {
+        return n >= 0 && n < ENGINE_TYPE_NUM ? engine_table_rows[n] : nullptr;
+    }
+    static const engine_table* GetMufflerDescPtr(int n) {
+        return n >= 0 && n < ENGINE_TYPE_NUM ? muffler_table[n] : nullptr;
+    }
+    static const int16_t* GetTypeDescPtr(int n) {
+        return n >= 0 && n < ENGINE_TYPE_NUM ? engine_type_table[n] : nullptr;
+    }
 
     static stAudioWork ms_workLoop[LOOP_NUM];
     static stAudioWork ms_workOther[OTHER_SLOT_NUM];

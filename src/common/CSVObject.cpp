@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <limits>
 
 struct clCSVObject::stPimpl {
     bool open = false;
@@ -178,6 +179,14 @@ const clCSVObject::tdCell& clCSVObject::getCellOrEmpty(int x, int y) const {
     if (x < 0 || y < 0 || static_cast<std::size_t>(y) >= sheet.size()) return s_empty;
     const tdLine& line = sheet[static_cast<std::size_t>(y)];
     return static_cast<std::size_t>(x) < line.size() ? line[static_cast<std::size_t>(x)] : s_empty;
+}
+
+int clCSVObject::cellFloatToInt(float value) {
+    if (!(value == value)) return 0;
+    // 2^31 is exact in a float; every float below it in magnitude truncates into range.
+    if (value >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }
 
 int clCSVObject::getCellInt(unsigned x, unsigned y) const {

@@ -49,6 +49,9 @@ public:
     // Bounds-checked: a position outside the sheet or past the end of a short
     // line reads as an empty cell. For readers whose files may be damaged.
     const tdCell& getCellOrEmpty(int x, int y) const;
+    // A cell's float value as an int: truncated toward zero and held to the
+    // int range (NaN reads 0), so a damaged cell never converts out of range.
+    static int cellFloatToInt(float value);
 
     // First cell equal to key in lines y0.. (ny lines, 0 = all) and positions
     // x0.. (nx cells, 0 = to the end); -1 when none.

@@ -141,6 +141,8 @@ struct clFileCacheManager::stPimpl {
     bool loadEnabled = false;
     int split = SPLIT_NONE;
     int pieces = 0;
+    int misses = 0;
+    std::vector<std::string> missed;
     static bool sm_bExit;
 
     clFileCache* find(const char* path) {
@@ -538,6 +540,38 @@ void clFileCacheManager::dumpList() const {
         if (e.isEntered())
             std::printf("%s : %s : %s\n", e.name, kStateName[e.state], e.converted ? "Converted" : "");
     std::fflush(stdout);
+    pthread_mutex_unlock(&m_pimpl->mutex);
+}
+
+void clFileCacheManager::noteMiss(const char* path) {
+    clFileCacheManager* cache = getInstance();
+    if (!cache || !path) return;
+    stPimpl& p = *cache->m_pimpl;
+    pthread_mutex_lock(&p.mutex);
+    ++p.misses;
+    if (int(p.missed.size()) < kMissedPathMax && std::find(p.missed.begin(), p.missed.end(), path) == p.missed.end())
+        p.missed.emplace_back(path);
+    pthread_mutex_unlock(&p.mutex);
+}
+
+int clFileCacheManager::getMissCount() const {
+    pthread_mutex_lock(&m_pimpl->mutex);
+    const int n = m_pimpl->misses;
+    pthread_mutex_unlock(&m_pimpl->mutex);
+    return n;
+}
+
+std::vector<std::string> clFileCacheManager::getMissedPaths() const {
+    pthread_mutex_lock(&m_pimpl->mutex);
+    std::vector<std::string> out = m_pimpl->missed;
+    pthread_mutex_unlock(&m_pimpl->mutex);
+    return out;
+}
+
+void clFileCacheManager::resetMissCount() {
+    pthread_mutex_lock(&m_pimpl->mutex);
+    m_pimpl->misses = 0;
+    m_pimpl->missed.clear();
     pthread_mutex_unlock(&m_pimpl->mutex);
 }
 

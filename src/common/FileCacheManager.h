@@ -6,6 +6,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/Singleton.h"
 
@@ -79,6 +81,15 @@ public:
 
     // Pieces the loader has read since creation (for diagnostics).
     int getReadPieceCount() const;
+    // Loaders report each file they read from disk because it was not here:
+    // the count of misses since the last reset, and the first distinct
+    // missed paths (at most kMissedPathMax), so a scene's preload list can
+    // be checked against what the scene read.
+    static constexpr int kMissedPathMax = 1024;
+    static void noteMiss(const char* path);
+    int getMissCount() const;
+    std::vector<std::string> getMissedPaths() const;
+    void resetMissCount();
 
     struct stPimpl;
 

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -55,18 +57,20 @@ bool ReadAll(const std::string& path, std::string& out) {
 
 // The read rule: a copy passes when it has a header and a footer word that
 // both equal the CRC-16 of the bytes between them.
-bool l_readFile(const std::string& path, std::string& data) {
-    std::string raw;
-    if (!ReadAll(path, raw) || raw.size() <= 3) return false;
+bool FrameHolds(const std::string& raw) {
+    if (raw.size() <= 3) return false;
     auto word = [&](std::size_t at) {
         return static_cast<unsigned short>(static_cast<unsigned char>(raw[at]) |
                                            (static_cast<unsigned char>(raw[at + 1]) << 8));
     };
-    const unsigned short header = word(0);
-    const unsigned short footer = word(raw.size() - 2);
     const unsigned short crc =
         clFileSaveSystem::GenerateCheckSum(raw.data() + 2, static_cast<unsigned>(raw.size() - 4));
-    if (crc != header || crc != footer) return false;
+    return crc == word(0) && crc == word(raw.size() - 2);
+}
+
+bool l_readFile(const std::string& path, std::string& data) {
+    std::string raw;
+    if (!ReadAll(path, raw) || !FrameHolds(raw)) return false;
     data.assign(raw, 2, raw.size() - 4);
     return true;
 }
@@ -182,12 +186,14 @@ bool OverwriteCopy(FileSystem::clDiskIO& io, int fd, const std::string& bytes, b
 // Rewrites one copy and makes it durable with one data sync (a copy just made
 // gets its directory entry synced too). The caller never passes the only
 // intact copy while the other one is not yet rewritten.
-bool WriteCopy(const std::string& path, const std::string& bytes) {
+// A caller that has the copy open already passes its descriptor (closed here)
+// and size.
+bool WriteCopy(const std::string& path, const std::string& bytes, int openFd = -1, off_t knownSize = -1) {
     FileSystem::clDiskIO& io = FileSystem::DiskIO();
-    const int fd = io.open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0777);
+    const int fd = openFd >= 0 ? openFd : io.open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0777);
     if (fd < 0) return false;
     bool fresh = false;
-    bool ok = OverwriteCopy(io, fd, bytes, &fresh) && io.fdatasync(fd) == 0;
+    bool ok = OverwriteCopy(io, fd, bytes, &fresh, true, knownSize) && io.fdatasync(fd) == 0;
     ok = (io.close(fd) == 0) && ok;
     return ok && (!fresh || SyncDirOf(path));
 }
@@ -220,11 +226,31 @@ struct stCopyState {
 // first (synced), and its next save checks both copies again.
 constexpr std::size_t kKnownFiles = 32;
 
+// The file-system flushes (syncAll) are numbered as they begin. One that has
+// ended holds every copy written before it began: a copy 1 this process has
+// not written since then is on the disk without a sync of its own. Files
+// written since the last flush that ended carry the number of the latest
+// flush begun when their writing ended. No other program writes the save
+// tree while this one runs.
 struct stCopyStates {
     std::mutex mutex;
     std::map<std::string, stCopyState> files;
     unsigned long clock = 0;
+    unsigned long flushesBegun = 0;
+    unsigned long flushedUpTo = 0;  // the highest number of a flush that ended
+    unsigned long floor = 0;        // a flush must begin after this one (a new process)
+    std::map<std::string, unsigned long> writtenAt;
 };
+
+bool FlushedSince(const stCopyStates& states, const std::string& name) {
+    const auto it = states.writtenAt.find(name);
+    const unsigned long after = std::max(states.floor, it == states.writtenAt.end() ? 0ul : it->second);
+    return states.flushedUpTo > after;
+}
+
+void StampWritten(stCopyStates& states, const std::string& name) {
+    states.writtenAt[name] = states.flushesBegun;
+}
 
 // A process that ends normally leaves both copies on the disk.
 void SyncAtExit() { clFileSaveSystem::syncPending(); }
@@ -269,6 +295,70 @@ bool CopyOneHolds(stCopyState& state, const std::string& path) {
     if (!ReadsBack(io, state.fd, state.record, &now)) return false;
     if (state.pending && io.finishSync(state.fd) != 0) return false;
     state.pending = false;
+    return true;
+}
+
+// Keeps fd open on copy 1 as the file's known copy holding record, on the
+// disk. At most kKnownFiles stay open: the one saved longest ago goes first.
+void Adopt(stCopyStates& states, stCopyState& state, int fd, const struct stat& st,
+           const std::string& record) {
+    std::size_t open = 0;
+    stCopyState* oldest = nullptr;
+    for (auto& f : states.files) {
+        if (f.second.fd < 0 || &f.second == &state) continue;
+        ++open;
+        if (!oldest || f.second.used < oldest->used) oldest = &f.second;
+    }
+    if (open >= kKnownFiles && oldest) Forget(*oldest, true);
+    state.used = states.clock;
+    state.fd = fd;
+    state.dev = st.st_dev;
+    state.ino = st.st_ino;
+    state.record = record;
+    state.pending = false;
+}
+
+bool ReadCopy(FileSystem::clDiskIO& io, int fd, const struct stat& st, std::string& raw) {
+    if (st.st_size >= (1 << 30)) return false;
+    raw.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < raw.size()) {
+        const ssize_t n = io.pread(fd, &raw[done], raw.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A file this process knows nothing of may take the short way when copy 1,
+// on the disk (synced now, or untouched since a flush that ended), is whole
+// and holds what a reader finds now: the same record as copy 0, or copy 0 is
+// damaged or missing. Copy 0 may then be rewritten first, as copy 1 stands for
+// it until it holds the new record on the disk. On true, copy 1 is adopted as
+// the known copy. A copy 1 that is missing, damaged, or cannot be synced or
+// read leaves the choice to the two-copy way.
+// On true, *fd0 is copy 0 opened for the rewrite and *size0 its size.
+bool SettleCopyOne(stCopyStates& states, stCopyState& state, const std::string& name, int* fd0,
+                   off_t* size0) {
+    FileSystem::clDiskIO& io = FileSystem::DiskIO();
+    const int fd = io.open(CopyPath(1, name), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0) return false;
+    struct stat st, st0;
+    std::string raw1, raw0;
+    bool ok = FlushedSince(states, name) || io.fdatasync(fd) == 0;
+    ok = ok && io.fstat(fd, &st) == 0 && ReadCopy(io, fd, st, raw1) && FrameHolds(raw1);
+    *fd0 = ok ? io.open(CopyPath(0, name), O_RDWR | O_CREAT | O_CLOEXEC, 0777) : -1;
+    ok = ok && *fd0 >= 0 && io.fstat(*fd0, &st0) == 0;
+    // Copy 0 as a reader finds it; one that cannot be read counts as damaged.
+    ok = ok && (!ReadCopy(io, *fd0, st0, raw0) || raw0 == raw1 || !FrameHolds(raw0));
+    if (!ok) {
+        if (*fd0 >= 0) io.close(*fd0);
+        io.close(fd);
+        return false;
+    }
+    *size0 = st0.st_size;
+    Adopt(states, state, fd, st, raw1);
     return true;
 }
 
@@ -434,15 +524,26 @@ bool clFileSaveSystem::finalOutput(const std::stringstream& buffer, bool /*flag*
 
     stCopyStates& states = CopyStates();
     std::lock_guard<std::mutex> lock(states.mutex);
+    // No flush begins while the table is held: the stamp, as the save ends,
+    // follows its writes.
+    struct stStampAtEnd {
+        stCopyStates& states;
+        const std::string& name;
+        ~stStampAtEnd() { StampWritten(states, name); }
+    } const stamp{states, name};
     stCopyState& state = states.files[name];
     state.used = ++states.clock;
 
-    if (CopyOneHolds(state, path1)) {
-        // Copy 1 holds the last record this process wrote, on the disk: copy 0
-        // is rewritten and synced, and the save holds. Copy 1 follows without
-        // a wait; it is synced before copy 0 is touched again (the next save,
-        // or when the process or the save thread ends).
-        if (!WriteCopy(path0, bytes)) return false;  // copy 1 stays known
+    const bool unknown = state.fd < 0 && state.suspect < 0;
+    int fd0 = -1;
+    off_t size0 = -1;
+    if (CopyOneHolds(state, path1) || (unknown && SettleCopyOne(states, state, name, &fd0, &size0))) {
+        // Copy 1 holds, on the disk, the last record this process wrote or
+        // what a reader finds now: copy 0 is rewritten and synced, and the
+        // save holds. Copy 1 follows without a wait; it is synced before copy
+        // 0 is touched again (the next save, or when the process or the save
+        // thread ends).
+        if (!WriteCopy(path0, bytes, fd0, size0)) return false;  // copy 1 stays known
         const off_t size1 = static_cast<off_t>(state.record.size());
         if (OverwriteCopy(io, state.fd, bytes, nullptr, false, size1)) {
             io.startSync(state.fd);
@@ -455,7 +556,7 @@ bool clFileSaveSystem::finalOutput(const std::stringstream& buffer, bool /*flag*
         return true;
     }
 
-    // Nothing known, or copy 1 is not as this process left it: two copies
+    // Copy 1 missing, damaged or in doubt, or not as this process left it: two copies
     // rewritten in place, one after the other, each synced before the next is
     // touched. A copy left in doubt by a failure goes first; else both copies
     // are synced as they are, so that their frames tell what the disk holds,
@@ -482,19 +583,7 @@ bool clFileSaveSystem::finalOutput(const std::stringstream& buffer, bool /*flag*
         const int fd = io.open(path1, O_RDWR | O_CLOEXEC, 0);
         struct stat st;
         if (fd >= 0 && io.fstat(fd, &st) == 0) {
-            std::size_t open = 0;
-            stCopyState* oldest = nullptr;
-            for (auto& f : states.files) {
-                if (f.second.fd < 0) continue;
-                ++open;
-                if (!oldest || f.second.used < oldest->used) oldest = &f.second;
-            }
-            if (open >= kKnownFiles && oldest) Forget(*oldest, true);
-            state.used = states.clock;
-            state.fd = fd;
-            state.dev = st.st_dev;
-            state.ino = st.st_ino;
-            state.record = bytes;
+            Adopt(states, state, fd, st, bytes);
         } else if (fd >= 0) {
             io.close(fd);
         }
@@ -528,6 +617,23 @@ void clFileSaveSystem::forgetCopies() {
     std::lock_guard<std::mutex> lock(states.mutex);
     for (auto& f : states.files) Forget(f.second, false);
     states.files.clear();
+    states.writtenAt.clear();
+    states.floor = states.flushesBegun;
+}
+
+void clFileSaveSystem::syncAll() {
+    stCopyStates& states = CopyStates();
+    unsigned long number = 0;
+    {
+        std::lock_guard<std::mutex> lock(states.mutex);
+        number = ++states.flushesBegun;
+    }
+    FileSystem::DiskIO().syncAll();
+    std::lock_guard<std::mutex> lock(states.mutex);
+    if (number <= states.flushedUpTo) return;
+    states.flushedUpTo = number;
+    for (auto it = states.writtenAt.begin(); it != states.writtenAt.end();)
+        it = it->second < number ? states.writtenAt.erase(it) : std::next(it);
 }
 
 namespace {
@@ -542,6 +648,18 @@ void ForgetFile(const std::string& name) {
     Forget(it->second, true);
     states.files.erase(it);
 }
+
+// Stamps name as written when the operation that writes its copies beside
+// the table ends, whichever way it ends.
+struct stWrittenStamp {
+    explicit stWrittenStamp(const std::string& n) : name(n) {}
+    ~stWrittenStamp() {
+        stCopyStates& states = CopyStates();
+        std::lock_guard<std::mutex> lock(states.mutex);
+        StampWritten(states, name);
+    }
+    const std::string name;
+};
 
 }  // namespace
 
@@ -669,6 +787,7 @@ bool clFileSaveSystem::writeCSV(const clCSVObject& csv) {
 bool clFileSaveSystem::remove(std::string name) {
     if (!isValidName(name)) return false;
     ForgetFile(name);
+    const stWrittenStamp stamp(name);
     FileSystem::Remove(CopyPath(0, name));
     FileSystem::Remove(CopyPath(1, name));
     return true;
@@ -682,6 +801,7 @@ bool clFileSaveSystem::remove(const clFileSaveSystem& file) {
 bool clFileSaveSystem::remove(std::string name, int copy) {
     if (!isValidName(name) || (copy != 0 && copy != 1)) return false;
     ForgetFile(name);
+    const stWrittenStamp stamp(name);
     return FileSystem::Remove(CopyPath(copy, name));
 }
 
@@ -727,6 +847,7 @@ bool clFileSaveSystem::copy(std::string* resultPath, std::string source, std::st
     }
     const std::string bytes = addChecksum ? Framed(data) : data;
     ForgetFile(target);
+    const stWrittenStamp stamp(target);
 
     const std::string ext = throughTemporary ? TmpExt : "";
     std::string written = CopyPath(0, target) + ext;
@@ -770,6 +891,7 @@ bool clFileSaveSystem::copyFromData(std::string sourcePath, std::string target) 
     std::string data;
     if (!ReadAll(sourcePath, data)) return false;
     ForgetFile(target);
+    const stWrittenStamp stamp(target);
     std::string tmp = TmpPath(0, target);
     int fd = CreateFile(tmp, O_TRUNC);
     if (fd < 0) {
@@ -787,6 +909,7 @@ bool clFileSaveSystem::copyFromData(std::string sourcePath, std::string target) 
 bool clFileSaveSystem::marge(std::string name) {
     if (!isValidName(name)) return false;
     ForgetFile(name);
+    const stWrittenStamp stamp(name);
     std::string data;
     const bool ok0 = l_readFile(CopyPath(0, name), data);
     const bool ok1 = l_readFile(CopyPath(1, name), data);

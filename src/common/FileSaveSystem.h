@@ -11,13 +11,17 @@
 // the way. Copy 1 then gets the new record without a wait and is synced
 // before copy 0 is touched again (at the next save of that file, in
 // syncPending, or as the process ends; copy 1 stays open for it, for at most
-// 32 files at a time). Otherwise (the first save of a file in
-// a process, or after a failure or a change by another writer) both copies
-// are first synced as they are and then rewritten one after the other, each
-// synced before the next is touched: a copy left in doubt by a failure goes
-// first, else copy 0 only when it is damaged or missing. So at every instant
-// one copy holds a whole record, old or new, on the disk, and the CRC frame
-// tells which copy is whole. A save reports success once copy 0 (the copy read
+// 32 files at a time). A file this process does not know goes the same way
+// when copy 1 is on the disk, whole, and holds what a reader finds now (the
+// record copy 0 holds, or copy 0 is damaged or missing): copy 1 is on the
+// disk when this process has not written it since a file-system flush
+// (syncAll) began that has ended, else it is synced first. Otherwise (copy 1
+// missing, damaged, behind copy 0 or in doubt, a failure, or a change by
+// another writer) both copies are first synced as they are and then rewritten
+// one after the other, each synced before the next is touched: a copy left in
+// doubt by a failure goes first, else copy 0 only when it is damaged or
+// missing. So at every instant one copy holds a whole record, old or new, on
+// the disk, and the CRC frame tells which copy is whole. A save reports success once copy 0 (the copy read
 // first) holds the new record on the disk; a first copy that cannot be written
 // ends the save with the other copy untouched. A full disk is found before a
 // byte of a copy changes (the room is reserved first). Opening for output
@@ -111,8 +115,13 @@ public:
     // thread calls it as it ends, and so does the end of the process.
     static bool syncPending();
     // Forgets what this process knows of the copies, without syncing, as a
-    // process that was killed: the next save of each file checks both copies.
+    // process that was killed: the next save of each file checks both copies,
+    // and a flush counts only once one begins after this.
     static void forgetCopies();
+    // Flushes every file system (sync) and notes that the copies written
+    // before it began are on the disk. The frame loop's syncs go through it;
+    // no other program writes the save tree while this one runs.
+    static void syncAll();
 
     // CRC-16/ARC of the data ("123456789" gives 0xBB3D).
     static unsigned short GenerateCheckSum(const char* data, unsigned length);

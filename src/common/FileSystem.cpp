@@ -10,6 +10,7 @@
 
 #include <boost/filesystem.hpp>
 #include <boost/regex.hpp>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -243,6 +244,7 @@ void clDiskIO::dropSync(int fd) {
     std::lock_guard<std::mutex> lock(a.mutex);
     if (a.ready() && a.begun.count(fd)) a.reap(fd);
 }
+void clDiskIO::syncAll() { ::sync(); }
 int clDiskIO::rename(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str());
 }
@@ -250,10 +252,11 @@ int clDiskIO::unlink(const std::string& path) { return ::unlink(path.c_str()); }
 
 namespace {
 clDiskIO l_system_io;
-clDiskIO* l_io = &l_system_io;
+// Read by the helper threads that flush the file systems too.
+std::atomic<clDiskIO*> l_io{&l_system_io};
 }  // namespace
 
-clDiskIO& DiskIO() { return *l_io; }
-void SetDiskIO(clDiskIO* io) { l_io = io ? io : &l_system_io; }
+clDiskIO& DiskIO() { return *l_io.load(); }
+void SetDiskIO(clDiskIO* io) { l_io.store(io ? io : &l_system_io); }
 
 }  // namespace FileSystem

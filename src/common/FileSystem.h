@@ -62,6 +62,8 @@ public:
     virtual int startSync(int fd);
     virtual int finishSync(int fd);
     virtual void dropSync(int fd);
+    // sync(): every file system's data and metadata to the disk, waited for.
+    virtual void syncAll();
     virtual int rename(const std::string& from, const std::string& to);
     virtual int unlink(const std::string& path);
 };

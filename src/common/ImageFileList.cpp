@@ -173,7 +173,7 @@ clImageResourceManager::stFileData ImageFileList[IMAGE_FILE_COUNT] = {
     {"data/sprite/jp/resource/sel_list_car.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 167
     {"data/sprite/jp/resource/sel_list_you.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 168
     {"data/sprite/jp/resource/sel_logo_KRV.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(16)},  // 169
-    {"data/sprite/jp/resource/sel_produced.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(43)},  // 170
+    {"data/sprite/jp/resource/sel_produced.dds", 0, 0, true, {904.0f, 768.0f}, {1.0f, 1.0f}, {904.0f, 768.0f}, nsImage::emSceneID(43)},  // 170
     {"data/sprite/jp/resource/sel_rule1_bg.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(19)},  // 171
     {"data/sprite/jp/resource/sel_rule2_bg.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(19)},  // 172
     {"data/sprite/jp/resource/sel_rule3_bg.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(19)},  // 173
@@ -346,16 +346,16 @@ clImageResourceManager::stFileData ImageFileList[IMAGE_FILE_COUNT] = {
     {"data/sprite/jp/resource/sel_list_dot_06.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 340
     {"data/sprite/jp/resource/sel_list_dot_07.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 341
     {"data/sprite/jp/resource/sel_list_dot_08.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 342
-    {"data/sprite/jp/resource/sel_list_star_0.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 343
-    {"data/sprite/jp/resource/sel_list_star_1.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 344
-    {"data/sprite/jp/resource/sel_list_star_2.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 345
-    {"data/sprite/jp/resource/sel_list_star_3.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 346
-    {"data/sprite/jp/resource/sel_list_star_4.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 347
-    {"data/sprite/jp/resource/sel_list_star_5.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 348
-    {"data/sprite/jp/resource/sel_list_star_6.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 349
-    {"data/sprite/jp/resource/sel_list_star_7.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 350
-    {"data/sprite/jp/resource/sel_list_star_8.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 351
-    {"data/sprite/jp/resource/sel_list_star_9.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 352
+    {"data/sprite/jp/resource/sel_list_star_0.dds", 0, 0, true, {24.0f, 36.0f}, {1.0f, 1.0f}, {24.0f, 36.0f}, nsImage::emSceneID(18)},  // 343
+    {"data/sprite/jp/resource/sel_list_star_1.dds", 0, 0, true, {24.0f, 36.0f}, {1.0f, 1.0f}, {24.0f, 36.0f}, nsImage::emSceneID(18)},  // 344
+    {"data/sprite/jp/resource/sel_list_star_2.dds", 0, 0, true, {24.0f, 36.0f}, {1.0f, 1.0f}, {24.0f, 36.0f}, nsImage::emSceneID(18)},  // 345
+    {"data/sprite/jp/resource/sel_list_star_3.dds", 0, 0, true, {24.0f, 36.0f}, {1.0f, 1.0f}, {24.0f, 36.0f}, nsImage::emSceneID(18)},  // 346
+    {"data/sprite/jp/resource/sel_list_star_4.dds", 0, 0, true, {24.0f, 36.0f}, {1.0f, 1.0f}, {24.0f, 36.0f}, nsImage::emSceneID(18)},  // 347
+    {"data/sprite/jp/resource/sel_list_star_5.dds", 0, 0, true, {24.0f, 36.0f}, {1.0f, 1.0f}, {24.0f, 36.0f}, nsImage::emSceneID(18)},  // 348
+    {"data/sprite/jp/resource/sel_list_star_6.dds", 0, 0, true, {24.0f, 36.0f}, {1.0f, 1.0f}, {24.0f, 36.0f}, nsImage::emSceneID(18)},  // 349
+    {"data/sprite/jp/resource/sel_list_star_7.dds", 0, 0, true, {24.0f, 36.0f}, {1.0f, 1.0f}, {24.0f, 36.0f}, nsImage::emSceneID(18)},  // 350
+    {"data/sprite/jp/resource/sel_list_star_8.dds", 0, 0, true, {24.0f, 36.0f}, {1.0f, 1.0f}, {24.0f, 36.0f}, nsImage::emSceneID(18)},  // 351
+    {"data/sprite/jp/resource/sel_list_star_9.dds", 0, 0, true, {24.0f, 36.0f}, {1.0f, 1.0f}, {24.0f, 36.0f}, nsImage::emSceneID(18)},  // 352
     {"data/sprite/jp/resource/sel_list_you_1p.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 353
     {"data/sprite/jp/resource/sel_list_you_2p.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 354
     {"data/sprite/jp/resource/sel_list_you_3p.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 355
@@ -618,7 +618,7 @@ clImageResourceManager::stFileData ImageFileList[IMAGE_FILE_COUNT] = {
     {"data/sprite/jp/resource/sel_list_bg_fire_2.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 612
     {"data/sprite/jp/resource/sel_list_car_shade.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 613
     {"data/sprite/jp/resource/sel_list_spark_dot.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(58)},  // 614
-    {"data/sprite/jp/resource/sel_list_star_star.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 615
+    {"data/sprite/jp/resource/sel_list_star_star.dds", 0, 0, true, {64.0f, 36.0f}, {1.0f, 1.0f}, {64.0f, 36.0f}, nsImage::emSceneID(18)},  // 615
     {"data/sprite/jp/resource/sel_list_window_01.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 616
     {"data/sprite/jp/resource/sel_list_window_02.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 617
     {"data/sprite/jp/resource/sel_list_window_03.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 618
@@ -1077,7 +1077,7 @@ clImageResourceManager::stFileData ImageFileList[IMAGE_FILE_COUNT] = {
     {"data/sprite/jp/resource/sel_get_enter2_pin_add.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(41)},  // 1071
     {"data/sprite/jp/resource/sel_get_mes_earned_can.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(41)},  // 1072
     {"data/sprite/jp/resource/sel_get_yn_star_serifu.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(57)},  // 1073
-    {"data/sprite/jp/resource/sel_list_star_star_100.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 1074
+    {"data/sprite/jp/resource/sel_list_star_star_100.dds", 0, 0, true, {64.0f, 36.0f}, {1.0f, 1.0f}, {64.0f, 36.0f}, nsImage::emSceneID(18)},  // 1074
     {"data/sprite/jp/resource/sel_pixcam_start_nitro.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(37)},  // 1075
     {"data/sprite/jp/resource/sel_pixcam_visor_01_P2.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(21)},  // 1076
     {"data/sprite/jp/resource/sel_pixcam_visor_02_P2.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(21)},  // 1077
@@ -1208,7 +1208,7 @@ clImageResourceManager::stFileData ImageFileList[IMAGE_FILE_COUNT] = {
     {"data/sprite/jp/resource/sel_get_yn_icon_flash_2.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(57)},  // 1202
     {"data/sprite/jp/resource/sel_get_yn_icon_flash_3.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(57)},  // 1203
     {"data/sprite/jp/resource/sel_get_yn_icon_flash_4.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(57)},  // 1204
-    {"data/sprite/jp/resource/sel_list_star_star_1000.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 1205
+    {"data/sprite/jp/resource/sel_list_star_star_1000.dds", 0, 0, true, {64.0f, 36.0f}, {1.0f, 1.0f}, {64.0f, 36.0f}, nsImage::emSceneID(18)},  // 1205
     {"data/sprite/jp/resource/sel_list_window_pika_1p.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 1206
     {"data/sprite/jp/resource/sel_list_window_pika_2p.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 1207
     {"data/sprite/jp/resource/sel_list_window_pika_3p.dds", 0, 0, true, {64.0f, 64.0f}, {1.0f, 1.0f}, {64.0f, 64.0f}, nsImage::emSceneID(18)},  // 1208

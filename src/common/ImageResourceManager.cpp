@@ -94,6 +94,7 @@ bool clImageResourceManager::load(int id, bool) {
     if (!(cache && cache->isLoad(path) && cache->getData(path, &data, &size) && data)) {
         data = nullptr;
         size = 0;
+        clFileCacheManager::noteMiss(path);
     }
     const int slot = textures->load(path, base, data, size);
     if (slot < 0) return true;  // loaded, but without a texture

@@ -63,6 +63,10 @@ clMTRandom::~clMTRandom() = default;
 
 int clMTRandom::operator()() { return m_pimpl->next(); }
 
+void clMTRandom::seed(unsigned int seed) { m_pimpl->engine.seed(seed); }
+
+void Rand::Seed(unsigned int seed) { l_random.seed(seed); }
+
 int Rand::Get(int lo, int hi) {
     if (lo == hi) return lo;
     const uint32_t d = static_cast<uint32_t>(l_random());

@@ -17,6 +17,8 @@ public:
 
     // lo..hi, both ends included; always lo, without a draw, when lo >= hi.
     int operator()();
+    // Restarts the sequence from a seed, so that a run can be repeated.
+    void seed(unsigned int seed);
 
     struct Pimpl;
 
@@ -30,6 +32,8 @@ public:
     static int Get(int lo, int hi);
     // Between lo and hi, lo included; lo when they are equal.
     static float GetFloat(float lo, float hi);
+    // Restarts the shared generator's sequence: the same seed gives the same draws.
+    static void Seed(unsigned int seed);
 
 private:
     static clMTRandom l_random;  // over 0..2147483647

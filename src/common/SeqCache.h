@@ -33,6 +33,9 @@ void EntrySeqCarSelectCache(int key);
 void EntrySeqPinInputCache(int key);
 void EntrySeqEntryList2DCache(int key);
 
+// The row counts of the screens' own lists (the files their screens read).
+extern const int kNitroGetRows, kDressupRows, kAttractRows, kCarSelectRows, kPinInputRows, kEntryList2DRows;
+
 // Enters the rows in order; returns the row count.
 int EntryRows(const stCacheRow* rows, int count, int key);
 

@@ -76,6 +76,7 @@ bool clSpriteAnime::acquire(int index) {
     } else {
         std::FILE* f = *path ? std::fopen(path, "rb") : nullptr;
         if (!f) return false;
+        clFileCacheManager::noteMiss(path);
         long end = -1;
         if (std::fseek(f, 0, SEEK_END) == 0) end = std::ftell(f);
         if (end <= 8) {

@@ -107,7 +107,10 @@ teContainerEntry<R>* teContainerPool<R, Open>::acquire(const char* path) {
     }
     std::unique_ptr<char[]> data;
     unsigned size = 0;
-    if (!readCache(path, &data, &size) && !read(path, &data, &size)) return nullptr;
+    if (!readCache(path, &data, &size)) {
+        if (!read(path, &data, &size)) return nullptr;
+        clFileCacheManager::noteMiss(path);
+    }
     return add(path, std::move(data), size);
 }
 

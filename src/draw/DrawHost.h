@@ -7,7 +7,11 @@
 //   Without one, none.
 // - clDrawKeepAlive: what a long model load keeps served (the application:
 //   coins, sound, the link). Without one, nothing.
+// - clDrawShadowBind: the shadow-map binding of shadow-receiving materials
+//   (the car shadow manager). Without one, identity matrices.
 #pragma once
+
+#include "common/Matrix.h"
 
 class clDrawLights {
 public:
@@ -43,4 +47,16 @@ public:
 
 private:
     static inline clDrawKeepAlive* sm_current = nullptr;
+};
+
+class clDrawShadowBind {
+public:
+    virtual ~clDrawShadowBind() = default;
+    // Each output is skipped when null.
+    virtual void GetBindData(int* texture, clMatrix44f* textureMatrix, clMatrix44f* lightMatrix) const = 0;
+    static const clDrawShadowBind* get() { return sm_current; }
+    static void set(const clDrawShadowBind* bind) { sm_current = bind; }
+
+private:
+    static inline const clDrawShadowBind* sm_current = nullptr;
 };

@@ -205,12 +205,12 @@ void clDrawMaterial::applyState(float alpha, bool hasColors) {
         else
             featureMask |= 0x1;
         if (flags & FLAG_BACKGROUND) featureMask |= 0x8;
-        material.isFlatShade = false;
+        if (!material.isFlatShadeHeld) material.isFlatShade = false;
     } else {
         featureMask &= ~0x3u;
         if (flags & FLAG_RECEIVE_SHADOW) featureMask |= 0x4;
         if (flags & FLAG_BACKGROUND) featureMask |= 0x8;
-        material.isFlatShade = !hasColors;
+        if (!material.isFlatShadeHeld) material.isFlatShade = !hasColors;
     }
 
     stTextureState ts = rs->GetTextureState();
@@ -431,10 +431,11 @@ clDrawShader* clDrawMaterial::setup(float alpha, int featureBits, bool hasColors
         if (mask & 0x4) glUniform1i(shader->location[clDrawShader::SHADOW], dm->shadow ? 1 : 0);
     }
     if (flags & FLAG_RECEIVE_SHADOW) {
-        // No shadow map is bound yet: both matrices stay identity.
-        const clMatrix44f identity;
-        glUniformMatrix4fv(shader->location[clDrawShader::SHADOW_TEX_MAT], 1, GL_FALSE, identity.data());
-        glUniformMatrix4fv(shader->location[clDrawShader::SHADOW_LIGHT_MAT], 1, GL_FALSE, identity.data());
+        clMatrix44f textureMatrix, lightMatrix;  // identity
+        if (const clDrawShadowBind* bind = clDrawShadowBind::get())
+            bind->GetBindData(nullptr, &textureMatrix, &lightMatrix);
+        glUniformMatrix4fv(shader->location[clDrawShader::SHADOW_TEX_MAT], 1, GL_FALSE, textureMatrix.data());
+        glUniformMatrix4fv(shader->location[clDrawShader::SHADOW_LIGHT_MAT], 1, GL_FALSE, lightMatrix.data());
     }
     shader->setModulateAlpha(alpha);
     return shader;

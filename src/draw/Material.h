@@ -17,7 +17,8 @@ public:
     GLenum blendSrcRGB = GL_ONE, blendDstRGB = GL_ZERO, blendSrcAlpha = GL_ONE, blendDstAlpha = GL_ZERO;
     GLenum blendEquation = GL_FUNC_ADD;
     float blendColor[4] = {1, 1, 1, 1};
-    bool isFlatShade = false;  // written by setup for the next draw
+    bool isFlatShade = false;  // written by setup for the next draw, unless held
+    bool isFlatShadeHeld = false;  // setup keeps isFlatShade as its owner set it
 
     void cancel() {}
 };

@@ -219,8 +219,10 @@ int clQVTEXCTRL::acquireTexture(const char* path, int wrap, bool decal) {
     clFileCacheManager* cache = clFileCacheManager::getInstance();
     if (cache && cache->isLoad(path) && cache->getData(path, &bytes, &size) && bytes)
         qv_control_texture->loadTextureFromMemory(bytes, size, path, key, slot, true, decal, wrap);
-    else
+    else {
+        clFileCacheManager::noteMiss(path);
         qv_control_texture->loadTexture(path, key, slot, true, decal, wrap);
+    }
     return slot;
 }
 

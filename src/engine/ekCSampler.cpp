@@ -7,6 +7,7 @@
 
 #include "engine/area/ekStageData.h"
 #include "engine/ekDebug.h"
+#include "engine/ekRunSaver.h"
 
 namespace ek {
 
@@ -183,17 +184,16 @@ bool CSampler::SaveFail(FILE* fp, int code, size_t got) {
     return false;
 }
 
-bool CSampler::Save() {
-    nLastError = 0;
-    if (nSampleNum <= 0 || !pSampleAry || !pFileName) {
-        nLastError = 10;
-        return false;
-    }
+int CSampler::SaveRefusal() const {
+    if (nSampleNum <= 0 || !pSampleAry || !pFileName) return 10;
     // A run is written only as the loader will take it back.
-    if (!pSampleAreaAry || nSampleAreaNum < 1 || nSampleAreaNum > kAreaMax || nSampleNum > kSampleMax) {
-        nLastError = 20;
-        return false;
-    }
+    if (!pSampleAreaAry || nSampleAreaNum < 1 || nSampleAreaNum > kAreaMax || nSampleNum > kSampleMax) return 20;
+    return 0;
+}
+
+bool CSampler::Save() {
+    nLastError = SaveRefusal();
+    if (nLastError) return false;
     FILE* fp = std::fopen(pFileName, "wb");
     if (!fp) {
         MesPrint("--(CSampler::Save) cant open write file %s \n", pFileName);
@@ -252,6 +252,8 @@ bool CSampler::LoadFail(FILE* fp, const char* name, int code, size_t got, bool c
 }
 
 bool CSampler::Load() {
+    // A run still being written beside the frames is read whole.
+    RunSaver::Wait();
     nLastError = 0;
     if (!pFileName) {
         nLastError = 1;

@@ -63,6 +63,8 @@ public:
     void Copy(const CSampler& o);
     bool StageIsValid(int stage) const { return stage == eStage; }
 
+    // Why Save would write nothing (its error code), 0 when it would write.
+    int SaveRefusal() const;
     bool Save();
     bool Save091203() { return Save(); }
     bool Load();

@@ -28,6 +28,7 @@
 #include "engine/ekCTimeKeeper.h"
 #include "engine/ekDebug.h"
 #include "engine/ekReactive.h"
+#include "engine/ekRunSaver.h"
 
 namespace ek {
 
@@ -204,6 +205,8 @@ bool CSeq::SetGhost(int slot, const char* runFile) {
 }
 
 SSeqInitStatus CSeq::Init(const SConfigPlay& config) {
+    // The last race's run is in its file before a new race reads or records.
+    RunSaver::Wait();
     SSeqInitStatus S{};
     MesPrint("ek:: SeqInit--\n");
     if (bIsInitialized) {
@@ -634,7 +637,7 @@ SSeqExecStatus CSeq::Exec(const clGameInput& input) {
     return S.CheckAll();
 }
 
-SSeqEndStatus CSeq::End() {
+SSeqEndStatus CSeq::End(bool saveRunBeside) {
     SSeqEndStatus S{};
     MesPrint("ek:: End ---\n");
     if (!bIsInitialized) {
@@ -647,7 +650,9 @@ SSeqEndStatus CSeq::End() {
         if (r.MapRunner) r.MapRunner->End();
         if (r.pSampler) {
             r.pSampler->SamplingFinish();
-            if (!r.pSampler->Save()) {
+            if (saveRunBeside && r.pSampler->SaveRefusal() == 0) {
+                RunSaver::Post(std::move(r.pSampler));
+            } else if (!r.pSampler->Save()) {
                 S.bTargetSave = 1;
                 MesPrint(" Save ERROR!!===========\n");
             }

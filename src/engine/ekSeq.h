@@ -53,7 +53,9 @@ public:
 
     static SSeqInitStatus Init(const SConfigPlay& config);
     static SSeqExecStatus Exec(const clGameInput& input);
-    static SSeqEndStatus End();
+    // With saveRunBeside the player's run is written on a thread of its own
+    // (ek::RunSaver) and the end status reports only a run refused at once.
+    static SSeqEndStatus End(bool saveRunBeside = false);
 
     static void GetPlayState(SPlayState* s);
     static bool GetPlayResult(SPlayResult* r);

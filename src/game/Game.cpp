@@ -116,7 +116,7 @@ void clGame::ClearAll(enGameMode mode, enGameCourseId course) {
     m_carProgress = 0;
     m_stars = 0;
     m_starsGained = 0;
-    m_raceFinished = m_timeUp = false;
+    m_raceFinished = m_timeUp = m_raceOver = false;
     m_carChoiceActive = m_fadeInRequest = m_attractMarker = false;
     m_noPinMode = m_pinRegisteredEntered = m_stageHold = m_profileShown = false;
     m_pinLoaded = false;

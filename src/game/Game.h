@@ -118,7 +118,10 @@ public:
     void CSeqInit();
     void CSeqInit(ek::SConfigPlay& config);
     void CSeqExec(const clGameInput& input);
+    // Ends the race; the own run's file is written beside the next frames.
     void CSeqEnd();
+    // Waits until the own run is in its file; false when its write failed.
+    bool WaitRunSaved();
     void UpdateInfo();
     bool UpdateResult();
     bool GetSInfoCarHit(ek::SInfoCarHit* out, int entry) const;  // -1: the own entry
@@ -164,6 +167,9 @@ public:
     bool m_attractDemo = false;
     bool m_bootFlag = true;
     int8_t m_syncPcbMin = 4;  // 4 = none
+    // The play's dress-up step: the chosen car's stored step, raised by the
+    // flow after the select menu, moved on by the screens that offer a part
+    // and saved back into the record.
     int32_t m_carProgress = 0;
     teBound<int, 0, 9999, 0> m_stars;
     teBound<int, 0, 60, 0> m_starsGained;
@@ -179,6 +185,7 @@ public:
     bool m_raceActive = false;
     bool m_raceFinished = false;  // the own race is over: the view trigger is ignored
     bool m_timeUp = false;
+    bool m_raceOver = false;      // the race has ended: flights end and break objects vanish
     bool m_carChoiceActive = false;
     bool m_fadeInRequest = false;
     bool m_attractMarker = false;
@@ -240,7 +247,6 @@ public:
     int32_t m_flyingObjects = 0;
     int32_t m_starThresholds[kStarThresholdNum] = {};
     // Game flow state; ClearAll leaves these alone.
-    int32_t m_playCounter = 0;          // 1..36 once a play has started
     int32_t m_carLightMode = 0;         // 1 or 2: which car-light counter a play adds to
     int32_t m_photoFlag[kPlayerNum] = {};
     bool m_profileCheck = false;

@@ -9,6 +9,7 @@
 #include "common/FileSaveSystem.h"
 #include "common/FrameRate.h"
 #include "common/Gzip.h"
+#include "engine/ekRunSaver.h"
 #include "engine/ekSeq.h"
 #include "game/Game.h"
 #include "game/GameInput.h"
@@ -190,6 +191,8 @@ void clGame::SetSConfigPlay(bool) {
         c.Target.pTrailFileAry[i] = m_ghostRunPaths[i];
     }
 
+    // The last race's run is in its file before its path is made again.
+    WaitRunSaved();
     m_runPath[0] = '\0';
     c.Sampling.pFile = nullptr;
     if (m_recordRun) {
@@ -217,9 +220,12 @@ void clGame::CSeqExec(const clGameInput& input) {
 
 void clGame::CSeqEnd() {
     m_endStatus.SetDefault();
-    m_endStatus = ek::CSeq::End();
+    // The race's last frame does not wait for the run's file.
+    m_endStatus = ek::CSeq::End(true);
     if (m_endStatus.bError) m_endStatus.Print();
 }
+
+bool clGame::WaitRunSaved() { return ek::RunSaver::Wait(); }
 
 void clGame::UpdateInfo() {
     if (!m_raceActive) return;

@@ -141,6 +141,13 @@ public:
     void setJoinState(int state);
     int getJoinState(int id) const;
     bool isJoinState(int id, int state) const;
+    // Link updates since cabinet id's join state last changed (or it vanished).
+    int getJoinStateAge(int id) const;
+    // A battle entry that has not reached the battle rules (join states 15 to
+    // 17) and whose join state has stood for more than BATTLE_ENTRY_STALL_SECONDS
+    // at `updatesPerSecond`: it holds the group and is dropped from the battle.
+    static constexpr int BATTLE_ENTRY_STALL_SECONDS = 60;
+    bool isBattleEntryStalled(int id, int updatesPerSecond) const;
     void setJoinStateSync(int state);
     bool isJoinStateSync(int id, int state) const;
     void setJoinPriority(int priority);

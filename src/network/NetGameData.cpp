@@ -1,5 +1,6 @@
 // clNet: the game-data record, the face, ghost-extract and race blocks, their
 // send marks and the per-update copies into the snapshots the getters read.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <type_traits>
@@ -68,6 +69,9 @@ void nsNetGameData::BoundRecord(clProtocolGameData& r) {
     bound(r.joinSelect, 0, 4);
     bound(r.joinEnableMask, 0, 15);
     bound(r.joinSelectRequests, 0, 15);
+    // A cabinet in single play is in no battle entry: a record claiming both
+    // is taken as single play, so it cannot hold a battle's member count.
+    if ((r.flags0 & 0x20) && (r.flags0 & 0x80)) r.flags0 &= static_cast<uint8_t>(~0x80);
 }
 
 void clNet::clPimpl::updateGameData() {
@@ -104,6 +108,15 @@ void clNet::clPimpl::updateGameData() {
         if (extractReceived[i].area[0] & 0x0F) {
             std::memcpy(extractSnapshot[i].area, extractReceived[i].area, 1358);
             extractReceived[i].area[0] &= 0xF0;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        const int state = snapshot[i].joinState;
+        if (state != joinSeen[i]) {
+            joinSeen[i] = state;
+            joinAge[i] = 0;
+        } else if (joinAge[i] < INT_MAX) {
+            ++joinAge[i];
         }
     }
 }
@@ -192,6 +205,13 @@ void clNet::setJoinState(int state) {
     NET_MARK();
 }
 int clNet::getJoinState(int id) const { return NET_SNAP(id).joinState; }
+int clNet::getJoinStateAge(int id) const { return m_pimpl->joinAge[ClampId(id)]; }
+bool clNet::isBattleEntryStalled(int id, int updatesPerSecond) const {
+    const int state = getJoinState(id);
+    if (id == getPcbId() || !isBattleEntry(id) || (state >= 15 && state <= 17)) return false;
+    return static_cast<long long>(getJoinStateAge(id)) >
+           static_cast<long long>(BATTLE_ENTRY_STALL_SECONDS) * std::max(updatesPerSecond, 1);
+}
 bool clNet::isJoinState(int id, int state) const { return getJoinState(id) == state; }
 void clNet::setJoinStateSync(int state) {
     NET_OWN().joinStateSync = static_cast<uint16_t>(state);

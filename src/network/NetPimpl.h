@@ -48,6 +48,10 @@ struct clNet::clPimpl {
     clProtocol<clProtocolGameData> game{NET_MSG_GAME_DATA};
     clProtocolGameData received[4];
     clProtocolGameData snapshot[4];
+    // Per cabinet: the join state last seen in its snapshot and how many
+    // updates it has stood (main thread only).
+    int joinSeen[4] = {-1, -1, -1, -1};
+    int joinAge[4] = {};
     clProtocol<clProtocolFaceData> face{NET_MSG_FACE_DATA};
     clProtocolFaceData faceReceived[4];
     clProtocolFaceData faceSnapshot[4];

@@ -234,43 +234,47 @@ void clNet::receiveTarget(int b, const uint8_t* payload, std::size_t payloadByte
     if (r.received != r.total) return;
 
     const bool toStack = r.toStack != 0;
+    // Only the hand-over of the bytes happens under the link mutex: inflating
+    // a large bundle and the game's intake (its checks, its wait for a slot's
+    // last save, its copy) take tens of milliseconds, which must not hold up
+    // the frame loop and the other sessions. The game's receive flag stays up
+    // until the bundle has been handed over.
+    const bool packed = !Marked(r.data.get(), static_cast<std::size_t>(r.total));
+    std::string bytes(reinterpret_cast<const char*>(r.data.get()), static_cast<std::size_t>(r.total));
+    r.received = 0;
+    r.total = 0;
     std::vector<uint8_t> bundle;
-    if (Marked(r.data.get(), static_cast<std::size_t>(r.total))) {
-        bundle.assign(r.data.get(), r.data.get() + r.total);
-        t.resetReceive(b);
-    } else {
-        // Inflating a large bundle takes tens of milliseconds: it runs on a
-        // copy with the link mutex let go, so the frame loop and the other
-        // sessions are not held up. The game's receive flag stays up until
-        // the bundle has been handed over.
-        std::istringstream in(
-            std::string(reinterpret_cast<const char*>(r.data.get()), static_cast<std::size_t>(r.total)));
-        r.received = 0;
-        r.total = 0;
+    bool unpacked = true;
+    lock.unlock();
+    if (packed) {
+        std::istringstream in(bytes);
         std::ostringstream out;
-        lock.unlock();
-        const bool unpacked = Ungzip(in, out, static_cast<std::size_t>(nsNetTarget::BUNDLE_LIMIT));
+        unpacked = Ungzip(in, out, static_cast<std::size_t>(nsNetTarget::BUNDLE_LIMIT));
         if (unpacked) {
             const std::string s = out.str();
             bundle.assign(s.begin(), s.end());
         }
-        lock.lock();
-        game = clNetGamePeers::get();
-        // A bundle this sender began meanwhile keeps the flag up.
-        if (r.total == 0 && game) game->setMergeReceiving(false);
-        if (!unpacked) {
-            ++t.counts[2];
-            return;
-        }
+    } else {
+        bundle.assign(bytes.begin(), bytes.end());
+    }
+    std::string().swap(bytes);
+    const bool pin = bundle.size() > 5 && bundle[5] == 0xFF;
+    if (unpacked && !toStack && game)
+        game->SetMerge(pin, reinterpret_cast<char*>(bundle.data()), static_cast<int>(bundle.size()));
+    lock.lock();
+    game = clNetGamePeers::get();
+    // A bundle this sender began meanwhile keeps the flag up.
+    if (r.total == 0 && game) game->setMergeReceiving(false);
+    if (!unpacked) {
+        ++t.counts[2];
+        return;
     }
     if (toStack) {
         t.stack[b].swap(bundle);
         t.stackReady[b] = true;
         return;
     }
-    const bool pin = bundle.size() > 5 && bundle[5] == 0xFF;
     ++t.counts[pin ? 0 : 1];
-    if (game) game->SetMerge(pin, reinterpret_cast<char*>(bundle.data()), static_cast<int>(bundle.size()));
 }
 
 // --- target lists ---------------------------------------------------------------------

@@ -3,5 +3,6 @@
 namespace nsRaceDrawAttract {
 
 bool (*pProductDemo)() = nullptr;
+bool (*pProductDrift)() = nullptr;
 
 }  // namespace nsRaceDrawAttract

@@ -1,6 +1,6 @@
-// The attract state flag the car display and the break objects read. The
+// The attract state flags the car display and the break objects read. The
 // attract state lives in the game flow, which builds on this library; it
-// installs the reader while it exists. With none installed the flag is off.
+// installs the readers while it exists. With none installed the flags are off.
 #pragma once
 
 namespace nsRaceDrawAttract {
@@ -9,5 +9,10 @@ namespace nsRaceDrawAttract {
 extern bool (*pProductDemo)();
 
 inline bool ProductDemo() { return pProductDemo && pProductDemo(); }
+
+// True from the showcase's slow point: blown objects drift without gravity.
+extern bool (*pProductDrift)();
+
+inline bool ProductDrift() { return pProductDrift && pProductDrift(); }
 
 }  // namespace nsRaceDrawAttract

@@ -10,6 +10,7 @@
 #include "common/Random.h"
 #include "draw/DrawObject.h"
 #include "game/Game.h"
+#include "race_draw/AttractState.h"
 #include "race_draw/ObjectSoundManager.h"
 
 clMatrix44f clBO_Base::sm_camera;
@@ -98,7 +99,7 @@ bool clBO_Base::stPimpl::loadCSVParam(const clCSVObject& table, int type) {
     int row, s, n;
     section("<<model_data>>", "<<end_model_data>>", name.c_str(), &row, &s, &n);
     float mc = 0;
-    if (read(row, s, n, "move_count", &mc)) move_count = static_cast<int>(mc);
+    if (read(row, s, n, "move_count", &mc)) move_count = clCSVObject::cellFloatToInt(mc);
     read(row, s, n, "weight", &weight);
     read(row, s, n, "height", &height);
     read(row, s, n, "hit_correct", &hit_correct);
@@ -372,7 +373,7 @@ void clBO_Base::BlowAction() {
     const float dt = Dt();
     const clMatrix44f& Q = sm_camera;
     clGame* g = Game();
-    if (g && g->m_raceFinished) {
+    if (g && g->m_raceOver) {
         m_flags |= BO_FLAG_DONE;
         m_blinkCount = 0;
         m_alive = 0;
@@ -389,6 +390,12 @@ void clBO_Base::BlowAction() {
     if (m_moveCount != 0 && m_alive &&
         (Q[0] + 50 * Q[8]) * (Q[12] - T.x) + (Q[2] + 50 * Q[10]) * (Q[14] - T.z) < 0.0f)
         end(-1);
+    const bool drift = nsRaceDrawAttract::ProductDrift();
+    if (drift) {
+        m_pos += m_velocity * dt;
+        m_velocity.x *= 0.99f;
+        m_velocity.z *= 0.99f;
+    }
 
     const bool nitro = NitroOn();
     clMatrix44f own;
@@ -433,7 +440,7 @@ void clBO_Base::BlowAction() {
         }
     }
     m_blowVelocity.y -= m_gravity * dt;
-    m_velocity.y -= m_gravity * dt;
+    if (!drift) m_velocity.y -= m_gravity * dt;
 
     // Spin about the axis by the horizontal blow speed.
     const float h0 = Limit(std::sqrt(m_blowVelocity.x * m_blowVelocity.x + m_blowVelocity.z * m_blowVelocity.z),

@@ -2,6 +2,8 @@
 
 #include "draw/DrawObject.h"
 #include "game/Game.h"
+#include "race_draw/DestroyEffectManager.h"
+#include "race_draw/EffectManager.h"
 #include "race_draw/ObjectSoundManager.h"
 
 namespace {
@@ -26,15 +28,38 @@ clBO_Syoukasen01::~clBO_Syoukasen01() { Stop(kWater); }
 
 void clBO_Syoukasen01::HitMoment(const clMatrix44f& carMatrix, const clVector3f& carVelocity) {
     PlaySound(94);
-    // The sprays belong to the effect hub's destroy-effect manager, which this
-    // build does not have: as without a hub, no spray starts, m_sprayIndex
-    // stays -1 and the water sound is not registered.
+    // The sprays are the effect hub's: without one no spray starts,
+    // m_sprayIndex stays -1 and the water sound is not registered.
+    if (clEffectManager* hub = clEffectManager::getInstance()) {
+        clEffectFfw* sprays = hub->GetDestroyEffectManager()->effectFfw;
+        m_sprayIndex = 0;
+        for (int i = 0; i < 2; ++i)
+            if (!sprays[i].GetEffectVisibFlag(0)) {
+                sprays[i].Set(m_pos);
+                m_sprayIndex = i;
+                break;
+            }
+        if (sprays[m_sprayIndex].GetEffectVisibFlag(0))
+            if (clWaterSoundManager* w = clWaterSoundManager::getInstance()) w->SetUse(this);
+    }
     if (m_flags & BO_FLAG_HIT_SLOW) m_restFaces = 4.0f, m_rollMax = 1.1f, m_rollMin = 1.0f;
     m_sprayShown = true;
     SetBlowPower(carMatrix, carVelocity);
 }
 
 void clBO_Syoukasen01::Update() {
+    if (m_sprayIndex >= 0) {
+        const clEffectManager* hub = clEffectManager::getInstance();
+        // Without the hub the spray is gone as well.
+        const bool shown = hub && hub->GetDestroyEffectManager()->effectFfw[m_sprayIndex].GetEffectVisibFlag(0);
+        if (shown != m_sprayShown) {
+            m_sprayShown = shown;
+            if (!shown) {
+                m_sprayIndex = -1;
+                if (clWaterSoundManager* w = clWaterSoundManager::getInstance()) w->SetNoUse(m_soundIndex);
+            }
+        }
+    }
     if (!(m_flags & BO_FLAG_HIT) || (m_flags & BO_FLAG_DONE)) return;
     BlowAction();
     m_model->update();

@@ -5,6 +5,8 @@
 #include "draw/DrawObject.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
+#include "race_draw/DestroyEffectManager.h"
+#include "race_draw/EffectManager.h"
 
 namespace {
 
@@ -131,10 +133,26 @@ clBO_Whole::clBO_Whole(int type, const stEditorObjectInfo& record, const clCSVOb
 clBO_Whole::~clBO_Whole() = default;
 
 void clBO_Whole::HitMoment(const clMatrix44f& carMatrix, const clVector3f& carVelocity) {
-    // Debris needs the effect hub's destroy-effect manager, which this build
-    // does not have: without it a hit throws no debris, as without a hub.
     const bool fast = (m_flags & BO_FLAG_HIT_FAST) != 0;
     const K& k = *m_kind;
+    // Debris flies only while the effect hub exists.
+    if (clEffectManager* hub = clEffectManager::getInstance()) {
+        clDestroyEffectManager& d = *hub->GetDestroyEffectManager();
+        if (&k == &kDust1 || (&k == &kDust2 && fast)) {
+            // The idle trash, bottle and cup members take the bin's matrix,
+            // up to the slot in which three have it.
+            const clMatrix44f& m = *m_model->getMatrix();
+            int given = 0;
+            for (int j = 0; j < clDestroyEffectManager::INSTANCE_COUNT && given < 3; ++j) {
+                if (!d.trashEffects[j].active) d.trashEffects[j].SetMat(m), ++given;
+                if (!d.petEffects[j].active) d.petEffects[j].SetMat(m), ++given;
+                if (!d.cupEffects[j].active) d.cupEffects[j].SetMat(m), ++given;
+            }
+            d.SetEffect(clDestroyEffectManager::TYPE_DUST, m_pos, carVelocity, carMatrix, m_lightIndex, 0.0f);
+        } else if (&k == &kShrub) {
+            d.SetEffect(clDestroyEffectManager::TYPE_LEAF, m_pos, carVelocity, carMatrix, m_lightIndex, 0.0f);
+        }
+    }
     if (k.broken == ALWAYS || (k.broken == FAST && fast)) m_flags |= BO_FLAG_BROKEN;
     if (k.newBox && (k.box == ALWAYS || (k.box == FAST && fast))) {
         for (int i = 0; i < 8; ++i) m_pimpl->vtx[i] = clVector3f(k.newBox->v[i][0], k.newBox->v[i][1], k.newBox->v[i][2]);

@@ -234,11 +234,13 @@ void clBOManager::Update() {
     const int P = line ? line->GetPointData(own)->pointIndex : 0;
     const int N = line ? static_cast<int>(line->m_pointCount) : 0;
     if (clObjectSoundManager* s = clObjectSoundManager::getInstance()) s->Update();
-    const bool timeUp = game && game->m_playState.eState == ek::EPlayState_TimeUp;
+    // Cars hit objects until the race is over for this cabinet.
+    const bool over = game && (game->m_raceFinished || game->m_timeUp ||
+                               game->m_playState.eState == ek::EPlayState_TimeUp);
     for (std::size_t j = 0; j < m_objects.size(); ++j) {
         clBO_Base* o = m_objects[j].get();
         if (!o) continue;
-        if (game && !timeUp && InWindow(m_objectPoints[j], P, N)) {
+        if (game && !over && InWindow(m_objectPoints[j], P, N)) {
             for (int i = 0; i <= GAME_ENTRY_MAX; ++i) {
                 if (game->m_player[i].m_kind == GAME_PLAYER_NONE) continue;
                 if (i != own && o->m_type != BO_TYPE_HYDRANT) continue;

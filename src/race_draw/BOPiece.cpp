@@ -219,7 +219,7 @@ void clBO_PieceBase::Roll(bool penetrating, const clVector3f&) {
 void clBO_PieceBase::BlowAction() {
     if (m_flags & kDone) return;
     clGame* g = clGame::getInstance();
-    if (g && g->m_raceFinished) {
+    if (g && g->m_raceOver) {
         m_flags |= kDone;
         m_counted = 0;
     }

@@ -5,6 +5,8 @@
 #include "draw/DrawNode.h"
 #include "draw/DrawObject.h"
 #include "race_draw/BOPieceTable.h"
+#include "race_draw/DestroyEffectManager.h"
+#include "race_draw/EffectManager.h"
 
 namespace {
 
@@ -305,8 +307,11 @@ void clBO_Broken::HitMoment(const clMatrix44f& carMatrix, const clVector3f& carV
     const stBOPieceKind& k = *m_kind;
     if (k.alwaysBroken) m_flags |= BO_FLAG_BROKEN;
     if (m_flags & BO_FLAG_HIT_FAST) {
-        // Paper debris needs the effect hub's destroy-effect manager, which
-        // this build does not have: without it nothing is thrown, as without a hub.
+        // Paper flies from the box only while the effect hub exists.
+        if (k.paperDebris)
+            if (clEffectManager* hub = clEffectManager::getInstance())
+                hub->GetDestroyEffectManager()->SetEffect(clDestroyEffectManager::TYPE_PAPER, m_pos, carVelocity,
+                                                          carMatrix, m_lightIndex, m_groundSlope);
         m_flags |= BO_FLAG_BROKEN | BO_FLAG_SELF_DRAW;
         if (!k.fastSoundLast) PlaySound(k.fastSound);
         for (int i = 0; i < k.pieces; ++i)

@@ -10,7 +10,7 @@
 #include "engine/ekSInfo.h"
 #include "race_draw/CarDispInterface.h"
 #include "race_draw/standin/CarEffect.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
 
 class clCarDisp2;
 

@@ -11,6 +11,7 @@
 #include "draw/Monitor3D.h"
 #include "game/Game.h"
 #include "graphics/RenderState.h"
+#include "particle/XclManager.h"
 #include "race_draw/Bloom.h"
 #include "race_draw/Blur.h"
 #include "race_draw/Dashline.h"
@@ -20,17 +21,16 @@
 #include "race_draw/MultiSampling.h"
 #include "race_draw/ReductionBuffer.h"
 #include "race_draw/ToneMapping.h"
-#include "race_draw/standin/BlackMarkManager.h"
-#include "race_draw/standin/CarLightDrawManager.h"
-#include "race_draw/standin/DestroyEffectManager.h"
-#include "race_draw/standin/LeavesManager.h"
-#include "race_draw/standin/NitroFireManager.h"
-#include "race_draw/standin/SmokeManager.h"
-#include "race_draw/standin/SnowEffect3DManager.h"
-#include "race_draw/standin/SparkManager.h"
-#include "race_draw/standin/StageSteamer.h"
-#include "race_draw/standin/VaporManager.h"
-#include "race_draw/standin/XclManager.h"
+#include "race_draw/BlackMarkManager.h"
+#include "race_draw/CarLightDrawManager.h"
+#include "race_draw/DestroyEffectManager.h"
+#include "race_draw/NitroFireManager.h"
+#include "race_draw/SmokeManager.h"
+#include "race_draw/SparkManager.h"
+#include "stage_effect/LeavesManager.h"
+#include "stage_effect/SnowEffect3D.h"
+#include "stage_effect/StageSteamer.h"
+#include "stage_effect/VaporManager.h"
 #include "system/Application.h"
 #include "system/GameHooks.h"
 
@@ -135,6 +135,7 @@ clEffectManager::clEffectManager(enGameCourseId course)
     for (emShaderID id : kComposite) m_composites.emplace_back(new clShader(id));
     Construct();
     clEnvironmentSource::set(this);
+    clStageEffectHost::set(this);
 }
 
 void clEffectManager::Construct() {
@@ -197,8 +198,7 @@ void clEffectManager::Construct() {
 
     if (m_course_index == 4) m_lens_flare->m_enable = false;
     m_snow->SetVisibFlag(false);
-    for (int i = 0; i < 2; ++i)
-        if (clEffectFfw* f = m_destroy->GetFfw(i)) f->SetDrawFlag(true);
+    for (clEffectFfw& f : m_destroy->effectFfw) f.drawModel = true;
     const clGame* game = clGame::getInstance();
     if (game && game->m_attractDemo) {
         m_nitro_dof = false;
@@ -238,6 +238,7 @@ clEffectManager::~clEffectManager() {
     m_tone_rows.clear();
     m_other_depth.reset();
     clEnvironmentSource::release(this);
+    clStageEffectHost::release(this);
 }
 
 // ---- parameters ----
@@ -414,7 +415,7 @@ void clEffectManager::Update(int point, const clVector3f& cameraAxis) {
         m_other_depth->object->update();
     if (clXclManager* xcl = clXclManager::getInstance()) {
         clXclManager::RaceData data;
-        data.point = point;
+        data.m_CoursePoint = point;
         xcl->updateStageEffect(data);
         xcl->Update();
     }

@@ -24,6 +24,7 @@
 #include "graphics/DrawScreen.h"
 #include "race_draw/CourseEffectParam.h"
 #include "race_draw/EffectNitroData.h"
+#include "stage_effect/StageEffectHost.h"
 #include "system/EnvironmentSource.h"
 
 class clBlackMarkManager;
@@ -54,7 +55,9 @@ struct clDrawOtherDepth {
     std::unique_ptr<clDrawObject> object;
 };
 
-class clEffectManager : public teSingleton<clEffectManager>, public clEnvironmentSource {
+class clEffectManager : public teSingleton<clEffectManager>,
+                        public clEnvironmentSource,
+                        public clStageEffectHost {
 public:
     using stToneMapData = ::stToneMapData;
     static constexpr const char* NY_DEPTH_PATH = "data/model/stage/newyork_other/ny_depth.bin";
@@ -80,6 +83,8 @@ public:
     // the scenes' tests of their pass order; null for none.
     using tdStepObserver = void (*)(const char* step, void* data);
     static void SetStepObserver(tdStepObserver observer, void* data);
+    // Tells the observer of a step the scene runs on the hub's managers.
+    static void NotifyStep(const char* step);
 
     // ---- parameters ----
     void SetSunVector(const clVector3f& v);  // normalised
@@ -156,6 +161,10 @@ public:
         return i == 0 ? m_dof_result.get() : m_dof_middle.get();
     }
     unsigned getEnvironmentTexture() const override;  // the reduced-size buffer's colour
+    // What the course effects below this library read of the hub.
+    const clMatrix44f& GetHostViewMatrix() const override { return m_view_matrix; }
+    const clMatrix44f& GetHostCameraMatrix() const override { return m_camera_matrix; }
+    clVaporManager* GetHostVaporManager() const override { return m_vapor.get(); }
 
     clToneMapping* GetToneMapping() const { return m_tone.get(); }
     clBlur* GetBlur() const { return m_blur.get(); }

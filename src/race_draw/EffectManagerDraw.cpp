@@ -11,6 +11,7 @@
 #include "draw/Monitor3D.h"
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
+#include "particle/XclManager.h"
 #include "race_draw/Bloom.h"
 #include "race_draw/Blur.h"
 #include "race_draw/Dashline.h"
@@ -21,15 +22,14 @@
 #include "race_draw/MultiSampling.h"
 #include "race_draw/ReductionBuffer.h"
 #include "race_draw/ToneMapping.h"
-#include "race_draw/standin/CarLightDrawManager.h"
-#include "race_draw/standin/DestroyEffectManager.h"
-#include "race_draw/standin/LeavesManager.h"
-#include "race_draw/standin/NitroFireManager.h"
-#include "race_draw/standin/SmokeManager.h"
-#include "race_draw/standin/SnowEffect3DManager.h"
-#include "race_draw/standin/SparkManager.h"
-#include "race_draw/standin/StageSteamer.h"
-#include "race_draw/standin/XclManager.h"
+#include "race_draw/CarLightDrawManager.h"
+#include "race_draw/DestroyEffectManager.h"
+#include "race_draw/NitroFireManager.h"
+#include "race_draw/SmokeManager.h"
+#include "race_draw/SparkManager.h"
+#include "stage_effect/LeavesManager.h"
+#include "stage_effect/SnowEffect3D.h"
+#include "stage_effect/StageSteamer.h"
 
 namespace {
 
@@ -58,6 +58,8 @@ void clEffectManager::SetStepObserver(tdStepObserver observer, void* data) {
     s_observer = observer;
     s_observer_data = data;
 }
+
+void clEffectManager::NotifyStep(const char* step) { Step(step); }
 
 bool clEffectManager::IsReady() const {
     return clShaderManager::getInstance() && GetSceneTarget() && GetCompositeTarget() &&

@@ -134,6 +134,7 @@ void clMap::SetDrawObserver(tdDrawObserver observer, void* user) {
 clMap::clMap(enGameCourseId course, bool attract)
     : m_course(course < 0 ? 0 : (course > 4 ? 4 : static_cast<int>(course))),
       m_data(new clMapData(course, attract)) {
+    g_lastView = clMatrix44f();
     if (m_course != 0) {
         const char* path = (attract ? ATRACT_DATA_CSV_FILE : DATA_CSV_FILE)[m_course - 1];
         const clCSVObjectManager* cache = clCSVObjectManager::getInstance();
@@ -151,6 +152,8 @@ clMap::clMap(enGameCourseId course, bool attract)
 clMap::~clMap() {
     m_other.reset();
     for (stModelData& m : m_models) delete m.model;
+    // The next race's traffic must not see this race's camera.
+    g_lastView = clMatrix44f();
 }
 
 void clMap::Load(const clCSVObject& csv) {

@@ -89,9 +89,9 @@ public:
     using tdDrawObserver = void (*)(const clDrawObject* model, void* user);
     static void SetDrawObserver(tdDrawObserver observer, void* user);
 
-    // The view matrix on the matrix stack at the last Draw (identity before
-    // the first): the camera of the scenery's objects while no effect hub
-    // keeps one.
+    // The view matrix on the matrix stack at the last Draw of this race's map
+    // (identity before the first, and again once the map is gone): the camera
+    // of the scenery's objects while no effect hub keeps one.
     static const clMatrix44f& GetLastViewMatrix();
 
 private:

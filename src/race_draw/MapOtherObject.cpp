@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "audio/clAudioEnvSound.h"
+#include "common/Random.h"
 #include "sound/VoSound2.h"
 #include "draw/DrawMaterialEx.h"
 #include "draw/DrawMotion.h"
@@ -15,6 +16,7 @@
 #include "game/Game.h"
 #include "game/LineManager.h"
 #include "race_draw/EffectManager.h"
+#include "race_draw/SmokeManager.h"
 
 namespace {
 
@@ -253,9 +255,24 @@ void clMapObjectSanfrancisco::Update() {
             continue;
         }
         a.plane->Step();
-        // The trail's smoke is not laid yet (the hub's smoke pool is a stand-in);
-        // the sound follows the hub's presence as the smoke would.
-        if (!clEffectManager::getInstance() || !a.emitter || m_smokeCountdown != 0) continue;
+        clEffectManager* hub = clEffectManager::getInstance();
+        if (!hub || !a.emitter || m_smokeCountdown != 0) continue;
+        {
+            // One puff of the trail on the full-size smoke layer.
+            const float r = static_cast<float>(Rand::Get(1, 360)) * 0.0027777778f;
+            const float pa = static_cast<float>(Rand::Get(0, 100)), pb = static_cast<float>(Rand::Get(0, 100));
+            stParticleObject puff;
+            puff.Reset();
+            puff.age = 0;
+            a.emitter->getModelPosition(&puff.position);
+            puff.rotation = clVector3f(0.0f, 3.1415927f, 360.0f * r * 3.1415927f / 180.0f);
+            puff.scale = clVector3f(50.5f + r, 50.5f + r, 50.5f + r);
+            puff.color = clColor4f(1, 1, 1, 1);
+            puff.velocity = clVector3f(0.007f * pa, r, 0.007f * pb);
+            puff.scaleSpeed = clVector3f(3.0f * r, 3.0f * r, 3.0f * r);
+            puff.colorSpeed = clColor4f(0, 0, 0, -0.01f);
+            hub->GetSmokeManager()->AddObject(puff, clSmokeManager::LAYER_FULL);
+        }
         nsAudio::clAudioEnvSoundPoint& snd = *a.sound;
         if (over) {
             if (snd.isPlay()) snd.Stop();
@@ -300,6 +317,8 @@ clMapObjectNewYork::~clMapObjectNewYork() = default;
 
 void clMapObjectNewYork::Update() {
     if (const clLineManager::stPoint* rec = PlayerRecord()) {
+        if (rec->lap >= 2)
+            if (clEffectManager* hub = clEffectManager::getInstance()) hub->SetSnow3dEnable(true);
         m_startGate.Update(rec->lap, rec->passedHalf != 0);
         const int p = rec->pointIndex;
         m_searchLightActive[0] = 38 <= p && p <= 86;

@@ -12,6 +12,7 @@
 #include "draw/DrawPrimitives.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
+#include "race_draw/EffectManager.h"
 #include "race_draw/Map.h"
 
 namespace {
@@ -47,6 +48,16 @@ const int START_LINE[12] = {0, 1, 2, 3, 1, 2, 0, 1, 2, 3, 1, 2};
 const int START_POINT[12] = {46, 53, 42, 49, 50, 43, 35, 38, 40, 30, 31, 33};
 
 inline float fcos(float a) { return fsin(a + 3.14159265f * 0.5f); }
+
+clCarLightDrawManager* Lights() {
+    clEffectManager* hub = clEffectManager::getInstance();
+    return hub ? hub->GetCarLightDrawManager() : nullptr;
+}
+
+clOtherCarLightDrawHandle NewLight() {
+    clCarLightDrawManager* m = Lights();
+    return m ? m->CreateOtherCarLight() : clOtherCarLightDrawHandle();
+}
 
 int OwnEntry() {
     const clGame* game = clGame::getInstance();
@@ -135,7 +146,15 @@ clOtherCarManager::clOtherCarManager(enGameCourseId course)
     : m_index(course >= 1 && course <= 4 ? static_cast<int>(course) - 1 : -1) {
     if (m_index < 0) return;  // no traffic outside the four cities
     m_modelCount = m_index == 1 ? 6 : 4;
-    for (int i = 0; i < m_modelCount; ++i) m_models[i].reset(new clDrawPrimitives(MODEL_PATH_LIST[i], true, false));
+    for (int i = 0; i < m_modelCount; ++i) {
+        m_models[i].reset(new clDrawPrimitives(MODEL_PATH_LIST[i], true, false));
+        const clDrawObject model(MODEL_PATH_LIST[i], false, true, false, COURSE_NONE);
+        for (int l = 0; l < 2; ++l)
+            if (const clDrawNode* n = model.getNamedNode2(HEAD_LIGHT_NAME[l])) {
+                m_headLights[i][l].found = true;
+                n->getModelPosition(&m_headLights[i][l].position);
+            }
+    }
 
     {
         clDrawObject lines(MODEL_DATA[m_index], false, true, false, COURSE_NONE);
@@ -158,10 +177,12 @@ clOtherCarManager::clOtherCarManager(enGameCourseId course)
     GetWakeTable(course, &rows, &rowCount);
     m_wake.assign(rows, rows + rowCount);
 
+    for (clOtherCar& car : m_cars) car.light = NewLight();
     if (m_index == 3) {
         m_startCars.resize(START_CAR_MAX);
         for (int i = 0; i < START_CAR_MAX; ++i) {
             clOtherCar& car = m_startCars[static_cast<size_t>(i)];
+            car.light = NewLight();
             car.model = Rand::Get(0, m_modelCount);
             car.aligned = true;
             const stLineData& l = m_lines[START_LINE[i]];
@@ -178,7 +199,30 @@ clOtherCarManager::clOtherCarManager(enGameCourseId course)
     m_disabled = false;
 }
 
-clOtherCarManager::~clOtherCarManager() = default;
+clOtherCarManager::~clOtherCarManager() {
+    if (clCarLightDrawManager* m = Lights()) {
+        for (clOtherCar& car : m_cars) m->ReleaseOtherCarLight(&car.light);
+        for (clOtherCar& car : m_startCars) m->ReleaseOtherCarLight(&car.light);
+    }
+}
+
+constexpr const char* clOtherCarManager::HEAD_LIGHT_NAME[2];
+
+void clOtherCarManager::HeadLights(clOtherCar& car) {
+    const bool valid = car.active && car.model >= 0 && car.model < m_modelCount && m_models[car.model];
+    for (int l = 0; l < 2; ++l) {
+        const stHeadLightNode& n = m_headLights[valid ? car.model : 0][l];
+        const bool on = valid && n.found;
+        car.light.SetHeadlightNodeFlag(l, on);
+        if (!on) continue;
+        clMatrix44f m = car.matrix;
+        const clVector3f& p = n.position;
+        m[12] = car.matrix[0] * p.x + car.matrix[4] * p.y + car.matrix[8] * p.z + car.matrix[12];
+        m[13] = car.matrix[1] * p.x + car.matrix[5] * p.y + car.matrix[9] * p.z + car.matrix[13];
+        m[14] = car.matrix[2] * p.x + car.matrix[6] * p.y + car.matrix[10] * p.z + car.matrix[14];
+        car.light.SetHeadlightMatrix(l, m);
+    }
+}
 
 void clOtherCarManager::GetWakeTable(int course, const stWakeData** rows, int* count) {
     *rows = nullptr;
@@ -260,6 +304,12 @@ void clOtherCarManager::Update() {
         if (v.x * u.x + v.z * u.z <= 0 && len > 1000.0f) Remove(car);
     }
 
+    // Head lights at night, on New York only.
+    if (m_index == 3) {
+        for (clOtherCar& car : m_cars) HeadLights(car);
+        for (clOtherCar& car : m_startCars) HeadLights(car);
+    }
+
     if (c >= 0 && m_globalCooldown == 0) Spawn(c, P);
 }
 
@@ -295,7 +345,9 @@ void clOtherCarManager::Spawn(int c, int P) {
     if (l.count > 0) {
         // A reused slot starts as a new car, so it does not keep the last
         // car's heading or climb from height 0 to its line.
+        const clOtherCarLightDrawHandle light = car->light;
         *car = clOtherCar();
+        car->light = light;
         car->active = true;
         car->line = &l;
         car->point = std::min(c, l.count - 1);

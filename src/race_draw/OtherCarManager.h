@@ -12,6 +12,7 @@
 #include "common/Matrix.h"
 #include "common/Vector.h"
 #include "game/GameEnum.h"
+#include "race_draw/CarLightDrawManager.h"
 
 class clDrawObject;
 class clDrawPrimitives;
@@ -45,6 +46,7 @@ public:
         float scale[3] = {1, 1, 1};
         int age = 0;
         bool aligned = false;
+        clOtherCarLightDrawHandle light;  // its head-light slot; kept when the slot is reused
 
         clOtherCar();
         // One frame along the line; false when the car left it (now inactive).
@@ -64,6 +66,7 @@ public:
     const stLineData& GetLine(int i) const { return m_lines[i]; }
     const clOtherCar& GetCar(int i) const { return m_cars[i]; }
     const clOtherCar& GetStartCar(int i) const { return m_startCars[i]; }
+    bool HasHeadLightNode(int model, int light) const { return m_headLights[model][light].found; }
     int GetStartCarCount() const { return static_cast<int>(m_startCars.size()); }
     int GetLineCooldown(int line) const { return m_lineCooldown[line]; }
     int GetGlobalCooldown() const { return m_globalCooldown; }
@@ -77,8 +80,17 @@ private:
     void Remove(clOtherCar& car);
 
     int m_index;  // course id - 1; -1 outside the four cities
+    void HeadLights(clOtherCar& car);
+
+    struct stHeadLightNode {
+        bool found = false;
+        clVector3f position;  // model space
+    };
+    static constexpr const char* HEAD_LIGHT_NAME[2] = {"HL_NULL_L1", "HL_NULL_R1"};
+
     int m_modelCount = 0;
     std::unique_ptr<clDrawPrimitives> m_models[MODEL_MAX];
+    stHeadLightNode m_headLights[MODEL_MAX][2];
     int m_useCount[MODEL_MAX] = {};
     stLineData m_lines[LINE_MAX];
     int m_lineCooldown[LINE_MAX] = {};

@@ -26,6 +26,7 @@ clAtractGame::clAtractGame() {
     nsAttractConsole::pBgVariant = [] { return &getInstance()->m_bgId; };
     nsAttractConsole::pMovieIndex = [] { return int(getInstance()->m_photoIndex); };
     nsRaceDrawAttract::pProductDemo = [] { return getInstance()->m_productDemo; };
+    nsRaceDrawAttract::pProductDrift = [] { return getInstance()->m_productDrift; };
     m_musicChoice = Rand::Get(0, 2);
     if (clImageResourceManager* images = clImageResourceManager::getInstance()) {
         images->load(273, false);
@@ -49,6 +50,7 @@ clAtractGame::~clAtractGame() {
     nsAttractConsole::pBgVariant = nullptr;
     nsAttractConsole::pMovieIndex = nullptr;
     nsRaceDrawAttract::pProductDemo = nullptr;
+    nsRaceDrawAttract::pProductDrift = nullptr;
     m_list.clear();
 }
 

@@ -15,12 +15,12 @@
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "race_draw/BOManager.h"
+#include "race_draw/BlackMarkManager.h"
+#include "race_draw/CarLightDrawManager.h"
 #include "race_draw/CourseLight.h"
-#include "race_draw/standin/BlackMarkManager.h"
-#include "race_draw/standin/CarLightDrawManager.h"
 #include "race_draw/EffectManager.h"
-#include "race_draw/standin/ShadowManager.h"
-#include "race_draw/standin/VaporManager.h"
+#include "race_draw/ShadowManager.h"
+#include "stage_effect/VaporManager.h"
 #include "race_draw/Map.h"
 #include "race_draw/OtherCarManager.h"
 #include "common/GroundColl.h"
@@ -136,8 +136,12 @@ clRaceScene::clRaceScene(const stConstructParam& param) : m_p(new stPimpl(param)
     effects->GetFogParameter(&fogOn, &fogStart, &fogEnd, &fogColour);
     if (clDrawManager* dm = clDrawManager::getInstance()) {
         dm->fog = fogOn;
+        dm->fogStart = fogStart;
+        dm->fogEnd = fogEnd;
+        dm->fogColor[0] = fogColour.x, dm->fogColor[1] = fogColour.y, dm->fogColor[2] = fogColour.z;
+        dm->fogHalfColor = param.m_use_post_effect || !Cfg(&clConfig::USE_MAP_SHADER, false);
         if (dm->fixedFog) {
-            const float half = param.m_use_post_effect || !Cfg(&clConfig::USE_MAP_SHADER, false) ? 0.5f : 1.0f;
+            const float half = dm->fogHalfColor ? 0.5f : 1.0f;
             if (fogOn)
                 glEnable(GL_FOG);
             else
@@ -170,6 +174,7 @@ clRaceScene::~clRaceScene() {
     stPimpl& s = *m_p;
     if (clGraphics* g = clGraphics::getInstance()) g->setRefresh(true);
     if (clKickback* k = clKickback::getInstance()) k->clrLamp(6);
+    if (clDrawManager* dm = clDrawManager::getInstance()) dm->fogHalfColor = false;
     // Cars, traffic and breakable objects hold slots of the hub's pools: they go first.
     s.m_car_manager.ReleaseCarObjects();
     s.m_other_car_manager.reset();
@@ -405,6 +410,7 @@ void clRaceScene::Draw() {
     SetUseShaderFlag(Cfg(&clConfig::USE_EFFECT_OBJECT_SHADER, false));
     if (m_draw_hook) m_draw_hook(m_draw_hook_data);
     SetUseShaderFlag(P);
+    DrawProductBg();
 
     SetUseShaderFlag(Cfg(&clConfig::USE_CAR_SHADER, true));
     DrawCar();
@@ -620,13 +626,22 @@ void clRaceScene::DrawEffect() {
     clEffectManager* effects = clEffectManager::getInstance();
     clDrawManager* dm = clDrawManager::getInstance();
     Finish();
-    if (effects && effects->GetBlackMarkManager()) effects->GetBlackMarkManager()->Draw();
-    if (effects && effects->GetVaporManager()) effects->GetVaporManager()->Draw();
+    if (effects && effects->GetBlackMarkManager()) {
+        clEffectManager::NotifyStep("clBlackMarkManager::Draw");
+        effects->GetBlackMarkManager()->Draw();
+    }
+    if (effects && effects->GetVaporManager()) {
+        clEffectManager::NotifyStep("clVaporManager::Draw");
+        effects->GetVaporManager()->Draw();
+    }
     if (dm) dm->drawAlphaMesh();
     Finish();
     Finish();
     m_p->m_car_manager.DrawEffectSecond();
-    if (effects && effects->GetCarLightDrawManager()) effects->GetCarLightDrawManager()->DrawSecond();
+    if (effects && effects->GetCarLightDrawManager()) {
+        clEffectManager::NotifyStep("clCarLightDrawManager::DrawSecond");
+        effects->GetCarLightDrawManager()->DrawSecond();
+    }
     if (dm) dm->drawAlphaMesh();
     Finish();
     Finish();

@@ -79,6 +79,16 @@ public:
     void (*m_draw_hook)(void*) = nullptr;  // the attract demo's background drawing
     void* m_draw_hook_data = nullptr;
 
+    // The showcase's stage: a square floor at the attract state's product
+    // background place and turn, in its tint, drawn while the showcase runs.
+    void UpdateProductBg();
+    struct stProductBg {
+        clMatrix44f world;
+        float colour[4] = {1, 1, 1, 1};
+        float halfSize = 0;  // 0: none
+    };
+    const stProductBg& GetProductBg() const { return m_product_bg; }
+
 private:
     struct stPimpl;
     std::unique_ptr<stPimpl> m_p;
@@ -90,6 +100,8 @@ private:
     void DrawDestroyObject();
     void DrawEffect();
     void DrawEndScene();
+    void DrawProductBg();
+    stProductBg m_product_bg;
 
     // The scene's background traffic (null in the attract demo), for tools and tests.
 public:

@@ -21,7 +21,7 @@
 #include "graphics/RenderState.h"
 #include "network/Net.h"
 #include "race_draw/CarDisp2.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
 #include "seq/AttractScreenLink.h"
 #include "seq/Monitor3DChangeSequence.h"
 #include "seq/util/menu/common/CreditConsole.h"
@@ -109,7 +109,9 @@ clDrawMenuCar::clDrawMenuCar() : shadow(new clShadowHandle) {
     }
 }
 
-clDrawMenuCar::~clDrawMenuCar() = default;
+clDrawMenuCar::~clDrawMenuCar() {
+    if (clShadowManager* shadows = clShadowManager::getInstance()) shadows->ReleaseShadow(shadow.get());
+}
 
 void clDrawMenuCar::Update() {
     scaleMatrix = clMatrix44f(scale, 0, 0, 0, 0, scale, 0, 0, 0, 0, scale, 0, 0, 0, 0, 1);
@@ -160,9 +162,9 @@ clDrawMenuCarScene::~clDrawMenuCarScene() {
         else
             lights->reset();
     }
+    car.reset();  // gives its shadow back first
     if (m_ownShadows) delete clShadowManager::getInstance();
     if (clGraphics::getInstance()) glClearColor(0, 0, 0, 1);
-    car.reset();
 }
 
 void clDrawMenuCarScene::SetLights() {

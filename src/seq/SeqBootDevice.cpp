@@ -58,10 +58,12 @@ void clSeqBootSteerDeviceThread::Run(void*) {
         SleepMs(20);
         l_kb_power_error = false;
     }
-    clKickback::create();
+    clKickback::createUnsettled();
     if (service) service->unlock();
 
     clKickback* kb = clKickback::getInstance();
+    // The drive's second to come up passes frame by frame: the boot screen keeps drawing.
+    while (kb && !kb->settled()) Yield();
     int result = kSelfCheckFailed;
     if (kb) {
         kb->setTRQPowerType(power ? kPowerFull : 0);

@@ -22,6 +22,7 @@
 #include "seq/entry/DressupParts.h"
 #include "seq/util/menu/common/MenuObjectManager.h"
 #include "seq/util/menu/common/Switch3DDispObject.h"
+#include "system/AppSystem.h"
 #include "system/Application.h"
 #include "system/ApplicationPeers.h"
 #include "system/CameraDeviceManager.h"
@@ -35,8 +36,13 @@
 
 namespace {
 
+int FrameRateNow() {
+    const clAppSystem* s = clAppSystem::getInstance();
+    return s && s->getFrameRate() > 0 ? s->getFrameRate() : 60;
+}
+
 constexpr int SEQ_BATTLE_ABANDONED = 26;
-constexpr int kPlayCounterEnd = 37;    // the play counter runs 1..36
+constexpr int kDressUpStepEnd = 37;    // the dress-up step runs 1..36
 constexpr int kSecondsPerDay = 86400;
 
 // The PIN lookup's output at each play start.
@@ -161,16 +167,16 @@ void CountPlay(clGame* game, clTestMode* store) {
     if (!store) return;
     stGamePlayer* own = &game->m_player[nsSeqFlow::OwnEntry()];
     const stCarParts& parts = *clGame::GetStGamePlayerParts(own);
-    ++store->m_courseSelect;
+    clTestMode::AddCount(store->m_courseSelect);
     const int pos = CourseCounter(game->m_course);
-    if (pos >= 0) ++store->m_bookKeeping3[pos];
+    if (pos >= 0) clTestMode::AddCount(store->m_bookKeeping3[pos]);
     store->SetBookKeeping5SetParam(parts);
     store->SetBookKeeping6Wheel(parts.m_wheel);
     store->SetBookKeeping6Sticker(parts.m_vinyl);
     store->CarIdAndPinJude();
     const int t = clGame::GetStGamePlayerTransmission(own);
-    if (t == 1) ++store->m_bookKeeping4[clTestMode::BK4_AT];
-    if (t == 2) ++store->m_bookKeeping4[clTestMode::BK4_MT];
+    if (t == 1) clTestMode::AddCount(store->m_bookKeeping4[clTestMode::BK4_AT]);
+    if (t == 2) clTestMode::AddCount(store->m_bookKeeping4[clTestMode::BK4_MT]);
 }
 
 bool TakePhoto() {
@@ -188,7 +194,7 @@ bool NeedContinueWait(const clGame* game, const clNet* net) {
     const int mask = net->getFoundCount() <= 1 ? 0 : game->m_battlePcbBitsOld;
     int group = 0, back = 0;
     for (int i = 0; i < 4; ++i) {
-        if (!net->CheckFound(i) || !(mask & (1 << i))) continue;
+        if (!net->CheckFound(i) || !net->isFound(i) || !(mask & (1 << i))) continue;
         ++group;
         if (i == game->m_pcbId || net->isBattleEntry(i) || net->getBattlePcbBitOld(i) == 0) ++back;
     }
@@ -199,7 +205,7 @@ int BattleEntrants(const clNet* net) {
     if (!net || net->getFoundCount() <= 1) return 0;
     int n = 0;
     for (int i = 0; i < 4; ++i)
-        if (net->CheckFound(i) && net->isBattleEntry(i)) ++n;
+        if (net->CheckFound(i) && net->isBattleEntry(i) && !net->isBattleEntryStalled(i, FrameRateNow())) ++n;
     return n;
 }
 
@@ -210,7 +216,7 @@ void PreloadBattleRules(const clGame* game) {
     if (game->m_pinPlayer) {
         nsSeqCache::EntrySeqDressup(car, 3);
         std::vector<std::string> files;
-        if (GetDressupPreloadFiles(&files, game->m_playCounter) && cache)
+        if (GetDressupPreloadFiles(&files, game->m_carProgress) && cache)
             for (const std::string& f : files) cache->entry(f.c_str(), 3);
     }
     nsSeqCache::EntrySeqNitroGet(car, 3);
@@ -333,7 +339,7 @@ emPlayEnd RunPlay(stCredit& c, int* code) {
     Fade(1.0f, 1.0f, true);
     if (*code != 0) return PLAY_RETURN;
 
-    if (++game->m_playCounter >= kPlayCounterEnd || game->m_playCounter < 1) game->m_playCounter = 1;
+    if (++game->m_carProgress >= kDressUpStepEnd || game->m_carProgress < 1) game->m_carProgress = 1;
     game->m_playByte[0] = 1;
 
     if (!game->m_continuePlay && !game->m_pinPlayer) GiveDummyGhostId(game, store);
@@ -391,7 +397,7 @@ emPlayEnd RunPlay(stCredit& c, int* code) {
     }
 
     if (game->m_mode == 1) {
-        if (store) ++store->m_bookKeeping2[clTestMode::BK2_SINGLE];
+        if (store) clTestMode::AddCount(store->m_bookKeeping2[clTestMode::BK2_SINGLE]);
         game->m_requestedMode = 1;
         *code = flows.flowSingle(skipRules);
     } else {
@@ -407,8 +413,8 @@ emPlayEnd RunPlay(stCredit& c, int* code) {
     }
 
     Fade(1.0f, 1.0f, true);
-    if (store && game->m_carLightMode == 1) ++store->m_bookKeeping4[clTestMode::BK4_FPS];
-    if (store && game->m_carLightMode == 2) ++store->m_bookKeeping4[clTestMode::BK4_TPS];
+    if (store && game->m_carLightMode == 1) clTestMode::AddCount(store->m_bookKeeping4[clTestMode::BK4_FPS]);
+    if (store && game->m_carLightMode == 2) clTestMode::AddCount(store->m_bookKeeping4[clTestMode::BK4_TPS]);
     if (*code != 0) return PLAY_RETURN;
 
     if (net) net->setBattle(false);
@@ -420,8 +426,8 @@ emPlayEnd RunPlay(stCredit& c, int* code) {
     *code = flows.continueScreen();
     if (game->m_continuePlay) {
         if (store) {
-            ++store->m_bookKeeping1[clTestMode::BK1_CONTINUE_COUNT];
-            ++store->m_bookKeeping2[clTestMode::BK2_PLAY_COUNT];
+            clTestMode::AddCount(store->m_bookKeeping1[clTestMode::BK1_CONTINUE_COUNT]);
+            clTestMode::AddCount(store->m_bookKeeping2[clTestMode::BK2_PLAY_COUNT]);
             store->m_playEndDate = app->GetDate();
             store->m_playEndTicks = static_cast<int32_t>(clock());
             store->m_totalPlaySeconds += PlaySecondsSince(store->m_playStartWallSeconds);
@@ -444,7 +450,7 @@ void EndCredit(stCredit& c) {
     clTestMode* store = c.store;
     if (Jamma()) clKickback::getInstance()->waitOffPower();
     if (store) {
-        ++store->m_bookKeeping2[clTestMode::BK2_PLAY_COUNT];
+        clTestMode::AddCount(store->m_bookKeeping2[clTestMode::BK2_PLAY_COUNT]);
         // Seconds of the day: a play across midnight adds a day.
         float seconds = static_cast<float>(c.app->GetDate().getTotalSecond()) - store->m_playStartSeconds;
         if (seconds < 0.0f) seconds += kSecondsPerDay;

@@ -123,9 +123,9 @@ void CountBattle(const clGame* game) {
     int n = 0;
     for (int i = 0; i < 4; ++i)
         if (net->CheckFound(i) && (game->m_battlePcbBits & (1 << i))) ++n;
-    if (n == 2) ++store->m_bookKeeping2[clTestMode::BK2_VS2];
-    if (n == 3) ++store->m_bookKeeping2[clTestMode::BK2_VS3];
-    if (n == 4) ++store->m_bookKeeping2[clTestMode::BK2_VS4];
+    if (n == 2) clTestMode::AddCount(store->m_bookKeeping2[clTestMode::BK2_VS2]);
+    if (n == 3) clTestMode::AddCount(store->m_bookKeeping2[clTestMode::BK2_VS3]);
+    if (n == 4) clTestMode::AddCount(store->m_bookKeeping2[clTestMode::BK2_VS4]);
 }
 
 int RunRace(bool battle, bool skipRules) {
@@ -147,7 +147,7 @@ int RunRace(bool battle, bool skipRules) {
         nsSeqCache::EntrySeqEntryList2DCache(8);
         nsSeqCache::EntrySeqDressup(car, 4);
         std::vector<std::string> files;
-        if (GetDressupPreloadFiles(&files, game->m_playCounter) && Cache())
+        if (GetDressupPreloadFiles(&files, game->m_carProgress) && Cache())
             for (const std::string& f : files) Cache()->entry(f.c_str(), 4);
         nsSeqCache::EntrySeqNitroGet(car, 4);
         nsSeqCache::EntrySeqPixcamYN(4);
@@ -217,8 +217,8 @@ int RunRace(bool battle, bool skipRules) {
 clScopedCarResource::~clScopedCarResource() { DeleteCarResources(); }
 clScopedRaceSceneResource::~clScopedRaceSceneResource() { DeleteRaceSceneResources(); }
 
-int nsSeqFlow::DressupStep(int playCounter, const stCarParts& parts) {
-    int row = playCounter < 1 ? 1 : (playCounter > GET_PARTS_DATA_NUM ? GET_PARTS_DATA_NUM : playCounter);
+int nsSeqFlow::DressupStep(int step, const stCarParts& parts) {
+    int row = step < 1 ? 1 : (step > GET_PARTS_DATA_NUM ? GET_PARTS_DATA_NUM : step);
     // Rows 8 ("fin") and 11 ("aero") always stop the search.
     for (int tries = 0; tries < GET_PARTS_DATA_NUM; ++tries) {
         const stGetPartsData& r = GetPartsData[row - 1];
@@ -244,7 +244,7 @@ void CreateRaceResultCarResource() {
     }
     stGamePlayer* own = &game->m_player[nsSeqFlow::OwnEntry()];
     const stCarParts parts = *clGame::GetStGamePlayerParts(own);
-    const enGameCarParts row = static_cast<enGameCarParts>(nsSeqFlow::DressupStep(game->m_playCounter, parts));
+    const enGameCarParts row = static_cast<enGameCarParts>(nsSeqFlow::DressupStep(game->m_carProgress, parts));
     clCarConstructParam param = EntryParam(own, game->m_course, false);
     cars->CreateResultCarDisp(clCarResourceManager::RESULT_CAR_0, param);
     param.SetParts(GetDressupNextCarParts(row, parts));

@@ -46,9 +46,9 @@ clGhostId NextDummyGhostId(uint32_t stored, uint32_t base, uint32_t cabinet, boo
 struct stCarParts;
 
 namespace nsSeqFlow {
-// The dress-up step row (1..36) of a play: from the play counter's row on,
+// The dress-up step row (1..36) of a play: from the stored step's row on,
 // the first row whose part is not yet fitted on the car.
-int DressupStep(int playCounter, const stCarParts& parts);
+int DressupStep(int step, const stCarParts& parts);
 }  // namespace nsSeqFlow
 
 namespace nsSeqFlow {

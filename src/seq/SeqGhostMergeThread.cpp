@@ -221,11 +221,20 @@ void clSeqGhostMergeThread::InitMerge() {
     SetMerging(false);
 }
 
+void clSeqGhostMergeThread::InitBoot() { InitMerge(); }
+
+void clSeqGhostMergeThread::InitAttract() {
+    InitMerge();
+    m_rejoin = true;
+}
+
 void clSeqGhostMergeThread::Init() {
     if (m_mode != MODE_BOOT && m_mode != MODE_ATTRACT) return;
     m_done = false;
-    InitMerge();
-    if (m_mode == MODE_ATTRACT) m_rejoin = true;
+    if (m_mode == MODE_ATTRACT)
+        InitAttract();
+    else
+        InitBoot();
 }
 
 void clSeqGhostMergeThread::End() {
@@ -791,45 +800,70 @@ void clSeqGhostMergeThread::MergeTarget() {
 
 // --- merge screen ---------------------------------------------------------------------
 
-void clSeqGhostMergeThread::Draw() {
-    if (m_mode != MODE_BOOT || !m_start || m_done) return;
+namespace {
+const float kWhite[4] = {1, 1, 1, 1};
+const float kRed[4] = {1, 0.3f, 0.3f, 1};
+
+void Text(float x, float y, int datum, const float* colour, const std::string& s) {
     const clGraphics* g = clGraphics::getInstance();
     clSpriteManager* manager = g ? g->getSpriteManager() : nullptr;
     if (!manager) return;
-    auto text = [&](float x, float y, int datum, const float* colour, const std::string& s) {
-        clSpriteFont f(manager);
-        f.setFontType(6);
-        f.setDatrums(static_cast<DATRUMS_ID>(datum));
-        f.setModulateColor(colour[0], colour[1], colour[2], colour[3]);
-        f.setPosition(x, y);
-        f.setString(s, false);
-        f.draw();
-    };
-    static const float white[4] = {1, 1, 1, 1};
-    static const float red[4] = {1, 0.3f, 0.3f, 1};
-    text(480, 192, 0, white, "MERGE");
+    clSpriteFont f(manager);
+    f.setFontType(6);
+    f.setDatrums(static_cast<DATRUMS_ID>(datum));
+    f.setModulateColor(colour[0], colour[1], colour[2], colour[3]);
+    f.setPosition(x, y);
+    f.setString(s, false);
+    f.draw();
+}
+}  // namespace
+
+void clSeqGhostMergeThread::DrawStateTitle() { Text(480, 192, 0, kWhite, "MERGE"); }
+
+void clSeqGhostMergeThread::DrawState() {
     static const char* const status[4] = {" ", "CHECKING...", "MERGE OK", "MERGE NG"};
     clNet* net = Net();
     for (int i = 0; i < 4; ++i) {
         const float y = 224.0f + 32.0f * i;
         if (m_step != STEP_TRANSFER) {
             const int s = m_screen[i] >= 0 && m_screen[i] <= 3 ? m_screen[i] : 0;
-            text(480, y, 0, white, status[s]);
+            Text(480, y, 0, kWhite, status[s]);
         } else if (m_party[i] && net) {
             const int32_t* c = net->GetMergeDispTargetCounts(i);
             char line[96];
             std::snprintf(line, sizeof line, "%04d.%04d/%04d.%04d %03d.%03d/%03d.%03d", c[0], c[1], c[2],
                           m_pinInPlan, c[3], c[4], c[5], m_nonPinInPlan);
-            text(480, y, 0, white, line);
+            Text(480, y, 0, kWhite, line);
         }
     }
+}
+
+void clSeqGhostMergeThread::DrawMessage() {
     if (m_message == 2)
-        text(static_cast<float>(SCREEN_W / 2), 384, 4, red,
+        Text(static_cast<float>(SCREEN_W / 2), 384, 4, kRed,
              "データ照合中はテストモードには入れません。\n電源を切らないでください。");
     else
-        text(static_cast<float>(SCREEN_W / 2), 384, 4, red, " ");
+        Text(static_cast<float>(SCREEN_W / 2), 384, 4, kRed, " ");
+}
+
+void clSeqGhostMergeThread::DrawTime() {
     const float t = std::max(0.0f, m_dispTimer);
     char timer[32];
     std::snprintf(timer, sizeof timer, "%03d.%02d", static_cast<int>(t / 60), static_cast<int>(t * 100 / 60) % 100);
-    text(1120, 656, 0, white, timer);
+    Text(1120, 656, 0, kWhite, timer);
+}
+
+// The steps' own screens show nothing beyond the common rows.
+void clSeqGhostMergeThread::DrawDecideParty() {}
+void clSeqGhostMergeThread::DrawSyncTargetList() {}
+void clSeqGhostMergeThread::DrawMergeTarget() {}
+
+void clSeqGhostMergeThread::Draw() {
+    if (m_mode != MODE_BOOT || !m_start || m_done) return;
+    const clGraphics* g = clGraphics::getInstance();
+    if (!g || !g->getSpriteManager()) return;
+    DrawStateTitle();
+    DrawState();
+    DrawMessage();
+    DrawTime();
 }

@@ -152,6 +152,15 @@ public:
 
 private:
     void InitMerge();
+    void InitBoot();
+    void InitAttract();
+    void DrawStateTitle();
+    void DrawState();
+    void DrawMessage();
+    void DrawTime();
+    void DrawDecideParty();
+    void DrawSyncTargetList();
+    void DrawMergeTarget();
     void RunBoot();
     void RunAttract();
     void EndMerge();

@@ -99,6 +99,7 @@ void clSeqRaceBattleThread::Run(void*) {
         if (!h || !*h) continue;
         clFiber* f = *h;
         f->Resume();
+        nsApplication::LogSequenceStart(f);
         if (app && !f->IsKilled()) app->RegisterDrawFiber(f);
         while (!f->IsKilled()) {
             lastState = game->m_playState.eState;

@@ -22,7 +22,7 @@
 #include "network/Net.h"
 #include "race_draw/CarResourceManager.h"
 #include "race_draw/EffectManager.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
 #include "seq/ProductCamera.h"
 #include "seq/RaceEnvSound.h"
 #include "seq/RaceReadyCamera.h"
@@ -230,6 +230,7 @@ clSeqRaceSingleThread::clSeqRaceSingleThread(bool battle) : m_battle(battle) {
     game->m_raceActive = true;
     game->m_raceFinished = false;
     game->m_timeUp = false;
+    game->m_raceOver = false;
     if (m_battle) std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     nsRaceEnvSound::SetStage(course);
@@ -356,6 +357,7 @@ void clSeqRaceSingleThread::Run(void*) {
         if (!h || !*h) continue;
         clFiber* f = *h;
         f->Resume();
+        nsApplication::LogSequenceStart(f);
         RegisterDraw(f);
         while (!f->IsKilled()) clFiber::Yield();
         *h = nullptr;
@@ -527,6 +529,7 @@ void clSeqRaceSingleThread::FinishCamera() {
 
 void clSeqRaceSingleThread::RaceEnd() {
     clGame* game = Game();
+    game->m_raceOver = true;
     if (m_battle) SetSceneState(kSceneRaceOver);
     if (game->m_timeUp) {
         if (clObjectSoundManager* sounds = clObjectSoundManager::getInstance())

@@ -45,7 +45,7 @@ void Atomic0(std::atomic<voFLOAT> (&a)[6][6]) {
 
 }  // namespace
 
-CvoSound2Stream::CvoSound2Stream() : CvoSound2Thread(kReaderStack), m_Cond(&m_Mutex) {
+CvoSound2Stream::CvoSound2Stream() : CvoSound2Thread(kReaderStack), m_Cond(&m_Mutex), m_IdleCond(&m_Mutex) {
     std::memset(m_pszFilename, 0, sizeof m_pszFilename);
     std::memset(m_szCachedFilename, 0, sizeof m_szCachedFilename);
     Atomic0(m_fSpeakerVol);
@@ -93,13 +93,19 @@ void CvoSound2Stream::WaitReaderGone() {
     m_bReaderStarted = false;
 }
 
-void CvoSound2Stream::WaitIdle() {
-    while (m_nStatus == STATUS_STOP) {
-        voSound2SleepMicroseconds(kBlockUs);
-        m_Mutex.Lock();
+void CvoSound2Stream::WaitUntilIdle(bool stopping) {
+    // The reader is woken from its waits and says when it has left the
+    // stream idle; the timed wait only guards against a word missed.
+    m_Mutex.Lock();
+    while (stopping ? m_nStatus == STATUS_STOP : m_nStatus != STATUS_IDLE) {
         m_Cond.Signal();
-        m_Mutex.Unlock();
+        m_IdleCond.WaitMicroseconds(kBlockUs);
     }
+    m_Mutex.Unlock();
+}
+
+void CvoSound2Stream::WaitIdle() {
+    WaitUntilIdle(true);
     WaitReaderGone();
 }
 
@@ -256,12 +262,7 @@ voSINT32 CvoSound2Stream::StopAsync() {
 
 voSINT32 CvoSound2Stream::StopSync() {
     StopAsync();
-    while (m_nStatus != STATUS_IDLE) {
-        voSound2SleepMicroseconds(1000);
-        m_Mutex.Lock();
-        m_Cond.Signal();
-        m_Mutex.Unlock();
-    }
+    WaitUntilIdle(false);
     WaitReaderGone();
     const voSINT32 v = m_nReqID;
     if (v >= 0) {
@@ -783,7 +784,10 @@ void* CvoSound2Stream::Run(void*) {
     const voUINT32 uid = m_nUniqueID;
     for (int i = 0; i < 200 && !klarCoreVoiceIsReleased(voice, uid); ++i) voSound2SleepMicroseconds(1000);
     Neutral();
+    m_Mutex.Lock();
     m_nStatus = STATUS_IDLE;
+    m_IdleCond.Signal();
+    m_Mutex.Unlock();
     return nullptr;
 }
 

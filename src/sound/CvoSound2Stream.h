@@ -108,6 +108,9 @@ private:
 
     voSINT32 Begin(const char* file);
     void WaitIdle();
+    // Until the reader has left the stream idle: only while it is stopping,
+    // or until idle whatever the state.
+    void WaitUntilIdle(bool stopping);
     void Fail(voSINT32 e) { m_nLastError = e; }
     void CommonExit();
     void Neutral();
@@ -166,6 +169,7 @@ private:
 
     CvoSound2Mutex m_Mutex;
     CvoSound2Cond m_Cond;
+    CvoSound2Cond m_IdleCond;  // signalled by the reader as it leaves the stream idle
 
     std::atomic<bool> m_blVbk{false}, m_blPauseEnable{true}, m_blPauseFlagIgnore{false};
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <pthread.h>
+#include <time.h>
 
 #include <atomic>
 #include <cstddef>
@@ -64,6 +65,15 @@ public:
     CvoSound2Cond& operator=(const CvoSound2Cond&) = delete;
     // The caller holds the bound mutex.
     void Wait() { pthread_cond_wait(&m_Cond, m_pMutex); }
+    // The same, for at most about `usec` (a caller re-checks its condition).
+    void WaitMicroseconds(long usec) {
+        timespec until;
+        clock_gettime(CLOCK_REALTIME, &until);
+        until.tv_nsec += (usec % 1000000) * 1000;
+        until.tv_sec += usec / 1000000 + until.tv_nsec / 1000000000;
+        until.tv_nsec %= 1000000000;
+        pthread_cond_timedwait(&m_Cond, m_pMutex, &until);
+    }
     void Signal() { pthread_cond_signal(&m_Cond); }
 
 private:

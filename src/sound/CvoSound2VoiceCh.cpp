@@ -297,3 +297,64 @@ voSINT32 CvoSound2VoiceCh::GetProgVol(voSINT32 ch, voFLOAT* v) const {
     *v = m_sParam[ch].sProgParam.fVolume;
     return VOD_SOUND2_OK;
 }
+voSINT32 CvoSound2VoiceCh::SetProgParam(voSINT32 ch, const VOS_SOUND2_VOICE_CH_PROG_PARAM& p) {
+    if (!Valid(ch)) return VOD_SOUND2_ERROR_VOICE_INVALID_CH;
+    m_sParam[ch].sProgParam = p;
+    return VOD_SOUND2_OK;
+}
+voSINT32 CvoSound2VoiceCh::GetProgParam(voSINT32 ch, VOS_SOUND2_VOICE_CH_PROG_PARAM* p) const {
+    if (!Valid(ch) || !p) return VOD_SOUND2_ERROR_VOICE_INVALID_CH;
+    *p = m_sParam[ch].sProgParam;
+    return VOD_SOUND2_OK;
+}
+
+voSINT32 CvoSound2VoiceCh::SetProgPan(voSINT32 ch, voFLOAT v) {
+    if (!Valid(ch)) return VOD_SOUND2_ERROR_VOICE_INVALID_CH;
+    m_sParam[ch].sProgParam.fPan = v;
+    return VOD_SOUND2_OK;
+}
+voSINT32 CvoSound2VoiceCh::GetProgPan(voSINT32 ch, voFLOAT* v) const {
+    if (!Valid(ch) || !v) return VOD_SOUND2_ERROR_VOICE_INVALID_CH;
+    *v = m_sParam[ch].sProgParam.fPan;
+    return VOD_SOUND2_OK;
+}
+voSINT32 CvoSound2VoiceCh::SetProgPitch(voSINT32 ch, voSINT32 v) {
+    if (!Valid(ch)) return VOD_SOUND2_ERROR_VOICE_INVALID_CH;
+    m_sParam[ch].sProgParam.nPitch = v;
+    return VOD_SOUND2_OK;
+}
+voSINT32 CvoSound2VoiceCh::GetProgPitch(voSINT32 ch, voSINT32* v) const {
+    if (!Valid(ch) || !v) return VOD_SOUND2_ERROR_VOICE_INVALID_CH;
+    *v = m_sParam[ch].sProgParam.nPitch;
+    return VOD_SOUND2_OK;
+}
+voSINT32 CvoSound2VoiceCh::SetProgFxDecibel(voSINT32 ch, voFLOAT v) {
+    if (!Valid(ch)) return VOD_SOUND2_ERROR_VOICE_INVALID_CH;
+    m_sParam[ch].sProgParam.fFxDecibel = v;
+    return VOD_SOUND2_OK;
+}
+voSINT32 CvoSound2VoiceCh::GetProgFxDecibel(voSINT32 ch, voFLOAT* v) const {
+    if (!Valid(ch) || !v) return VOD_SOUND2_ERROR_VOICE_INVALID_CH;
+    *v = m_sParam[ch].sProgParam.fFxDecibel;
+    return VOD_SOUND2_OK;
+}
+voSINT32 CvoSound2VoiceCh::SetProgLowPassFilter(voSINT32 ch, voFLOAT v) {
+    if (!Valid(ch)) return VOD_SOUND2_ERROR_VOICE_INVALID_CH;
+    m_sParam[ch].sProgParam.fLowPass = v;
+    return VOD_SOUND2_OK;
+}
+voSINT32 CvoSound2VoiceCh::GetProgLowPassFilter(voSINT32 ch, voFLOAT* v) const {
+    if (!Valid(ch) || !v) return VOD_SOUND2_ERROR_VOICE_INVALID_CH;
+    *v = m_sParam[ch].sProgParam.fLowPass;
+    return VOD_SOUND2_OK;
+}
+voSINT32 CvoSound2VoiceCh::SetProgHighPassFilter(voSINT32 ch, voFLOAT v) {
+    if (!Valid(ch)) return VOD_SOUND2_ERROR_VOICE_INVALID_CH;
+    m_sParam[ch].sProgParam.fHighPass = v;
+    return VOD_SOUND2_OK;
+}
+voSINT32 CvoSound2VoiceCh::GetProgHighPassFilter(voSINT32 ch, voFLOAT* v) const {
+    if (!Valid(ch) || !v) return VOD_SOUND2_ERROR_VOICE_INVALID_CH;
+    *v = m_sParam[ch].sProgParam.fHighPass;
+    return VOD_SOUND2_OK;
+}

@@ -92,8 +92,21 @@ public:
     const VOS_SOUND2_VOICE_CH_PARAM& Ch(voSINT32 ch) const { return m_sParam[ch]; }
     voUINT32 GetReqId(voSINT32 ch) const { return Valid(ch) ? m_sParam[ch].nReqId : 0; }
 
+    // The caller's program parameters of a channel, whole or one field.
+    voSINT32 SetProgParam(voSINT32 ch, const VOS_SOUND2_VOICE_CH_PROG_PARAM& p);
+    voSINT32 GetProgParam(voSINT32 ch, VOS_SOUND2_VOICE_CH_PROG_PARAM* p) const;
     voSINT32 SetProgVol(voSINT32 ch, voFLOAT v);
     voSINT32 GetProgVol(voSINT32 ch, voFLOAT* v) const;
+    voSINT32 SetProgPan(voSINT32 ch, voFLOAT v);
+    voSINT32 GetProgPan(voSINT32 ch, voFLOAT* v) const;
+    voSINT32 SetProgPitch(voSINT32 ch, voSINT32 v);
+    voSINT32 GetProgPitch(voSINT32 ch, voSINT32* v) const;
+    voSINT32 SetProgFxDecibel(voSINT32 ch, voFLOAT v);
+    voSINT32 GetProgFxDecibel(voSINT32 ch, voFLOAT* v) const;
+    voSINT32 SetProgLowPassFilter(voSINT32 ch, voFLOAT v);
+    voSINT32 GetProgLowPassFilter(voSINT32 ch, voFLOAT* v) const;
+    voSINT32 SetProgHighPassFilter(voSINT32 ch, voFLOAT v);
+    voSINT32 GetProgHighPassFilter(voSINT32 ch, voFLOAT* v) const;
 
     static bool Used(voSINT32 s) {
         return s == VOD_SOUND2_CH_PLAY || s == VOD_SOUND2_CH_START || s == VOD_SOUND2_CH_RELEASE ||

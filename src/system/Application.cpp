@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -17,6 +19,7 @@
 
 #include "common/CommandRunner.h"
 #include "common/Config.h"
+#include "common/FileSaveSystem.h"
 #include "common/Locale.h"
 #include "common/Log.h"
 #include "draw/Monitor3D.h"
@@ -29,6 +32,7 @@
 #include "system/CoinErrorProc.h"
 #include "system/Console.h"
 #include "system/DrawError.h"
+#include "system/FrameLog.h"
 #include "system/GameHooks.h"
 #include "system/Graphics.h"
 #include "system/InputDevice.h"
@@ -73,33 +77,62 @@ namespace {
 // The time to the first frame is read from the log after a start.
 bool l_first_frame_logged = false;
 
-// A sequence start flushes the file systems (three syncs). On a busy disk that
-// takes seconds, so it runs beside the frames; a request that comes while a
-// flush runs gets one more pass. Save files do not depend on it: each save is
-// on the disk when it reports success. The state is never destroyed, so a
-// flush still running at exit touches nothing freed.
-void FlushFileSystems() {
-    static std::mutex* const mutex = new std::mutex;
-    static bool running = false;
-    static bool again = false;
-    std::lock_guard<std::mutex> lock(*mutex);
-    if (running) {
-        again = true;
+// The file-system work around each sequence: three syncs as it starts, and a
+// sync, the cache drop and a sync after it ends. On a busy disk a sync takes
+// seconds, so the work runs beside the frames, one job after the other in the
+// order asked; a job asked for while the same job already waits is not queued
+// twice. Save files do not depend on it: each save is on the disk when it
+// reports success (the syncs go through the save files, which count on them
+// for copies untouched since). The state is never destroyed, so a job still
+// running at exit touches nothing freed.
+enum emFileSystemJob { JOB_SEQUENCE_START, JOB_SEQUENCE_END };
+
+struct stFileSystemJobs {
+    std::mutex mutex;
+    std::condition_variable idle;
+    // Each job with whether root commands were recorded when it was asked for.
+    std::deque<std::pair<emFileSystemJob, bool>> queue;
+    bool running = false;
+};
+
+stFileSystemJobs& FileSystemJobs() {
+    static stFileSystemJobs* const jobs = new stFileSystemJobs;
+    return *jobs;
+}
+
+void RunFileSystemJob(emFileSystemJob job, bool recorded) {
+    if (job == JOB_SEQUENCE_START) {
+        for (int i = 0; i < 3; ++i) clFileSaveSystem::syncAll();
         return;
     }
-    running = true;
-    std::thread([] {
-        for (;;) {
-            sync();
-            sync();
-            sync();
-            std::lock_guard<std::mutex> done(*mutex);
-            if (!again) {
-                running = false;
-                return;
-            }
-            again = false;
+    clFileSaveSystem::syncAll();
+    // Its result does not matter: a cabinet without the right only keeps its
+    // caches. A drop asked for while commands were recorded is never run.
+    clCommandRunner& runner = clCommandRunner::getInstance();
+    if (!recorded || runner.isRecord())
+        runner.runRoot({"sysctl", "-w", "vm.drop_caches=3"}, 10000, "/dev/null");
+    clFileSaveSystem::syncAll();
+}
+
+void AskFileSystemJob(emFileSystemJob job) {
+    stFileSystemJobs& jobs = FileSystemJobs();
+    const bool recorded = clCommandRunner::getInstance().isRecord();
+    std::lock_guard<std::mutex> lock(jobs.mutex);
+    if (!jobs.queue.empty() && jobs.queue.back().first == job) return;
+    jobs.queue.emplace_back(job, recorded);
+    if (jobs.running) return;
+    jobs.running = true;
+    std::thread([&jobs] {
+        std::unique_lock<std::mutex> lock(jobs.mutex);
+        while (!jobs.queue.empty()) {
+            const auto next = jobs.queue.front();
+            jobs.queue.pop_front();
+            lock.unlock();
+            RunFileSystemJob(next.first, next.second);
+            lock.lock();
         }
+        jobs.running = false;
+        jobs.idle.notify_all();
     }).detach();
 }
 
@@ -130,6 +163,14 @@ std::string SequenceName(const clFiber* fiber) {
     return out;
 }
 
+}  // namespace
+
+void nsApplication::LogSequenceStart(const clFiber* fiber) {
+    if (fiber) nsLog::Info("seq", "start %s", SequenceName(fiber).c_str());
+}
+
+namespace {
+
 bool StrDeviceLog() { return clSystemR5::sm_jamma_flag && ConfigFlag(&clConfig::USE_STR_DEVICE_LOG); }
 
 }  // namespace
@@ -148,12 +189,15 @@ clApplication::clApplication() : m_delay_move(new stDelaySequenceMove), m_monito
 }
 
 clApplication::~clApplication() {
+    // Live sequences end while the game objects they use still exist.
+    EndAllFibers();
+    // The last sequence's cache drop ends before what it uses goes.
+    nsApplication::WaitFileSystemJobs();
     if (clDrawKeepAlive::get() == this) clDrawKeepAlive::set(nullptr);
     if (nsGameHooks::pDestroyMenuObjects) nsGameHooks::pDestroyMenuObjects();
     delete clKXJVDeviceLogger::getInstance();
     if (nsGameHooks::pDestroyGhost) nsGameHooks::pDestroyGhost();
     if (nsGameHooks::pDestroyGame) nsGameHooks::pDestroyGame();
-    // The fiber slots are reaped by the fiber manager's destructor.
 }
 
 void clApplication::SetupMonitor3DSettingToEffectManager() {
@@ -188,14 +232,15 @@ int clApplication::Exec(clFiber* fiber) {
     const bool syncControl = ConfigFlag(&clConfig::USE_SYNC_CONTROL);
 
     if (clGraphics::getInstance()) glFinish();
-    FlushFileSystems();
+    AskFileSystemJob(JOB_SEQUENCE_START);
 
     const std::string seqName = SequenceName(fiber);
-    nsLog::Info("seq", "start %s", seqName.c_str());
+    nsApplication::LogSequenceStart(fiber);
     if (StrDeviceLog()) m_str_logger.seq_name = seqName;
     if (clKXJVDeviceLogger* logger = clKXJVDeviceLogger::getInstance()) logger->SetSeqName(seqName.c_str());
 
     clApplicationPeers& peers = clApplicationPeers::get();
+    const std::string frameLog = nsPlatformSetting::Get().frame_log_file;
     double frameStart = nsApplication::Now();
     double mark30 = 0.0;
     while (!fiber->IsKilled()) {
@@ -230,6 +275,7 @@ int clApplication::Exec(clFiber* fiber) {
         clConsole::Clear();
         if (clMatrixStack* ms = clMatrixStack::getInstance()) ms->ClearMatrix();
         XSystemSwapBuffers();
+        if (!frameLog.empty()) nsFrameLog::Swap(seqName, m_frame_count);
         if (!l_first_frame_logged) {
             l_first_frame_logged = true;
             nsLog::Info("frame", "first frame presented");
@@ -252,6 +298,7 @@ int clApplication::Exec(clFiber* fiber) {
             request = {0, nsApplication::PacingRequestNs(frameNs, nsApplication::Now() - frameStart)};
     }
 
+    nsFrameLog::Flush(frameLog);
     CompleteDelayMove();
     Run();
     Run();
@@ -305,11 +352,12 @@ void clApplication::WriteStrDeviceLog() {
     for (int& c : log.count) c = 0;
 }
 
-void clApplication::DropCaches() {
-    sync();
-    // Its result does not matter: a cabinet without the right only keeps its caches.
-    clCommandRunner::getInstance().runRoot({"sysctl", "-w", "vm.drop_caches=3"}, 10000, "/dev/null");
-    sync();
+void clApplication::DropCaches() { AskFileSystemJob(JOB_SEQUENCE_END); }
+
+void nsApplication::WaitFileSystemJobs() {
+    stFileSystemJobs& jobs = FileSystemJobs();
+    std::unique_lock<std::mutex> lock(jobs.mutex);
+    jobs.idle.wait(lock, [&jobs] { return !jobs.running; });
 }
 
 void clApplication::SystemTick() {

@@ -120,6 +120,10 @@ public:
     // the second link check treats it as a connection error. The game flow clears it.
     unsigned char m_battle_start_timeout = 0;
     bool m_link_ended = false;
+    // Per cabinet, for the link check: counted as playing at the last check,
+    // and dropped as a battle entry that never reaches the rules.
+    bool m_link_counted[4] = {};
+    bool m_link_stalled[4] = {};
     // The error mode screen runs (a cabinet that cannot go on until serviced).
     bool m_error_mode = false;
     bool m_in_sync = false;
@@ -166,6 +170,12 @@ constexpr int SCREENSHOT_TRIES = 513;
 int FindScreenshot(int* counter, std::string* colour, std::string* depth);
 // Where the player database goes: the USB stick when it is there.
 std::string GhostExportPath(bool usbDisk, const std::string& time);
+// The "start NAME" line of a sequence: Exec prints it, and a sequence that
+// runs another inside its own frames (the after-race screens) at its resume.
+void LogSequenceStart(const clFiber* fiber);
+// Waits until the file-system work asked for around sequences (syncs, the
+// cache drop) is done; it runs beside the frames.
+void WaitFileSystemJobs();
 }  // namespace nsApplication
 
 template <class T, class... tArgs>

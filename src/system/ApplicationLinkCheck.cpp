@@ -50,9 +50,21 @@ void clApplication::SecondNetErrorCheck() {
     const int limit = LinkLimit();
     const int self = peers.getLinkIndex();
 
+    // A battle entry that never reaches the rules is dropped as a member, in
+    // whichever battle scene that is found, and from the peak it was counted
+    // in while it seemed to play.
+    for (int j = 0; j < CABINETS; ++j) {
+        const bool stalled = j != self && peers.isBattleEntryStalled(j);
+        if (stalled) {
+            if (!m_link_stalled[j] && m_link_counted[j] && m_link_peak > 0) --m_link_peak;
+            peers.setMember(j, false);
+        }
+        m_link_stalled[j] = stalled;
+    }
+
     if (peers.getScene() == 15) {
         for (int j = 0; j < CABINETS; ++j) {
-            if (j == self || !peers.CheckFound(j) || !peers.isFound(j)) continue;
+            if (j == self || m_link_stalled[j] || !peers.CheckFound(j) || !peers.isFound(j)) continue;
             peers.setMember(j, peers.isBattleEntry(j));
             const int state = peers.getJoinState(j);
             if (state >= 15 && state <= 17 && !peers.isBattleEntry(j) && !peers.getConnectError(j))
@@ -62,11 +74,13 @@ void clApplication::SecondNetErrorCheck() {
 
     int members = 0, inRace = 0, playing = 0;
     for (int j = 0; j < CABINETS; ++j) {
+        m_link_counted[j] = false;
         if (j == self || !peers.getMember(j)) continue;
         ++members;
         const int state = peers.getJoinState(j);
         if (peers.CheckFound(j) && state >= 15 && state <= 22) ++inRace;
-        if (peers.CheckFound(j) && peers.isFound(j) && peers.isPlay(j) && !peers.isSingle(j)) ++playing;
+        m_link_counted[j] = peers.CheckFound(j) && peers.isFound(j) && peers.isPlay(j) && !peers.isSingle(j);
+        if (m_link_counted[j]) ++playing;
     }
 
     if (playing > m_link_peak) m_link_peak = playing;

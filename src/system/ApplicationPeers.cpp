@@ -15,6 +15,7 @@
 #include "system/Kickback.h"
 #include "system/SystemR5.h"
 #include "system/r5Jvio.h"
+#include "system/AppSystem.h"
 #include "system/Application.h"
 #include "testmode/TestMode.h"
 
@@ -120,6 +121,10 @@ bool clApplicationPeers::isSingle(int j) const { RG_NET_QUERY(net->isSingle(j), 
 bool clApplicationPeers::isBattle(int j) const { RG_NET_QUERY(net->isBattle(j), false); }
 bool clApplicationPeers::isBattleEntry(int j) const { RG_NET_QUERY(net->isBattleEntry(j), false); }
 int clApplicationPeers::getJoinState(int j) const { RG_NET_QUERY(net->getJoinState(j), 0); }
+bool clApplicationPeers::isBattleEntryStalled(int j) const {
+    const clAppSystem* app = clAppSystem::getInstance();
+    RG_NET_QUERY(net->isBattleEntryStalled(j, app ? app->getFrameRate() : 60), false);
+}
 bool clApplicationPeers::isJoinState(int j, int state) const {
     RG_NET_QUERY(net->isJoinState(j, state), false);
 }

@@ -123,6 +123,9 @@ public:
     virtual bool isBattle(int j) const;
     virtual bool isBattleEntry(int j) const;
     virtual int getJoinState(int j) const;
+    // A battle entry that never reaches the rules (clNet::isBattleEntryStalled
+    // at the frame rate).
+    virtual bool isBattleEntryStalled(int j) const;
     virtual bool isJoinState(int j, int state) const;
     virtual bool getConnectError(int j) const;
     virtual void setConnectError(bool on);

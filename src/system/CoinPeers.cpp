@@ -19,11 +19,11 @@ int clCoinPeers::GetSceneNumber() {
 }
 
 void clCoinPeers::AddBookKeepingCoin(int count) {
-    if (clTestMode* t = clTestMode::getInstance()) t->m_bookKeeping1[clTestMode::BK1_TOTAL_COIN] += count;
+    if (clTestMode* t = clTestMode::getInstance()) clTestMode::AddCount(t->m_bookKeeping1[clTestMode::BK1_TOTAL_COIN], count);
 }
 
 void clCoinPeers::AddBookKeepingService(int count) {
-    if (clTestMode* t = clTestMode::getInstance()) t->m_bookKeeping1[clTestMode::BK1_TOTAL_SERVICE] += count;
+    if (clTestMode* t = clTestMode::getInstance()) clTestMode::AddCount(t->m_bookKeeping1[clTestMode::BK1_TOTAL_SERVICE], count);
 }
 
 void clCoinPeers::SaveCoin() {

@@ -24,8 +24,7 @@ clFiberManager::clFiberManager() {
 
 clFiberManager::~clFiberManager() {
     // Parked threads must not outlive the mutexes and conditions they wait on.
-    for (int i = 0; i < FIBER_MAX; ++i)
-        if (m_fiber[i].state != STATE_FREE) DestructFiber(i);
+    EndAllFibers();
     for (stFiberControl& c : m_fiber) {
         pthread_cond_destroy(&c.condition);
         pthread_mutex_destroy(&c.mutex);
@@ -108,6 +107,22 @@ void clFiberManager::DestructFiber(int index) {
     c.state = STATE_FREE;
     c.turn = TURN_MANAGER;
     pthread_mutex_unlock(&c.mutex);
+}
+
+void clFiberManager::EndAllFibers() {
+    // All are ended before the first is reaped: a fiber's destructor that
+    // kills or waits for another then finds it ended, never still stepping.
+    for (stFiberControl& c : m_fiber) {
+        pthread_mutex_lock(&c.mutex);
+        if (c.state == STATE_RUN || c.state == STATE_SUSPEND) {
+            c.state = STATE_FINISH;
+            c.kill = true;
+        }
+        pthread_mutex_unlock(&c.mutex);
+    }
+    for (int i = 0; i < FIBER_MAX; ++i)
+        if (m_fiber[i].state != STATE_FREE) DestructFiber(i);
+    for (clFiber*& f : m_draw_fiber) f = nullptr;
 }
 
 void clFiberManager::logSeqName(const char* typeName, const char* event) {

@@ -26,6 +26,9 @@ public:
     void KillAll();
     int SearchFiberControl() const;  // first free slot, or -1
     void DestructFiber(int index);
+    // Tear-down: every fiber still live is ended (as a kill from the main
+    // thread would) and then reaped, in slot order; their draw entries go.
+    void EndAllFibers();
     int GetMember() const;  // slots in use
 
     // Builds T in a free slot, starts its thread and returns once the thread is

@@ -64,6 +64,8 @@ struct clKickback::stPimpl {
     uint8_t outputFlags = 0;
     uint8_t lampBitsA = 0, lampBitsB = 0;
     bool maySend = true;
+    bool settling = false;  // the drive's first second after the port opened
+    double settleUntil = 0;
     uint8_t spring = 0, damper = 0;
     int8_t kick = 0;
     int8_t vibrateAmplitude = 0;
@@ -140,6 +142,12 @@ void clKickback::create() {
     clInputSteeringDrive::set(sm_instance);
 }
 
+void clKickback::createUnsettled() {
+    if (sm_instance) return;
+    sm_instance = new clKickback(511, false);
+    clInputSteeringDrive::set(sm_instance);
+}
+
 void clKickback::destroy() {
     clKickback* k = sm_instance;
     if (!k) return;
@@ -159,8 +167,10 @@ void clKickback::setDefaultCenter(unsigned short center) { sm_default_center = c
 
 clKickback::clKickback() : clKickback(511) {}
 
-clKickback::clKickback(unsigned int center) : m_p(new stPimpl) {
-    init(center);
+clKickback::clKickback(unsigned int center, bool settle) : m_p(new stPimpl) {
+    if (openPort(center) == 0 && settle)
+        while (!settled()) {
+        }
     initLamp();
 }
 
@@ -170,6 +180,20 @@ clKickback::~clKickback() {
 }
 
 int clKickback::init(unsigned int center) {
+    const int result = openPort(center);
+    if (result != 0) return result;
+    while (!settled()) {
+    }
+    return 0;
+}
+
+bool clKickback::settled() {
+    std::lock_guard<std::mutex> lock(m_p->mutex);
+    if (m_p->settling && l_clock() >= m_p->settleUntil) m_p->settling = false;
+    return !m_p->settling;
+}
+
+int clKickback::openPort(unsigned int center) {
     {
         std::lock_guard<std::mutex> lock(m_p->mutex);
         stPimpl& p = *m_p;
@@ -193,6 +217,7 @@ int clKickback::init(unsigned int center) {
         for (uint16_t& w : p.lampChannels) w = static_cast<uint16_t>((w & 0x1F) | (15 << 5));
         p.selfCheckPhase = p.selfCheckCounter = 0;
         p.selfCheckRequested = false;
+        p.settling = false;
         std::memset(p.errorCode, 0, sizeof p.errorCode);
         powerLevel = 0;
         positionReported = true;
@@ -212,10 +237,9 @@ int clKickback::init(unsigned int center) {
         param.flow = false;
         p.serialPort.reset(new clSerialR5(param, nsKickbackSetting::Get().device_path));
         if (!p.serialPort->open()) return -1;
-    }
-    // Give the drive a second to come up after its port opens.
-    const double start = l_clock();
-    while (l_clock() - start < 60 * TICK_SECONDS) {
+        // Give the drive a second to come up after its port opens.
+        p.settling = true;
+        p.settleUntil = l_clock() + 60 * TICK_SECONDS;
     }
     return 0;
 }
@@ -670,8 +694,9 @@ void clKickback::exec() {
                                        (lit[CH_RING_CENTER] ? 8 : 0) | (lit[CH_RING_TOP] ? 16 : 0));
     ++p.blinkCounter;
 
-    // 2. A drive in error only keeps the outputs fresh.
-    if (p.status == ST_ERROR || p.errorLatched) {
+    // 2. A drive in error, or still coming up, only keeps the outputs fresh.
+    if (p.settling && l_clock() >= p.settleUntil) p.settling = false;
+    if (p.status == ST_ERROR || p.errorLatched || p.settling) {
         sendJVS();
         return;
     }

@@ -27,17 +27,23 @@ public:
     };
 
     static void create();
+    // As create, but the drive's second to come up after its port opens is
+    // left to the caller, who waits for settled() frame by frame.
+    static void createUnsettled();
     static void destroy();
     static clKickback* getInstance();
     static void setDefaultCenter(unsigned short center);
 
     clKickback();
-    explicit clKickback(unsigned int center);
+    explicit clKickback(unsigned int center, bool settle = true);
     ~clKickback() override;
     clKickback(const clKickback&) = delete;
     clKickback& operator=(const clKickback&) = delete;
 
     int init(unsigned int center);  // opens the port; negative when it fails
+    // True once the drive's second after the port opened has passed; until
+    // then the tick keeps the lamps fresh but does not talk to the drive.
+    bool settled();
 
     // Torque and centre.
     void setTRQPowerType(int type);
@@ -126,6 +132,7 @@ public:
     static void setClock(tdClock clock);
 
 private:
+    int openPort(unsigned int center);     // init without the settling second
     unsigned char lampLevel(int channel);  // the channel's current level, under the drive's lock
 
     struct stPimpl;

@@ -39,6 +39,7 @@ stPlatformSetting Load(const char* path) {
     if (const std::string* v = Value(table, "SERIAL_NUMBER")) s.serial_number = *v;
     if (const std::string* v = Value(table, "USB_DEVICE")) s.usb_device = *v;
     if (const std::string* v = Value(table, "TEXT_TRACE_FILE")) s.text_trace_file = *v;
+    if (const std::string* v = Value(table, "FRAME_LOG_FILE")) s.frame_log_file = *v;
     return s;
 }
 

@@ -12,6 +12,7 @@ struct stPlatformSetting {
     std::string serial_number = "000000 000000";  // development cabinets carry no plate
     std::string usb_device = "/dev/sdb1";          // the operator's stick for the record export
     std::string text_trace_file;                   // where the frame loop appends the test-mode texts
+    std::string frame_log_file;                    // where each buffer swap is time-stamped (a developer's)
 };
 
 namespace nsPlatformSetting {

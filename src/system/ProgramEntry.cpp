@@ -1,9 +1,13 @@
 #include "system/ProgramEntry.h"
 
+#include <cxxabi.h>
+
 #include <boost/filesystem.hpp>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <ostream>
+#include <typeinfo>
 
 namespace nsProgramEntry {
 
@@ -86,6 +90,20 @@ void CreateSaveDirectories(std::ostream& out) {
             out << e.what() << "\n";
         }
     }
+}
+
+int RunGameFlow(int (*flow)(), std::ostream& err) {
+    try {
+        flow();  // its result picks no status: a normal end is 0
+    } catch (const std::exception& e) {
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+        err << "racegame: the game flow ended by an exception: " << (name && status == 0 ? name : typeid(e).name())
+            << ": " << e.what() << std::endl;
+        std::free(name);
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace nsProgramEntry

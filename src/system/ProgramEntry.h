@@ -1,5 +1,6 @@
 // The program entry's own steps, kept out of main() so tests can run them:
-// the command-line switches, the usage text and the save directories.
+// the command-line switches, the usage text, the save directories and the
+// exit status of the game flow.
 #pragma once
 
 #include <iosfwd>
@@ -35,5 +36,10 @@ const stOptions& ActiveOptions();
 // Creates each missing save directory in order, one level at a time. An error
 // prints its text on `out` and the loop goes on with the next entry.
 void CreateSaveDirectories(std::ostream& out);
+
+// Runs the game flow. A standard exception that leaves it is a failure: its
+// type and text go to `err` on one line and the result is status 1; a flow
+// that returns gives 0. Tear-down follows either way.
+int RunGameFlow(int (*flow)(), std::ostream& err);
 
 }  // namespace nsProgramEntry

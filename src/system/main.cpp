@@ -72,12 +72,8 @@ int main(int argc, char** argv) {
 
     if (nsSystemSetup::SetupStage(opt.fullScreen, opt.vsync) != nsSystemSetup::SETUP_OK) return 1;
 
-    try {
-        SeqFlowMain();
-    } catch (const std::exception& e) {
-        std::cout << e.what() << std::endl;
-    }
+    const int status = nsProgramEntry::RunGameFlow(&SeqFlowMain, std::cerr);
 
     nsSystemSetup::TearDownStage();
-    return 0;
+    return status;
 }

@@ -108,6 +108,9 @@ public:
     bool SaveCoin();
     void LoadCoin();
     void InitBookKeeping();
+    // Adds to a bookkeeping counter, held at the int32 range: a damaged or
+    // long-lived store never wraps a count.
+    static void AddCount(int32_t& counter, int64_t by = 1);
     void SetBookKeeping5SetParam(const stCarParts& parts);
     void SetBookKeeping6Wheel(int wheel);
     void SetBookKeeping6Sticker(int vinyl);

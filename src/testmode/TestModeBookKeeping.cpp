@@ -240,39 +240,44 @@ void clTestMode::InitBookKeeping() {
 
 // --- counting per play ---
 
+void clTestMode::AddCount(int32_t& counter, int64_t by) {
+    const int64_t v = static_cast<int64_t>(counter) + by;
+    counter = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
+}
+
 void clTestMode::SetBookKeeping5SetParam(const stCarParts& parts) {
-    if (parts.m_aero == 2) ++m_bookKeeping5[0];
-    if (parts.m_fin == 2) ++m_bookKeeping5[1];
-    if (parts.m_wing == 2) ++m_bookKeeping5[2];
-    if (parts.m_wing == 3) ++m_bookKeeping5[3];
-    if (parts.m_bonnet >= 2 && parts.m_bonnet <= 5) ++m_bookKeeping5[4 + parts.m_bonnet - 2];
+    if (parts.m_aero == 2) AddCount(m_bookKeeping5[0]);
+    if (parts.m_fin == 2) AddCount(m_bookKeeping5[1]);
+    if (parts.m_wing == 2) AddCount(m_bookKeeping5[2]);
+    if (parts.m_wing == 3) AddCount(m_bookKeeping5[3]);
+    if (parts.m_bonnet >= 2 && parts.m_bonnet <= 5) AddCount(m_bookKeeping5[4 + parts.m_bonnet - 2]);
 }
 
 void clTestMode::SetBookKeeping6Wheel(int wheel) {
     // Position of wheel ids 2..13 (the page lists them by make, not by id).
     static const int POSITION[14] = {-1, -1, 0, 1, 4, 5, 6, 7, 2, 3, 8, 9, 10, 11};
-    if (wheel >= 2 && wheel <= 13) ++m_bookKeeping6[POSITION[wheel]];
+    if (wheel >= 2 && wheel <= 13) AddCount(m_bookKeeping6[POSITION[wheel]]);
 }
 
 void clTestMode::SetBookKeeping6Sticker(int vinyl) {
-    if (vinyl >= 2 && vinyl <= 17) ++m_bookKeeping6[12 + vinyl - 2];
+    if (vinyl >= 2 && vinyl <= 17) AddCount(m_bookKeeping6[12 + vinyl - 2]);
 }
 
 void clTestMode::CarIdAndPinJude() {
     clGame* game = clGame::getInstance();
     if (!game) return;
-    if (clTestModePeers::get().isPinPlay()) ++m_bookKeeping4[BK4_PIN_PLAY_COUNT];
+    if (clTestModePeers::get().isPinPlay()) AddCount(m_bookKeeping4[BK4_PIN_PLAY_COUNT]);
     int entry = game->m_pcbId;
     if (entry < 0 || entry >= clGame::kPlayerNum) entry = 0;
     SetBookKeeping3SetParam(clGame::GetStGamePlayerCarId(&game->m_player[entry]), 0);
 }
 
 void clTestMode::SetBookKeeping3SetParam(const enGameCarId& car, int) {
-    ++m_carSelect;
+    AddCount(m_carSelect);
     const int pos = CarPosition(car);
-    if (pos >= 0) ++m_bookKeeping3[pos];
+    if (pos >= 0) AddCount(m_bookKeeping3[pos]);
 }
 
 void clTestMode::SetBookKeeping7SetParam(enGameCarId car) {
-    if (car >= 1 && car <= 8) ++m_carCount[2 * (car - 1)];
+    if (car >= 1 && car <= 8) AddCount(m_carCount[2 * (car - 1)]);
 }

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 #include "common/ScreenSize.h"
 #include "game/ghost/GhostManager.h"
@@ -60,6 +62,8 @@ clTestMode::stExportSource ExportSource() {
 
 }  // namespace
 
+void (*nsTestMode::pExportSourceHook)(clTestMode::stExportSource& source) = nullptr;
+
 void nsTestMode::RecountCarCount() {
     clTestMode* s = clTestMode::getInstance();
     const clGhostManager* ghosts = clGhostManager::getInstance();
@@ -76,8 +80,12 @@ void nsTestMode::RecountCarCount() {
             if (c.m_count >= 1u) ++cars;
         if (cars >= 1 && cars <= 8) ++histogram[cars - 1];
     }
-    for (int k = 0; k < 8; ++k) s->m_carCount[2 * k] = s->m_bookKeeping7[2 * k] + histogram[k];
-    s->m_carCount[1] = s->m_bookKeeping7[1] + static_cast<int32_t>(ghosts->getPinPlayerSize());
+    for (int k = 0; k < 8; ++k) {
+        s->m_carCount[2 * k] = s->m_bookKeeping7[2 * k];
+        clTestMode::AddCount(s->m_carCount[2 * k], histogram[k]);
+    }
+    s->m_carCount[1] = s->m_bookKeeping7[1];
+    clTestMode::AddCount(s->m_carCount[1], static_cast<int64_t>(ghosts->getPinPlayerSize()));
 }
 
 std::string nsTestMode::BookKeepingTime(int64_t seconds) {
@@ -98,6 +106,17 @@ struct clSeqTestModeBookKeepingPage::stPimpl {
     int copy[12] = {};
     bool exportShown = false;
     int exportResult = 0;
+    // The export's file work runs on a thread of its own, so the page keeps
+    // drawing through it (tens of seconds with a full database).
+    std::thread exporter;
+    std::atomic<bool> exportDone{false};
+    int exportOutcome = 0;
+    bool Exporting() const { return exporter.joinable(); }
+    void EndExport() {
+        if (!Exporting()) return;
+        exporter.join();
+        exportDone = false;
+    }
     stRepeat repeat;
     stPowerCount power;
 };
@@ -137,7 +156,7 @@ clSeqTestModeBookKeepingPage::clSeqTestModeBookKeepingPage(int page, int rows, i
     }
 }
 
-clSeqTestModeBookKeepingPage::~clSeqTestModeBookKeepingPage() = default;
+clSeqTestModeBookKeepingPage::~clSeqTestModeBookKeepingPage() { m_p->EndExport(); }
 
 void clSeqTestModeBookKeepingPage::selectMain() {
     stPimpl& p = *m_p;
@@ -156,18 +175,33 @@ void clSeqTestModeBookKeepingPage::Run(void*) {
     stPimpl& p = *m_p;
     clTestMode* store = clTestMode::getInstance();
     for (;;) {
-        if (p.page == 1 && store) store->SetPowerOnTimes();
-        if (p.cursor == p.nextRow && Pressed(BUTTON_ENTER)) {
+        // While the export reads the store, the page leaves its counters as they are.
+        const bool exporting = p.Exporting();
+        if (exporting && p.exportDone) {
+            p.EndExport();
+            p.exportResult = p.exportOutcome;
+            p.exportShown = true;
+            l_csv_draw_count = 0;
+        }
+        if (p.page == 1 && store && !exporting) store->SetPowerOnTimes();
+        if (!exporting && p.cursor == p.nextRow && Pressed(BUTTON_ENTER)) {
             if (store) store->m_bookKeepingNextPage = 1;
             break;
         }
-        if (p.cursor == p.exitRow) {
+        if (!exporting && p.cursor == p.exitRow) {
             if (p.page == 1 && Held(BUTTON_NITRO) && Held(BUTTON_SERVICE)) {
                 if (Pressed(BUTTON_ENTER)) {
                     // The export removes its own staging files; nothing is
                     // deleted on the stick or in the save folders afterwards.
-                    p.exportShown = true;
-                    p.exportResult = store ? store->OutCsvFile(ExportSource()) : 2;
+                    p.exportShown = false;
+                    p.exportResult = 0;
+                    clTestMode::stExportSource source = ExportSource();
+                    if (pExportSourceHook) pExportSourceHook(source);
+                    p.exportDone = false;
+                    p.exporter = std::thread([&p, store, source] {
+                        p.exportOutcome = store ? store->OutCsvFile(source) : 2;
+                        p.exportDone = true;
+                    });
                 }
             } else if (Pressed(BUTTON_ENTER)) {
                 if (store) store->m_bookKeepingLeave = 1;
@@ -184,7 +218,7 @@ void clSeqTestModeBookKeepingPage::Run(void*) {
         p.colour[p.cursor] = p.blink.on() ? COLOR_RED : COLOR_WHITE;
         if (p.page != 3)
             for (int& v : p.copy) v = std::min(v, BOOKKEEPING_CAP);
-        p.power.tick();
+        if (!p.Exporting()) p.power.tick();
         Yield();
     }
     EndScreen();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "system/Fiber.h"
+#include "testmode/TestModeExport.h"
 #include "testmode_screen/TestModeScreen.h"
 
 int SeqTestModeBookKeeping1();
@@ -24,6 +25,9 @@ std::string BookKeepingTime(int64_t seconds);
 // players by the number of cars they have driven, on top of the stored base.
 void RecountCarCount();
 constexpr int BOOKKEEPING_CAP = 999999;
+// Called with the export's source as page 1 builds it, before the export
+// starts (tests stand in for the stick there); null in the game.
+extern void (*pExportSourceHook)(clTestMode::stExportSource& source);
 }  // namespace nsTestMode
 
 class clSeqTestModeBookKeepingPage : public clFiber {

@@ -60,6 +60,81 @@ const stMenuEntry BKMenu3[19] = {
     {"CHICAGO ", 520, 300, 3}, {"SAN FRANCISCO", 520, 330, 3}, {"NEXT PAGE", 70, 380, 3},
     {"EXIT", 70, 410, 3},
 };
+const stMenuEntry BKMenu4[17] = {
+    {"LICENSED PICTURE", 40, 130, 3},
+    {"PIN USE", 70, 160, 3},
+    {"PIN UNUSE", 70, 190, 3},
+    {"PIN", 40, 240, 3},
+    {"PIN PLAY COUNT", 70, 270, 3},
+    {"PIN PLAY RATIO", 70, 300, 3},
+    {"BUNSHIN", 40, 330, 3},
+    {"PIN USE BUNSHIN", 70, 360, 3},
+    {"PIN UNUSE BUNSHIN", 70, 390, 3},
+    {"VIEWCHANGE", 40, 420, 3},
+    {"FPS", 70, 450, 3},
+    {"TPS", 420, 450, 3},
+    {"TRANSMISSION", 40, 510, 3},
+    {"AT", 70, 540, 3},
+    {"MT", 420, 540, 3},
+    {"NEXT PAGE", 120, 600, 3},
+    {"EXIT", 120, 650, 3},
+};
+const stMenuEntry BKMenu5[10] = {
+    {"AERO SET", 70, 130, 3},
+    {"SHARK FIN", 70, 190, 3},
+    {"STRAIGHT", 70, 250, 3},
+    {"3D", 420, 250, 3},
+    {"AERO", 70, 310, 3},
+    {"CARBON", 420, 310, 3},
+    {"E-BODY C", 770, 310, 3},
+    {"E-CARBON", 1120, 310, 3},
+    {"NEXT PAGE", 70, 540, 3},
+    {"EXIT", 70, 570, 3},
+};
+const stMenuEntry BKMenu6[30] = {
+    {"RE30(BLACK)", 70, 190, 3},
+    {"RE30(HMB)", 320, 190, 3},
+    {"SS-EX(DC)", 570, 190, 3},
+    {"SS-EX(SS)", 820, 190, 3},
+    {"VRTE37(B)", 70, 220, 3},
+    {"VRTE37(W)", 320, 220, 3},
+    {"VRGT-C-M", 570, 220, 3},
+    {"VRGT-C-S", 820, 220, 3},
+    {"BL10SX(T)", 70, 250, 3},
+    {"VBL1-SX(S)", 320, 250, 3},
+    {"X401-T", 570, 250, 3},
+    {"X401-D)", 820, 250, 3},
+    {"STRIPE 01", 70, 330, 3},
+    {"STRIPE 02", 320, 330, 3},
+    {"STRIPE 03", 570, 330, 3},
+    {"FIRE 01", 820, 330, 3},
+    {"FIRE 02", 70, 360, 3},
+    {"FIRE 03", 320, 360, 3},
+    {"TRIBAL 01", 570, 360, 3},
+    {"TRIBAL 02", 820, 360, 3},
+    {"BLINKO", 70, 390, 3},
+    {"VORTEX", 320, 390, 3},
+    {"COMPE 01", 570, 390, 3},
+    {"COMPE 02", 820, 390, 3},
+    {"TIGER", 70, 420, 3},
+    {"NINJA", 320, 420, 3},
+    {"DOGGY", 570, 420, 3},
+    {"MAZE", 820, 420, 3},
+    {"NEXT PAGE", 70, 470, 3},
+    {"EXIT", 70, 500, 3},
+};
+const stMenuEntry BKMenu7[10] = {
+    {"1", 70, 190, 3},
+    {"2", 70, 220, 3},
+    {"3", 70, 250, 3},
+    {"4", 70, 280, 3},
+    {"5", 570, 190, 3},
+    {"6", 570, 220, 3},
+    {"7", 570, 250, 3},
+    {"8", 570, 280, 3},
+    {"NEXT PAGE", 70, 330, 3},
+    {"EXIT", 70, 360, 3},
+};
 
 }  // namespace nsTestMode
 
@@ -124,6 +199,15 @@ const stMenuEntry PCBMenu[2] = {
 const stMenuEntry MTMenu[6] = {
     {"GRADATION PATTERN", 70, 130, 3}, {"CROSSHATCH PATTERN", 70, 160, 3}, {"FULL WHITE", 70, 190, 3},
     {"SCROLL PATTERN", 70, 220, 3},    {"3D VIEW PATTERN", 70, 250, 3},    {"EXIT", 70, 300, 3},
+};
+const stMenuEntry OUTPUTMenu[7] = {
+    {"GOUT0 STR PCB POWER", 160, 100, 3},
+    {"GOUT1 KEY PAD LED", 160, 130, 3},
+    {"GOUT2 NON-USE", 160, 160, 3},
+    {"GOUT3 NON-USE", 160, 190, 3},
+    {"GOUT4 VIEW CHANGE LED", 160, 220, 3},
+    {"GOUT5 STEERING SW LED", 160, 250, 3},
+    {"EXIT", 320, 305, 4},
 };
 const stMenuEntry CAMSETMenu[8] = {
     {"UP", 160, 100, 3},  {"DOWN", 160, 130, 3}, {"LEFT", 160, 160, 3},   {"RIGHT", 160, 190, 3},

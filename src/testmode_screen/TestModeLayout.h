@@ -24,6 +24,10 @@ namespace nsTestMode {
 extern const stMenuEntry BKMenu[15];
 extern const stMenuEntry BKMenu2[10];
 extern const stMenuEntry BKMenu3[19];
+extern const stMenuEntry BKMenu4[17];
+extern const stMenuEntry BKMenu5[10];
+extern const stMenuEntry BKMenu6[30];
+extern const stMenuEntry BKMenu7[10];
 }  // namespace nsTestMode
 
 namespace nsTestMode {
@@ -45,5 +49,6 @@ extern const stMenuEntry LPMenu[9];
 extern const stMenuEntry IFMenu[4];
 extern const stMenuEntry PCBMenu[2];
 extern const stMenuEntry MTMenu[6];
+extern const stMenuEntry OUTPUTMenu[7];
 extern const stMenuEntry CAMSETMenu[8];
 }  // namespace nsTestMode

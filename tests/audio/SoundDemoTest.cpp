@@ -210,6 +210,23 @@ TEST_F(SoundDemo, APassByRisesThenFalls) {
     EXPECT_GT(going, 90 * 0.8) << m_log;
 }
 
+// The same pass-by through the game's engine slot: only the velocity set
+// with SNDEngineSetVel shifts it, so at its nearest it sounds at rest.
+TEST_F(SoundDemo, AnEnginePassingByThroughItsVelocityRisesThenFalls) {
+    // Car 1's V8 at 3496 rpm: all its layers' fundamentals lie near 233 Hz.
+    Play("engine load 1 1\nengine play 1\nengine rpm 1 3496\nengine passby 1 10 40 4000\nwait 4200\n"
+         "engine release\n");
+    const clCapture& c = *m_capture;
+    const size_t on = c.onset(1e-5);
+    ASSERT_LT(on, c.frames());
+    const double coming = c.peak(on, 0.3, 0.9, 180, 300), front = c.peak(on, 1.7, 2.3, 180, 300),
+                 going = c.peak(on, 3.1, 3.7, 180, 300);
+    EXPECT_GT(coming, front * 1.05) << m_log;
+    EXPECT_LT(coming, front * 1.2) << m_log;
+    EXPECT_LT(going, front * 0.95) << m_log;
+    EXPECT_GT(going, front * 0.8) << m_log;
+}
+
 TEST_F(SoundDemo, EmittersAlongThePathKeepTheirZonesTheCapAndTheLap) {
     auto point = [](uint32_t tone, float x, float z, float r) {
         nsMkdata::stEnvPlacement p;
@@ -271,6 +288,54 @@ TEST_F(SoundDemo, AReverberantStretchSwitchesTheLoopsToTheirEchoingBanks) {
     EXPECT_GT(wet, 0.3) << wet;
     EXPECT_LT(std::fabs(dryAgain), 0.15) << dryAgain;
     EXPECT_EQ(Times(m_log, "loop play 1").size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// At the cabinet's default volumes (the test mode's steps 10) the sample
+// sounds play at a cabinet's level: the music and a revving engine around
+// -20 dBFS RMS, a crash's peak in the upper part of the range. Each plays in
+// a capture of its own, measured over the stretch where it sounds.
+TEST_F(SoundDemo, AtTheDefaultVolumesTheSamplesPlayAtACabinetsLevel) {
+    // The frames [first, last) where any full-range channel is above -50 dBFS.
+    const auto sounding = [&] {
+        size_t first = 0, last = 0;
+        for (size_t f = 0; f < m_capture->frames(); ++f)
+            for (int c = 0; c < 5; ++c)
+                if (std::fabs(m_capture->at(f, c)) > 0.00316) {
+                    if (!last) first = f;
+                    last = f + 1;
+                }
+        return std::make_pair(first, last);
+    };
+    // The loudest 0.1 s of the loudest channel, as RMS (a slow build's
+    // mixer may leave gaps elsewhere), and the peak.
+    const auto rmsDb = [&](const std::pair<size_t, size_t>& s) {
+        double best = 0;
+        for (size_t f = s.first; f + 4800 <= s.second; f += 1200)
+            for (int c = 0; c < 5; ++c) best = std::max(best, m_capture->energy(f, 0, 0.1, c));
+        return 10 * std::log10(std::max(best, 1e-20));
+    };
+    const auto peakDb = [&](const std::pair<size_t, size_t>& s) {
+        double p = 0;
+        for (size_t f = s.first; f < s.second; ++f)
+            for (int c = 0; c < 5; ++c) p = std::max(p, std::fabs(m_capture->at(f, c)));
+        return 20 * std::log10(std::max(p, 1e-10));
+    };
+    // (two seconds more of silence first: a slow build's device takes its
+    // first frames late)
+    Play("wait 2000\nvolume 10\nmusic play 3\nwait 3000\nmusic stop\nwait 300\n");
+    EXPECT_NEAR(rmsDb(sounding()), -20, 4) << "music";
+    EXPECT_LT(peakDb(sounding()), -1) << "music: no channel clips";
+    Play("wait 2000\nvolume 10\nengine load 0 0\nengine play 0\nengine accel 0 on\nengine sweep 0 1000 7000 3000\n"
+         "wait 3200\nengine release\nwait 300\n");
+    EXPECT_NEAR(rmsDb(sounding()), -20, 4) << "engine";
+    EXPECT_LT(peakDb(sounding()), -1) << "engine: no channel clips";
+    Play("wait 2000\nvolume 10\noneshot 60\nwait 2500\n");
+    EXPECT_NEAR(peakDb(sounding()), -9, 4) << "crash";
+    EXPECT_LT(peakDb(sounding()), -1) << "crash: no channel clips";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "audio/clAudio.h"
 #include "audio/clAudioControl.h"
 #include "common/CSVObjectManager.h"
+#include "common/Vector.h"
 #include "is14enc/Is14Encoder.h"
 #include "mkdata/GameSoundBanks.h"
 #include "mkdata/Mkdata.h"
@@ -82,7 +83,8 @@ TEST_F(AudioLayer, CreditChimeIsHeardAndTheQuietVariantFollowsTheEffectsLevel) {
         ASSERT_TRUE(clAudio::IsReady());
         audio.loadVolumeCSVData();
         EXPECT_EQ(audio.getOutputDecibel(0), -90);
-        EXPECT_EQ(audio.getOutputDecibel(15), 0);
+        EXPECT_EQ(audio.getOutputDecibel(10), 0) << "the sample table's default step";
+        EXPECT_EQ(audio.getOutputDecibel(15), 5);
         SNDSetAttractVolume(15, true);
         SNDSetSeVolume(11);
         EXPECT_FALSE(SNDIsPlayCoinZeroVolume());
@@ -225,6 +227,86 @@ TEST_F(AudioLayer, LoopsFollowTheirVolumeAndTheReverbSwitchRestartsExactlyThePla
     SNDLoopRelease();
     Frames(audio, 20);
     EXPECT_FALSE(SNDLoopIsPlaying(CAR_SOUND_AIR));
+}
+
+// The slot calls without a sound of their own: what they store, what they
+// refuse, the loops they reach, and the tone count of the playing banks.
+TEST_F(AudioLayer, SlotValuesVelocitiesBanksAndThePlayingCount) {
+    clAudio audio;
+    ASSERT_TRUE(clAudio::IsReady());
+    clAudioControl& c = *clAudio::audioControl;
+    SNDLoopInitialize(0, 0, 0);
+
+    // Slot 0's position carries the 18 loops; slot 1's only itself.
+    SNDEngineSetPos(0, clVector3f(1, 2, 3));
+    SNDEngineSetPos(1, clVector3f(7, 8, 9));
+    for (int i = 0; i < LOOP_NUM; ++i) EXPECT_FLOAT_EQ(clAudioManage::ms_Loop[i].fPos[2], 3.0f) << i;
+    EXPECT_FLOAT_EQ(clAudioManage::ms_Engine[1].fPos[0], 7.0f);
+    SNDEngineSetVel(1, clVector3f(0.5f, 0, -0.25f));
+    EXPECT_FLOAT_EQ(clAudioManage::ms_Engine[1].fVel[0], 0.5f);
+    EXPECT_FLOAT_EQ(clAudioManage::ms_Engine[0].fVel[0], 0.0f) << "the velocity moves no loop";
+    SNDEngineSetVel(8, 1, 1, 1);  // no such slot
+    SNDLoopSetVel(CAR_SOUND_WALL, clVector3f(0, 0, 2));
+    EXPECT_FLOAT_EQ(clAudioManage::ms_Loop[CAR_SOUND_WALL].fVel[2], 2.0f);
+    EXPECT_EQ(clAudioManage::setOtherVelocity(8, 1, 1, 1), 0);
+    EXPECT_EQ(clAudioManage::setOneshotVelocity(267, 1, 1, 1), 0);
+
+    // The all-loops volume reaches the car's loops 0..8 only.
+    SNDLoopSetVolPer(CAR_SOUND_NITRO1, 0.75f);
+    SNDLoopSetVolPer(0.5f);
+    for (int i = 0; i < LOOP_NUM; ++i)
+        EXPECT_FLOAT_EQ(clAudioManage::getLoopVolPer(i), i < 9 ? 0.5f : (i == 9 ? 0.75f : 1.0f)) << i;
+    SNDLoopSetDefaultVolPer();
+    EXPECT_FLOAT_EQ(clAudioManage::getLoopVolPer(8), 1.0f);
+    EXPECT_FLOAT_EQ(clAudioManage::getLoopVolPer(9), 0.75f);
+    audio.setLoopDefaultFreq();
+    EXPECT_EQ(clAudioManage::getLoopFrequency(8), 22050);
+    EXPECT_EQ(clAudioManage::getLoopFrequency(9), 0);
+
+    // One-shot values are kept for queries; a negative volume is refused.
+    SNDOneshotSetFrequency(emOneshotType(49), 30000);
+    SNDOneshotSetVolPer(emOneshotType(49), 0.25f);
+    SNDOneshotSetVolPer(emOneshotType(49), -1.0f);
+    EXPECT_EQ(clAudioManage::getOneshotFrequency(49), 30000);
+    EXPECT_FLOAT_EQ(clAudioManage::getOneshotVolPer(49), 0.25f);
+
+    SNDEngineAccelOff(0);
+    EXPECT_TRUE(SNDEngineGetAccelState(0));
+    EXPECT_TRUE(SNDGetAccelState(3));
+
+    // Playing tones of the one-shot and loop banks; the largest count is kept.
+    Frames(audio, 2);
+    const int before = audio.getTotalPlayNum();
+    SNDPlayAir();
+    SNDPlayBrake();
+    SNDOneshotPlay(emOneshotType(49));
+    Frames(audio, 2);
+    EXPECT_EQ(audio.getTotalPlayNum(), before + 3);
+    EXPECT_GE(clAudioControl::TotalPlayMax, before + 3);
+    SNDLoopRelease();
+    SNDOneshotStop(emOneshotType(49));
+    Frames(audio, 20);
+    EXPECT_EQ(audio.getTotalPlayNum(), before);
+
+    // Without its banks a loop cannot start; loaded again it can.
+    c.LoopSndEndForGDI();
+    SNDPlayAir();
+    EXPECT_FALSE(SNDLoopIsPlaying(CAR_SOUND_AIR));
+    c.LoopSndLoadForGDI();
+    SNDPlayAir();
+    EXPECT_TRUE(SNDLoopIsPlaying(CAR_SOUND_AIR));
+    c.OneshotSndEnd();
+    EXPECT_EQ(SNDOneshotPlay(emOneshotType(49)), 0);
+    c.OneshotSndLoad();
+    EXPECT_NE(SNDOneshotPlay(emOneshotType(49)), 0);
+    c.OtherSndEndForGDI();
+    c.OtherSndStart(0);
+    EXPECT_FALSE(c.OtherSndStatus(0));
+    c.OtherSndLoadForGDI();
+    c.OtherSndStart(0);
+    EXPECT_TRUE(c.OtherSndStatus(0));
+    SNDLoopRelease();
+    SNDOtherRelease();
 }
 
 TEST_F(AudioLayer, EngineLayersFollowTheSpeedAndRelease) {

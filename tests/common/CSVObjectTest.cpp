@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "common/CSVObject.h"
 #include "support/TestSupport.h"
@@ -177,6 +178,28 @@ TEST(CSVObjectTest, BoundsCheckedReadGivesEmptyOutsideTheSheet) {
     EXPECT_EQ(t.getCellOrEmpty(0, 1), "d");
     const int outside[][2] = {{1, 1}, {3, 0}, {0, 2}, {-1, 0}, {0, -1}, {0x7fffffff, 0x7fffffff}};
     for (const auto& p : outside) EXPECT_EQ(t.getCellOrEmpty(p[0], p[1]), "") << p[0] << "," << p[1];
+}
+
+// A cell read as a float and taken as an int: out-of-range values hold at the
+// int range instead of converting undefined.
+TEST(CSVObjectTest, CellFloatsBecomeIntsInsideTheIntRange) {
+    const struct {
+        const char* cell;
+        int want;
+    } cases[] = {
+        {"2147483647", 2147483647},  // the nearest float is 2^31
+        {"2147483600", 2147483647}, {"2147483520", 2147483520}, {"-2147483648", -2147483647 - 1},
+        {"12.9", 12},               {"-12.9", -12},             {"0.5", 0},
+        {"x", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clCSVObject::cellFloatToInt(strToFloat(c.cell, static_cast<int>(std::strlen(c.cell)))), c.want)
+            << c.cell;
+    EXPECT_EQ(clCSVObject::cellFloatToInt(3e9f), 2147483647);
+    EXPECT_EQ(clCSVObject::cellFloatToInt(-3e9f), -2147483647 - 1);
+    EXPECT_EQ(clCSVObject::cellFloatToInt(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(clCSVObject::cellFloatToInt(std::numeric_limits<float>::infinity()), 2147483647);
+    EXPECT_EQ(clCSVObject::cellFloatToInt(-std::numeric_limits<float>::infinity()), -2147483647 - 1);
 }
 
 TEST(CSVObjectTest, SettingCellsGrowsTheSheet) {

@@ -42,8 +42,8 @@ std::string Payload(std::size_t n, int seed) {
     return s;
 }
 
-std::optional<std::string> Load() {
-    clFileSaveSystem f(kName, "rb");
+std::optional<std::string> Load(const std::string& name = kName) {
+    clFileSaveSystem f(name, "rb");
     if (!f.isOpen()) return std::nullopt;
     f.seek(0, 2);
     const int size = f.tell();
@@ -54,13 +54,14 @@ std::optional<std::string> Load() {
 }
 
 using stFile = nsTest::stPowerLossFile;
+using nsTest::stPowerLossPiece;
 using tdDisk = nsTest::tdPowerLossDisk;
 using clDiskModel = nsTest::clPowerLossDiskModel;
 
 // Which of the pending changes reach the disk: every combination while there
 // are few; else none, all, every prefix and suffix, each one alone and each one
 // missing, and a fixed set of random picks.
-std::vector<std::vector<bool>> Choices(std::size_t n, std::mt19937& rng) {
+std::vector<std::vector<bool>> Choices(std::size_t n, std::mt19937& rng, int randomPicks = 256) {
     std::vector<std::vector<bool>> out;
     if (n <= 12) {
         for (unsigned m = 0; m < (1u << n); ++m) {
@@ -86,7 +87,7 @@ std::vector<std::vector<bool>> Choices(std::size_t n, std::mt19937& rng) {
         out.push_back(alone);
         out.push_back(missing);
     }
-    for (int r = 0; r < 256; ++r) {
+    for (int r = 0; r < randomPicks; ++r) {
         std::vector<bool> c(n);
         for (std::size_t i = 0; i < n; ++i) c[i] = rng() & 1u;
         out.push_back(c);
@@ -103,6 +104,18 @@ void Materialise(const tdDisk& disk) {
             ::unlink(path.c_str());
         }
     }
+}
+
+// The read rule on a disk of the model, without the file system: copy 0 when
+// its frame holds, else copy 1.
+std::optional<std::string> ReadModel(const tdDisk& disk, const std::string& name) {
+    for (const char* dir : {"save0/", "save1/"}) {
+        const auto it = disk.find(dir + name);
+        if (it == disk.end() || !it->second.exists) continue;
+        const std::string c = it->second.content();
+        if (c.size() > 3 && Framed(c.substr(2, c.size() - 4)) == c) return c.substr(2, c.size() - 4);
+    }
+    return std::nullopt;
 }
 
 class FileSaveSystemPowerLossTest : public testing::Test {
@@ -253,6 +266,174 @@ TEST_F(FileSaveSystemPowerLossTest, EveryCrashPointLeavesTheOldOrANewerWholeReco
     std::cout << "power-loss states tried: " << states << std::endl;
     RecordProperty("crash_states", static_cast<int>(states));
     EXPECT_GT(states, 1000);
+}
+
+// Saves as a cabinet makes them: several files in turn, each one the process
+// has not written yet, each in its own state on the disk. Every crash point
+// of the sequence is replayed as above; each file must read as its last
+// record saved or a newer one.
+TEST_F(FileSaveSystemPowerLossTest, EveryCrashPointOfSavesOfSeveralFilesInTurn) {
+    for (const char* d : {"save0/ghost/player", "save1/ghost/player"}) fs::create_directories(d);
+    struct stFileStart {
+        const char* name;
+        std::optional<std::string> copy0, copy1;
+        std::optional<std::string> found;  // what a reader finds before the saves
+    };
+    const std::string rec0 = Payload(3712, 40), older = Payload(3712, 41);
+    std::string damaged = Framed(rec0);
+    damaged[900] ^= 0x44;
+    // Two take the short way (copy 1 holds what a reader finds); the others
+    // need both copies rewritten: copy 1 damaged, behind copy 0, or missing.
+    const stFileStart files[] = {
+        {"ghost/player/a.gst", Framed(rec0), Framed(rec0), rec0},
+        {"ghost/player/b.gst", Framed(rec0), damaged, rec0},
+        {"ghost/player/c.gst", Framed(rec0), Framed(older), rec0},
+        {"ghost/player/d.gst", damaged, Framed(rec0), rec0},
+        {"ghost/player/e.gst", std::nullopt, std::nullopt, std::nullopt},
+    };
+    constexpr int kFiles = 5, kRounds = 2;
+    auto record = [](int round, int file) {
+        return Payload(static_cast<std::size_t>(900 + 700 * round + 300 * file), 50 + 10 * round + file);
+    };
+    std::vector<std::string> paths;
+    for (const stFileStart& f : files)
+        for (const char* dir : {"save0/", "save1/"}) paths.push_back(dir + std::string(f.name));
+
+    // Writes are numbered from 0: the short way writes copy 0, then copy 1.
+    enum emFlush { NONE, FIRST, BETWEEN };
+    struct stCourse {
+        const char* what;
+        emFlush flush;
+        bool killed;  // the process is killed after the first round
+        int failWrite, failSync;
+    };
+    const stCourse courses[] = {
+        {"no flush: each copy 1 synced at its first save", NONE, false, -1, -1},
+        {"a flush before the first save", FIRST, false, -1, -1},
+        {"a flush between the rounds", BETWEEN, false, -1, -1},
+        {"killed after the first round, no flush since", FIRST, true, -1, -1},
+        {"killed after the first round, then a flush", BETWEEN, true, -1, -1},
+        {"copy 0 of the first save fails", FIRST, false, 0, -1},
+        {"copy 1 of the first save fails", FIRST, false, 1, -1},
+        {"the deferred sync of the first save fails", FIRST, false, -1, 0},
+    };
+
+    std::mt19937 rng(59);
+    long states = 0;
+    for (const stCourse& course : courses) {
+        tdDisk initialDisk;
+        for (const stFileStart& f : files) {
+            for (int c = 0; c < 2; ++c) {
+                const auto& bytes = c == 0 ? f.copy0 : f.copy1;
+                const std::string path = (c == 0 ? "save0/" : "save1/") + std::string(f.name);
+                if (bytes) initialDisk[path] = stFile{true, static_cast<off_t>(bytes->size()), *bytes};
+            }
+        }
+        clFileSaveSystem::forgetCopies();  // a new process
+        for (const std::string& path : paths) ::unlink(path.c_str());
+        for (const auto& e : initialDisk) nsTest::WriteFile(e.first, e.second.content());
+
+        std::vector<stDiskOp> log;
+        {
+            nsTest::clDiskRecorder recorder;
+            recorder.failWrite(course.failWrite);
+            recorder.failFinishSync(course.failSync);
+            if (course.flush == FIRST) clFileSaveSystem::syncAll();
+            for (int round = 0; round < kRounds; ++round) {
+                if (round == 1 && course.killed) clFileSaveSystem::forgetCopies();
+                if (round == 1 && course.flush == BETWEEN) clFileSaveSystem::syncAll();
+                for (int i = 0; i < kFiles; ++i) {
+                    const std::string r = record(round, i);
+                    clFileSaveSystem f;
+                    bool ok = f.open(files[i].name, "wb");
+                    if (ok) {
+                        f.write(r.data(), 1, static_cast<unsigned>(r.size()));
+                        f.close();
+                        ok = !f.isError();
+                    }
+                    recorder.mark(round * kFiles + i, ok);
+                }
+            }
+            log = recorder.log();
+            clFileSaveSystem::forgetCopies();
+        }
+        if (course.failWrite < 0 && course.failSync < 0 && !course.killed) {
+            // A file that takes the short way waits for copy 0's sync alone
+            // once a flush holds its copy 1; without one, copy 1's sync first.
+            int save = 0;
+            std::vector<std::string> synced;
+            for (const stDiskOp& op : log) {
+                if (op.kind == stDiskOp::SYNC) synced.push_back(op.path);
+                if (op.kind != stDiskOp::MARK) continue;
+                const int file = save++ % kFiles;
+                const std::string copy0 = "save0/" + std::string(files[file].name);
+                const std::string copy1 = "save1/" + std::string(files[file].name);
+                if (op.save < kFiles && (file == 0 || file == 3)) {
+                    std::vector<std::string> expected{copy0};
+                    if (course.flush != FIRST) expected.insert(expected.begin(), copy1);
+                    EXPECT_EQ(synced, expected) << course.what << ", save " << op.save;
+                }
+                EXPECT_TRUE(op.ok) << course.what << ", save " << op.save;
+                synced.clear();
+            }
+        }
+
+        clDiskModel model(initialDisk);
+        int lastOk[kFiles], ended[kFiles];
+        for (int i = 0; i < kFiles; ++i) lastOk[i] = -1, ended[i] = 0;
+        int saving = 0;  // the save under way
+        for (std::size_t k = 0; k <= log.size(); ++k) {
+            std::set<std::string> allowed[kFiles];
+            for (int i = 0; i < kFiles; ++i) {
+                if (lastOk[i] < 0 && files[i].found) allowed[i].insert(*files[i].found);
+                for (int round = std::max(lastOk[i], 0); round < ended[i]; ++round)
+                    allowed[i].insert(record(round, i));
+            }
+            if (saving < kFiles * kRounds)
+                allowed[saving % kFiles].insert(record(saving / kFiles, saving % kFiles));
+            // A file none of whose pending changes is chosen reads as with
+            // none chosen (the first pick), so only the others are read again.
+            const std::vector<stPowerLossPiece>& pending = model.pending();
+            std::vector<int> owner(pending.size(), -1);
+            for (std::size_t p = 0; p < pending.size(); ++p)
+                for (int i = 0; i < kFiles; ++i)
+                    if (pending[p].path.find(files[i].name) != std::string::npos) owner[p] = i;
+            bool first = true;
+            for (const std::vector<bool>& chosen : Choices(pending.size(), rng, 64)) {
+                bool touched[kFiles] = {};
+                for (std::size_t p = 0; p < pending.size(); ++p)
+                    if (chosen[p] && owner[p] >= 0) touched[owner[p]] = true;
+                const tdDisk disk = model.crashed(chosen);
+                ++states;
+                for (int i = 0; i < kFiles; ++i) {
+                    if (!first && !touched[i]) continue;
+                    const std::optional<std::string> read = ReadModel(disk, files[i].name);
+                    if (!read) {
+                        ASSERT_TRUE(lastOk[i] < 0 && !files[i].found)
+                            << course.what << ": no intact copy of " << files[i].name << " after call " << k;
+                    } else {
+                        ASSERT_TRUE(allowed[i].count(*read))
+                            << course.what << ": after call " << k << " " << files[i].name
+                            << " read a record of " << read->size()
+                            << " bytes that is neither the last saved one nor a newer one";
+                    }
+                }
+                first = false;
+            }
+            if (k == log.size()) break;
+            const stDiskOp& op = log[k];
+            model.take(op);
+            if (op.kind == stDiskOp::MARK) {
+                const int file = op.save % kFiles, round = op.save / kFiles;
+                ended[file] = round + 1;
+                if (op.ok) lastOk[file] = round;
+                saving = op.save + 1;
+            }
+        }
+    }
+    std::cout << "power-loss states tried over several files: " << states << std::endl;
+    RecordProperty("crash_states", static_cast<int>(states));
+    EXPECT_GT(states, 10000);
 }
 
 // A copy still pending when saving stops is synced by the save thread as it

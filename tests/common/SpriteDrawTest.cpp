@@ -8,11 +8,13 @@
 #include "common/Shader.h"
 #include "common/SpriteEntry.h"
 #include "common/SpriteFont.h"
+#include "common/SpriteFontTable.h"
 #include "common/SpriteManager.h"
 #include "common/SpriteTestSupport.h"
 #include "common/UseProgram.h"
 #include "glrecorder/GLRecorder.h"
-#include "mkdata/BitmapText.h"
+#include "mkdata/PictureWords.h"
+#include "mkdata/SpriteResource.h"
 
 namespace {
 
@@ -225,24 +227,27 @@ bool Lit(const std::vector<uint8_t>& rows, int w, int x, int y) {
 }
 
 // One character of each font page kind (a small page, a block-compressed
-// large page, the smallest cells): the cell shows the character's 5 x 7
-// glyph at whole steps, in the page's colour, inside the character's advance
-// so neighbours never overlap.
+// large page, the smallest cells, a kanji of the large fonts): the cell
+// shows the character's glyph in the page's colour, of a readable height,
+// inside the character's advance so neighbours never overlap.
 TEST_F(SpriteTextDrawTest, FontPagesShowReadableGlyphsInsideTheAdvance) {
     const struct {
         FONT_ID font;
         int page;
-        char ch;
-        int sx, sy;
-    } cases[] = {{1, 45, 'A', 1, 2}, {6, 47, 'W', 3, 3}, {0, 44, 'H', 1, 1}, {5, 46, 'R', 2, 2}};
+        const char* ch;
+        int advance, minHeight;
+    } cases[] = {{1, 45, "A", 8, 9}, {6, 47, "W", 16, 15}, {0, 44, "H", 7, 7}, {5, 46, "R", 12, 11},
+                 {5, -1, "視", 20, 14}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(1, c.ch) + " in font " + std::to_string(c.font));
+        SCOPED_TRACE(std::string(c.ch) + " in font " + std::to_string(c.font));
         glClear(GL_COLOR_BUFFER_BIT);
-        Picture(c.page);
+        const stSpriteFontData& font = font_table[c.font];
+        const int page = c.page >= 0 ? c.page : font.pages[SpriteFontGlyph(c.font, 0x8996) / font.cellsPerPage];
+        Picture(page);
         clSpriteManager m(8);
         clSpriteFont text(&m);
         text.setFontType(c.font);
-        text.setString(std::string(1, c.ch), false);
+        text.setString(c.ch, false);
         text.setPosition(100, 100);
         m.begin();
         text.draw();
@@ -250,42 +255,46 @@ TEST_F(SpriteTextDrawTest, FontPagesShowReadableGlyphsInsideTheAdvance) {
         m.draw(0, 0, 0, 0);
         const int box = 48;
         const std::vector<uint8_t> rows = Region(80, 80, box, box);
-        int left = box, top = box, right = -1, bottom = -1;
+        int left = box, top = box, right = -1, bottom = -1, lit = 0;
         for (int y = 0; y < box; ++y)
             for (int x = 0; x < box; ++x)
                 if (Lit(rows, box, x, y)) {
+                    ++lit;
                     left = std::min(left, x), top = std::min(top, y);
                     right = std::max(right, x), bottom = std::max(bottom, y);
                 }
         ASSERT_GE(right, 0) << "nothing drawn";
-        EXPECT_EQ(right - left + 1, nsMkdata::GLYPH_W * c.sx);
-        EXPECT_EQ(bottom - top + 1, nsMkdata::GLYPH_H * c.sy);
+        EXPECT_GE(bottom - top + 1, c.minHeight);
         EXPECT_GE(80 + left, 100);
-        EXPECT_LE(80 + right, 100 + font_table[c.font].halfAdvance - 1);
-        int wrong = 0;
-        for (int y = top; y <= bottom; ++y)
-            for (int x = left; x <= right; ++x)
-                wrong += Lit(rows, box, x, y) != nsMkdata::AsciiGlyphPixel(static_cast<uint32_t>(c.ch),
-                                                                           (x - left) / c.sx, (y - top) / c.sy);
-        EXPECT_EQ(wrong, 0);
-        const stRGBA fill = nsMkdata::SpriteColor(c.page);
-        const uint8_t* p = &rows[(static_cast<size_t>(top) * box + left + (c.ch == 'A' ? 1 : 0)) * 4];
-        EXPECT_NEAR(p[0], fill.r, 8);
-        EXPECT_NEAR(p[1], fill.g, 8);
-        EXPECT_NEAR(p[2], fill.b, 8);
+        EXPECT_LE(80 + right, 100 + c.advance - 1);
+        EXPECT_GT(lit, (right - left + 1) * (bottom - top + 1) / 6) << "strokes, not dots";
+        // The strokes' cores are the page's colour.
+        const stRGBA fill = nsMkdata::SpriteColor(page);
+        int brightest = 0;
+        const uint8_t* best = nullptr;
+        for (int i = 0; i < box * box; ++i) {
+            const uint8_t* p = &rows[static_cast<size_t>(i) * 4];
+            if (p[0] + p[1] + p[2] > brightest) brightest = p[0] + p[1] + p[2], best = p;
+        }
+        ASSERT_NE(best, nullptr);
+        EXPECT_NEAR(best[0], fill.r, 10);
+        EXPECT_NEAR(best[1], fill.g, 10);
+        EXPECT_NEAR(best[2], fill.b, 10);
     }
 }
 
 // A picture with a text shows the laid-out letters in the ink over its own
-// colour below its bar code, as written and after block compression.
+// colour, as written and after block compression, at the size it is drawn.
 TEST_F(SpriteTextDrawTest, PictureTextReadsBackAsLaidOut) {
     const struct {
         int id;
         std::string text;  // "" for the picture's own text
-    } cases[] = {{532, ""}, {722, ""}, {2, "sample stem"}};
+        float scale;       // the layout's scale of the picture
+    } cases[] = {{532, "", 1}, {722, "", 1}, {2, "sample words", 1}, {1153, "RX-7", 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         glClear(GL_COLOR_BUFFER_BIT);
+        nsMkdata::NotePictureScale(c.id, c.scale, c.scale);
         std::string error;
         stRGBA ink = nsMkdata::TextInk(nsMkdata::SpriteColor(c.id));
         std::string text = c.text;
@@ -296,29 +305,48 @@ TEST_F(SpriteTextDrawTest, PictureTextReadsBackAsLaidOut) {
         } else {
             ASSERT_TRUE(nsMkdata::WriteSpritePictureText(m_dir.path(), c.id, text, error)) << error;
         }
-        const int w = static_cast<int>(ImageFileList[c.id].size[0]);
-        const int h = static_cast<int>(ImageFileList[c.id].size[1]);
+        int w = 0, h = 0;
+        nsMkdata::PictureTextureSize(c.id, &w, &h);
+        const float rowW = ImageFileList[c.id].size[0], rowH = ImageFileList[c.id].size[1];
+        ASSERT_LE(w, kW);
+        ASSERT_LE(h, kH);
         clSpriteManager m(8);
         ASSERT_TRUE(m.begin());
         clSpriteEntry e(c.id);
+        // Drawn at its texture's size, one texel a pixel.
+        e.setScale(w / rowW, h / rowH);
         m.entry(e);
         ASSERT_TRUE(m.end());
         m.draw(0, 0, 0, 0);
         const std::vector<uint8_t> rows = Region(0, 0, w, h);
-        const nsMkdata::clBitmapTextLayout layout(text, w, h - 8);
-        EXPECT_GE(layout.scale(), 1);
+        const nsMkdata::clTextLayout layout(text, w, h, 0, 0);
+        EXPECT_GE(layout.capHeight(), std::min(14, h / 6)) << "readable letters";
         const stRGBA fill = nsMkdata::SpriteColor(c.id);
-        int wrong = 0, inked = 0;
-        for (int y = 8; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
+        int wrong = 0, inked = 0, near = 0;
+        const int l = w / 6, t = h / 6, r = w - w / 6, b = h - h / 6;
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x) {
                 const uint8_t* p = &rows[(static_cast<size_t>(y) * w + x) * 4];
-                const bool on = layout.ink(x, y - 8);
-                const stRGBA want = on ? ink : fill;
-                inked += on;
-                // The compressed picture stores its colours at 5-6-5 bits.
-                wrong += std::abs(p[0] - want.r) > 8 || std::abs(p[1] - want.g) > 8 || std::abs(p[2] - want.b) > 8;
+                const auto is = [p](stRGBA want) {
+                    return std::abs(p[0] - want.r) <= 12 && std::abs(p[1] - want.g) <= 12 &&
+                           std::abs(p[2] - want.b) <= 12;
+                };
+                if (is(ink)) ++inked;
+                if (!is(ink) && !is(fill)) ++near;  // an antialiased edge
             }
-        EXPECT_GT(inked, 0);
+        int left = 0, top = 0, right = 0, bottom = 0;
+        layout.bounds(&left, &top, &right, &bottom);
+        EXPECT_GT(inked, near / 4) << "strokes, not a blur";
+        // Every inked row lies within the block a layout of the same text
+        // finds (the writer's margins move it by a few pixels at most).
+        // (The rounded corners are clear: the black behind them is left out.)
+        for (int y = 0; y < h; ++y)
+            for (int x = w / 8; x < w - w / 8; ++x) {
+                const uint8_t* p = &rows[(static_cast<size_t>(y) * w + x) * 4];
+                const bool isInk = std::abs(p[0] - ink.r) <= 12 && std::abs(p[1] - ink.g) <= 12 &&
+                                   std::abs(p[2] - ink.b) <= 12;
+                if (isInk && (y < top - h / 4 || y >= bottom + h / 4)) ++wrong;
+            }
         EXPECT_EQ(wrong, 0);
     }
 }

@@ -160,8 +160,8 @@ TEST_F(SpriteFontTest, BlanksAdvanceWithoutDrawing) {
     EXPECT_FLOAT_EQ(r.rightBottom.y, 20 / 1024.0f);
     EXPECT_FALSE(clSpriteFont::getUVData(&image, &r, 0xFF59, 1));
     EXPECT_FALSE(clSpriteFont::getUVData(&image, &r, 'A', 8));
-    ASSERT_TRUE(clSpriteFont::getUVData(nullptr, nullptr, 0x4E00 + 700, 5));  // on the second page
-    ASSERT_TRUE(clSpriteFont::getUVData(&image, nullptr, 0x4E00 + 700, 5));
+    ASSERT_TRUE(clSpriteFont::getUVData(nullptr, nullptr, 0x5B88, 5));  // on the second page
+    ASSERT_TRUE(clSpriteFont::getUVData(&image, nullptr, 0x5B88, 5));
     EXPECT_EQ(image, 56);
 }
 

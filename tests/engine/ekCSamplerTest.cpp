@@ -279,6 +279,29 @@ TEST(ekCSamplerFile, DamagedFixturesOutsideTheBounds) {
     EXPECT_TRUE(LoadBytes(s, dir, TrailBytes(t))) << s.nLastError;
 }
 
+// A run names its areas by the ids of the area table: the four cities 1..4
+// are taken; 0, the reserved 5..8 and every id outside the table are
+// refused, the last before they index it.
+TEST(ekCSamplerFile, AreaIdsOutsideTheTableAreRefused) {
+    ek::Init_AllArea();
+    nsTest::clTempDir dir;
+    for (int id = -1; id <= 9; ++id) {
+        SCOPED_TRACE("area id " + std::to_string(id));
+        stTrail t = nsMkdata::SampleTrail(3, 20, 1000, 60);
+        t.areas = {3, id};
+        ek::CSampler s;
+        const bool known = id >= 1 && id <= 4;
+        EXPECT_EQ(LoadBytes(s, dir, TrailBytes(t)), known);
+        if (known) {
+            ASSERT_EQ(s.nSampleAreaNum, 2);
+            EXPECT_EQ(s.pSampleAreaAry[1], ek::pAreaAry[id]);
+        } else {
+            EXPECT_EQ(s.nLastError, 30);
+            EXPECT_EQ(s.pSampleAreaAry, nullptr);
+        }
+    }
+}
+
 TEST(ekCSamplerFile, SaveFailures) {
     ek::Init_AllArea();
     nsTest::clTempDir dir;

@@ -1,11 +1,15 @@
 // Whole races with recorded runs: the player's run recorded in Time Attack,
 // then raced back as target cars.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/AudioRecorder.h"
 #include "engine/ekCIdExc.h"
@@ -13,6 +17,7 @@
 #include "engine/ekCSampler.h"
 #include "engine/ekCState.h"
 #include "engine/ekCTarget.h"
+#include "engine/ekRunSaver.h"
 #include "engine/ekSeq.h"
 #include "game/GameInput.h"
 #include "mkdata/TrailFile.h"
@@ -186,6 +191,41 @@ TEST_F(ekSeqTarget, AFullDiscIsReportedAtTheEnd) {
     const SSeqEndStatus end = ek::CSeq::End();
     EXPECT_EQ(end.bTargetSave, 1);
     EXPECT_EQ(end.bError, 1);
+}
+
+// Ended beside the frames, the race does not wait for its run's file: here
+// the file is a pipe nobody reads until the end has returned. Read then, the
+// run is whole and the loader takes it back.
+TEST_F(ekSeqTarget, TheEndHandsTheRunOnAndItIsWrittenWhole) {
+    const std::string pipe = s_dir->file("run.pipe"), copy = s_dir->file("run-copy.bin");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ek::SConfigPlay c = Race(3, 3, nullptr);
+    c.Sampling.pFile = pipe.c_str();
+    ASSERT_EQ(ek::CSeq::Init(c).bError, 0);
+    clGameInput in;
+    for (int i = 0; i < 600; ++i) ek::CSeq::Exec(in);
+    // Should the end wait for the write, this reader lets it go after 20 s.
+    std::atomic<bool> ended{false}, waited{false};
+    std::thread unblock([&] {
+        for (int i = 0; i < 200 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (ended) return;
+        waited = true;
+        nsTest::ReadFile(pipe);
+    });
+    const SSeqEndStatus end = ek::CSeq::End(true);
+    ended = true;
+    unblock.join();
+    ASSERT_FALSE(waited) << "the end waited for the write";
+    // The write goes on beside: it holds the pipe until its last byte.
+    const std::string bytes = nsTest::ReadFile(pipe);
+    EXPECT_EQ(end.bTargetSave, 0);
+    EXPECT_TRUE(ek::RunSaver::Wait());
+    nsTest::WriteFile(copy, bytes);
+    ek::CSampler run;
+    run.Reset(copy.c_str());
+    EXPECT_TRUE(run.Load()) << run.nLastError;
+    EXPECT_EQ(run.nSampleNum, 600 / 3);
+    EXPECT_EQ(run.eStage, 3);
 }
 
 TEST_F(ekSeqTarget, SevenTargetsAndTheSameTraceInFreshProcesses) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/FileSaveSystem.h"
 #include "common/Gzip.h"
@@ -153,6 +154,35 @@ TEST_F(GameRaceTest, FriendsAndGhostsByMode) {
                 EXPECT_EQ(RunFile(i), nullptr) << i;
             }
         }
+    }
+}
+
+// Races of one credit in a row, each set up over the entries the last one
+// left: a slot that takes no opponent this time is empty, whatever it held.
+TEST_F(GameRaceTest, EachRaceSetsEverySlotsKindAfresh) {
+    struct stRace {
+        const char* name;
+        enGameMode mode;
+        uint8_t pcbBits;
+        std::vector<int> freeSlots;
+        std::vector<enGamePlayer> kinds;
+    };
+    const enGamePlayer G = GAME_PLAYER_GHOST, N = GAME_PLAYER_NONE;
+    const stRace races[] = {
+        {"all seven ghosts", GAME_MODE_SINGLE, 0, {}, {G, G, G, G, G, G, G}},
+        {"slots 1 and 4 free", GAME_MODE_SINGLE, 0, {1, 4}, {G, N, G, G, N, G, G}},
+        {"a battle of three: two friends", GAME_MODE_BATTLE, 0x07, {}, {G, G, G, G, G, N, N}},
+        {"all seven again", GAME_MODE_SINGLE, 0, {}, {G, G, G, G, G, G, G}},
+        {"every slot free", GAME_MODE_SINGLE, 0, {0, 1, 2, 3, 4, 5, 6}, {N, N, N, N, N, N, N}},
+    };
+    for (const stRace& race : races) {
+        SCOPED_TRACE(race.name);
+        m_game->m_mode = race.mode;
+        m_game->m_battlePcbBits = race.pcbBits;
+        for (int k = 0; k < 7; ++k) Default(k, k);
+        for (int k : race.freeSlots) Slot(k).m_pcb = stGhostExtract::FREE;
+        m_game->SetSConfigPlay(false);
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(m_game->m_player[4 + i].m_kind, race.kinds[i]) << "slot " << i;
     }
 }
 

@@ -4,10 +4,14 @@
 // process), and a game table that records what the link hands over.
 #pragma once
 
+#include <pthread.h>
+
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NetTestSupport.h"
@@ -37,7 +41,21 @@ public:
     // Stands for the game's bundle checks.
     bool (*check)(bool pin, const char* bundle, int size) = nullptr;
 
+    // With a link mutex named: how many bundles reached the game while
+    // another thread could not take it.
+    pthread_mutex_t* linkMutex = nullptr;
+    std::atomic<int> mergedUnderLink{0};
+
     bool SetMerge(bool pin, char* bundle, int size) override {
+        if (linkMutex) {
+            std::thread probe([this] {
+                if (pthread_mutex_trylock(linkMutex) == 0)
+                    pthread_mutex_unlock(linkMutex);
+                else
+                    ++mergedUnderLink;
+            });
+            probe.join();
+        }
         std::lock_guard<std::mutex> hold(mergedLock);
         merged.push_back({pin, std::vector<uint8_t>(bundle, bundle + size)});
         return true;

@@ -210,3 +210,17 @@ TEST(NetGameDataBound, ReceivedRecordsAreBroughtIntoTheSettersRanges) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.expect) << c.what;
 }
+
+// Single play and a battle entry contradict each other: such a record is
+// taken as single play, the other flags as sent; either flag alone stands.
+TEST(NetGameDataBound, ABattleEntryInSinglePlayIsTakenAsSinglePlay) {
+    const struct {
+        uint8_t sent, taken;
+    } cases[] = {{0xBF, 0x3F}, {0xA0, 0x20}, {0x9F, 0x9F}, {0x3F, 0x3F}, {0xFF, 0x7F}};
+    for (const auto& c : cases) {
+        clProtocolGameData r;
+        r.flags0 = c.sent;
+        nsNetGameData::BoundRecord(r);
+        EXPECT_EQ(r.flags0, c.taken) << int(c.sent);
+    }
+}

@@ -191,6 +191,26 @@ TEST_F(NetTargetReceiveTest, APackedBundleIsUnpackedWithTheLinkMutexFree) {
     EXPECT_EQ(peers.receivingEnds, 1);
 }
 
+// The game takes a bundle (its checks, its wait for the slot's last save, its
+// copy) with the link mutex free, packed or not; the receive flag still goes
+// down once, after the hand-over.
+TEST_F(NetTargetReceiveTest, BundlesReachTheGameWithTheLinkMutexFree) {
+    peers.linkMutex = net->getMutex().getPimplReal();
+    const std::vector<char> pin = nsMergeTest::FullPin();
+    sendBundle(Bytes(pin));
+    sendBundle(Packed(std::string(pin.begin(), pin.end())));
+    sendBundle(Filler(5000));
+    const auto merged = peers.Merged();
+    ASSERT_EQ(merged.size(), 3u);
+    EXPECT_EQ(merged[1].bytes, Bytes(pin));
+    EXPECT_EQ(peers.mergedUnderLink, 0);
+    EXPECT_FALSE(peers.receiving);
+    // The link goes on after each hand-over: a further bundle is taken whole.
+    sendBundle(Filler(1301));
+    EXPECT_EQ(peers.Merged().size(), 4u);
+    peers.linkMutex = nullptr;
+}
+
 TEST_F(NetTargetReceiveTest, TargetPagesAreTakenUntilTheEndPage) {
     auto page = [](int count, int firstKind) {
         clProtocolTargetListData d;

@@ -43,7 +43,7 @@ protected:
                           "</usr/share/alsa/alsa.conf>\n"
                           "ctl." +
                               std::string(kCard) + " { type pulse device \"" + m_sink + "\" }\n" +
-                              "pcm.rgsink { type pulse device \"" + m_sink + "\" }\n" +
+                              "pcm.rgsink { type pulse device \"" + m_sink + "\" handle_underrun false }\n" +
                               "pcm.!surround51 { type file slave.pcm \"rgsink\" file \"" + m_capture +
                               "\" format \"raw\" }\n" + "pcm_type.flaky { lib \"" + FlakyPath() + "\" }\n" +
                               "pcm.flaky { type flaky }\n");

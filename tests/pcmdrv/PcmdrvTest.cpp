@@ -1,7 +1,11 @@
 // The plug-in on its own, on a real ALSA device.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <iostream>
 #include <vector>
 
 #include "AlsaHarness.h"
@@ -34,6 +38,44 @@ TEST_F(Pcmdrv, PlaysBlocksIntoTheDeviceInOrder) {
     const int32_t* got = reinterpret_cast<const int32_t*>(capture.data());
     for (int b = 0; b < blocks; ++b)
         for (int i = 0; i < 256 * 6; i += 97) ASSERT_EQ(got[b * 256 * 6 + i], (b << 20) | i) << b << " " << i;
+}
+
+// The mixing thread stalls for 100 ms and the device underruns. Driven as
+// the sound core drives it (a block whenever one fits, then start), it takes
+// blocks again within a few block times: a click, not seconds of silence.
+TEST_F(Pcmdrv, AnUnderrunCostsAFewBlocksNotSeconds) {
+    stPlugin p;
+    ASSERT_TRUE(p.Load()) << dlerror();
+    stPcmdrvHwMixerParam state;
+    ASSERT_EQ(p.init(kCard, "surround51", 6, 32, 48000, 256, &state), 0);
+    std::vector<int32_t> frames(256 * 6, 1 << 20);
+    using tdClock = std::chrono::steady_clock;
+    const double blockSeconds = 256.0 / 48000.0;
+    // Blocks written until `until`, or until `count` of them were.
+    auto play = [&](tdClock::time_point until, int count) {
+        int written = 0;
+        while (tdClock::now() < until && written < count) {
+            const int n = p.wait(6);
+            if (unsigned(n) >= 256u) {
+                EXPECT_EQ(p.write(frames.data(), 256), 0);
+                EXPECT_EQ(p.start(), 0);
+                ++written;
+            } else if (n < 0) {
+                usleep(5333);
+            }
+        }
+        return written;
+    };
+    // The sound server asks for a new stream's first data when it likes.
+    ASSERT_EQ(play(tdClock::now() + std::chrono::seconds(5), 200), 200);
+    usleep(100000);  // the stall: the device runs dry
+    const auto from = tdClock::now();
+    const int written = play(from + std::chrono::seconds(1), 1 << 30);
+    const int due = int(1.0 / blockSeconds);
+    const int silent = due - written;
+    std::cout << "silent blocks after the underrun: " << silent << " of " << due << "\n";
+    EXPECT_LT(silent, 40);  // seconds of silence would be all of them
+    EXPECT_EQ(p.term(kCard), 0);
 }
 
 TEST_F(Pcmdrv, MixerSlotsAreBoundAndVolumesApplied) {

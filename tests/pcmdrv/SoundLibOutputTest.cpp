@@ -102,8 +102,8 @@ TEST_F(SoundLibOutput, BankTonesAreHeardAtTheirLevelsAndSpeakers) {
     RunUntilFinished(id);
     const std::string capture = StopAndCapture();
 
-    // Base level -6 dBFS + bus chain 0 dB - head room 12 dB, times the pan gain.
-    const double level = std::pow(10.0, (dbfs - 12) / 20.0);
+    // Base level -6 dBFS + bus chain 0 dB - the head room, times the pan gain.
+    const double level = std::pow(10.0, (dbfs - nsMkdata::GameSoundConfig().headRoom) / 20.0);
     double amp, hz;
     Measure(Track(capture, 0), amp, hz);
     EXPECT_NEAR(hz, 441, 5);
@@ -157,7 +157,8 @@ TEST_F(SoundLibOutput, VagLoopReleaseAndReverbTail) {
     double amp, hz;
     Measure(Track(capture, 0), amp, hz, 0, first);  // the VAG tone at pan 0, before the loop
     EXPECT_NEAR(hz, 441, 5);
-    EXPECT_NEAR(Db(amp), Db(std::pow(10.0, -18 / 20.0) * 0.70710677), 1.0);
+    // A -6 dBFS tone less the head room, at the centre's pan gain.
+    EXPECT_NEAR(Db(amp), Db(std::pow(10.0, (-6 - nsMkdata::GameSoundConfig().headRoom) / 20.0) * 0.70710677), 1.0);
     EXPECT_GT(double(last - first) / 48000.0, 0.8);
     // After the key-off the level falls over the 200 ms release, then the reverb tail
     // (on the front pair) goes on after the voice has ended.

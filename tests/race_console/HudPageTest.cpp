@@ -25,13 +25,13 @@ TEST_F(HudPageTest, HeadlessRaceShowsTheHudWithAndWithoutKilometres) {
         const nsTest::stShot intro = nsTest::ReadShot(m_dir.file("intro.ppm"));
         const nsTest::stShot race = nsTest::ReadShot(m_dir.file("race.ppm"));
         // The time's label and three digits at the top centre (atlas 70), the
-        // meter's three digits bottom right (atlas 71), the place and its
-        // suffix top left (atlas 70).
-        EXPECT_GE(race.entriesIn(70, 540, 0, 820, 60), 4);
-        EXPECT_GE(race.entriesIn(71, 1120, 620, 1260, 680), 3);
-        EXPECT_GE(race.entriesIn(70, 140, 10, 280, 60), 2);
-        // The city's intro (atlas 901) in the centre, gone once racing.
-        EXPECT_GE(intro.entriesIn(901, 300, 300, 1100, 380), 5);
+        // meter's three digits in its dial bottom right (atlas 71), the place
+        // and its suffix top left beside the photo (atlas 70).
+        EXPECT_GE(race.entriesIn(70, 500, 0, 860, 60), 4);
+        EXPECT_GE(race.entriesIn(71, 1120, 620, 1280, 680), 3);
+        EXPECT_GE(race.entriesIn(70, 120, 10, 280, 60), 2);
+        // The city's letters (atlas 901) across the upper middle, gone once racing.
+        EXPECT_GE(intro.entriesIn(901, 300, 150, 1100, 240), 5);
         EXPECT_EQ(race.entriesIn(901, 0, 0, 1360, 768), 0);
     }
 }

@@ -1,11 +1,16 @@
 // The console drawn on a 1360 x 768 picture from the generated animations and
 // atlases: at the places of the speed digits, the time and the position the
-// pixels read back show the atlas rectangles the race records choose.
+// pixels read back show the pictures of the atlas rectangles the race records
+// choose (each digit told from the others by its glyph).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "graphics/GL.h"
+#include "common/ImageTable.h"
+#include "mkdata/DdsFile.h"
+#include "mkdata/Mkdata.h"
 #include "mkdata/SpriteResource.h"
 #include "race_console/ConsoleFixture.h"
 #include "race_console/RaceConsole.h"
@@ -19,6 +24,8 @@ protected:
         clConsoleTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         std::string error;
+        // The layout first: the atlases are painted at the sizes it gives.
+        ASSERT_TRUE(nsMkdata::Write("anime/resource/race_hud", m_dir.path(), error)) << error;
         ASSERT_TRUE(nsMkdata::Write("sprite/resource", m_dir.path(), error)) << error;
     }
     // The picture of one frame: cleared, the console's entries drawn, read back.
@@ -31,21 +38,46 @@ protected:
         glReadPixels(0, 0, 1360, 768, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
         return px;
     }
-    // Whether the rectangles of rows lo..hi, in entry order, show their own
-    // colour just inside their top-left corner.
+    // The rows lo..hi whose pictures the entries of those rows show, in entry
+    // order: a grid of points over each entry's rectangle, read back, is
+    // compared with what mkdata painted at the same places of every row of
+    // lo..hi; an entry counts as its own row when that row matches best.
     std::vector<int> ShownRows(const std::vector<unsigned char>& px, int lo, int hi) const {
         std::vector<int> rows;
         for (int i = 0; i < m_sprites.getDrawCount(); ++i) {
             const auto& e = *m_sprites.getDrawEntry(i);
             const int r = RowOf(e);
             if (r < lo || r > hi) continue;
-            const int x = int(std::min(e.corner[0][0], e.corner[2][0])) + 1;
-            const int y = int(std::min(e.corner[0][1], e.corner[2][1])) + 1;
-            if (x < 0 || x >= 1360 || y < 0 || y >= 768) continue;
-            const unsigned char* p = &px[(size_t(767 - y) * 1360 + x) * 4];
-            const nsMkdata::stRGBA want = nsMkdata::SpriteColor(r);
-            if (std::abs(p[0] - want.r) <= 4 && std::abs(p[1] - want.g) <= 4 && std::abs(p[2] - want.b) <= 4)
-                rows.push_back(r);
+            nsMkdata::tdPixelFn painted;
+            if (!nsMkdata::PaintedPicture(e.image, &painted)) continue;
+            int tw = 0, th = 0;
+            nsMkdata::PictureTextureSize(e.image, &tw, &th);
+            const float x0 = std::min(e.corner[0][0], e.corner[2][0]), x1 = std::max(e.corner[0][0], e.corner[2][0]);
+            const float y0 = std::min(e.corner[0][1], e.corner[2][1]), y1 = std::max(e.corner[0][1], e.corner[2][1]);
+            int best = -1;
+            long bestScore = 0;
+            for (int cand = lo; cand <= hi; ++cand) {
+                const stImageUVData& uv = ImageUVList[cand];
+                long score = 0;
+                for (int gy = 1; gy < 12; ++gy)
+                    for (int gx = 1; gx < 12; ++gx) {
+                        const float fx = gx / 12.0f, fy = gy / 12.0f;
+                        const int sx = int(x0 + fx * (x1 - x0)), sy = int(y0 + fy * (y1 - y0));
+                        if (sx < 0 || sx >= 1360 || sy < 0 || sy >= 768) continue;
+                        const int tx = int((uv.uv[0] + fx * uv.uvSize[0]) * tw);
+                        const int ty = int((uv.uv[1] + fy * uv.uvSize[1]) * th);
+                        const nsMkdata::stRGBA want = painted(0, 0, std::min(tx, tw - 1), std::min(ty, th - 1));
+                        const unsigned char* p = &px[(size_t(767 - sy) * 1360 + sx) * 4];
+                        // Where the picture is solid (its letters); where it is
+                        // clear, only that the place is not a stroke of the glyph.
+                        if (want.a >= 200)
+                            score += std::abs(p[0] - want.r) + std::abs(p[1] - want.g) + std::abs(p[2] - want.b);
+                        else if (want.a < 40)
+                            score += std::abs(p[3] - want.a);
+                    }
+                if (best < 0 || score < bestScore) best = cand, bestScore = score;
+            }
+            if (best == r) rows.push_back(r);
         }
         return rows;
     }

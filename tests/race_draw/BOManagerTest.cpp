@@ -19,6 +19,7 @@
 #include "mkdata/GroundHit.h"
 #include "mkdata/Mkdata.h"
 #include "system/LightControl.h"
+#include "race_draw/AttractState.h"
 #include "race_draw/BOHydrant.h"
 #include "race_draw/BOKinds.h"
 #include "race_draw/BOManager.h"
@@ -167,6 +168,19 @@ TEST_F(BreakObjects, ParameterTableReadsOnlyInsideItsSections) {
     EXPECT_FLOAT_EQ(cone.m_weight, 1.0f);
 }
 
+TEST_F(BreakObjects, MoveCountCellsHoldAtTheIntRange) {
+    const struct {
+        const char* cell;
+        int want;
+    } cases[] = {{"2147483647", 2147483647}, {"2147483600", 2147483647}, {"12.7", 12}};
+    for (const auto& c : cases) {
+        const std::string text =
+            std::string("<<model_data>>\nname,move_count\nbo_cone_sankaku,") + c.cell + "\n<<end_model_data>>\n";
+        clBO_ConeSankaku cone(Record(9), *Table(text));
+        EXPECT_EQ(cone.m_pimpl->move_count, c.want) << c.cell;
+    }
+}
+
 ek::SInfoCarHit Outline(float cx, float cz, float half) {
     ek::SInfoCarHit h{};
     // Eight points around the car, clockwise seen from above so that the
@@ -277,6 +291,47 @@ TEST_F(BreakObjects, OffTheGroundTheFlightFallsWithoutGroundResponse) {
     EXPECT_FALSE(cone.m_flags & BO_FLAG_GROUND);
     EXPECT_LT(cone.m_pos.y, 0.0f);
     EXPECT_EQ(cone.m_bounceCount, 0);
+}
+
+// The showcase's slow point: a blown object drifts by its velocity, losing
+// 1 % of its horizontal speed a frame, and gravity leaves its velocity alone.
+TEST_F(BreakObjects, TheShowcaseDriftMovesWithoutGravity) {
+    static bool drift = false;
+    nsRaceDrawAttract::pProductDrift = [] { return drift; };
+    struct Run {
+        clVector3f pos, velocity;
+    } runs[2];
+    for (int on = 0; on < 2; ++on) {
+        drift = on != 0;
+        // No ground under it: nothing but the flight moves it.
+        clBO_ConeSankaku cone(Record(9, 20, 0, 20, 4), *Table(nsMkdata::BreakObjectCsv()));
+        cone.m_flags |= BO_FLAG_HIT | BO_FLAG_HIT_FAST;
+        cone.HitMoment(clMatrix44f(), clVector3f(0, 0, -300));
+        const clVector3f v0 = cone.m_velocity, p0 = cone.m_pos;
+        ASSERT_NE(v0.z, 0.0f);
+        clVector3f expected = p0;
+        clVector3f v = v0;
+        for (int f = 0; f < 10; ++f) {
+            cone.Update();
+            if (drift) {
+                expected += v;  // the drift move, then the ordinary one with the damped speed
+                v.x *= 0.99f, v.z *= 0.99f;
+                expected += v;
+            }
+        }
+        runs[on] = {cone.m_pos, cone.m_velocity};
+        if (drift) {
+            EXPECT_FLOAT_EQ(cone.m_velocity.y, v0.y) << "no gravity on the velocity";
+            EXPECT_NEAR(cone.m_velocity.z, v0.z * std::pow(0.99f, 10), 1e-3f);
+            EXPECT_NEAR(cone.m_pos.x, expected.x, 1e-2f);
+            EXPECT_NEAR(cone.m_pos.z, expected.z, 1e-2f);
+        } else {
+            EXPECT_LT(cone.m_velocity.y, v0.y) << "gravity acts";
+            EXPECT_FLOAT_EQ(cone.m_velocity.z, v0.z) << "no damping in the air";
+        }
+    }
+    EXPECT_GT(std::fabs(runs[1].pos.z - runs[0].pos.z), 1.0f);
+    nsRaceDrawAttract::pProductDrift = nullptr;
 }
 
 // Records the sound calls of the objects through the real sound layer's
@@ -414,6 +469,45 @@ TEST_F(BreakObjectRace, OnlyTheOwnCarHitsAndTimeUpHitsNothing) {
         m.Update();
         EXPECT_TRUE(m.GetObject(0)->m_flags & BO_FLAG_HIT_FAST);
     }
+}
+
+// The goal and time-up end the contact tests; a flight under way finishes
+// past the goal, and the race end takes every object off the street.
+TEST_F(BreakObjectRace, HitsUntilTheRaceIsOverFlightsUntilTheRaceEnds) {
+    Write(kChicago, nsMkdata::BreakObjectPlacementFile({At(10, 0, 0)}));
+    clBOManager::Initialize();
+    struct Case {
+        const char* name;
+        bool goal, timeUp;
+        bool hit;
+    } cases[] = {
+        {"just before the goal", false, false, true},
+        {"just after the goal", true, false, false},
+        {"at time-up", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clBOManager m;
+        game.m_raceFinished = c.goal;
+        game.m_timeUp = c.timeUp;
+        game.m_raceOver = false;
+        Car(0, 0, 0, 300);
+        m.Update();
+        clBO_Base* o = m.GetObject(0);
+        EXPECT_EQ((o->m_flags & BO_FLAG_HIT) != 0, c.hit);
+        if (!c.hit) continue;
+        // The car crosses the line while the object is in the air.
+        game.m_raceFinished = true;
+        Car(0, 400, 0, 300);
+        for (int f = 0; f < 20; ++f) m.Update();
+        EXPECT_TRUE(o->m_alive) << "the flight goes on past the goal";
+        EXPECT_FALSE(o->m_flags & BO_FLAG_DONE);
+        game.m_raceOver = true;
+        m.Update();
+        EXPECT_FALSE(o->m_alive) << "gone at the race end";
+        EXPECT_FALSE(o->Visible());
+    }
+    game.m_raceFinished = game.m_timeUp = game.m_raceOver = false;
 }
 
 // An object moved with setObjPos is hit where it now stands, not where it

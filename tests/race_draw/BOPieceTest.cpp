@@ -392,7 +392,10 @@ TEST_F(BreakPieces, RaceOverEndsPiecesWithoutGivingPlacesBack) {
     game.m_info2DMeter.eView = static_cast<decltype(game.m_info2DMeter.eView)>(0);
     p.piece->SetBlowPower(clMatrix44f(), clVector3f(0, 0, 300));
     ASSERT_EQ(game.m_flyingObjects, 1);
-    game.m_raceFinished = true;
+    game.m_raceFinished = true;  // the goal: the flight goes on
+    p.piece->BlowAction();
+    EXPECT_FALSE(p.piece->Done());
+    game.m_raceOver = true;
     p.piece->BlowAction();
     EXPECT_TRUE(p.piece->Done());
     EXPECT_FALSE(p.piece->Counted());

@@ -15,6 +15,7 @@
 #include "race_draw/CarGLFixture.h"
 #include "race_draw/CarManager.h"
 #include "EffectDoubles.h"
+#include "common/StencilShadow.h"
 #include "race_draw/CourseLight.h"
 #include "race_draw/EffectManager.h"
 #include "system/LightControl.h"
@@ -23,7 +24,6 @@ namespace {
 
 using Flag = clCarObject;
 using nsEffectDoubles::Effect;
-using nsEffectDoubles::Shadow;
 
 clCarConstructParam Car(int car, int wheel = 1) {
     return clCarConstructParam(true, enGameCarId(car), enCarPartsBodyColorId(car), enCarPartsVinylId(1),
@@ -174,8 +174,9 @@ TEST_F(CarManagerTest, EffectFlagsFollowTheRecordTheOwnCarAndTheCoursePoint) {
         // The body and its shadow follow the record; the own car's effects
         // are drawn even while its body is hidden.
         EXPECT_EQ(o.m_drawn, c.shown);
-        EXPECT_EQ(Shadow(o.m_shadow)->draw, c.shown);
-        EXPECT_FLOAT_EQ(Shadow(o.m_shadow)->matrix[12], 7.0f);
+        ASSERT_TRUE(m_shadows->IsLive(o.m_shadow));
+        EXPECT_EQ(o.m_shadow.GetShadow()->drawFlag, c.shown);
+        EXPECT_FLOAT_EQ(o.m_shadow.GetShadow()->matrix[12], 7.0f);
         const nsEffectDoubles::stEffect& calls = Effect(o.m_effect.get());
         const int before = calls.drawFirsts + calls.drawSeconds + calls.draws;
         o.DrawEffect();
@@ -188,22 +189,31 @@ TEST_F(CarManagerTest, EffectFlagsFollowTheRecordTheOwnCarAndTheCoursePoint) {
 
 TEST_F(CarManagerTest, ShadowIsSetUpFromTheDisplay) {
     clCarObject own(Car(5), 0);
-    const auto* s = Shadow(own.m_shadow);
-    ASSERT_NE(s, nullptr);
-    EXPECT_TRUE(s->draw);
-    EXPECT_TRUE(s->polygon);
-    EXPECT_FALSE(s->stencil);
-    EXPECT_FLOAT_EQ(s->scaleX, own.m_display->GetShadowScale().first);
-    EXPECT_FLOAT_EQ(s->scaleY, own.m_display->GetShadowScale().second);
+    ASSERT_TRUE(m_shadows->IsLive(own.m_shadow));
+    const clShadow* s = own.m_shadow.GetShadow();
+    EXPECT_TRUE(s->drawFlag);
+    EXPECT_TRUE(s->polygonFlag);
+    EXPECT_FALSE(s->stencilFlag);
+    EXPECT_FLOAT_EQ(s->polyScaleX, own.m_display->GetShadowScale().first);
+    EXPECT_FLOAT_EQ(s->polyScaleZ, own.m_display->GetShadowScale().second);
 
-    // Stencil shadows only when polygon shadows are off; none without a manager.
+    // Stencil shadows only when polygon shadows are off and the stencil
+    // service exists; none without a manager.
     m_config->USE_POLYGON_CAR_SHADOW = false;
     m_config->USE_STENCIL_CAR_SHADOW = true;
-    clCarObject stencil(Car(5), 1);
-    EXPECT_TRUE(Shadow(stencil.m_shadow)->stencil);
-    EXPECT_FALSE(Shadow(stencil.m_shadow)->polygon);
+    {
+        clStencilShadow volumes(4);
+        clCarObject stencil(Car(5), 1);
+        ASSERT_TRUE(m_shadows->IsLive(stencil.m_shadow));
+        EXPECT_TRUE(stencil.m_shadow.GetShadow()->stencilFlag);
+        EXPECT_FALSE(stencil.m_shadow.GetShadow()->polygonFlag);
+        EXPECT_EQ(stencil.m_shadow.GetShadow()->stencilIndex, 0);
+    }
+    clCarObject noVolumes(Car(5), 2);
+    EXPECT_TRUE(noVolumes.m_shadow.GetShadow()->polygonFlag);
+    EXPECT_FALSE(noVolumes.m_shadow.GetShadow()->stencilFlag);
     m_shadows.reset();
-    clCarObject none(Car(5), 2);
+    clCarObject none(Car(5), 3);
     EXPECT_TRUE(none.m_shadow.IsEmpty());
     none.SetupParam(Shown(10), ek::SInfoCarEffect{}, clCarObject::stNitroInfo{});
 }

@@ -11,11 +11,11 @@
 #include "draw/Monitor3DTestSupport.h"
 #include "game/Game.h"
 #include "mkdata/Mkdata.h"
+#include "particle/XclManager.h"
 #include "race_draw/Blur.h"
 #include "race_draw/EffectManager.h"
 #include "race_draw/ToneMapping.h"
-#include "race_draw/standin/SnowEffect3DManager.h"
-#include "race_draw/standin/XclManager.h"
+#include "stage_effect/SnowEffect3D.h"
 #include "support/TestSupport.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
@@ -216,7 +216,7 @@ TEST_F(EffectHubTest, CourseZeroReadsNothingAndMissingFilesKeepDefaults) {
     EXPECT_EQ(m_hub->GetCourseIndex(), 0);
     EXPECT_TRUE(m_hub->m_lens_flare_enable);
     ASSERT_TRUE(clXclManager::getInstance());
-    EXPECT_EQ(clXclManager::getInstance()->GetCourse(), 0u);
+    EXPECT_EQ(clXclManager::getInstance()->m_Course, 0u);
     m_hub.reset();
     EXPECT_FALSE(clXclManager::getInstance());
 }

@@ -76,7 +76,9 @@ TEST(MapGL, ACityShowsSkyAboveAndRoadBelow) {
         EXPECT_LT(std::abs(road.r - road.g), 25) << course;
         EXPECT_LT(std::abs(road.g - road.b), 30) << course;
         EXPECT_NE(road.b, sky.b) << course;
+        EXPECT_NE(clMap::GetLastViewMatrix(), clMatrix44f()) << "the map's camera, for the traffic";
     }
+    EXPECT_EQ(clMap::GetLastViewMatrix(), clMatrix44f()) << "the next race's traffic sees no camera of a map gone";
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 
+#include "draw/DrawManager.h"
+#include "draw/Monitor3D.h"
 #include "draw/Monitor3DTestSupport.h"
 #include "game/LineManager.h"
 #include "race_draw/Map.h"
 #include "race_draw/EffectManager.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
 #include "seq/RaceSceneResourceManager.h"
 #include "seq/SceneFixture.h"
 #include "seq/TestCarDisp.h"
@@ -20,12 +22,12 @@
 #include "system/ProgramEntry.h"
 #include "seq/WarmupCameras.h"
 #include "graphics/GL.h"
+#include "mkdata/DdsFile.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "common/ScreenSize.h"
 #include "glrecorder/GLRecorder.h"
 #include "common/GroundColl.h"
 #include "common/MatrixBuilder.h"
-#include "race_draw/standin/DestroyEffectManager.h"
 #include "race_draw/CarObject.h"
 #include "common/ShaderManager.h"
 
@@ -50,6 +52,40 @@ TEST_F(clSceneTest, MakesMissingSingletonsAndRemovesThemAtTheEnd) {
     EXPECT_FALSE(clLineManager::getInstance());
     EXPECT_FALSE(clShadowManager::getInstance());
     EXPECT_FALSE(clLightControl::getInstance());
+}
+
+// The course's fog reaches the draw manager whole; the half-colour switch
+// follows the post effects and the map shader, and goes off with the scene.
+TEST_F(clSceneTest, TheFogValuesGoToTheDrawManagerAndTheHalfColourEndsWithTheScene) {
+    clDrawManager dm;
+    struct Case {
+        bool postEffect, mapShader, half;
+    } cases[] = {{true, true, true}, {false, false, true}, {false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.postEffect) + " " + std::to_string(c.mapShader));
+        m_config->USE_MAP_SHADER = c.mapShader;
+        dm.fog = !dm.fog;
+        dm.fogStart = 123.0f, dm.fogEnd = 456.0f;
+        dm.fogColor[0] = dm.fogColor[1] = dm.fogColor[2] = 0.75f;
+        dm.fogHalfColor = !c.half;
+        {
+            clRaceScene::stConstructParam param = RaceParam();
+            param.m_use_post_effect = c.postEffect;
+            clRaceScene scene(param);
+            bool on = true;
+            float start = -1, end = -1;
+            clVector3f colour(-1, -1, -1);
+            clEffectManager::getInstance()->GetFogParameter(&on, &start, &end, &colour);
+            EXPECT_EQ(dm.fog, on);
+            EXPECT_EQ(dm.fogStart, start);
+            EXPECT_EQ(dm.fogEnd, end);
+            EXPECT_EQ(dm.fogColor[0], colour.x);
+            EXPECT_EQ(dm.fogColor[1], colour.y);
+            EXPECT_EQ(dm.fogColor[2], colour.z);
+            EXPECT_EQ(dm.fogHalfColor, c.half);
+        }
+        EXPECT_FALSE(dm.fogHalfColor);
+    }
 }
 
 TEST_F(clSceneTest, ALightControlOwnedElsewhereIsResetNotDeleted) {
@@ -153,12 +189,33 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     clRaceSceneResourceManager holder;
     holder.CreateGameRuleSingle1();
     clRaceConsole* console = holder.GetRaceConsole(false);
+    std::string error;
+    ASSERT_TRUE(nsMkdata::WriteDataFile(m_dir.path(), clShadowManager::TEXTURE_PATH,
+                                        nsMkdata::WriteDds(nsMkdata::DDS_ARGB8888, 4, 4, 1, false,
+                                                           [](int, int, int, int) { return nsMkdata::stRGBA{0, 0, 0, 128}; }),
+                                        error))
+        << error;
     clRaceScene scene(RaceParam());
+    // The shadow pass shows in a shadow's stored heights, which every drawing rewrites.
+    static clShadow* s_shadow;
+    s_shadow = clShadowManager::getInstance()->CreateShadow("").GetShadow();
+    auto shadowProbe = [] {
+        if (s_shadow->lastHeight[0] == -1.0f) return;
+        nsStandinLog::Add("clShadowManager::Draw");
+        s_shadow->lastHeight[0] = -1.0f;
+    };
+    static void (*s_probe)() = shadowProbe;
     // Without area data the map pass draws the sky model alone.
-    clMap::SetDrawObserver([](const clDrawObject*, void*) { nsStandinLog::Add("clMap model"); }, nullptr);
+    clMap::SetDrawObserver(
+        [](const clDrawObject*, void*) {
+            s_probe();
+            nsStandinLog::Add("clMap model");
+        },
+        nullptr);
     clEffectManager::SetStepObserver([](const char* step, void*) { nsStandinLog::Add(step); }, nullptr);
     int hookCalls = 0;
     scene.m_draw_hook = [](void* n) {
+        s_probe();
         ++*static_cast<int*>(n);
         nsStandinLog::Add("hook");
     };
@@ -200,6 +257,7 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
         scene.SetMapAnd2dDrawFlag(c.mapAnd2d);
         m_config->FINISH_CALL = c.finishCall;
         nsStandinLog::Clear();
+        s_shadow->lastHeight[0] = -1.0f;
         console->bgmReadied = false;  // set by the console's first Draw
         scene.Draw();
         EXPECT_EQ(Trace(wanted), withoutCars(c.expect)) << c.name;
@@ -269,11 +327,13 @@ TEST_F(clSceneTest, TheHubGetsTheCameraAxisNotItsPosition) {
     // A camera at (300, 20, 0) looking along -x: its z axis is +x.
     CreateLookAtMatrix(&view, 300, 20, 0, 0, 20, 0, 0, 1, 0);
     scene.SetViewMatrix(view);
+    // The bloom's dispersion runs from 0 (axis along the sun) to 1 (against
+    // it): a sun straight up gives 0.5 for the axis, not for the position.
+    clEffectManager* hub = clEffectManager::getInstance();
+    hub->SetSunVector(clVector3f(0, 1, 0));
+    hub->SetBloomParameter(false, 0.0f, 1.0f, 1, 1, 1, 1, clVector3f(1, 1, 1));
     scene.Update();
-    const clVector3f axis = clEffectManager::getInstance()->GetDestroyEffectManager()->GetLastCameraAxis();
-    EXPECT_NEAR(axis.x, 1.0f, 1e-5f);
-    EXPECT_NEAR(axis.y, 0.0f, 1e-5f);
-    EXPECT_NEAR(axis.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(hub->GetDispersion(), 0.5f, 1e-5f);
 }
 
 TEST_F(clSceneTest, CarsGoBeforeTheHubAndTheGroundIsCleared) {

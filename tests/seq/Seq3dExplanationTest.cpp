@@ -16,8 +16,10 @@
 #include "common/ImageTable.h"
 #include "common/ScreenSize.h"
 #include "common/ShaderManager.h"
+#include "draw/Monitor3D.h"
 #include "draw/Monitor3DTestSupport.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
+#include "seq/ShadowSlots.h"
 #include "seq/AttractFixture.h"
 #include "seq/Seq3dExplanation.h"
 #include "system/LightControl.h"
@@ -318,6 +320,19 @@ TEST_F(Seq3dExplanationTest, WithoutTheRotationTableTheTimingStays) {
     EXPECT_FLOAT_EQ(angle, start);
     EXPECT_GT(frames, 2000);
     EXPECT_LT(frames, 2200);
+}
+
+TEST_F(Seq3dExplanationTest, TheCarLeavesAnotherOwnersShadowSlotsAsFound) {
+    clShadowManager shadows(SHADOW_TYPE_0, 512, true);
+    const clShadowHandle other = shadows.CreateShadow("");
+    {
+        nsDrawMenuCar::clDrawMenuCarScene scene;
+        EXPECT_TRUE(shadows.IsLive(*scene.car->shadow));
+        EXPECT_EQ(nsTest::FreeShadowSlots(), 6);
+    }
+    EXPECT_EQ(clShadowManager::getInstance(), &shadows);
+    EXPECT_EQ(nsTest::FreeShadowSlots(), 7);
+    EXPECT_TRUE(shadows.IsLive(other));
 }
 
 TEST_F(Seq3dExplanationTest, TheGraphicsLightTableSurvivesAndOwnSingletonsGo) {

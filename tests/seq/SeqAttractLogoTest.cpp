@@ -233,8 +233,9 @@ TEST_F(SeqAttractLogoRunTest, LogosAndExplanationShowTheirPictures) {
         const nsMkdata::stRGBA want = nsMkdata::SpriteColor(id);
         return [want](nsMkdata::stRGBA p) { return nsTest::Near(p, want, 30); };
     };
-    // The logos, in the 640 x 400 logo's lower part, clear of the picture's
-    // text: the fiction notice's picture and the game logo held, the maker
+    // The logos, in the 640 x 400 logo's lower part, between the picture's
+    // words and its rim (y 546-566 of 184-584): the fiction notice's
+    // picture and the game logo held, the maker
     // logo, the car makers' logo (the page starts them one after another).
     const std::vector<std::pair<int, int>> pictures = {{120, 859}, {400, 169}, {640, 251}, {890, 619}};
     std::vector<int> at;
@@ -242,7 +243,7 @@ TEST_F(SeqAttractLogoRunTest, LogosAndExplanationShowTheirPictures) {
     const std::vector<nsTest::stShot> logos = Shots("attract_logos", 900, at);
     ASSERT_EQ(logos.size(), pictures.size());
     for (size_t i = 0; i < pictures.size(); ++i)
-        EXPECT_GT(logos[i].count(400, 520, 960, 580, 4, near(pictures[i].second)), 140 * 15 * 9 / 10)
+        EXPECT_GT(logos[i].count(400, 546, 960, 566, 4, near(pictures[i].second)), 140 * 5 * 9 / 10)
             << "frame " << pictures[i].first << ": picture " << pictures[i].second;
 
     // The explanation: the movie's background picture over the screen, then

@@ -109,6 +109,16 @@ int LinkCabinet(int pcb, int total, int shortenTo, bool address) {
         app->Exec(check);
         app->Exec(nullptr);
         for (int i = 0; i < 4; ++i) app->Run();  // the watch writes its lines
+        // The link goes on after the check: this cabinet's allow bits for
+        // the cabinets it linked with follow on it (the frame loop does not
+        // wait for the disk after a sequence, which once gave them the time).
+        int linked = 0;
+        const std::map<std::string, long> seen = res.read();
+        for (int i = 0; i < 4; ++i) {
+            const auto it = seen.find("state" + std::to_string(i));
+            if (it != seen.end() && it->second == clSeqBootNetThread::LINK_OK) linked |= 1 << i;
+        }
+        nsNetTest::UpdateUntil(net, [&] { return (net.getAllowFlag() & linked) == linked; });
         res.put("allow", net.getAllowFlag());
         net.stop();
     }

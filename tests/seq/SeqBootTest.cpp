@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <iostream>
 #include <memory>
 
 #include "drivesim/DriveSim.h"
@@ -39,6 +42,10 @@ struct stSeen {
     bool bootFlagInSteering = false, bootFlagAfter = true;
     bool stillRunning = false;
     bool pleaseWaitFirst = false;
+    // Frames drawn while the steering drive was still coming up after its
+    // port opened, and the longest wall time between two frames.
+    int settlingFrames = 0;
+    double longestFrame = 0;
 };
 
 class clBootWatch : public clFiber {
@@ -69,6 +76,16 @@ public:
                 b->Kill();
                 return;
             }
+            const auto now = std::chrono::steady_clock::now();
+            if (m_seen->frames > 1)
+                m_seen->longestFrame =
+                    std::max(m_seen->longestFrame, std::chrono::duration<double>(now - m_last).count());
+            m_last = now;
+            // The drive's second: a frame every 10 ms, so it takes frames but few.
+            if (clKickback* kb = clKickback::getInstance(); kb && !kb->settled()) {
+                ++m_seen->settlingFrames;
+                usleep(10000);
+            }
             if (m_sleep) usleep(static_cast<useconds_t>(m_sleep));
             Yield();
         }
@@ -76,6 +93,7 @@ public:
 
 private:
     teBootFiberRef<clSeqBootThread> m_boot;
+    std::chrono::steady_clock::time_point m_last;
     stSeen* m_seen;
     int m_limit, m_sleep;
 };
@@ -282,11 +300,23 @@ TEST_F(SeqBootDriveTest, DriveSelfCheckPassesAndTheDriveStays) {
     EXPECT_EQ(clKickback::getInstance()->getTRQPowerType(), 2);
 }
 
+// The drive's second to come up after its port opens once held one boot
+// frame for all of it; the boot screen now keeps drawing through it.
+TEST_F(SeqBootDriveTest, TheDrivesSecondToComeUpPassesFrameByFrame) {
+    m_store->m_steeringPower = 1;
+    stSeen seen;
+    EXPECT_EQ(Boot(&seen, 20000, 2000), 0);
+    EXPECT_EQ(seen.steerState, clSeqBootThread::CHECK_OK);
+    // About a hundred at 10 ms a frame; none when the second is one frame.
+    EXPECT_GT(seen.settlingFrames, 20);
+    std::cout << "longest boot frame: " << seen.longestFrame * 1000 << " ms\n";
+}
+
 TEST_F(SeqBootDriveTest, SilentDriveFailsWhenItsPollsRunOutAndTheBootHolds) {
     m_sim.setSilent(true);
     m_store->m_steeringPower = 1;
     stSeen seen;
-    EXPECT_EQ(Boot(&seen, 3600 + 400), 0);
+    EXPECT_EQ(Boot(&seen, 3600 + 400 + 150), 0);  // and the drive's second
     EXPECT_TRUE(seen.stillRunning);  // held on the boot screen
     EXPECT_EQ(seen.steerState, clSeqBootThread::CHECK_ERROR);
     // No code from the drive: "E20", the link-error panel.

@@ -41,7 +41,7 @@ TEST_F(SeqFlowAppTest, ACreditRunsThePlayAndSavesItsBookkeeping) {
     EXPECT_EQ(m_store->m_bookKeeping2[clTestMode::BK2_SINGLE], single + 1);
     EXPECT_EQ(m_store->m_bookKeeping3[17], 1) << "CHICAGO";
     EXPECT_EQ(m_store->m_usedCredits, 0) << "the play-cost sum is reset at the end of the credit";
-    EXPECT_EQ(m_game->m_playCounter, 1);
+    EXPECT_EQ(m_game->m_carProgress, 1) << "a guest's step 0 becomes step 1";
     EXPECT_TRUE(m_game->m_gameOverPending) << "the next attract starts with the game-over screen";
     EXPECT_EQ(clGame::GetDummyGhostId(&m_game->m_player[0]), clGhostId(clGhostId::DMY, 430000, 234567890));
     EXPECT_EQ(m_store->m_dummyGhostId, 430001u);
@@ -91,7 +91,7 @@ TEST_F(SeqFlowAppTest, AContinueRunsTheNextPlayKeepingTheDummyId) {
     EXPECT_EQ(m_store->m_bookKeeping1[clTestMode::BK1_CONTINUE_COUNT], 1);
     EXPECT_EQ(playCount(), 2);
     EXPECT_EQ(m_store->m_dummyGhostId, 430001u) << "one number for the credit";
-    EXPECT_EQ(m_game->m_playCounter, 2);
+    EXPECT_EQ(m_game->m_carProgress, 2) << "the step moves on with each play";
     EXPECT_EQ(charged, (std::vector<int>{cost, cost + m_store->m_continueCost}))
         << "a continue is charged the continue cost, not the game cost again";
 }
@@ -102,11 +102,12 @@ TEST_F(SeqFlowAppTest, APinPlayerTakesNoDummyNumber) {
     EXPECT_EQ(m_store->m_dummyGhostId, 0u);
 }
 
-TEST_F(SeqFlowAppTest, ThePlayCounterRunsOneToThirtySix) {
+TEST_F(SeqFlowAppTest, TheDressUpStepRunsOneToThirtySix) {
+    // The select menu leaves the chosen car's stored step; the flow moves it on.
     for (const auto& c : {std::pair<int, int>{0, 1}, {1, 2}, {35, 36}, {36, 1}, {-4, 1}}) {
-        m_game->m_playCounter = c.first;
+        m_script.action["select"] = [&] { m_game->m_carProgress = c.first; };
         SeqFlowApp();
-        EXPECT_EQ(m_game->m_playCounter, c.second) << c.first;
+        EXPECT_EQ(m_game->m_carProgress, c.second) << c.first;
     }
 }
 

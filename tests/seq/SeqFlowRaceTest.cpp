@@ -159,16 +159,16 @@ TEST_F(SeqFlowRaceTest, TheEntryListRunsWithTheRaceAndResultCarsBuilt) {
     EXPECT_TRUE(g_raceWaits) << "the race fiber is built before the entry list runs";
 }
 
-TEST(SeqFlowDressupTest, TheStepRowFromThePlayCounter) {
+TEST(SeqFlowDressupTest, TheStepRowFromTheStoredStep) {
     struct stCase {
         const char* what;
-        int playCounter, vinyl, bonnet;
+        int step, vinyl, bonnet;
         int row;
     } cases[] = {
         {"row 7 is vinyl 7; another vinyl is fitted", 7, 1, 1, 7},
         {"vinyl 7 fitted: row 7 passed over, row 8 (fin) stops", 7, 7, 1, 8},
-        {"a play counter of 0 starts at row 1", 0, 1, 1, 1},
-        {"a negative play counter starts at row 1", -5, 1, 1, 1},
+        {"a step of 0 starts at row 1", 0, 1, 1, 1},
+        {"a negative step starts at row 1", -5, 1, 1, 1},
         {"37 and above start at row 36", 37, 1, 1, 36},
         {"row 1 fitted goes on to row 2", 1, 6, 1, 2},
         {"rows 1 and 2 fitted go on to row 3", 1, 6, 2, 3},
@@ -179,7 +179,7 @@ TEST(SeqFlowDressupTest, TheStepRowFromThePlayCounter) {
         stCarParts parts;
         parts.m_vinyl = c.vinyl;
         parts.m_bonnet = c.bonnet;
-        EXPECT_EQ(nsSeqFlow::DressupStep(c.playCounter, parts), c.row) << c.what;
+        EXPECT_EQ(nsSeqFlow::DressupStep(c.step, parts), c.row) << c.what;
     }
 }
 

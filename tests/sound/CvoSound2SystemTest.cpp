@@ -90,7 +90,7 @@ TEST_F(LibFrames, AttackAndReleaseEnvelopes) {
     voUINT32 id;
     ASSERT_EQ(voSound2KeyOnHandle(h, 0, &id), VOD_SOUND2_OK);
     EXPECT_FLOAT_EQ(SentVol(id), 0);  // an attack starts silent
-    const float full = std::pow(10.0f, -12.0f / 20.0f);  // 0 dB less the head room
+    const float full = std::pow(10.0f, -nsMkdata::GameSoundConfig().headRoom / 20.0f);  // 0 dB less the head room
     Frames(1);  // the voice reports playing, its attack clock starts next frame
     std::vector<float> rise;
     for (int i = 0; i < 11; ++i) {
@@ -221,7 +221,7 @@ TEST_F(LibFrames, PanGainsReachTheMix) {
     voUINT32 id;
     ASSERT_EQ(voSound2KeySetOnHandle(h, 0, 1.0f, 90, 0, &id), VOD_SOUND2_OK);
     Frames(4);
-    const float level = 0.5f * std::pow(10.0f, -12.0f / 20.0f);
+    const float level = 0.5f * std::pow(10.0f, -nsMkdata::GameSoundConfig().headRoom / 20.0f);
     const float* out = klarCoreGetMasterBuffer();
     const int frame = 200;
     // Pan 90: R and the rear right by the panner's gains.

@@ -151,3 +151,47 @@ TEST(CvoSound2VoiceCh, PriorityOf3DVoices) {
             EXPECT_EQ(r, c.expect) << c.heldPrior << " " << c.factor;
     }
 }
+
+// The program fields a caller sets on a channel: each read back as written,
+// the whole record likewise; a negative volume and a bad channel refused.
+TEST(CvoSound2VoiceCh, ProgramFieldsPerChannel) {
+    CvoSound2VoiceCh v;
+    const voSINT32 ch = 5;
+    EXPECT_EQ(v.SetProgVol(ch, 0.5f), VOD_SOUND2_OK);
+    EXPECT_EQ(v.SetProgVol(ch, -0.1f), VOD_SOUND2_ERROR_VOICE_INVALID_VOL);
+    EXPECT_EQ(v.SetProgPan(ch, -0.25f), VOD_SOUND2_OK);
+    EXPECT_EQ(v.SetProgPitch(ch, -1200), VOD_SOUND2_OK);
+    EXPECT_EQ(v.SetProgFxDecibel(ch, -6.0f), VOD_SOUND2_OK);
+    EXPECT_EQ(v.SetProgLowPassFilter(ch, 0.3f), VOD_SOUND2_OK);
+    EXPECT_EQ(v.SetProgHighPassFilter(ch, 0.7f), VOD_SOUND2_OK);
+    voFLOAT f = 0;
+    voSINT32 pitch = 0;
+    EXPECT_EQ(v.GetProgVol(ch, &f), VOD_SOUND2_OK);
+    EXPECT_FLOAT_EQ(f, 0.5f);
+    EXPECT_EQ(v.GetProgPan(ch, &f), VOD_SOUND2_OK);
+    EXPECT_FLOAT_EQ(f, -0.25f);
+    EXPECT_EQ(v.GetProgPitch(ch, &pitch), VOD_SOUND2_OK);
+    EXPECT_EQ(pitch, -1200);
+    EXPECT_EQ(v.GetProgFxDecibel(ch, &f), VOD_SOUND2_OK);
+    EXPECT_FLOAT_EQ(f, -6.0f);
+    EXPECT_EQ(v.GetProgLowPassFilter(ch, &f), VOD_SOUND2_OK);
+    EXPECT_FLOAT_EQ(f, 0.3f);
+    EXPECT_EQ(v.GetProgHighPassFilter(ch, &f), VOD_SOUND2_OK);
+    EXPECT_FLOAT_EQ(f, 0.7f);
+    VOS_SOUND2_VOICE_CH_PROG_PARAM p;
+    ASSERT_EQ(v.GetProgParam(ch, &p), VOD_SOUND2_OK);
+    EXPECT_FLOAT_EQ(p.fPan, -0.25f);
+    EXPECT_EQ(v.SetProgParam(ch + 1, p), VOD_SOUND2_OK);
+    EXPECT_EQ(v.GetProgPitch(ch + 1, &pitch), VOD_SOUND2_OK);
+    EXPECT_EQ(pitch, -1200);
+    // The neighbours keep their defaults.
+    EXPECT_EQ(v.GetProgPan(ch - 1, &f), VOD_SOUND2_OK);
+    EXPECT_FLOAT_EQ(f, 0.0f);
+    for (voSINT32 bad : {-1, VOD_SOUND2_VOICE_CH_NUM}) {
+        EXPECT_EQ(v.SetProgPan(bad, 0), VOD_SOUND2_ERROR_VOICE_INVALID_CH) << bad;
+        EXPECT_EQ(v.SetProgPitch(bad, 0), VOD_SOUND2_ERROR_VOICE_INVALID_CH) << bad;
+        EXPECT_EQ(v.GetProgFxDecibel(bad, &f), VOD_SOUND2_ERROR_VOICE_INVALID_CH) << bad;
+        EXPECT_EQ(v.GetProgParam(bad, &p), VOD_SOUND2_ERROR_VOICE_INVALID_CH) << bad;
+        EXPECT_EQ(v.SetProgParam(bad, p), VOD_SOUND2_ERROR_VOICE_INVALID_CH) << bad;
+    }
+}

@@ -29,7 +29,7 @@ public:
         while (!m_module.empty() && (m_module.back() == '\n' || m_module.back() == '\r')) m_module.pop_back();
         m_capture = dir + "/capture.raw";
         m_conf = dir + "/asound.conf";
-        WriteFile(m_conf, "pcm.rgsink { type pulse device \"" + m_sink + "\" }\n" +
+        WriteFile(m_conf, "pcm.rgsink { type pulse device \"" + m_sink + "\" handle_underrun false }\n" +
                               "pcm.surround51 { type file slave.pcm \"rgsink\" file \"" + m_capture +
                               "\" format \"raw\" }\n" + "ctl.default { type pulse device \"" + m_sink + "\" }\n");
         WriteFile(dir + "/pcmdrv.dll", ReadFile(BinDir() + "/src/pcmdrv/libpcmdrv.so"));

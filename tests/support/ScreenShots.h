@@ -15,6 +15,7 @@
 
 #include "mkdata/DdsFile.h"
 #include "mkdata/Mkdata.h"
+#include "support/DataTree.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 
@@ -90,7 +91,7 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
         std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
+        ASSERT_TRUE(nsTest::WriteDataTree(m_dir.path(), error)) << error;
         const std::string why = m_sound.setUp(m_dir.path());
         if (!why.empty()) GTEST_SKIP() << why;
     }

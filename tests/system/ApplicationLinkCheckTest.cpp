@@ -91,6 +91,48 @@ TEST_F(ApplicationFixture, MemberBackWithinFiveSecondsKeepsTheBattle) {
     EXPECT_EQ(ChecksUntilEnd(app, 400), 0);
 }
 
+// In the battle entry a member whose battle entry never reaches the rules is
+// dropped, and from the peak it was counted in: the others battle on. A
+// silent honest member still ends the battle.
+TEST_F(ApplicationFixture, AStalledBattleEntryIsDroppedAndTheOthersBattleOn) {
+    peers.scene = 15;
+    peers.mode = 2;
+    app->m_battle_entrants = 3;
+    for (int j = 1; j <= 3; ++j) peers.link[j].joinState = 15;
+    peers.link[3].joinState = 2;  // claims the entry from the attract
+    for (int i = 0; i < 10; ++i) app->NetConnectionError(nullptr);
+    EXPECT_EQ(app->m_link_peak, 3);
+    peers.link[3].stalled = true;
+    EXPECT_EQ(ChecksUntilEnd(app, 1000), 0);
+    EXPECT_FALSE(peers.getMember(3));
+    EXPECT_EQ(app->m_link_peak, 2);
+    EXPECT_FALSE(app->m_link_trouble);
+    // Un-stalled it is a member again.
+    peers.link[3].stalled = false;
+    peers.link[3].joinState = 15;
+    app->NetConnectionError(nullptr);
+    EXPECT_TRUE(peers.getMember(3));
+    EXPECT_EQ(app->m_link_peak, 3);
+    peers.link[2].found = false;
+    EXPECT_EQ(ChecksUntilEnd(app, 1000), 300);
+}
+
+// The rules may have left scene 15 by the check on which the entry is found
+// stalled: it is dropped there too, and from the peak it played in.
+TEST_F(ApplicationFixture, AStalledBattleEntryIsDroppedInTheLaterBattleScenesToo) {
+    peers.scene = 15;
+    peers.mode = 2;
+    for (int j = 1; j <= 3; ++j) peers.link[j].joinState = 15;
+    peers.link[3].joinState = 2;
+    for (int i = 0; i < 10; ++i) app->NetConnectionError(nullptr);
+    EXPECT_EQ(app->m_link_peak, 3);
+    peers.scene = 16;
+    peers.link[3].stalled = true;
+    EXPECT_EQ(ChecksUntilEnd(app, 1000), 0);
+    EXPECT_FALSE(peers.getMember(3));
+    EXPECT_EQ(app->m_link_peak, 2);
+}
+
 TEST_F(ApplicationFixture, NoLinkCheckInTheTestModeOrOutsideTheBattleScenes) {
     Battle(peers);
     peers.link[1].connectError = true;

@@ -1,6 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <sstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "common/FileSystem.h"
 #include "common/Locale.h"
+#include "system/FrameLog.h"
+#include "system/PlatformSetting.h"
 #include "system/Application.h"
 #include "system/ApplicationTestSupport.h"
 
@@ -60,9 +71,73 @@ TEST_F(ApplicationFixture, KilledFiberRunsNoFrameButTheAfterSteps) {
     EXPECT_EQ(app->Exec(f), 0);
     EXPECT_EQ(app->m_frame_count, 0);
     EXPECT_EQ(clSeqCountThread::sm_frames, 1);
+    nsApplication::WaitFileSystemJobs();
     EXPECT_TRUE(RecordedDropCaches());
     EXPECT_TRUE(clInputDevice::getInstance()->m_joypad_clear);
     EXPECT_EQ(app->GetMember(), 0);  // reaped by the two passes after the loop
+}
+
+// The file-system work of a sequence runs beside the frames, in its order:
+// the three syncs of its start, then a sync, the cache drop and a sync after
+// it. The frame loop returns while the first sync still runs.
+TEST_F(ApplicationFixture, FileSystemWorkOfASequenceRunsBesideTheFramesInItsOrder) {
+    struct clSteps : FileSystem::clDiskIO {
+        std::mutex mutex;
+        std::condition_variable go;
+        bool released = false;
+        std::vector<std::string> steps;
+        void takeCommands() {
+            for (const auto& r : clCommandRunner::getInstance().takeRecords()) steps.push_back(r.argv.back());
+        }
+        void syncAll() override {
+            std::unique_lock<std::mutex> lock(mutex);
+            go.wait_for(lock, std::chrono::seconds(20), [this] { return released; });
+            takeCommands();
+            steps.push_back("sync");
+        }
+    } io;
+    FileSystem::SetDiskIO(&io);
+    clSeqCountThread* f = RunningFiber();
+    f->Kill();
+    app->Exec(f);
+    {
+        std::lock_guard<std::mutex> lock(io.mutex);
+        EXPECT_TRUE(io.steps.empty()) << "the frame loop waited for a sync";
+        io.released = true;
+    }
+    io.go.notify_all();
+    nsApplication::WaitFileSystemJobs();
+    FileSystem::SetDiskIO(nullptr);
+    io.takeCommands();
+    EXPECT_EQ(io.steps, (std::vector<std::string>{"sync", "sync", "sync", "sync", "vm.drop_caches=3", "sync"}));
+}
+
+// A developer's frame log: each swap of a sequence's frames as a line with
+// its time, the frame count and the sequence, appended after the sequence.
+TEST_F(ApplicationFixture, FrameLogTimesEverySwapOfItsScreen) {
+    stPlatformSetting setting = nsPlatformSetting::Get();
+    setting.frame_log_file = m_dir.file("frames.txt");
+    nsPlatformSetting::Set(setting);
+    EXPECT_EQ(app->RunSequence<clSeqCountThread>(3, 7), 7);
+    EXPECT_EQ(app->RunSequence<clSeqCountThread>(2, 7), 7);
+    setting.frame_log_file.clear();
+    nsPlatformSetting::Set(setting);
+    nsFrameLog::Wait();
+    std::istringstream in(nsTest::ReadFile(m_dir.file("frames.txt")));
+    std::string line;
+    std::vector<long> frames;
+    double last = 0;
+    while (std::getline(in, line)) {
+        double t = 0;
+        long frame = 0;
+        char screen[128] = {};
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lf %ld %127[^\n]", &t, &frame, screen), 3) << line;
+        EXPECT_GE(t, last) << line;
+        EXPECT_STREQ(screen, "nsTest::clSeqCountThread");
+        last = t;
+        frames.push_back(frame);
+    }
+    EXPECT_EQ(frames, (std::vector<long>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(ApplicationFixture, RunFormStepsEveryLiveFiberOncePerFrameAndReturnsTheNextSequence) {
@@ -241,4 +316,51 @@ TEST_F(ApplicationFixture, ClockAtItsEarliestTimeRestartsThePowerOnCountOnce) {
     app->Update();
     EXPECT_EQ(clLocale::m_time_count, 0);
     clLocale::setSystemClock(nullptr);
+}
+
+namespace {
+
+struct stEndSeen {
+    bool appInDestructor = false;
+    bool partnerEnded = false;
+    bool destroyed = false;
+};
+
+// A screen that runs until ended; its destructor looks at what it leans on.
+class clSeqLeaning : public clFiber {
+public:
+    clSeqLeaning(stEndSeen* seen, clFiber** partner) : m_seen(seen), m_partner(partner) {}
+    ~clSeqLeaning() override {
+        m_seen->destroyed = true;
+        m_seen->appInDestructor = clApplication::getInstance() != nullptr;
+        m_seen->partnerEnded = m_partner && *m_partner && (*m_partner)->IsKilled();
+    }
+    void Run(void*) {
+        for (;;) Yield();
+    }
+
+private:
+    stEndSeen* m_seen;
+    clFiber** m_partner;
+};
+
+}  // namespace
+
+// Deleting the application with screens still live ends them all before the
+// first is reaped, while the application and its objects still exist.
+TEST_F(ApplicationFixture, DeletingTheApplicationEndsLiveScreensBeforeReapingThem) {
+    stEndSeen first, second;
+    clFiber* later = nullptr;
+    clFiber* earlier = app->CreateFiber<clSeqLeaning>(&first, &later);
+    later = app->CreateFiber<clSeqLeaning>(&second, nullptr);
+    app->RegisterDrawFiber(earlier);
+    app->Run();
+    later->Suspend();
+    app->Run();
+    delete app;
+    app = nullptr;
+    EXPECT_TRUE(first.destroyed);
+    EXPECT_TRUE(second.destroyed);
+    EXPECT_TRUE(first.appInDestructor);
+    EXPECT_TRUE(first.partnerEnded) << "the suspended partner is ended before the first is reaped";
 }

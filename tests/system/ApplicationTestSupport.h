@@ -32,6 +32,7 @@ namespace nsTest {
 
 struct stCabinetLink {
     bool found = true, play = true, single = false, battle = true, entry = true, connectError = false;
+    bool stalled = false;  // a battle entry that never reaches the rules
     int joinState = 16;
 };
 
@@ -88,6 +89,7 @@ public:
     bool isBattle(int j) const override { return link[j].battle; }
     bool isBattleEntry(int j) const override { return link[j].entry; }
     int getJoinState(int j) const override { return link[j].joinState; }
+    bool isBattleEntryStalled(int j) const override { return link[j].stalled; }
     bool isJoinState(int j, int s) const override { return link[j].joinState == s; }
     bool getConnectError(int j) const override { return link[j].connectError; }
     void setConnectError(bool on) override { ownConnectError = on; }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
 #include "support/TestSupport.h"
 #include "system/ProgramEntry.h"
@@ -113,4 +115,24 @@ TEST(ProgramEntryTest, DirectoryErrorIsPrintedAndTheLoopGoesOn) {
     nsProgramEntry::CreateSaveDirectories(log);
     EXPECT_NE(log.str(), "");
     EXPECT_TRUE(boost::filesystem::is_directory("save1/tmp/kxjv"));
+}
+
+// A game flow that ends by an exception is a failed run: status 1 and one
+// line on the error stream naming the exception.
+TEST(ProgramEntryTest, AnExceptionOutOfTheGameFlowIsAFailure) {
+    struct {
+        int (*flow)();
+        int status;
+        const char* line;
+    } cases[] = {
+        {[] { return 1; }, 0, ""},
+        {[]() -> int { throw std::bad_alloc(); }, 1, "racegame: the game flow ended by an exception: std::bad_alloc: std::bad_alloc\n"},
+        {[]() -> int { throw std::out_of_range("no render-target manager"); }, 1,
+         "racegame: the game flow ended by an exception: std::out_of_range: no render-target manager\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream err;
+        EXPECT_EQ(nsProgramEntry::RunGameFlow(c.flow, err), c.status);
+        EXPECT_EQ(err.str(), c.line);
+    }
 }

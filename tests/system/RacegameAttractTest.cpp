@@ -26,6 +26,7 @@
 #include "jvssim/JvsBoardSim.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/SpriteResource.h"
+#include "support/DataTree.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/PrivateXServer.h"
@@ -116,7 +117,7 @@ TEST_F(RacegameAttractTest, TheLoopRunsThroughTheExplanationAndCoinsInTheNextDem
     ASSERT_NE(fakeKey, nullptr);
 
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(m_dir.path(), error)) << error;
     {
         // The demo is passed through, not checked, here: 300 of its recorded
         // frames and no showcase keep the loop short (the demo's own tests
@@ -162,11 +163,12 @@ TEST_F(RacegameAttractTest, TheLoopRunsThroughTheExplanationAndCoinsInTheNextDem
     m_window = nsTest::WaitGameWindow(m_dpy, m_child);
     ASSERT_NE(m_window, 0u) << Log();
 
-    // The logos, in the lower part of the 640 x 400 logo place, clear of the
-    // pictures' lettering: the game logo, then the maker's.
+    // The logos, in the lower part of the 640 x 400 logo place, between the
+    // pictures' lettering and their rim (y 546-566 of 184-584): the game
+    // logo, then the maker's.
     const auto logoShows = [](int id) {
         return [id](const nsTest::stWindowPicture& p) {
-            return nsTest::CountWide(p, 400, 520, 960, 580, 4, Near(id)) > 140 * 15 * 9 / 10;
+            return nsTest::CountWide(p, 400, 546, 960, 566, 4, Near(id)) > 140 * 5 * 9 / 10;
         };
     };
     ASSERT_TRUE(WaitScreen(kLogo, 300)) << Log();

@@ -28,6 +28,7 @@
 #include "mkdata/Mkdata.h"
 #include "mkdata/PlayerDbTree.h"
 #include "mkdata/VmjPattern.h"
+#include "support/DataTree.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/PrivateXServer.h"
@@ -65,7 +66,7 @@ protected:
         if (!m_xtst) GTEST_SKIP() << "libXtst missing";
         m_fake = reinterpret_cast<tdFakeKey>(dlsym(m_xtst, "XTestFakeKeyEvent"));
         std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
+        ASSERT_TRUE(nsTest::WriteDataTree(m_dir.path(), error)) << error;
         const std::string why = m_sound.setUp(m_dir.path());
         if (!why.empty()) GTEST_SKIP() << why;
         ASSERT_TRUE(m_board.start());

@@ -31,6 +31,7 @@
 #include "mkdata/PlayerDbTree.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
+#include "support/DataTree.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/PrivateXServer.h"
@@ -134,7 +135,7 @@ TEST(RacegameMergeTest, TwoCabinetsInNamespacesMergeTheirPlayersAtBoot) {
     // One data tree for both: neither cabinet writes into it.
     nsTest::clTempDir root;
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(root.file("tree"), error)) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(root.file("tree"), error)) << error;
     const std::string config = root.file("tree/data/csv/config.csv");
     for (const char* key : {"USE_JAMMA_DEVICE", "USE_CAMERA_DEVICE", "USE_BOOT_RUN"})
         nsTest::SetConfigValue(config, key, "FALSE");

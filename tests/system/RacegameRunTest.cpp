@@ -16,7 +16,7 @@
 // The test switch leads into the test mode, where the game volume goes to 0,
 // and back through a boot, after which a coin brings the quiet chime. The
 // order of the screens is read from the lines the frame loop prints when it
-// starts one.
+// starts one. RG_KEEP_SHOTS=DIR keeps the screenshots.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -45,6 +45,7 @@
 #include "mkdata/PlayerDbTree.h"
 #include "mkdata/SoundBgm.h"
 #include "mkdata/SpriteResource.h"
+#include "support/DataTree.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/PrivateXServer.h"
@@ -119,9 +120,12 @@ struct stPicture {
     }
 };
 
+// RG_KEEP_SHOTS=DIR keeps every grab there as "cabinet-NAME.ppm".
 stPicture Grab(Display* dpy, Window w, const std::string& dump) {
     stPicture p;
     p.pic = nsTest::GrabWindow(dpy, w, dump);
+    if (const char* keep = std::getenv("RG_KEEP_SHOTS"))
+        nsTest::WriteFile(std::string(keep) + "/cabinet-" + dump.substr(dump.rfind('/') + 1), nsTest::ReadFile(dump));
     p.width = p.pic.width;
     p.height = p.pic.height;
     return p;
@@ -201,16 +205,25 @@ double EngineFundamental(const std::string& path, size_t from, size_t n) {
 
 class RacegameRunTest : public ::testing::Test {
 protected:
-    // Takes a picture every second until `ok` holds for one, the program
-    // ends or `seconds` pass; returns the last one taken.
+    // Takes a picture every quarter second until `ok` holds for one, the
+    // program ends or `seconds` pass; returns the last one taken (also
+    // written to `dump`).
     template <class tOk>
     stPicture GrabUntil(Display* dpy, Window w, const std::string& dump, int seconds, tOk ok) {
         const auto until = tdClock::now() + std::chrono::seconds(seconds);
-        stPicture p;
-        do {
-            sleep(1);
-            p = Grab(dpy, w, dump);
-        } while (!(p.width > 0 && ok(p)) && tdClock::now() < until && m_child.alive());
+        stPicture p = Grab(dpy, w, "");
+        while (!(p.width > 0 && ok(p)) && tdClock::now() < until && m_child.alive()) {
+            usleep(250000);
+            p = Grab(dpy, w, "");
+        }
+        return Dumped(p, dump);
+    }
+    static stPicture Dumped(const stPicture& p, const std::string& dump) {
+        if (FILE* f = std::fopen(dump.c_str(), "wb")) {
+            std::fprintf(f, "P6\n%d %d\n255\n", p.width, p.height);
+            std::fwrite(p.pic.rgb.data(), 1, p.pic.rgb.size(), f);
+            std::fclose(f);
+        }
         return p;
     }
 
@@ -242,7 +255,7 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
 
     nsTest::clTempDir dir;
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(dir.path(), error)) << error;
     {
         // The attract demo replays 300 of its recorded frames here, not 2000,
         // and its showcase ends with the hold on its first record instead of
@@ -291,14 +304,8 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         r.m_pin = nsPlayerDbTree::PinFromDigits("1234");
         ASSERT_EQ(r.GetId().getFileName(), player.getFileName());
         ASSERT_TRUE(nsPlayerDbTree::WritePin(r) && nsPlayerDbTree::WritePhoto(player, 0));
-        // The wheel calibrated as the operator's initialisation leaves it:
-        // centre, full left, full right.
-        clLocale locale;
-        clTestMode store;
-        store.m_calibration[0] = 0x8000;
-        store.m_calibration[5] = 0x1000;
-        store.m_calibration[6] = 0xF000;
-        ASSERT_TRUE(store.saveIFInitParam(true));
+        // The wheel and pedals work with the sample tree's own calibration:
+        // no operator step comes first.
     }
     nsTest::clGameSound sound;
     const std::string why = sound.setUp(dir.path());
@@ -317,6 +324,12 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     const std::string config = dir.file("data/csv/config.csv");
     SetConfigValue(config, "JVS_DEVICE_PATH", board.devicePath());
     SetConfigValue(config, "KICKBACK_DEVICE_PATH", drive.devicePath());
+    // Mesa's software driver fills every pixel of the effect passes on the
+    // processor: the run draws the 3D picture at half the game's render size
+    // (the composite is stretched to the window all the same), so its race
+    // ends within the waits on a loaded machine.
+    SetConfigValue(config, "RENDER_3D_XSIZE", "560");
+    SetConfigValue(config, "RENDER_3D_YSIZE", "315");
 
     const std::string out = dir.file("out.txt");
     m_err = dir.file("err.txt");
@@ -340,13 +353,16 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         return std::abs(r - 255) + std::abs(g - 140) + std::abs(b - 26) < 40;
     };
 
-    // The boot screen: "STEERING CHECK" at the top left, nothing in the middle.
+    // The boot screen: "STEERING CHECK" at the top left, nothing in the middle
+    // (once the screen before it has gone).
     ASSERT_TRUE(waitScreen("clSeqBootThread", 60)) << log();
-    sleep(3);
-    const stPicture boot = Grab(dpy, w, dir.file("boot.ppm"));
+    const auto steeringLine = [&](const stPicture& p) { return p.count(0, 59, 106, 72, text) > 60; };
+    const auto emptyMiddle = [&](const stPicture& p) { return p.count(200, 250, 450, 380, text) < 20; };
+    const stPicture boot = GrabUntil(dpy, w, dir.file("boot.ppm"), 60,
+                                     [&](const stPicture& p) { return steeringLine(p) && emptyMiddle(p); });
     ASSERT_GT(boot.width, 0);
-    EXPECT_GT(boot.count(0, 59, 106, 72, text), 60) << "the steering check line";
-    EXPECT_LT(boot.count(200, 250, 450, 380, text), 20) << "an empty middle";
+    EXPECT_TRUE(steeringLine(boot)) << "the steering check line";
+    EXPECT_TRUE(emptyMiddle(boot)) << "an empty middle";
 
     // The notice: its red heading and eleven lines of text.
     ASSERT_TRUE(waitScreen("clSeqNoticeThread", 180)) << log();
@@ -454,11 +470,15 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
 
     // The title: the London background's colour and the title model's.
     ASSERT_TRUE(waitScreen("clSeqTitleThread", 120)) << log();
-    sleep(3);
-    const stPicture title = Grab(dpy, w, dir.file("title.ppm"));
+    const auto londonBack = [&](const stPicture& p) {
+        return p.count(20, 330, 140, 400, purple) > 120 * 70 * 8 / 10;
+    };
+    const auto titleModel = [&](const stPicture& p) { return p.count(230, 100, 420, 150, orange) > 190 * 50 / 2; };
+    const stPicture title = GrabUntil(dpy, w, dir.file("title.ppm"), 60,
+                                      [&](const stPicture& p) { return londonBack(p) && titleModel(p); });
     ASSERT_GT(title.width, 0);
-    EXPECT_GT(title.count(20, 330, 140, 400, purple), 120 * 70 * 8 / 10) << "background 803 (London)";
-    EXPECT_GT(title.count(230, 100, 420, 150, orange), 190 * 50 / 2) << "the title model";
+    EXPECT_TRUE(londonBack(title)) << "background 803 (London)";
+    EXPECT_TRUE(titleModel(title)) << "the title model";
     {
         const std::vector<std::string> s = Screens(m_err);
         const std::vector<std::string> first(s.begin(), s.begin() + std::min<size_t>(s.size(), 3));
@@ -606,9 +626,11 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         int r = 0, g = 0, b = 0;
         int off(const stColour& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
     };
+    // (the name logo stands wide under the car row: its mean colour, its
+    // words included)
     const auto logo = [](const stPicture& p) {
         stColour c;
-        p.meanWide(612, 150, 668, 182, &c.r, &c.g, &c.b);
+        p.meanWide(530, 414, 830, 470, &c.r, &c.g, &c.b);
         return c;
     };
     const auto body = [](const stPicture& p) {
@@ -625,7 +647,7 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
             long n = 0, sx = 0;
             for (int id : {112 + d, 469 + d}) {
                 const nsMkdata::stRGBA c = nsMkdata::SpriteColor(id);
-                for (int y = 90; y < 106; ++y)
+                for (int y = 50; y < 80; ++y)
                     for (int x = 1100; x < 1360; ++x) {
                         const unsigned char* q = p.pic.pixel(std::min(p.width - 1, x * p.width / 1360),
                                                              std::min(p.height - 1, y * p.height / 768));
@@ -690,11 +712,14 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
 
         // The course screen on London's picture, counting down from 7; it
         // runs out on London.
+        // (each city's picture is its course's outline on a dark shade of
+        // the picture's colour: London's, 920, in the map's top left corner,
+        // which the outline and the name leave clear)
         const nsMkdata::stRGBA london = nsMkdata::SpriteColor(920);
         const auto onLondon = [&](const stPicture& q) {
             stColour m;
-            q.meanWide(690, 470, 710, 490, &m.r, &m.g, &m.b);
-            return m.off(stColour{london.r, london.g, london.b}) < 40;
+            q.meanWide(436, 170, 456, 186, &m.r, &m.g, &m.b);
+            return m.off(stColour{london.r * 2 / 5, london.g * 2 / 5, london.b * 2 / 5}) < 40;
         };
         p = GrabUntil(dpy, w, dir.file("course.ppm"), 120, onLondon);
         EXPECT_TRUE(onLondon(p)) << "London's picture";
@@ -719,15 +744,16 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     ASSERT_TRUE(waitScreen("ENTRY LIST", 480)) << log();
     {
         // The entry list: its title picture (250) at the top, the own icon's
-        // badges (353, 759) beside the first place, and at each of the eight
+        // badge (759 over 353) beside the first place, and at each of the eight
         // places (two columns of four) an icon's photo and, right of it, a car
         // on the black ground; nothing between the columns.
         const size_t listFrom = CaptureFrames(sound.capturePath());
         const auto lit = [](int r, int g, int b) { return std::max(r, std::max(g, b)) > 30; };
         const auto listShows = [&](const stPicture& p) {
-            if (p.countWide(110, 45, 160, 90, near(nsMkdata::SpriteColor(250), 40)) < 50 * 45 * 8 / 10 ||
-                p.countWide(150, 152, 200, 168, near(nsMkdata::SpriteColor(353), 40)) < 50 * 16 * 8 / 10 ||
-                p.countWide(150, 185, 200, 225, near(nsMkdata::SpriteColor(759), 40)) < 50 * 40 * 8 / 10 ||
+            // (the title's panel 320 x 64 from (100, 30), the badge 64 square
+            // from (168, 140), their words over their colours)
+            if (p.countWide(100, 30, 420, 94, near(nsMkdata::SpriteColor(250), 40)) < 320 * 64 * 4 / 10 ||
+                p.countWide(172, 144, 228, 200, near(nsMkdata::SpriteColor(759), 40)) < 56 * 56 * 3 / 10 ||
                 p.countWide(470, 100, 690, 700, lit) > 220 * 600 / 100)
                 return false;
             for (int column = 0; column < 2; ++column)
@@ -774,6 +800,13 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         const int right = race.countWide(1180, 0, 1360, 768, seen), top = race.countWide(0, 0, 1360, 120, seen);
         EXPECT_GT(right * 10, 180 * 768 * 6) << "the right strip: " << right;
         EXPECT_GT(top * 10, 1360 * 120 * 6) << "the top strip: " << top;
+        // The neon sign beside the grid: its magenta, added to the city,
+        // shows nowhere else on the course.
+        const auto neon = [](int r, int g, int b) {
+            return r > 190 && b > 190 && g >= 100 && g <= 170 && std::abs(r - b) < 40;
+        };
+        const int sign = race.count(0, 0, 640, 480, neon);
+        EXPECT_GT(sign, 60) << "the neon sign's pixels: " << sign;
         if (const char* keep = std::getenv("RG_KEEP_SHOTS")) {
             std::ifstream from(dir.file("race.ppm"), std::ios::binary);
             std::ofstream to(std::string(keep) + "/racegame_race.ppm", std::ios::binary);
@@ -798,6 +831,26 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
             highest = std::max(highest, f);
         }
         EXPECT_GT(highest, idle * 1.3) << "idle " << idle << " Hz, then " << seen.str();
+        // The race plays at a cabinet's level at the default volumes: the
+        // last 4 s of full throttle peak a few dB under full scale, with the
+        // music and the engine around -20 dBFS RMS together.
+        const size_t end = CaptureFrames(sound.capturePath()), n = std::min<size_t>(end, 4 * 48000);
+        std::ifstream in(sound.capturePath(), std::ios::binary);
+        in.seekg(static_cast<std::streamoff>((end - n) * 24));
+        std::string raw(n * 24, '\0');
+        in.read(&raw[0], static_cast<std::streamsize>(raw.size()));
+        double peak = 0, square = 0;
+        for (size_t i = 0; i < n * 6; ++i) {
+            int32_t v;
+            std::memcpy(&v, raw.data() + i * 4, 4);
+            const double x = double(v) / 2147483648.0;
+            peak = std::max(peak, std::fabs(x));
+            if (i % 6 < 2) square += x * x / double(2 * n);  // the front pair
+        }
+        const double peakDb = 20 * std::log10(std::max(peak, 1e-10)), rmsDb = 10 * std::log10(std::max(square, 1e-20));
+        EXPECT_GT(peakDb, -14) << "race peak " << peakDb << " dBFS";
+        EXPECT_LT(peakDb, -0.5) << "race peak " << peakDb << " dBFS";
+        EXPECT_NEAR(rmsDb, -19, 7) << "race RMS " << rmsDb << " dBFS";
     }
     if (ShortRun()) {
         // The test switch during the race: the test mode, then its release
@@ -845,8 +898,17 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     }
     ASSERT_TRUE(waitScreen("clSeqContinueThread", 600)) << log();
     board.setAnalog(1, 0x0000);
-    EXPECT_EQ(Play(), (std::vector<std::string>{"SELECT MENU", "RULES", "ENTRY LIST", "clSeqRaceSingleThread",
-                                                "clSeqContinueThread"}));
+    {
+        // Each after-race screen prints its start line too; the photo consent
+        // runs only when the play took a photo.
+        const std::vector<std::string> play = Play();
+        std::vector<std::string> want = {"SELECT MENU", "RULES", "ENTRY LIST", "clSeqRaceSingleThread",
+                                         "clSeqFinishGetStar", "clSeqDressUpPartsThread"};
+        if (std::count(play.begin(), play.end(), std::string("clSeqUsePixcamLicense")))
+            want.push_back("clSeqUsePixcamLicense");
+        want.push_back("clSeqContinueThread");
+        EXPECT_EQ(play, want);
+    }
     // The continue counts down by itself (16 s of game time, longer on a
     // loaded machine); the next attract starts with the game-over screen,
     // not the notice.

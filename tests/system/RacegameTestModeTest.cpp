@@ -24,6 +24,7 @@
 #include "jvssim/JvsBoardSim.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/PlayerDbTree.h"
+#include "support/DataTree.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/PrivateXServer.h"
@@ -114,7 +115,7 @@ protected:
         m_server.reset(new nsTest::clPrivateXServer("1360x768x24"));
         ASSERT_TRUE(m_server->ok()) << "no private Xvfb";
         std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
+        ASSERT_TRUE(nsTest::WriteDataTree(m_dir.path(), error)) << error;
         ASSERT_EQ(m_sound.setUp(m_dir.path()), "");
         ASSERT_TRUE(m_board.start());
         m_board.setAnalog(0, 30000);

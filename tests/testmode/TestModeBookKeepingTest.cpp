@@ -362,3 +362,51 @@ TEST_F(TestModeBookKeepingTest, AProcessKilledDuringACounterSaveLosesNoEarlierCo
     EXPECT_GE(t.m_bookKeeping1[clTestMode::BK1_TOTAL_COIN], last);
     EXPECT_LE(t.m_bookKeeping1[clTestMode::BK1_TOTAL_COIN], last + 1);
 }
+
+namespace {
+std::string Repeat(int n, int32_t v) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += Ints({v});
+    return s;
+}
+}  // namespace
+
+// A store file holding the largest count (damaged, or a very long life) keeps
+// it: counting on never wraps a counter negative.
+TEST_F(TestModeBookKeepingTest, CountersReadAtTheirLimitStayThere) {
+    const int32_t top = INT32_MAX;
+    put("testmode/bookkeeping3.bin", Ints({top, 0, top}) + Repeat(20, top));
+    put("testmode/bookkeeping4.bin", Repeat(12, top));
+    put("testmode/bookkeeping5.bin", Repeat(8, top));
+    put("testmode/bookkeeping6.bin", Repeat(28, top));
+    clTestMode& t = start();
+    ASSERT_EQ(t.m_carSelect, top);
+    stCarParts parts;
+    parts.m_aero = parts.m_fin = parts.m_wing = 2;
+    parts.m_bonnet = 3;
+    t.SetBookKeeping5SetParam(parts);
+    t.SetBookKeeping6Wheel(2);
+    t.SetBookKeeping6Sticker(17);
+    clGame game;
+    game.m_pcbId = 0;
+    game.m_player[0].m_car = enGameCarId(1);
+    m_peers.pinPlay = true;
+    t.CarIdAndPinJude();
+    EXPECT_EQ(t.m_carSelect, top);
+    EXPECT_EQ(t.m_bookKeeping3[0], top);
+    EXPECT_EQ(t.m_bookKeeping4[clTestMode::BK4_PIN_PLAY_COUNT], top);
+    for (int i : {0, 1, 2, 5}) EXPECT_EQ(t.m_bookKeeping5[i], top) << i;
+    EXPECT_EQ(t.m_bookKeeping6[0], top);
+    EXPECT_EQ(t.m_bookKeeping6[27], top);
+
+    struct {
+        int32_t start;
+        int64_t add;
+        int32_t want;
+    } adds[] = {{top, 1, top}, {top - 2, 5, top}, {5, 3, 8}, {INT32_MIN, -1, INT32_MIN}, {0, int64_t(1) << 40, top}};
+    for (const auto& c : adds) {
+        int32_t v = c.start;
+        clTestMode::AddCount(v, c.add);
+        EXPECT_EQ(v, c.want) << c.start << " + " << c.add;
+    }
+}

@@ -1,3 +1,10 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+
 #include "ScreenFixture.h"
 #include "testmode_screen/SeqTestModeBookKeeping.h"
 
@@ -79,6 +86,10 @@ TEST_F(BookKeeping, ExitLeavesUnlessNitroAndServiceAreHeld) {
     EXPECT_TRUE(Live(f));
     // No stick (root commands recorded): the mount "succeeds" on nothing,
     // so nothing is written and each folder is unmounted again.
+    for (int i = 0; i < 500 && TextAt(450, 530).empty(); ++i) {
+        usleep(2000);
+        Frame(0, f);
+    }
     EXPECT_EQ(TextAt(450, 530), "It Failed.");
     const std::vector<clCommandRunner::stRecord> cmds = clCommandRunner::getInstance().takeRecords();
     ASSERT_EQ(cmds.size(), 4u);
@@ -131,3 +142,90 @@ TEST_F(BookKeeping, PageOneRecountsTheCarCountGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+// The export's stick: stand-ins of the root commands on PATH ("mount" marks
+// the stick as in, "umount" moves what was written at the mount point onto
+// the "stick" folder), and a mount check that holds the export until the
+// test lets it go on (ten seconds at most).
+std::atomic<bool> g_stickReady{false};
+clTestMode::stExportSource g_source;
+
+void HoldTheStick(clTestMode::stExportSource& source) {
+    source.isMountPoint = [](const std::string& point) {
+        // Bounded, so an export run inside the page's frame shows as a result
+        // drawn in the next frame rather than as a hang.
+        for (int i = 0; i < 10000 && !g_stickReady; ++i) usleep(1000);
+        return boost::filesystem::exists(point + "/.in");
+    };
+    source.commandTimeoutMs = 20000;
+    g_source = source;
+}
+
+void Script(const std::string& path, const std::string& body) {
+    nsTest::WriteFile(path, "#!/bin/sh\n" + body);
+    ::chmod(path.c_str(), 0755);
+}
+
+std::map<std::string, std::string> FilesBelow(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    if (!boost::filesystem::exists(folder)) return files;
+    for (boost::filesystem::recursive_directory_iterator it(folder), end; it != end; ++it)
+        if (boost::filesystem::is_regular_file(it->path()))
+            files[it->path().string()] = nsTest::ReadFile(it->path().string());
+    return files;
+}
+
+}  // namespace
+
+// The export's file work runs beside the frame loop: the page draws every
+// frame while the export is held up, shows no result until it is done, then
+// "Complete!", and the stick holds byte for byte what the export writes when
+// it runs on its own, as the page once ran it.
+TEST_F(BookKeeping, ThePageKeepsDrawingWhileTheExportRuns) {
+    const std::string cwd = boost::filesystem::current_path().string();
+    boost::filesystem::create_directories("bin");
+    Script("bin/mount", "for last; do :; done\ntouch \"$last/.in\"\n");
+    Script("bin/umount", "mkdir -p \"" + cwd + "/stick\"\nrm -f \"$1/.in\"\ncp -r \"$1\"/. \"" + cwd +
+                             "/stick\"/\nrm -rf \"$1\"/*\n");
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (cwd + "/bin:" + path).c_str(), 1);
+    clCommandRunner::getInstance().setRecord(false);
+    for (const char* d : {"save0/ghost/pin", "save0/tmp/kxjv"}) boost::filesystem::create_directories(d);
+    nsTest::WriteFile("save0/ghost/pin/a.gst", std::string(3000, 'g'));
+    nsTest::WriteFile("save0/tmp/kxjv/io.log", "log");
+    m_store->m_bookKeeping2[clTestMode::BK2_PLAY_COUNT] = 7;
+    g_stickReady = false;
+    nsTestMode::pExportSourceHook = &HoldTheStick;
+
+    auto* f = Start<clSeqTestModeBookKeeping1Thread>();
+    Frame(0, f);
+    Frame(SW_NITRO | SW_SERVICE | SW_ENTER, f);
+    for (int i = 0; i < 30; ++i) {
+        Frame(0, f);
+        ASSERT_EQ(TextAt(450, 530), "") << "frame " << i;
+        ASSERT_EQ(TextAt(470, 220), "7") << "the page is drawn";
+    }
+    Frame(SW_ENTER, f);  // EXIT does not leave while the export runs
+    EXPECT_TRUE(Live(f));
+    g_stickReady = true;
+    for (int i = 0; i < 5000 && TextAt(450, 530).empty(); ++i) {
+        usleep(1000);
+        Frame(0, f);
+    }
+    EXPECT_EQ(TextAt(450, 530), "Complete!");
+    nsTestMode::pExportSourceHook = nullptr;
+    const auto exported = FilesBelow("stick");
+    EXPECT_EQ(exported.size(), 3u);  // the CSV, the player record and the log
+
+    boost::filesystem::remove_all("stick");
+    EXPECT_EQ(m_store->OutCsvFile(g_source), 1);
+    EXPECT_EQ(FilesBelow("stick"), exported);
+    clCommandRunner::getInstance().setRecord(true);
+    setenv("PATH", path.c_str(), 1);
+    for (int i = 0; i < 60; ++i) Frame(0, f);
+    Frame(SW_ENTER, f);
+    RunOut(f);
+    EXPECT_EQ(m_store->m_bookKeepingLeave, 1);
+}

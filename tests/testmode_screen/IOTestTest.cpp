@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "mkdata/Mkdata.h"
 #include "common/FileSaveSystem.h"
+#include "common/SpriteFontTable.h"
 #include "common/ScreenSize.h"
 #include "common/SpriteManager.h"
 #include "draw/Monitor3DTestSupport.h"
@@ -138,6 +140,64 @@ TEST_F(IOTest, SwitchTestFollowsTheCabinet) {
     KillAll();
 }
 
+// A fresh sample tree steers and brakes before any operator step: the
+// calibration mkdata leaves fits the simulated board, and an operator's own
+// calibration in a kept tree is not overwritten.
+TEST_F(IOTest, TheSampleTreesCalibrationFitsTheSimulatedBoard) {
+    m_config->STR_BRAKE_DIGITAL = false;
+    namespace fs = boost::filesystem;
+    fs::remove_all(m_dir.file("save0/testmode"));
+    fs::remove_all(m_dir.file("save1/testmode"));
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("save/if_calibration", m_dir.path(), error)) << error;
+    m_store->loadIFInitParam();
+    const float* cal = m_store->m_calibration;
+    // As the boot hands the store's calibration to the cabinet input.
+    clInputDevice::setJammaHandleCenter(static_cast<long>(cal[0]));
+    clInputDevice::setJammaAccelCenter(static_cast<long>(cal[1]));
+    clInputDevice::setJammaHandleLeftMax(static_cast<long>(cal[5]));
+    clInputDevice::setJammaHandleRightMax(static_cast<long>(cal[6]));
+    clInputDevice::setJammaAccelMax(static_cast<long>(cal[7]));
+    clInputDeviceJamma::m_left_pedal_std = static_cast<long>(cal[8]);
+    EXPECT_EQ(cal[4], 511.0f);  // the drive's centre
+
+    auto* f = Start<clSeqTestModeSwitchTestThread>();
+    const struct {
+        uint16_t steering, accel, brake;
+        const char *value, *mark, *gas, *brakeValue;
+    } cases[] = {
+        {0x8000, 0, 0, "+0", "CENTER", "+0", "+0"},
+        {0xE000, 0xFFFF, 0, "+416", "", "+1000", "+0"},
+        {0xFFFF, 0, 0, "+500", "RIGHT OK", "+0", "+0"},
+        {0x2000, 0x8000, 0x5000, "-416", "", "+555", "+1000"},
+        {0x0000, 0, 0, "-500", "LEFT OK", "+0", "+0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steering);
+        m_cabinet.raw.steering = c.steering;
+        m_cabinet.raw.accel = c.accel;
+        m_cabinet.raw.brake = c.brake;
+        Frame(0, f);
+        Frame(0, f);
+        EXPECT_EQ(TextAt(kValueX, 280), c.value);
+        EXPECT_EQ(TextAt(kMarkX, 280), c.mark);
+        EXPECT_EQ(TextAt(kValueX, 310), c.gas);
+        EXPECT_EQ(TextAt(kValueX, 340), c.brakeValue);
+    }
+    // The driving input the race reads: the wheel to the right, full gas.
+    EXPECT_GT(clInputDeviceJamma::NormaliseHandle(0xE000, 0.1f), 0.8f);
+    EXPECT_LT(clInputDeviceJamma::NormaliseHandle(0x2000, 0.1f), -0.8f);
+    KillAll();
+
+    // A calibration already in the tree stays as the operator left it.
+    m_store->m_calibration[0] = 30000;
+    ASSERT_TRUE(m_store->saveIFInitParam(true));
+    ASSERT_TRUE(nsMkdata::Write("save/if_calibration", m_dir.path(), error)) << error;
+    m_store->m_calibration[0] = 0;
+    m_store->loadIFInitParam();
+    EXPECT_EQ(m_store->m_calibration[0], 30000.0f);
+}
+
 TEST_F(IOTest, SwitchTestCountsCoinsAndTakesThemBack) {
     m_coin->addCoin(0, 3);
     auto* f = Start<clSeqTestModeSwitchTestThread>();
@@ -222,13 +282,31 @@ TEST_F(IOTest, CalibrationMeasuresEachStepAndSaves) {
     const struct {
         uint16_t steering, accel, brake;
     } step[] = {{8000, 0, 0}, {52000, 0, 0}, {31000, 0, 0}, {0, 58000, 0}, {0, 6000, 3000}};
+    // Every character of every step's message has a glyph in the test
+    // mode's font, the instructions in Japanese too.
+    std::string missing;
+    const auto checkGlyphs = [&missing] {
+        for (const nsTestMode::stTraceText& t : nsTestMode::FrameTexts())
+            for (size_t i = 0; i < t.text.size();) {
+                const unsigned char c = static_cast<unsigned char>(t.text[i]);
+                const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                uint32_t code = n == 1 ? c : c & (0x3F >> (n - 1));
+                for (int k = 1; k < n && i + k < t.text.size(); ++k)
+                    code = code << 6 | (static_cast<unsigned char>(t.text[i + k]) & 0x3F);
+                if (code >= 0x20 && SpriteFontGlyph(5, code) < 0) missing += t.text.substr(i, n);
+                i += n;
+            }
+    };
+    checkGlyphs();
     for (const auto& s : step) {
         m_cabinet.raw.steering = s.steering;
         m_cabinet.raw.accel = s.accel;
         m_cabinet.raw.brake = s.brake;
         Press(SW_UP, f);  // the cursor stays on CANCEL until step 6
         Press(SW_VIEW, f);
+        checkGlyphs();
     }
+    EXPECT_EQ(missing, "");
     EXPECT_EQ(TextAt(150, 280), "[STEP6]");
     EXPECT_EQ(TextAt(380, 130), "93");  // 6000 >> 6
     EXPECT_NE(TextAt(150, 340), "");

@@ -20,11 +20,18 @@ NO_ALPHA = {35, 37, 38, 62, 63, 64, 122, 330, 388, 479, 484, 580, 581, 582, 583,
 # Pixel sizes known from the pictures themselves; every other row is 64 x 64.
 FONT_PAGES = [44, 45, 46, 47, 54, 55, 56, 57, 58, 59, 60, 61, 200, 201]
 ATLASES = [68, 69, 70, 71, 72, 73, 197, 901, 828, 408, 409, 202]
-SIZES = {2: (1360, 768), 51: (1360, 768), 62: (1360, 768), 64: (64, 64), 122: (1024, 512),
+# 170: the game over's closing picture, drawn unscaled at x 228 (a 904 x 768
+# panel in the middle of the 1360 x 768 screen).
+SIZES = {2: (1360, 768), 51: (1360, 768), 62: (1360, 768), 64: (64, 64), 122: (1024, 512), 170: (904, 768),
          243: (1440, 768), 485: (1360, 768), 486: (1360, 768),
          580: (1, 1), 582: (1, 1), 581: (2, 2), 583: (2, 2)}
 for i in range(4, 44):
     SIZES[i] = (640, 480)
+# The star counts: digits on the counter's 25-pixel pitch after its 70-pixel icon.
+for i in range(343, 353):
+    SIZES[i] = (24, 36)
+for i in (615, 1074, 1205):
+    SIZES[i] = (64, 36)
 for i in FONT_PAGES:
     SIZES[i] = (1024, 1024)  # every font's grid of cells fits 1024 pixels
 for i in ATLASES:

@@ -1,7 +1,7 @@
 // Sample animations of the after-race screens, the continue and the game
-// over: each file places the placeholder pictures its screen replaces (the
-// stage text and digits, the credit digits and the countdown's spot, the
-// photo and its frames), so a screenshot shows which picture is where.
+// over: each file places the pictures its screen shows or replaces (the
+// stage text and digits, the continue question, credit digits, countdown's
+// spot and prompt, the game over's words, the photo and its frames).
 #include <string>
 #include <vector>
 
@@ -16,7 +16,10 @@ struct stPlace {
     int image;
     float x, y;
     int skipFrom = 0, skipTo = 0;  // frames [skipFrom, skipTo) leave it out
+    float sx = 1, sy = 1;
 };
+
+constexpr float kFullW = 1360.0f / 64, kFullH = 768.0f / 64;
 
 struct stAfterRaceFile {
     int file, frames;
@@ -31,19 +34,23 @@ const std::vector<stAfterRaceFile>& Files() {
          {{1760, 480, 240}, {2045, 480, 240}, {1916, 500, 400}, {1917, 500, 400}, {1918, 560, 400},
           {1919, 560, 400}, {1920, 620, 400}, {1921, 620, 400}, {1922, 680, 400}, {1923, 680, 400}}},
         // star reward title
-        {20, 120, {{1788, 480, 60}}},
-        // continue count: the credit digits (tens left of ones) and the countdown's spot;
-        // frames 100-199 are the continue prompt of free play or enough credits,
-        // which shows no count
+        {20, 120, {{823, 380, 40, 0, 0, 600.0f / 64, 100.0f / 64}}},
+        // continue: the question at the top, the countdown's spot in the
+        // middle, the credit digits (tens left of ones) and the prompt at
+        // the bottom; frames 100-199 are the continue prompt of free play or
+        // enough credits, which shows no count
         {74,
          296,
-         {{1409, 560, 420, 100, 200},
-          {1408, 620, 420, 100, 200},
-          {2144, 560, 420, 100, 200},
-          {2143, 620, 420, 100, 200},
-          {80, 640, 200}}},
-        // game over
-        {87, 161, {{1202, 480, 300}}},
+         {{938, 380, 40, 0, 0, 600.0f / 64, 100.0f / 64},
+          {80, 640, 260},
+          {1409, 596, 560, 100, 200, 1.25f, 1.5f},
+          {1408, 680, 560, 100, 200, 1.25f, 1.5f},
+          {2144, 596, 560, 100, 200, 1.25f, 1.5f},
+          {2143, 680, 560, 100, 200, 1.25f, 1.5f},
+          {732, 430, 670, 0, 0, 500.0f / 64, 70.0f / 64}}},
+        // game over: its background over the screen and the words large in
+        // the middle (frame 160 is the one the screen holds)
+        {87, 161, {{450, 0, 0, 0, 0, kFullW, kFullH}, {940, 230, 304, 0, 0, 900.0f / 64, 160.0f / 64}}},
         // earned animation
         {90, 60, {{1203, 480, 300}}},
         // photo consent: the photo in both frames, and the two sides' pictures
@@ -65,6 +72,8 @@ bool WriteAfterRaceAnime(const std::string& root, std::string& error) {
                 p.image = pic.image;
                 p.tx = pic.x;
                 p.ty = pic.y;
+                p.a = pic.sx;
+                p.d = pic.sy;
                 frames[f].push_back(p);
             }
         if (!WriteDataFile(root, sprite_anime_data_file[file.file], WriteAnm(frames), error)) return false;

@@ -1,9 +1,11 @@
 #include "mkdata/AnimeResource.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "common/SpriteAnimeHeader.h"
 #include "mkdata/Mkdata.h"
+#include "mkdata/SpriteResource.h"
 
 namespace nsMkdata {
 
@@ -128,6 +130,8 @@ std::string WriteAnm(const std::vector<std::vector<stAnmPart>>& frames) {
             std::memcpy(r.add, p.add, sizeof r.add);
             r.blend = p.blend;
             Put(out, &r, sizeof r);
+            // The picture's texture is written at the size the layout shows it.
+            NotePictureScale(p.image, std::hypot(p.a, p.b), std::hypot(p.c, p.d));
         }
     return out;
 }

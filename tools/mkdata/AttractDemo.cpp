@@ -16,7 +16,7 @@
 #include "common/MatrixBuilder.h"
 #include "engine/ekCIdExc.h"
 #include "engine/ekSeq.h"
-#include "mkdata/BitmapText.h"
+#include "mkdata/PictureWords.h"
 #include "mkdata/Mkdata.h"
 #include "racerun/RaceRun.h"
 
@@ -34,6 +34,7 @@ constexpr int kProductKey = 320, kStageRecord = 330;
 // Past the key the car crawls at a fiftieth of a record a frame: ending 12
 // records after it gives about five seconds of slow motion.
 constexpr int kProductLast = kProductKey + 12;
+constexpr float kStageTurn = 0.44f;  // the letters' row about the vertical
 // The showcase steps through the objects' entries only from its key record on,
 // from entry 0 and ever slower (about 12 entries to its end), so their flight
 // starts two entries in and is fast: in slow motion it still shows.
@@ -170,7 +171,7 @@ stStage ProductStage(const std::string& product) {
     if (len < 1.0f) fx = 0.0f, fz = 1.0f;  // a car that did not move: along z
     else fx /= len, fz /= len;
     const float side[3] = {fz, 0.0f, -fx};
-    const float turn = 0.44f;
+    const float turn = kStageTurn;
     s.row[0] = std::cos(turn), s.row[1] = 0.0f, s.row[2] = std::sin(turn);
     float front[3] = {-std::sin(turn), 0.0f, std::cos(turn)};
     // The camera on the far side of the path from the letters.
@@ -213,7 +214,7 @@ std::string BreakObjectMatrices(const stStage& st) {
 // A 120 x 160 RGB photo in its own colour with its number drawn large.
 std::string Photo(const std::string& text, uint8_t r, uint8_t g, uint8_t b) {
     std::string out(static_cast<std::size_t>(kPhotoW * kPhotoH * 3), '\0');
-    clBitmapTextLayout layout(text, kPhotoW, kPhotoH);
+    clTextLayout layout(text, kPhotoW, kPhotoH);
     for (int y = 0; y < kPhotoH; ++y)
         for (int x = 0; x < kPhotoW; ++x) {
             const bool ink = layout.ink(x, y);
@@ -295,11 +296,13 @@ bool WriteAttractDemo(const std::string& root, std::string& error) {
     char line[512];
     std::snprintf(line, sizeof line,
                   "fov,eye_x,eye_y,eye_z,target_x,target_y,target_z,first,last,key,bg_angle,bg_height\n"
-                  "0.8,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,0,%d,%d,0.0,%.2f\n"
+                  "0.8,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,0,%d,%d,%.2f,%.2f\n"
                   "bg\n"
-                  "1.0,1.0,1.0,1.0,0.0\n",
+                  // The stage under the car: its tint and half size, its
+                  // edges along the letters' row and clear of the objects.
+                  "0.35,0.38,0.45,1.0,25.0\n",
                   eye[0], eye[1], eye[2], target[0], target[1], target[2],
-                  kProductLast, kProductKey, start[1]);
+                  kProductLast, kProductKey, kStageTurn, start[1]);
     if (!WriteDataFile(root, "data/atract/product_player.bin", product, error) ||
         !WriteDataFile(root, "data/atract/product_param.csv", line, error) ||
         !WriteDataFile(root, "data/atract/break_object_mat/break_object_mat.bin", BreakObjectMatrices(st),

@@ -7,7 +7,7 @@
 
 #include "common/SpriteAnimeHeader.h"
 #include "mkdata/AnimeResource.h"
-#include "mkdata/BitmapText.h"
+#include "mkdata/PictureWords.h"
 #include "mkdata/DdsFile.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/ModelContainer.h"
@@ -39,7 +39,7 @@ std::string Solid(uint8_t r, uint8_t g, uint8_t b) {
 
 // A 64 x 64 texture of one colour with the text in the opposite colour.
 std::string Lettered(const std::string& text, uint8_t r, uint8_t g, uint8_t b) {
-    const clBitmapTextLayout layout(text, 64, 64);
+    const clTextLayout layout(text, 64, 64);
     return WriteDds(DDS_ARGB8888, 64, 64, 1, false, [&](int, int, int x, int y) {
         return layout.ink(x, y) ? stRGBA{uint8_t(255 - r), uint8_t(255 - g), uint8_t(255 - b), 255}
                                 : stRGBA{r, g, b, 255};
@@ -187,17 +187,10 @@ bool WriteAttractDemoAnime(const std::string& root, std::string& error) {
     return true;
 }
 
-std::string DemoPictureText(int id, stRGBA*) {
-    for (int stem : {494, 1544, 1117, 273, 274, 653})
-        if (id == stem) return PictureStem(id);
-    return std::string();
-}
-
 }  // namespace
 
 }  // namespace nsMkdata
 
-MKDATA_PICTURE_TEXT(nsMkdata::DemoPictureText);
 MKDATA_WRITER("csv/attract/attract2d", nsMkdata::WriteAttract2d);
 MKDATA_WRITER("model/attract", nsMkdata::WriteAttractModels);
 // After "anime/resource", whose generic files these replace.

@@ -1,12 +1,12 @@
 // Sample files of the attract logo screens, the 3D explanation and the live
-// camera screen: their animations, the explanation's turn speeds and the
-// readable pictures they show.
+// camera screen: their animations and the explanation's turn speeds (the
+// pictures' words are in ScreenWords.cpp).
 #include <string>
 #include <vector>
 
 #include "common/SpriteAnimeHeader.h"
 #include "mkdata/AnimeResource.h"
-#include "mkdata/BitmapText.h"
+#include "mkdata/PictureWords.h"
 #include "mkdata/Mkdata.h"
 
 namespace nsMkdata {
@@ -107,17 +107,10 @@ bool WriteExplanationRotation(const std::string& root, std::string& error) {
     return WriteDataFile(root, "data/csv/explanation/3d_explanation_rot_param.csv", text, error);
 }
 
-std::string LogoPictureText(int id, stRGBA*) {
-    for (int stem : {169, 251, 619, 1028, 1122, 2219, 896, 897, 1267, 215, 174, 272, 488, 898, 276})
-        if (id == stem) return PictureStem(id);
-    return std::string();
-}
-
 }  // namespace
 
 }  // namespace nsMkdata
 
-MKDATA_PICTURE_TEXT(nsMkdata::LogoPictureText);
 // After "anime/resource", whose generic files these replace.
 MKDATA_WRITER("anime/resource/attract_logo", nsMkdata::WriteAttractLogoAnime);
 MKDATA_WRITER("csv/explanation", nsMkdata::WriteExplanationRotation);

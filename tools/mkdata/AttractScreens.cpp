@@ -6,7 +6,7 @@
 
 #include "common/SpriteAnimeHeader.h"
 #include "mkdata/AnimeResource.h"
-#include "mkdata/BitmapText.h"
+#include "mkdata/PictureWords.h"
 #include "mkdata/DdsFile.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/ModelContainer.h"
@@ -48,8 +48,9 @@ std::string Fiction() {
     return WriteAnm(frames);
 }
 
-// 24 frames; frame 20 is the title: background over the screen, the logo,
-// the maker mark, the serial label and the thirteen serial places in a row.
+// 24 frames; frame 20 is the title: background over the screen, the logo in
+// the middle, the maker mark, the serial label and the thirteen serial
+// places in a row.
 std::string TitleLayout() {
     static const int places[13] = {262, 263, 264, 265, 266, 267, 271, 268, 269, 270, 261, 385, 386};
     std::vector<std::vector<stAnmPart>> frames(24);
@@ -57,7 +58,8 @@ std::string TitleLayout() {
         std::vector<stAnmPart>& parts = frames[f];
         parts.push_back(Part(803, 0, 0, kScreenW / kImage, kScreenH / kImage));
         if (f < 20) continue;
-        parts.push_back(Part(260, 420, 40, 8.0f, 2.0f));
+        // The title logo in the middle, under the title model.
+        parts.push_back(Part(260, 340, 340, 680.0f / 64, 160.0f / 64));
         parts.push_back(Part(213, 1180, 40, 2.0f, 2.0f));
         parts.push_back(Part(387, 320, 660, 1.0f, 0.75f));
         for (int i = 0; i < 13; ++i) parts.push_back(Part(places[i], 400.0f + 40.0f * i, 660, 0.6f, 0.75f));
@@ -69,7 +71,8 @@ std::string TitleLayout() {
 std::string LinkIndicator() {
     std::vector<std::vector<stAnmPart>> frames(20);
     for (int f = 0; f < 20; ++f) {
-        stAnmPart p = Part(480, 1200, 660, 1.5f, 1.5f);
+        // Above the credit display in the bottom right corner.
+        stAnmPart p = Part(480, 1200, 560, 1.5f, 1.5f);
         p.mul[3] = 128 + 6 * f;
         frames[f].push_back(p);
     }
@@ -163,15 +166,12 @@ bool WriteSeqLighting(const std::string& root, std::string& error) {
     return WriteDataFile(root, "data/csv/load_csv/seq_lighting.csv", text, error);
 }
 
-// The title's pictures: digits and dash of the serial places, the link
-// indicator's cabinet counts, their file stems on the others.
+// The title's pictures: digits and dash of the serial places; the error
+// asterisk (the other pictures' words are in ScreenWords.cpp).
 std::string AttractPictureText(int id, stRGBA*) {
     if (id >= 261 && id <= 270) return std::to_string(id - 261);
     if (id == 271) return "-";
-    if (id >= 480 && id <= 483) return std::to_string(id - 479);
     if (id == 606) return "*";
-    for (int stem : {803, 384, 260, 213, 387, 385, 386, 859})
-        if (id == stem) return PictureStem(id);
     return std::string();
 }
 

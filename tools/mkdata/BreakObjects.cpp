@@ -126,7 +126,9 @@ std::vector<stBOPlacement> BreakObjectPlacement(int course, bool attract) {
         const stVector3 p{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};
         const float yaw = std::atan2(next.centre.x - st.centre.x, next.centre.z - st.centre.z);
         const size_t nSan = sizeof kSan / sizeof *kSan, nStreet = sizeof kStreet / sizeof *kStreet;
-        const int type = course == 3 ? kSan[static_cast<size_t>(k) % nSan] : kStreet[static_cast<size_t>(k) % nStreet];
+        int type = course == 3 ? kSan[static_cast<size_t>(k) % nSan] : kStreet[static_cast<size_t>(k) % nStreet];
+        // Chicago and New York have fire hydrants on their pavements.
+        if ((course == 1 || course == 4) && k % 9 == 4) type = 29;
         ++k;
         out.push_back({type, p, yaw, BreakObjectHalfSize(type).y});
     }

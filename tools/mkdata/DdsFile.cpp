@@ -42,56 +42,102 @@ uint16_t To565(const stRGBA& c) {
     return static_cast<uint16_t>(Pack(c.r, 0xF800) | Pack(c.g, 0x7E0) | Pack(c.b, 0x1F));
 }
 
-bool SameColor(const stRGBA& a, const stRGBA& b) { return To565(a) == To565(b); }
 
-// One compressed block of the 4 x 4 pixels px. A block of one colour and
-// alpha stores it exactly; a block of two (a glyph on a clear page, a bar on
-// its picture) stores both as the end points, every pixel indexing the one
-// it matches. Further colours take the nearer end point.
+stRGBA From565(uint16_t v) {
+    const int r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+    return {static_cast<uint8_t>((r << 3) | (r >> 2)), static_cast<uint8_t>((g << 2) | (g >> 4)),
+            static_cast<uint8_t>((b << 3) | (b >> 2)), 255};
+}
+
+int Distance2(const stRGBA& a, const stRGBA& b) {
+    const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+    return dr * dr + dg * dg + db * db;
+}
+
+// The alpha half of a DXT5 block: the block's lowest and highest alpha as
+// end points with the six steps between them, each pixel taking the nearest
+// (one or two alpha values are stored exactly).
+void AlphaBlock(std::string& out, const stRGBA (&px)[16]) {
+    uint8_t hi = 0, lo = 255;
+    for (const stRGBA& p : px) hi = std::max(hi, p.a), lo = std::min(lo, p.a);
+    out.push_back(static_cast<char>(hi));
+    out.push_back(static_cast<char>(lo));
+    uint64_t bits = 0;
+    if (hi != lo) {
+        int level[8];
+        level[0] = hi, level[1] = lo;
+        for (int i = 2; i < 8; ++i) level[i] = ((8 - i) * hi + (i - 1) * lo) / 7;
+        for (int i = 0; i < 16; ++i) {
+            int best = 0;
+            for (int k = 1; k < 8; ++k)
+                if (std::abs(px[i].a - level[k]) < std::abs(px[i].a - level[best])) best = k;
+            bits |= static_cast<uint64_t>(best) << (3 * i);
+        }
+    }
+    for (int i = 0; i < 6; ++i) out.push_back(static_cast<char>(bits >> (8 * i)));
+}
+
+// One compressed block of the 4 x 4 pixels px. The colour end points are the
+// two visible pixels farthest apart, with the two colours between them, so a
+// block of one colour, or of two (a glyph on a clear page, a bar on its
+// picture), is stored exactly and the edges of antialiased letters keep
+// their steps. A DXT1 block with clear pixels (DXT1A) uses the three-colour
+// mode, index 3 standing for clear.
 void Block(std::string& out, emDdsFormat f, const stRGBA (&px)[16]) {
     if (f == DDS_DXT3) {
         for (int i = 0; i < 16; i += 2)
             out.push_back(static_cast<char>((px[i].a >> 4) | (px[i + 1].a & 0xF0)));
     } else if (f == DDS_DXT5) {
-        const uint8_t a0 = px[0].a;
-        uint8_t a1 = a0;
-        for (const stRGBA& p : px)
-            if (p.a != a0) {
-                a1 = p.a;
-                break;
-            }
-        out.push_back(static_cast<char>(a0));
-        out.push_back(static_cast<char>(a1));
-        uint64_t bits = 0;
-        for (int i = 0; i < 16; ++i) {
-            const bool second = std::abs(px[i].a - a1) < std::abs(px[i].a - a0);
-            bits |= static_cast<uint64_t>(second ? 1 : 0) << (3 * i);
-        }
-        for (int i = 0; i < 6; ++i) out.push_back(static_cast<char>(bits >> (8 * i)));
+        AlphaBlock(out, px);
     }
     // Colour end points from the visible pixels, so a clear pixel's colour
     // never takes an end point.
     const bool alphaMatters = f != DDS_DXT1;
-    int first = 0;
-    while (alphaMatters && first < 15 && px[first].a == 0) ++first;
-    const stRGBA c0 = px[first];
-    stRGBA c1 = c0;
-    for (const stRGBA& p : px)
-        if ((!alphaMatters || p.a != 0) && !SameColor(p, c0)) {
-            c1 = p;
-            break;
+    const bool punchThrough = f == DDS_DXT1A;
+    int visible[16], n = 0;
+    for (int i = 0; i < 16; ++i)
+        if (!alphaMatters || px[i].a != 0) visible[n++] = i;
+    if (n == 0) visible[n++] = 0;
+    int e0 = visible[0], e1 = visible[0], far = -1;
+    // A block of one colour (most of a picture) needs no search.
+    bool flat = true;
+    for (int a = 1; a < n && flat; ++a) flat = Distance2(px[visible[a]], px[visible[0]]) == 0;
+    for (int a = 0; a < n && !flat; ++a)
+        for (int b = a + 1; b < n; ++b) {
+            const int d = Distance2(px[visible[a]], px[visible[b]]);
+            if (d > far) far = d, e0 = visible[a], e1 = visible[b];
         }
-    const uint16_t v0 = To565(c0), v1 = To565(c1);
+    uint16_t v0 = To565(px[e0]), v1 = To565(px[e1]);
+    // Four-colour blocks need the larger end point first, three-colour ones the smaller.
+    if (punchThrough ? v0 > v1 : v0 < v1) std::swap(v0, v1);
     out.append(reinterpret_cast<const char*>(&v0), 2);
     out.append(reinterpret_cast<const char*>(&v1), 2);
+    const stRGBA c0 = From565(v0), c1 = From565(v1);
+    stRGBA palette[4] = {c0, c1, c0, c1};
+    int colours = 2;
+    if (v0 != v1) {
+        if (!punchThrough) {
+            palette[2] = {static_cast<uint8_t>((2 * c0.r + c1.r) / 3), static_cast<uint8_t>((2 * c0.g + c1.g) / 3),
+                          static_cast<uint8_t>((2 * c0.b + c1.b) / 3), 255};
+            palette[3] = {static_cast<uint8_t>((c0.r + 2 * c1.r) / 3), static_cast<uint8_t>((c0.g + 2 * c1.g) / 3),
+                          static_cast<uint8_t>((c0.b + 2 * c1.b) / 3), 255};
+            colours = 4;
+        } else {
+            palette[2] = {static_cast<uint8_t>((c0.r + c1.r) / 2), static_cast<uint8_t>((c0.g + c1.g) / 2),
+                          static_cast<uint8_t>((c0.b + c1.b) / 2), 255};
+            colours = 3;
+        }
+    }
     uint32_t idx = 0;
     for (int i = 0; i < 16; ++i) {
-        const stRGBA& p = px[i];
-        auto dist = [&p](const stRGBA& c) {
-            return std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b);
-        };
-        // Index 1 is the second end point in both block modes.
-        if (v0 != v1 && dist(c1) < dist(c0)) idx |= 1u << (2 * i);
+        int best = 0;
+        if (punchThrough && px[i].a < 128) {
+            best = 3;
+        } else {
+            for (int k = 1; k < colours; ++k)
+                if (Distance2(px[i], palette[k]) < Distance2(px[i], palette[best])) best = k;
+        }
+        idx |= static_cast<uint32_t>(best) << (2 * i);
     }
     out.append(reinterpret_cast<const char*>(&idx), 4);
 }

@@ -112,11 +112,11 @@ std::vector<double> Voice(int n, double rate = kRate) {
     return v;
 }
 
-stToneDesc Mono(const std::vector<double>& v, int bus, int format = 1) {
+stToneDesc Mono(const std::vector<double>& v, int bus, double peakDb = -6) {
     stToneDesc t;
-    t.format = format;
+    t.format = 1;
     t.rate = kRate;
-    t.samples = ToPcm(v);
+    t.samples = ToPcm(v, peakDb);
     t.outBus = bus;
     t.prior = 500;
     return t;
@@ -142,6 +142,10 @@ stToneDesc Is14Voice(int n, int bus) {
     t.is14Blocks = klsf.sBlocks;
     return t;
 }
+
+// Hits and crashes are a race's loudest moments: their samples peak near
+// full scale, the other sounds' at -6 dBFS.
+constexpr double kImpactPeakDb = -2;
 
 double OneshotFreqOf(int n) {
     if (n == 0 || n == 1) return 987.8;  // the chime's first note (B5, then E6 at 1318.5)
@@ -194,7 +198,7 @@ std::vector<stToneDesc> GameOneshotTones() {
         } else if (n < 112) {
             // Hits, crashes and breakable objects: each band a colour of its own.
             const double colour = 0.05 + 0.08 * (n % 11);
-            t = Mono(Hit(uint32_t(n), OneshotFreqOf(n), colour, n >= 94 && n <= 96 ? 0.6 : 0.3), bus);
+            t = Mono(Hit(uint32_t(n), OneshotFreqOf(n), colour, n >= 94 && n <= 96 ? 0.6 : 0.3), bus, kImpactPeakDb);
             if (n >= 94 && n <= 96) t.type3D = 1;
         } else {
             t = Is14Voice(n, bus);
@@ -243,9 +247,11 @@ std::vector<stToneDesc> GameLoopTones(bool reverb) {
 }
 
 std::string TotalVolumeCsv() {
+    // Step 10 (the GAME default) plays at 0 dB (the game's sounds pass two
+    // buses at this level); each step below takes 3 dB off, each above adds 1.
     std::string s = "<<volume>>,\nname,decibel,\n";
     for (int i = 0; i < 16; ++i) {
-        const int db = i == 0 ? -90 : -40 + int(std::lround((i - 1) * 40.0 / 14.0));
+        const int db = i == 0 ? -90 : i <= 10 ? -3 * (10 - i) : i - 10;
         s += "vol_" + std::to_string(i) + "," + std::to_string(db) + ",\n";
     }
     return s + "<<end_volume>>,\n";

@@ -1,14 +1,17 @@
 // What the menu widgets' sample pictures say: digits, counts, PIN marks and
 // messages, the 2D/3D indicator captions, the cars' names on their icons and
-// logos, the dress-up kinds and the photo frames' numbers, so a screenshot of
-// a menu page reads like the screen it stands for.
+// logos and the dress-up kinds, so a screenshot of a menu page reads like
+// the screen it stands for; the photo frames as frames with their numbers.
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "game/Game.h"
-#include "mkdata/BitmapText.h"
+#include "mkdata/PictureWords.h"
+#include "mkdata/Shapes.h"
+#include "mkdata/SpriteResource.h"
 
 namespace nsMkdata {
 
@@ -23,6 +26,7 @@ struct stDigitRun {
 const stRGBA kWhite{255, 255, 255, 255};
 const stRGBA kBronze{205, 127, 50, 255};
 const stRGBA kSilver{200, 200, 210, 255};
+const stRGBA kGold{255, 200, 40, 255};
 
 const stDigitRun kDigitRuns[] = {
     {722, {}, false},   // credit display
@@ -32,7 +36,10 @@ const stDigitRun kDigitRuns[] = {
     {469, {}, false},   // time count outline
     {343, {}, false},   // star count
     {1083, kWhite, true},  {1095, kWhite, true},  // profile digits
-    {1222, kBronze, true}, {1245, kSilver, true},
+    {1222, kBronze, true}, {1245, kSilver, true}, {966, kGold, true},
+    // the continue's credit digits (tens and ones, and their mirrored twins)
+    {733, {}, false}, {743, {}, false}, {1615, {}, false}, {1625, {}, false},
+    {1398, {}, false}, {1408, {}, false}, {2133, {}, false}, {2143, {}, false},
 };
 
 struct stNamed {
@@ -78,13 +85,23 @@ const int kDressUpPictures[6][3] = {{1681, 2039, 1426}, {1680, 2038, 1425}, {163
                                     {1788, 2154, 1635}, {1431, 1814, 1175}, {1640, 1903, 1338}};
 const char* const kDressUpKinds[6] = {"WHEEL", "VINYL", "AERO", "BONNET", "FIN", "WING"};
 
-// The car's name as the logo's file names it: "sel_car_name_maz_fd3s" -> "MAZ FD3S".
+// The car's name from the game's car names, in capitals; the slot's car is
+// the one its name logo stands for.
 std::string CarName(int slot) {
-    std::string stem = PictureStem(kCarPictures[slot][4]);
-    const std::string prefix = "sel_car_name_";
-    if (stem.compare(0, prefix.size(), prefix) == 0) stem.erase(0, prefix.size());
-    for (char& c : stem) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return stem;
+    static const struct {
+        const char* model;
+        enGameCarId car;
+    } kModels[] = {{"maz_fd3s", enGameCarId(7)},       {"mazda_rx7_fc", enGameCarId(2)}, {"mazda_rx8", enGameCarId(3)},
+                   {"mazda_roadster", enGameCarId(4)}, {"nis_z34", enGameCarId(5)},      {"nis_bnr34", enGameCarId(6)},
+                   {"mit_cz4a", enGameCarId(8)},       {"subaru_impreza", enGameCarId(1)}};
+    const std::string stem = PictureStem(kCarPictures[slot][4]);
+    for (const auto& m : kModels)
+        if (stem.find(m.model) != std::string::npos) {
+            std::string name = clGame::GetCarIdName(m.car);
+            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return name;
+        }
+    return std::string();
 }
 
 // Photo frame pictures of every frame set, by their frame number.
@@ -109,29 +126,69 @@ std::string MenuPictureText(int id, stRGBA* ink) {
             return std::to_string(id - run.first);
         }
     if (id >= 778 && id <= 789) return "*";  // PIN asterisks
+    if (id >= 623 && id <= 631) return std::to_string(id - 622);  // the photo's countdown
+    if (id == 767) return "10";
+    if (id >= 1916 && id <= 1935) return std::to_string((id - 1916) / 2);  // the star stage's digit pairs
     if (id >= 1233 && id <= 1244) return kMonths[id - 1233];
     for (const stNamed& n : kNamed)
         if (n.id == id) return n.text;
-    static const char* const kCarKinds[5] = {"", "", "TUNED", "TUNED", "LOGO"};
+    static const char* const kCarKinds[5] = {"", "", "TUNED", "TUNED", ""};
     for (int slot = 0; slot < 8; ++slot)
         for (int k = 0; k < 5; ++k)
             if (kCarPictures[slot][k] == id) {
                 const std::string name = CarName(slot);
                 return *kCarKinds[k] ? name + "\n" + kCarKinds[k] : name;
             }
-    static const char* const kDressUpParts[3] = {"TITLE", "", "PART"};
     for (int kind = 0; kind < 6; ++kind)
         for (int k = 0; k < 3; ++k)
-            if (kDressUpPictures[kind][k] == id)
-                return *kDressUpParts[k] ? std::string(kDressUpKinds[kind]) + "\n" + kDressUpParts[k]
-                                         : std::string(kDressUpKinds[kind]);
-    const auto frame = FramePictures().find(id);
-    if (frame != FramePictures().end()) return "FRAME\n" + std::to_string(frame->second);
+            if (kDressUpPictures[kind][k] == id) return kDressUpKinds[kind];
+    // The part icons: each part's kind and its number within the kind.
+    const std::string stem = PictureStem(id);
+    static const char* const kKindStems[6] = {"wheel", "vinyl", "aero", "bonnet", "fin", "wing"};
+    for (int kind = 0; kind < 6; ++kind) {
+        const std::string prefix = std::string("sel_dressup_get_") + kKindStems[kind];
+        if (stem.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string number = stem.substr(prefix.size());
+        while (!number.empty() && (number[0] == '_' || number[0] == '0')) number.erase(0, 1);
+        if (!number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::string(kDressUpKinds[kind]) + "\n" + number;
+    }
     return std::string();
+}
+
+// The photo frames are frames: a rim of the frame's colour with its number
+// in the bottom edge, clear inside, so the photo under it shows.
+bool PaintPhotoFrame(int id, tdPixelFn* pixel) {
+    const auto frame = FramePictures().find(id);
+    if (frame == FramePictures().end()) return false;
+    int w = 0, h = 0;
+    PictureTextureSize(id, &w, &h);
+    const stRGBA colour = SpriteColor(id);
+    const float side = static_cast<float>(std::min(w, h)), rim = std::max(3.0f, side / 7);
+    auto label = std::make_shared<clTextLayout>(std::to_string(frame->second), w, static_cast<int>(rim), 0, 0);
+    const int labelTop = h - static_cast<int>(rim);
+    *pixel = [w, h, colour, rim, label, labelTop, side](int, int, int x, int y) {
+        const float a = RoundedRect(x, y, 0, 0, w * 1.0f, h * 1.0f, side / 10) -
+                        RoundedRect(x, y, rim, rim, w - rim, h - rim, side / 20);
+        stRGBA c = Over({0, 0, 0, 0}, colour, a);
+        if (y >= labelTop) c = Over(c, TextInk(colour), label->coverage(x, y - labelTop) / 255.0f * a);
+        return c;
+    };
+    return true;
 }
 
 }  // namespace
 
+const std::vector<int>& DigitSheets() {
+    static const std::vector<int> sheets = [] {
+        std::vector<int> v;
+        for (const stDigitRun& run : kDigitRuns) v.push_back(run.first);
+        return v;
+    }();
+    return sheets;
+}
+
 }  // namespace nsMkdata
 
 MKDATA_PICTURE_TEXT(nsMkdata::MenuPictureText);
+MKDATA_PICTURE_PAINTER(nsMkdata::PaintPhotoFrame);

@@ -64,20 +64,21 @@ const std::vector<stFileLayout>& Files() {
              for (int i = 0; i < 7; ++i) seg.push_back(panel);
              return seg;
          }()},
-        // car name logo: the leaving logo above, the arriving one below
-        {51, 220, {0, 31, 90, 101, 200}, {{1051, 600, 120}, {843, 600, 190}}},
+        // car name logo, wide under the car strip: the leaving logo and the
+        // arriving one in the same place
+        {51, 220, {0, 31, 90, 101, 200}, {{1051, 520, 410, 5.0f, 1.0f}, {843, 520, 410, 5.0f, 1.0f}}},
         // car icon, placed by the strip's dot: small icon, or large icon while selected
         {53,
          275,
          {0, 30, 60, 75, 195, 215, 235},
          {},
-         {{{442, 0, 0}},
-          {{442, 0, 0}},
-          {{433, -16, -16, 1.5f}},
-          {{433, -16, -16, 1.5f}},
-          {{442, 0, 0}},
-          {{442, 0, 0}},
-          {{433, -16, -16, 1.5f}}}},
+         {{{442, -25, -25, 1.8f}},
+          {{442, -25, -25, 1.8f}},
+          {{433, -38, -38, 2.2f}},
+          {{433, -38, -38, 2.2f}},
+          {{442, -25, -25, 1.8f}},
+          {{442, -25, -25, 1.8f}},
+          {{433, -38, -38, 2.2f}}}},
         // common backgrounds, stretched over the screen
         {69, 60, {0}, {{204, 0, 0, 21.25f}}},
         {71, 60, {0}, {{712, 0, 0, 21.25f}, {1602, 480, 200, 6.0f}}},
@@ -127,31 +128,32 @@ const std::vector<stFileLayout>& Files() {
         {43, 180, {0, 80, 140, 160}, {{80, 480, 700}}},
         {44, 260, {0, 80, 200, 220, 240}, {{80, 480, 700}}},
         {45, 260, {0, 80, 200, 220, 240}, {{80, 480, 700}}},
-        // PIN information banner: two texts and six panels
+        // PIN information banner: two texts and six panels, in the upper left
+        // clear of the car strip
         {54,
          171,
          {0},
-         Join(Row({443, 591}, 300, 200, 300), Row({506, 700, 701, 702, 703, 704}, 200, 320, 160))},
+         Join(Row({443, 591}, 40, 110, 90), Row({506, 700, 701, 702, 703, 704}, 230, 110, 70))},
         // time count: the frame, and the digit parts (tens left of units)
         {65, 140, {0, 90, 110}, {{80, 1180, 40}}},
-        // (tens at the left, units 40 to the right; the widget empties the unused parts)
+        // (tens at the left, units 60 to the right; the widget empties the unused parts)
         {73,
          60,
          {0},
-         {{112, 0, 0},
-          {114, 0, 0},
-          {115, 40, 0},
-          {116, 40, 0},
-          {117, 40, 0},
-          {118, 0, 0},
-          {119, 0, 0},
-          {469, 0, 0},
-          {471, 0, 0},
-          {472, 40, 0},
-          {473, 40, 0},
-          {474, 40, 0},
-          {475, 0, 0},
-          {476, 0, 0}}},
+         {{112, 0, 0, 0.9f},
+          {114, 0, 0, 0.9f},
+          {115, 60, 0, 0.9f},
+          {116, 60, 0, 0.9f},
+          {117, 60, 0, 0.9f},
+          {118, 0, 0, 0.9f},
+          {119, 0, 0, 0.9f},
+          {469, 0, 0, 0.9f},
+          {471, 0, 0, 0.9f},
+          {472, 60, 0, 0.9f},
+          {473, 60, 0, 0.9f},
+          {474, 60, 0, 0.9f},
+          {475, 0, 0, 0.9f},
+          {476, 0, 0, 0.9f}}},
         // dress-up: car label, sparkle, title; the car spot (80) stands where
         // each clip leaves its car: the left slot (250), the centre (680) or
         // the right (1110), so the menu cars stand apart after every turn
@@ -167,7 +169,7 @@ const std::vector<stFileLayout>& Files() {
         // racer list: the title band over the eight placements (two columns
         // of four); one racer panel: frame, photo, badges, window, car spot
         {97, 180, {0, 30, 80, 100},
-         {{250, 100, 30},
+         {{250, 100, 30, 5.0f, 1.0f},
           {335, 40, 130},
           {336, 680, 130},
           {337, 40, 280},
@@ -176,8 +178,11 @@ const std::vector<stFileLayout>& Files() {
           {340, 680, 430},
           {341, 40, 580},
           {342, 680, 580}}},
-        {98, 59, {0}, {{1206, 0, 0}, {1268, 8, 8}, {401, 16, 16}, {353, 96, 8}, {759, 96, 40}, {167, 200, 20},
-                       {613, 200, 20}}},
+        // (the photo spot shows a 120 x 160 photo: three quarters of it fit the
+        // place, the frame around it, the entrant's badge beside it, the
+        // window behind both, clear of the car beside them)
+        {98, 59, {0}, {{1206, 0, 0, 2.95f, 2.1f}, {1268, 31, 26, 1.53f, 2.0f}, {401, 35, 30, 0.75f}, {353, 128, 10},
+                       {759, 128, 10}, {167, 200, 20}, {613, 200, 20}}},
         // PIN screens
         {120, 90, {0, 30}, {{1221, 840, 160}, {888, 860, 180}}},
         {122, 80, {0, 20}, {{80, 420, 420}}},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <boost/filesystem.hpp>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <set>
@@ -36,19 +37,50 @@ bool Write(const std::string& name, const std::string& root, std::string& error)
     return it->second(root, error);
 }
 
-bool WriteAll(const std::string& root, std::string& error) { return WriteAll(root, error, {}); }
+bool WriteAll(const std::string& root, std::string& error) {
+    return WriteAll(root, error, std::vector<std::string>());
+}
 
-bool WriteAll(const std::string& root, std::string& error, const std::vector<std::string>& skip) {
+namespace {
+
+bool WriteStages(const std::string& root, std::string& error, const std::vector<std::string>& skip,
+                 const tdStageDone& done) {
     l_written.clear();
     l_rewritten.clear();
+    using tdClock = std::chrono::steady_clock;
+    std::string stage;
+    int writers = 0;
+    tdClock::time_point start = tdClock::now();
+    const auto finish = [&] {
+        if (done && writers > 0) done(stage, writers, std::chrono::duration<double>(tdClock::now() - start).count());
+    };
     for (const auto& kv : Registry()) {
         if (std::find(skip.begin(), skip.end(), kv.first) != skip.end()) continue;
+        const std::string name = kv.first.substr(0, kv.first.find('/'));
+        if (name != stage) {
+            finish();
+            stage = name;
+            writers = 0;
+            start = tdClock::now();
+        }
+        ++writers;
         if (!kv.second(root, error)) {
             error = kv.first + ": " + error;
             return false;
         }
     }
+    finish();
     return true;
+}
+
+}  // namespace
+
+bool WriteAll(const std::string& root, std::string& error, const std::vector<std::string>& skip) {
+    return WriteStages(root, error, skip, nullptr);
+}
+
+bool WriteAll(const std::string& root, std::string& error, const tdStageDone& done) {
+    return WriteStages(root, error, {}, done);
 }
 
 bool WriteDataFile(const std::string& root, const std::string& rel, const std::string& bytes,

@@ -3,6 +3,7 @@
 // order under <root>/data. Tests call single writers for their fixtures.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ bool Write(const std::string& name, const std::string& root, std::string& error)
 bool WriteAll(const std::string& root, std::string& error);
 // As WriteAll, without the writers named in skip (for tests that need no slow writer's files).
 bool WriteAll(const std::string& root, std::string& error, const std::vector<std::string>& skip);
+// As WriteAll, telling `done` after each stage (the writers whose names
+// share the part before the first '/') its name, writer count and seconds.
+using tdStageDone = std::function<void(const std::string& stage, int writers, double seconds)>;
+bool WriteAll(const std::string& root, std::string& error, const tdStageDone& done);
 
 // Paths (relative to the root) written since WriteAll began, and those
 // written more than once; the placeholder step skips every written path.

@@ -101,9 +101,10 @@ std::string WriteModelContainer(const stModelDesc& d) {
             b.bytes(o + 0x0c, m.alphaTest ? "\1" : "\0", 1);
             b.u32(o + 0x08, 0x405);
             b.u32(o + 0x10, 0x201);
-            b.u32(o + 0x1c, m.flags & 1 ? 0x302 : 1);  // translucent: SRC_ALPHA, ONE_MINUS_SRC_ALPHA
-            b.u32(o + 0x20, m.flags & 1 ? 0x303 : 0);
-            b.bytes(o + 0x18, m.flags & 1 ? "\1" : "\0", 1);
+            const bool ownBlend = m.blendSrc != 0 && m.blendDst != 0;
+            b.u32(o + 0x1c, ownBlend ? m.blendSrc : m.flags & 1 ? 0x302 : 1);  // translucent: SRC_ALPHA,
+            b.u32(o + 0x20, ownBlend ? m.blendDst : m.flags & 1 ? 0x303 : 0);  // ONE_MINUS_SRC_ALPHA
+            b.bytes(o + 0x18, ownBlend || (m.flags & 1) ? "\1" : "\0", 1);
             b.bytes(o + 0x24, m.lighting ? "\1\1\1" : "\1\1\0", 3);
             b.bytes(o + 0x28, ambient, 16);
             b.bytes(o + 0x38, m.diffuse, 16);

@@ -52,6 +52,7 @@ struct stMaterialDesc {
     bool anim = false;
     float stepU = 0, stepV = 0, cellSpeed = 0;
     int cellCount = 0;
+    uint32_t blendSrc = 0, blendDst = 0;  // both non-zero: blending on with these GL factors
 };
 
 struct stBoneLinkDesc {

@@ -1,11 +1,12 @@
 // The monitor test's pictures as real patterns: colour bars over a grey
 // ramp, a 64-pixel crosshatch, full white, a scroll strip whose stripes are
-// numbered by their x position, and the two eye pictures "L" and "R".
+// numbered by their x position, and the two eye pictures "L" and "R"; the
+// black and the white mask.
 #include <memory>
 #include <string>
 
 #include "common/ImageTable.h"
-#include "mkdata/BitmapText.h"
+#include "mkdata/PictureWords.h"
 #include "mkdata/SpriteResource.h"
 
 namespace nsMkdata {
@@ -13,10 +14,20 @@ namespace {
 
 constexpr stRGBA kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
 enum { BARS = 51, CROSS = 2, FULL_WHITE = 62, SCROLL = 243, LEFT_EYE = 485, RIGHT_EYE = 486 };
+// The fader's and the screens' masks: black and white, as their names say.
+enum { BLACK_MASK = 64, WHITE_MASK = 122 };
 constexpr int kStripe = 160;
 
-int Width(int id) { return static_cast<int>(ImageFileList[id].size[0]); }
-int Height(int id) { return static_cast<int>(ImageFileList[id].size[1]); }
+int Width(int id) {
+    int w = 0, h = 0;
+    PictureTextureSize(id, &w, &h);
+    return w;
+}
+int Height(int id) {
+    int w = 0, h = 0;
+    PictureTextureSize(id, &w, &h);
+    return h;
+}
 
 stRGBA Bars(int w, int h, int x, int y) {
     if (y >= h - h / 4) {
@@ -30,11 +41,16 @@ stRGBA Bars(int w, int h, int x, int y) {
 
 // A big letter over one colour.
 tdPixelFn Letter(int id, const char* letter, stRGBA fill) {
-    auto layout = std::make_shared<clBitmapTextLayout>(letter, Width(id), Height(id));
+    auto layout = std::make_shared<clTextLayout>(letter, Width(id), Height(id));
     return [layout, fill](int, int, int x, int y) { return layout->ink(x, y) ? kWhite : fill; };
 }
 
 bool PaintMonitorPattern(int id, tdPixelFn* pixel) {
+    if (id == BLACK_MASK || id == WHITE_MASK) {
+        const stRGBA c = id == BLACK_MASK ? kBlack : kWhite;
+        *pixel = [c](int, int, int, int) { return c; };
+        return true;
+    }
     if (id != BARS && id != CROSS && id != FULL_WHITE && id != SCROLL && id != LEFT_EYE && id != RIGHT_EYE)
         return false;
     const int w = Width(id), h = Height(id);
@@ -50,7 +66,7 @@ bool PaintMonitorPattern(int id, tdPixelFn* pixel) {
             break;
         case SCROLL: {
             // Each stripe carries its left edge's x, so a moving shot shows how far it went.
-            auto labels = std::make_shared<std::vector<clBitmapTextLayout>>();
+            auto labels = std::make_shared<std::vector<clTextLayout>>();
             for (int x = 0; x < w; x += kStripe) labels->emplace_back(std::to_string(x), kStripe, h / 4);
             *pixel = [labels, h](int, int, int x, int y) {
                 const int stripe = x / kStripe;

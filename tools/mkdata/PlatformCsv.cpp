@@ -11,7 +11,8 @@ bool WritePlatform(const std::string& root, std::string& error) {
         "ROOT_COMMAND_RECORD,TRUE,record root shell commands instead of running them\n"
         "SERIAL_NUMBER,01234-567 890,cabinet serial number\n"
         "USB_DEVICE,/dev/sdb1,the USB stick's partition the bookkeeping export mounts\n"
-        "TEXT_TRACE_FILE,,file the test-mode texts of each changed frame are appended to (empty: none)\n";
+        "TEXT_TRACE_FILE,,file the test-mode texts of each changed frame are appended to (empty: none)\n"
+        "FRAME_LOG_FILE,,file each buffer swap's time and screen are appended to (empty: none)\n";
     return nsMkdata::WriteDataFile(root, "data/csv/platform.csv", text, error);
 }
 

@@ -9,7 +9,7 @@
 
 #include "common/SpriteAnimeHeader.h"
 #include "mkdata/AnimeResource.h"
-#include "mkdata/BitmapText.h"
+#include "mkdata/PictureWords.h"
 #include "mkdata/DdsFile.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/ModelContainer.h"
@@ -59,13 +59,13 @@ bool WriteSelectAnime(const std::string& root, std::string& error) {
         };
     };
     const stFile files[] = {
-        {48, Anime(275, {{1870, 0, 0, 1}, {1838, -8, -8, 1.4f}}, chosen(60, 195, 235))},
+        {48, Anime(275, {{1870, -6, -6, 1.2f}, {1838, -16, -16, 1.5f}}, chosen(60, 195, 235))},
         {55, Anime(180, {{82, 240, 600, 1}, {83, 480, 600, 1}, {84, 720, 600, 1}, {85, 960, 600, 1}})},
         {56, Anime(131, {{1673, 0, 420, 10.0f}})},
         {58, Anime(120, {{1057, 420, 160, 6.0f}})},
         {59, Anime(40, {{64, 420, 160, 6.0f}}, [](int f, int) { return f < 10; })},
-        {60, Anime(131, {{921, 560, 80, 2.0f}, {444, 560, 130, 2.0f}})},
-        {61, Anime(285, {{1158, 0, 0, 1}, {1157, -8, -8, 1.4f}}, chosen(60, 195, 245))},
+        {60, Anime(131, {{921, 520, 60, 2.5f}, {444, 520, 140, 2.5f}})},
+        {61, Anime(285, {{1158, -48, -48, 2.5f}, {1157, -64, -64, 3.0f}}, chosen(60, 195, 245))},
         {134, Anime(140, {{382, 400, 200, 4.0f}, {798, 400, 420, 2.0f}})},
         {136, Anime(225, {{382, 380, 160, 3.0f}, {798, 380, 320, 2.0f}, {383, 380, 440, 3.0f}, {799, 380, 600, 2.0f}})},
         {137, Anime(225, {{381, 380, 160, 3.0f}, {797, 380, 320, 2.0f}, {382, 380, 440, 3.0f}, {798, 380, 600, 2.0f}})},
@@ -153,7 +153,7 @@ stMeshDesc Disc(float r, float y, int sides, int material) {
 
 // A texture of `text` in light ink on grey (the vertices' colour tints both).
 std::string TextTexture(const std::string& text, int w, int h) {
-    const clBitmapTextLayout layout(text, w, h);
+    const clTextLayout layout(text, w, h);
     return WriteDds(DDS_ARGB8888, w, h, 1, false, [&layout, h](int, int, int x, int y) {
         // Texture rows run from the bottom of the face up.
         return layout.ink(x, h - 1 - y) ? stRGBA{255, 255, 255, 255} : stRGBA{140, 140, 140, 255};

@@ -31,6 +31,9 @@ void Put32(std::string& s, size_t off, uint32_t v) {
 
 stSoundConfigDesc GameSoundConfig() {
     stSoundConfigDesc d;
+    // A cabinet's level: the output level table puts the default volumes at
+    // 0 dB, and 4 dB of head room leave a race's loudest moments near -6 dBFS.
+    d.headRoom = 4;
     for (int i = 0; i < 16; ++i) d.buses.push_back({-1, 0, 0, 0});
     for (int b : {1, 2, 3, 5, 7}) d.buses[b].next = 8;
     d.buses[8].next = 10;

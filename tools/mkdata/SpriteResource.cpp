@@ -1,14 +1,18 @@
 #include "mkdata/SpriteResource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "common/ImageTable.h"
 #include "common/PixcamImageResourceManager.h"
 #include "common/SpriteFontTable.h"
-#include "mkdata/BitmapText.h"
+#include "mkdata/PictureWords.h"
 #include "mkdata/Mkdata.h"
+#include "mkdata/Shapes.h"
+#include "mkdata/TextDraw.h"
 
 namespace nsMkdata {
 
@@ -40,9 +44,18 @@ const char* RelPath(int id) {
     return p && *p ? p : nullptr;
 }
 
+std::map<int, std::pair<float, float>>& Scales() {
+    static std::map<int, std::pair<float, float>> s;
+    return s;
+}
+
+// Texture sides are kept within this (larger pictures are drawn enlarged).
+constexpr int kMaxSide = 1024;
+
 std::string Picture(int id, const tdPixelFn& pixel) {
     const clImageResourceManager::stFileData& row = ImageFileList[id];
-    const int w = static_cast<int>(row.size[0]), h = static_cast<int>(row.size[1]);
+    int w = 0, h = 0;
+    PictureTextureSize(id, &w, &h);
     // Large pictures are block-compressed to keep the tree small.
     const bool big = w * h > 256 * 256;
     const emDdsFormat format =
@@ -64,6 +77,7 @@ const stSpriteFontData* FontOfPage(int id) {
 }
 
 bool WriteAllSprites(const std::string& root, std::string& error) {
+    if (!TextFacesReady(&error)) return false;
     for (int id = 2; id < IMAGE_FILE_COUNT; ++id)
         if (RelPath(id) && !WriteSpritePicture(root, id, error)) return false;
     std::string photo(PIXCAM_BUFFER_SIZE, '\0');
@@ -83,20 +97,11 @@ bool WriteSpriteShaders(const std::string& root, std::string& error) {
            WriteDataFile(root, "data/shader/resource/sprite_mask.frag", kSpriteMaskFrag, error);
 }
 
-// The id in binary as 12 white or black bars across the top eighth; false
-// below the bars.
-bool BarPixel(int id, int w, int x, int y, stRGBA* out) {
-    const int bar = w >= 12 ? x * 12 / w : 12;
-    if (y >= 8 || bar >= 12) return false;
-    const uint8_t v = (id >> (11 - bar)) & 1 ? 255 : 0;
-    *out = stRGBA{v, v, v, 255};
-    return true;
-}
-
-// A font page: where a cell holds an ASCII character its glyph, scaled by
-// whole steps into the character's advance and centred on the line; every
-// other cell but the spaces a block inset by two pixels. Clear around both, so each
-// character shows where it is.
+// A font page: each cell holds its character's glyph from the text face,
+// sized to the font's line pitch, on the line and inside the character's
+// advance (half-width characters advance by halfAdvance, the others by
+// fullAdvance; the advance starts (cellWidth - fullAdvance) / 2 into the
+// cell), in the page's colour on clear, so neighbours never overlap.
 std::string FontPage(int id, const stSpriteFontData& font, stRGBA fill) {
     int count = 0;
     const uint32_t* codes = SpriteFontCodes(static_cast<FONT_ID>(&font - font_table), &count);
@@ -105,39 +110,61 @@ std::string FontPage(int id, const stSpriteFontData& font, stRGBA fill) {
     while (page < pages && font.pages[page] != id) ++page;
     const int first = page * font.cellsPerPage;
     const int line = std::min(font.fullAdvance, font.cellHeight);
+    int w = 0, h = 0;
+    PictureTextureSize(id, &w, &h);
+    std::vector<uint8_t> alpha(static_cast<size_t>(w) * h, 0);
+    // Half-width characters from the fixed-pitch face at the size whose
+    // advance is the font's (0.6 of the size), the others at the line pitch.
+    const int halfPx = std::max(6, std::min(line, font.halfAdvance * 5 / 3));
+    const int fullPx = std::max(6, line * 9 / 10);
+    for (int cell = 0; cell < font.cellsPerPage; ++cell) {
+        const int g = first + cell;
+        if (g >= font.glyphCount || g >= count) break;
+        const uint32_t code = codes[g];
+        if (code == WHSPC || code == WSPC) continue;
+        const int col = cell % font.columns, row = cell / font.columns;
+        if (row >= font.rows) break;
+        const bool half = code < 128;
+        const int px = half ? halfPx : fullPx;
+        int asc = 0, desc = 0;
+        FaceMetrics(px, &asc, &desc);
+        const stGlyphImage& glyph = Glyph(code, px, half);
+        const int advance = half ? font.halfAdvance : font.fullAdvance;
+        const int left = col * font.cellWidth + (font.cellWidth - font.fullAdvance) / 2;
+        const int top = row * font.cellHeight + (font.cellHeight - line) / 2;
+        // Centred in the advance, its baseline where the face's ascender puts it in the line.
+        const int penX = left + (advance - glyph.advance) / 2;
+        const int baseline = top + (line - (asc + desc)) / 2 + asc;
+        for (int gy = 0; gy < glyph.h; ++gy)
+            for (int gx = 0; gx < glyph.w; ++gx) {
+                const int x = penX + glyph.left + gx, y = baseline - glyph.top + gy;
+                if (x < left || x >= left + advance || y < top || y >= top + line || x >= w || y >= h) continue;
+                alpha[static_cast<size_t>(y) * w + x] = glyph.alpha[static_cast<size_t>(gy) * glyph.w + gx];
+            }
+    }
     return Picture(id, [&](int, int, int x, int y) {
-        const int col = x / font.cellWidth, row = y / font.cellHeight;
-        if (col >= font.columns || row >= font.rows) return stRGBA{0, 0, 0, 0};
-        const int g = first + row * font.columns + col;
-        const int cx = x % font.cellWidth, cy = y % font.cellHeight;
-        if (g < count && (codes[g] == WHSPC || codes[g] == WSPC)) return stRGBA{0, 0, 0, 0};
-        if (g < font.glyphCount && g < count && HasAsciiGlyph(codes[g])) {
-            // Half-width characters advance by halfAdvance, the others by fullAdvance;
-            // the advance starts (cellWidth - fullAdvance) / 2 into the cell.
-            const int advance = codes[g] < 128 ? font.halfAdvance : font.fullAdvance;
-            const int sx = std::max(1, (advance - 1) / GLYPH_W), sy = std::max(1, (line - 2) / GLYPH_H);
-            const int left = (font.cellWidth - font.fullAdvance) / 2 + (advance - GLYPH_W * sx) / 2;
-            const int top = (font.cellHeight - GLYPH_H * sy) / 2;
-            const int gx = cx - left, gy = cy - top;
-            const bool on = gx >= 0 && gy >= 0 && AsciiGlyphPixel(codes[g], gx / sx, gy / sy);
-            return on ? fill : stRGBA{0, 0, 0, 0};
-        }
-        const bool inside = cx >= 2 && cy >= 2 && cx < font.cellWidth - 2 && cy < font.cellHeight - 2;
-        return inside ? fill : stRGBA{0, 0, 0, 0};
+        const uint8_t a = alpha[static_cast<size_t>(y) * w + x];
+        return stRGBA{fill.r, fill.g, fill.b, a};
     });
 }
 
-// The plain picture: its colour under the id bar code, with `text` (if any)
-// across the part below the bars.
+// The plain picture: a panel in its colour, with `text` (if any) across it.
 std::string TextPicture(int id, const std::string& text, stRGBA ink) {
     const stRGBA fill = SpriteColor(id);
-    const int w = static_cast<int>(ImageFileList[id].size[0]), h = static_cast<int>(ImageFileList[id].size[1]);
-    const int top = w >= 12 && h > 16 ? 8 : 0;
-    const clBitmapTextLayout layout(text, w, h - top);
+    int w = 0, h = 0;
+    PictureTextureSize(id, &w, &h);
+    const bool alpha = ImageFileList[id].alpha;
+    const float side = static_cast<float>(std::min(w, h));
+    float radius = std::max(1.0f, side / 8), rim = std::max(1.0f, std::round(side / 24));
+    // A background over the whole screen has no rim or corners.
+    const auto scale = Scales().find(id);
+    const float sx = scale != Scales().end() ? scale->second.first : 1, sy = scale != Scales().end() ? scale->second.second : 1;
+    if (ImageFileList[id].size[0] * sx >= 1200 && ImageFileList[id].size[1] * sy >= 680) radius = 0, rim = 0;
+    const clTextLayout layout(text, w, h, 0, static_cast<int>(rim) + std::max(1, static_cast<int>(side) / 16));
     return Picture(id, [&](int, int, int x, int y) {
-        stRGBA bar;
-        if (BarPixel(id, w, x, y, &bar)) return bar;
-        return !text.empty() && layout.ink(x, y - top) ? ink : fill;
+        const stRGBA panel = rim > 0 ? PanelPixel(x, y, w, h, fill, alpha, radius, rim) : fill;
+        const uint8_t a = text.empty() ? 0 : layout.coverage(x, y);
+        return a ? Over(panel, stRGBA{ink.r, ink.g, ink.b, panel.a}, a / 255.0f) : panel;
     });
 }
 
@@ -180,8 +207,40 @@ bool WriteSpritePictureText(const std::string& root, int id, const std::string& 
     return WriteDataFile(root, rel, TextPicture(id, text, ink ? *ink : TextInk(SpriteColor(id))), error);
 }
 
-bool WriteSpritePictureStem(const std::string& root, int id, std::string& error) {
-    return WriteSpritePictureText(root, id, PictureStem(id), error);
+void NotePictureScale(int id, float sx, float sy) {
+    sx = std::fabs(sx), sy = std::fabs(sy);
+    if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return;
+    if (id < 0) {
+        // A damaged animation's id may be any int, INT_MIN too.
+        if (id < -IMAGE_UV_COUNT) return;
+        const int row = -id;
+        if (row >= IMAGE_UV_COUNT) return;
+        // A rectangle's atlas is written at the largest scale any of its rectangles is drawn at.
+        id = ImageUVList[row].imageId;
+    }
+    if (id <= 0 || id >= IMAGE_FILE_COUNT) return;
+    std::pair<float, float>& s = Scales()[id];
+    s.first = std::max(s.first, sx);
+    s.second = std::max(s.second, sy);
+}
+
+void PictureTextureSize(int id, int* w, int* h) {
+    const int rw = static_cast<int>(ImageFileList[id].size[0]), rh = static_cast<int>(ImageFileList[id].size[1]);
+    float sx = 1, sy = 1;
+    const auto it = Scales().find(id);
+    // Font pages keep the cell grid the font table gives in pixels.
+    if (it != Scales().end() && !FontOfPage(id)) sx = std::max(1.0f, it->second.first), sy = std::max(1.0f, it->second.second);
+    // Enlarged within kMaxSide a side (a picture larger than that keeps its own size).
+    float tw = rw * sx, th = rh * sy;
+    const float over = std::max(tw, th) / std::max<float>(kMaxSide, std::max(rw, rh));
+    if (over > 1) tw /= over, th /= over;
+    // Whole blocks of four for the compressed formats, never below the row's size.
+    const auto side = [](float v, int row) {
+        const int n = std::max(row, static_cast<int>(std::lround(v)));
+        return n > 4 && n % 4 ? n + 4 - n % 4 : n;
+    };
+    *w = std::max(1, std::min(std::max(kMaxSide, rw), side(tw, rw)));
+    *h = std::max(1, std::min(std::max(kMaxSide, rh), side(th, rh)));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "mkdata/BreakObjectModels.h"
 #include "mkdata/Mkdata.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -24,7 +25,13 @@ int main(int argc, char** argv) {
     }
     std::string error;
     if (argc == 2) {
-        if (!nsMkdata::WriteAll(argv[1], error)) {
+        // One line a stage, so a long generation shows where it is.
+        const auto done = [](const std::string& stage, int writers, double seconds) {
+            std::printf("mkdata: %-8s %2d writer%s %5.2f s\n", stage.c_str(), writers, writers == 1 ? " " : "s",
+                        seconds);
+            std::fflush(stdout);
+        };
+        if (!nsMkdata::WriteAll(argv[1], error, done)) {
             std::cerr << "mkdata: " << error << "\n";
             return 1;
         }

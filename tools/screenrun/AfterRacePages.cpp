@@ -53,7 +53,9 @@ class clAfterRacePage : public clScreenPage {
 public:
     ~clAfterRacePage() override {
         if (Live()) m_fiber->Kill();
-        if (m_ownsMenuInput) delete clMenuInput::getInstance();
+        // The menu input stays to the process end: a screen's own sub-screen
+        // (the PIN information after the nitro screen) may still read it
+        // when the page goes.
         for (int id : kReported) {
             const int n = nsAudio::nsSNDCallLog::Count("SNDOneshotPlay(" + std::to_string(id) + ")");
             if (n > 0) std::cout << "oneshot " << id << " " << n << "\n";
@@ -104,10 +106,7 @@ protected:
         nsAudio::nsSNDCallLog::SetRecording(true);
         if (clInputDevice* input = clInputDevice::getInstance()) input->addDevice(clInputDevice::DEVICE_PINKEY);
         // The game's main flow creates the menu input before any screen.
-        if (!clMenuInput::getInstance()) {
-            clMenuInput::create();
-            m_ownsMenuInput = true;
-        }
+        if (!clMenuInput::getInstance()) clMenuInput::create();
         m_fiber = fiber;
         if (m_fiber) m_control = m_fiber->getFiberControl();
     }
@@ -128,7 +127,6 @@ private:
     uint32_t m_pinKeys = 0;
     bool m_endReported = false;
     int m_inputFrom = -1;
-    bool m_ownsMenuInput = false;
 };
 
 class clStarRewardPage : public clAfterRacePage {
@@ -154,13 +152,14 @@ private:
 
 class clDressUpPage : public clAfterRacePage {
 public:
-    explicit clDressUpPage(const stOptions&) {
+    explicit clDressUpPage(const stOptions& o) {
         if (clGame* game = OwnEntryGame()) {
             stGamePlayer& p = game->m_player[game->m_pcbId];
             clGame::SetStGamePlayerCarId(&p, enGameCarId(2));
             clGame::SetStGamePlayerColor(&p, 3);
             game->m_carProgress = 1;
         }
+        nsScreenRun::Preload(o);
         Start(CreateDressUpParts());
     }
 
@@ -175,8 +174,9 @@ private:
 
 class clNitroInfoPage : public clAfterRacePage {
 public:
-    explicit clNitroInfoPage(const stOptions&) {
+    explicit clNitroInfoPage(const stOptions& o) {
         if (clGame* game = OwnEntryGame()) game->m_pinPlayer = false;
+        nsScreenRun::Preload(o);
         Start(CreateNitroInfoToPinRegister());
     }
 

@@ -14,7 +14,7 @@ using nsScreenRun::stOptions;
 
 class clAttractDemoPage : public clScreenPage {
 public:
-    explicit clAttractDemoPage(const stOptions&) {
+    explicit clAttractDemoPage(const stOptions& o) : m_options(o) {
         if (clGame* g = clGame::getInstance())
             if (g->m_pcbId < 0 || g->m_pcbId >= clGame::kPlayerNum) g->m_pcbId = 0;
     }
@@ -23,11 +23,13 @@ public:
     void Draw() override {
         if (m_started) return;
         m_started = true;
+        nsScreenRun::Preload(m_options);
         clApplication* app = clApplication::getInstance();
         if (clFiber* f = app ? app->CreateFiber<clSeqAttractDemoThread>("") : nullptr) app->RegisterDrawFiber(f);
     }
 
 private:
+    stOptions m_options;
     bool m_started = false;
 };
 

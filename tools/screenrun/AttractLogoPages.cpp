@@ -17,7 +17,7 @@ using nsScreenRun::stOptions;
 
 class clAttractLogosPage : public clScreenPage {
 public:
-    explicit clAttractLogosPage(const stOptions&) {
+    explicit clAttractLogosPage(const stOptions& o) : m_options(o) {
         if (clGame* g = clGame::getInstance()) {
             g->m_logoFlag = true;
             if (g->m_pcbId < 0 || g->m_pcbId >= clGame::kPlayerNum) g->m_pcbId = 0;
@@ -28,12 +28,14 @@ public:
     void Draw() override {
         if (m_frame == m_started) return;
         m_started = m_frame;
+        if (m_frame == 0) nsScreenRun::Preload(m_options);
         if (m_frame == 0) Start<clSeqAttractLogoThread>();
         if (m_frame == 490) Start<clSeqAttractDreloLogoThread>();
         if (m_frame == 740) Start<clSeqAttractCarMakerLogoThread>();
     }
 
 private:
+    stOptions m_options;
     int m_frame = -1;
     int m_started = -1;
 

@@ -1,9 +1,11 @@
 // The entry list before a race: the own player at entry 0 and seven ghosts,
-// each in another car and colour, with the real screen running next to the
-// page. It plays in, holds, plays out and closes the shutter.
+// each in another car and colour and each a default player with its default
+// photo, as the rule pages leave them, with the real screen running next to
+// the page. It plays in, holds, plays out and closes the shutter.
 #include <memory>
 
 #include "game/Game.h"
+#include "game/ghost/Ghost.h"
 #include "screenrun/ScreenPage.h"
 #include "seq/entrylist/SeqWaitRivalCarAndEntryList.h"
 #include "system/Application.h"
@@ -27,6 +29,18 @@ public:
                 p.m_stars = e == 0 && o.stars >= 0 ? o.stars : 40 * e;
             }
         }
+        if (clGhost* ghost = clGhost::getInstance()) {
+            for (int k = 0; k < clGhost::EXTRACT_NUM; ++k) {
+                stGhostExtract slot;
+                slot.m_pcb = 0;
+                slot.m_db = GHOST_DB_DEFAULT;
+                slot.m_car = k + 2;
+                ghost->SetExtract(k, &slot);
+                ghost->SetExtractDefaultFace(k);
+            }
+            ghost->ExtractFaceLoad();
+        }
+        nsScreenRun::Preload(o);
         clApplication* app = clApplication::getInstance();
         if (clFiber* f = app ? app->CreateFiber<clSeqWaitRivalCarAndEntryListThread>() : nullptr)
             app->RegisterDrawFiber(f);

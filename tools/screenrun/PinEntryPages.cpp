@@ -42,6 +42,7 @@ public:
         if (clInputDevice* input = clInputDevice::getInstance()) input->addDevice(clInputDevice::DEVICE_PINKEY);
         // Built here, on the main thread that holds the GL context, as the
         // select menu and the nitro information screen build them.
+        nsScreenRun::Preload(o);
         if (m_screen == SCREEN_ENTRY) m_fiber = CreateSeqPinInput();
         if (m_screen == SCREEN_REGISTER) m_fiber = CreateSeqPinRegister();
         if (m_screen == SCREEN_QUESTION) m_fiber = CreateSeqPinInformation();

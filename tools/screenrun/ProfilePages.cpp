@@ -12,7 +12,7 @@
 #include "game/Game.h"
 #include "game/ghost/GhostManager.h"
 #include "race_draw/CarDisp2.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
 #include "seq/entry/DressUpCarDisp.h"
 #include "seq/entry/SeqCheckProfile.h"
 #include "system/Fiber.h"

@@ -22,7 +22,14 @@ struct stOptions {
     int course = 1;   // hud: 1..4
     int level = 3;    // hud: the default players' level
     bool km = false;  // hud: kilometres
+    std::string preload;  // preload lists, comma-separated (see Preload)
 };
+
+// With --preload, enters the named lists under their own key, loads them
+// whole before the page's screen is made, and counts from then on the files
+// the page reads from disk (printed at the end). A page calls it once the
+// game state its screen reads is set, right before it makes the screen.
+void Preload(const stOptions& o);
 
 class clScreenPage {
 public:

@@ -39,6 +39,7 @@ public:
             g->m_pinPlayer = o.pin >= 0;
         }
         nsSeqSelect::SetInputSource([] { return g_frame; });
+        nsScreenRun::Preload(o);
         clApplication* app = clApplication::getInstance();
         if (clFiber* f = app ? app->CreateFiber<T>() : nullptr) app->RegisterDrawFiber(f);
     }

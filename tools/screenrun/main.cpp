@@ -1,9 +1,11 @@
 // screenrun PAGE [--frames N] [--shot F:FILE]... [--keys SCRIPT] [--cost C]
 //                [--coins N] [--free] [--stars S] [--pin P] [--course C] [--level L] [--km]
+//                [--preload LIST[,LIST...]]
 // Runs racegame's set-up stage, one sequence that owns the page's widgets and
 // drives them, and racegame's tear-down, in the current directory (a
 // generated data tree). A shot is the picture of frame F as a binary PPM.
 #include <GL/gl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "common/FileCacheManager.h"
 #include "common/ImageTable.h"
+#include "common/SeqCache.h"
 #include "common/ScreenSize.h"
 #include "common/SpriteManager.h"
 #include "game/Game.h"
@@ -26,7 +30,9 @@
 #include "race_draw/BOManager.h"
 #include "race_draw/CarFBOManagerHooks.h"
 #include "screenrun/ScreenPage.h"
+#include "race_draw/CarData.h"
 #include "seq/AtractGame.h"
+#include "seq/entry/DressupParts.h"
 #include "seq/util/menu/common/MenuObjectHooks.h"
 #include "system/Application.h"
 #include "system/Coin.h"
@@ -48,9 +54,78 @@ std::map<std::string, tdPageFlow>& PageFlows() {
     return flows;
 }
 
+bool s_preloaded = false;
+namespace {
+constexpr int kPreloadKey = 11;  // a key the game flow does not use
+
+// One list by name; false for an unknown name.
+bool EnterList(const std::string& name) {
+    clGame* game = clGame::getInstance();
+    stGamePlayer* own = game ? &game->m_player[game->m_pcbId >= 0 && game->m_pcbId < 11 ? game->m_pcbId : 0] : nullptr;
+    const enGameCarId car = own ? clGame::GetStGamePlayerCarId(own) : enGameCarId(1);
+    if (name == "nitro") {
+        nsSeqCache::EntrySeqNitroGet(car, kPreloadKey);
+    } else if (name == "dressup") {
+        // As the race flows enter it: the screen's list and the step's files.
+        nsSeqCache::EntrySeqDressup(car, kPreloadKey);
+        std::vector<std::string> files;
+        if (GetDressupPreloadFiles(&files, game ? game->m_carProgress : 0))
+            for (const std::string& f : files) clFileCacheManager::getInstance()->entry(f.c_str(), kPreloadKey);
+    } else if (name == "car") {
+        // The player's car as the race flows enter it for the after-race screens.
+        if (own) {
+            clCarConstructParam p;
+            p.SetCarId(car);
+            p.SetParts(*clGame::GetStGamePlayerParts(own));
+            p.SetScreenEnv(true);
+            p.SetNitro(true);
+            nsSeqCache::EntryCarCache(p, true, kPreloadKey);
+        }
+    } else if (name == "attract") {
+        nsSeqCache::EntrySeqAttruntCache(kPreloadKey);
+    } else if (name == "carselect") {
+        nsSeqCache::EntrySeqCarSelectCache(kPreloadKey);
+    } else if (name == "pininput") {
+        nsSeqCache::EntrySeqPinInputCache(kPreloadKey);
+    } else if (name == "entrylist") {
+        nsSeqCache::EntrySeqEntryList2DCache(kPreloadKey);
+    } else if (name == "pixcamyn") {
+        nsSeqCache::EntrySeqPixcamYN(kPreloadKey);
+    } else if (name == "tips") {
+        nsSeqCache::EntrySeqTips(false, kPreloadKey);
+    } else {
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+void Preload(const stOptions& o) {
+    clFileCacheManager* cache = clFileCacheManager::getInstance();
+    if (o.preload.empty() || s_preloaded || !cache) return;
+    s_preloaded = true;
+    std::istringstream names(o.preload);
+    for (std::string name; std::getline(names, name, ',');)
+        if (!EnterList(name)) std::cerr << "screenrun: no preload list " << name << "\n";
+    cache->loadWait(kPreloadKey);
+    cache->startLoad(clFileCacheManager::SPLIT_NONE);
+    for (int i = 0; i < 20000 && cache->getLoadWaitCount() > 0; ++i) usleep(1000);
+    cache->convert(255, kPreloadKey);
+    std::cout << "screenrun: preloaded " << cache->getEntryCount() << " files\n";
+    cache->resetMissCount();
+}
+
 }  // namespace nsScreenRun
 
 namespace {
+
+// What the page read from disk after its preload: a count, then each path.
+void ReportMisses() {
+    const clFileCacheManager* cache = clFileCacheManager::getInstance();
+    if (!cache || !nsScreenRun::s_preloaded) return;
+    std::cout << "screenrun: preload misses " << cache->getMissCount() << "\n";
+    for (const std::string& p : cache->getMissedPaths()) std::cout << "screenrun: missed " << p << "\n";
+}
 
 using namespace nsScreenRun;
 
@@ -186,7 +261,7 @@ void WriteDueEntries() {
 
 int Usage(int code) {
     std::cerr << "usage: screenrun PAGE [--frames N] [--shot F:FILE] [--keys SCRIPT] [--cost C] [--coins N] "
-                 "[--free] [--stars S] [--pin P] [--course C] [--level L] [--km]\npages:";
+                 "[--free] [--stars S] [--pin P] [--course C] [--level L] [--km] [--preload LIST[,LIST]]\npages:";
     for (const auto& kv : Pages()) std::cerr << " " << kv.first;
     std::cerr << "\n";
     return code;
@@ -224,6 +299,8 @@ int main(int argc, char** argv) {
             o.course = std::atoi(v);
         } else if (a == "--level" && (v = next())) {
             o.level = std::atoi(v);
+        } else if (a == "--preload" && (v = next())) {
+            o.preload = v;
         } else if (a == "--km") {
             o.km = true;
         } else if (a[0] != '-' && o.page.empty()) {
@@ -277,6 +354,7 @@ int main(int argc, char** argv) {
         app->RegisterDrawFiber(page);
         std::cout << "screenrun: the flow ended with " << flow->second() << "\n";
     }
+    ReportMisses();
     // Screens a page started run fibers of their own: end and reap them in
     // frame passes, as the game flow's next sequence would.
     app->KillAll();

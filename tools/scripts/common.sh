@@ -5,6 +5,7 @@ RG_PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache
     libgtest-dev libgmock-dev libbenchmark-dev
     libboost-all-dev zlib1g-dev
+    libfreetype-dev fonts-dejavu-core fonts-vlgothic  # the sample pictures' text face
     libgl1-mesa-dev libglx-dev libx11-dev libxext-dev mesa-utils xvfb xdotool x11-xserver-utils
     libasound2-dev libasound2-plugins alsa-utils pulseaudio
     iproute2 net-tools arping iputils-ping faketime python3
@@ -37,6 +38,7 @@ rg_install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# Builds every target, or only the targets named as arguments.
 rg_configure_and_build() {
     # Paths below the checkout are hashed relative to it, so clones and
     # worktrees in other folders share one compiler cache.
@@ -46,7 +48,9 @@ rg_configure_and_build() {
     if [ ! -f "$RG_BUILD_DIR/CMakeCache.txt" ]; then
         cmake -S . -B "$RG_BUILD_DIR" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${RG_CMAKE_ARGS[@]}"
     fi
-    cmake --build "$RG_BUILD_DIR" -j "$(nproc)"
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
+    cmake --build "$RG_BUILD_DIR" -j "${RG_BUILD_JOBS:-$(nproc)}" "${targets[@]}"
 }
 
 # Selects the build folder and options of a sanitizer build: "address" is

@@ -17,8 +17,11 @@ _rg_sound_remap() {
     local work=$1 map=front-left,front-right,rear-left,rear-right,front-center,lfe
     RG_SOUND_MODULE=$(pactl load-module module-remap-sink sink_name=racegame channels=6 \
         "channel_map=$map" "master_channel_map=$map" remix=yes) || return 1
+    # An underrun must not stop the device (the plug-in asks the same of
+    # ALSA): the server's stream plays on when the game catches up, instead
+    # of being made anew and waiting for the server to ask for data.
     cat >"$work/asound-racegame.conf" <<CONF
-pcm.surround51 { type pulse device "racegame" }
+pcm.surround51 { type pulse device "racegame" handle_underrun false }
 ctl.default { type pulse sink "racegame" source "racegame.monitor" }
 CONF
     export ALSA_CONFIG_PATH="$work/asound-racegame.conf"

@@ -108,6 +108,10 @@ private:
         float dist = 0;
     } m_orbit;
     struct {
+        int n = 0, frames = 0, slot = 0;
+        float dist = 0, speed = 0;
+    } m_enginePass;
+    struct {
         int n = 0, frames = 0;
         float dist = 0, speed = 0;
         voUINT32 req = 0;
@@ -182,8 +186,16 @@ bool clDemo::Command(const tdWords& w, bool dry) {
         if (sub == "sweep") ok = args(6) && Num(w, 2, a) && Num(w, 3, b) && Num(w, 4, d) && Num(w, 5, e);
         if (sub == "accel") ok = args(4) && Num(w, 2, a) && (w[3] == "on" || w[3] == "off");
         if (sub == "release") ok = args(2);
+        if (sub == "passby") ok = args(6) && Num(w, 2, a) && Num(w, 3, b) && Num(w, 4, d) && Num(w, 5, e);
         if (!ok || dry) return ok;
         const int slot = int(a);
+        if (sub == "passby") {
+            m_enginePass.slot = slot;
+            m_enginePass.dist = float(b);
+            m_enginePass.speed = float(d);
+            m_enginePass.frames = Frames(int(e));
+            m_enginePass.n = 0;
+        }
         if (sub == "load") nsAudio::SNDEngineInitialize(slot, int(b), 0);
         if (sub == "play") nsAudio::SNDEnginePlay(slot);
         if (sub == "shiftup") nsAudio::SNDEngineShiftUp(slot);
@@ -335,6 +347,17 @@ void clDemo::Frame() {
         ++m_sweep.n;
         const int rpm = m_sweep.from + (m_sweep.to - m_sweep.from) * m_sweep.n / m_sweep.frames;
         nsAudio::SNDEngineSetRpm(m_sweep.slot, rpm);
+    }
+    if (m_enginePass.n < m_enginePass.frames) {
+        ++m_enginePass.n;
+        const float x =
+            m_enginePass.speed * (float(m_enginePass.n) / 60.0f - float(m_enginePass.frames) / 120.0f);
+        const bool gone = m_enginePass.n >= m_enginePass.frames;
+        nsAudio::SNDEngineSetPos(m_enginePass.slot, x, 0, -m_enginePass.dist);
+        // The library takes velocities in units per frame.
+        nsAudio::SNDEngineSetVel(m_enginePass.slot, gone ? 0.0f : m_enginePass.speed / 60.0f, 0, 0);
+        if (m_enginePass.n * 2 == m_enginePass.frames) Log("engine passby in front");
+        if (gone) Log("engine passby gone");
     }
     if (m_orbit.n < m_orbit.frames) {
         const float deg = 360.0f * float(m_orbit.n) / float(m_orbit.frames);

@@ -10,6 +10,8 @@
 //                                 (each pass of a piece's loop logs "music loop")
 //   engine load SLOT CAR | play SLOT | rpm SLOT RPM | sweep SLOT FROM TO MS
 //   engine shiftup SLOT | shiftdown SLOT | accel SLOT on|off | release
+//   engine passby SLOT DIST SPEED MS   the slot's engine passing in front, left
+//                                 to right, its velocity set every frame
 //   loop init | play TYPE | stop TYPE | volume TYPE V | release
 //   oneshot ID [VOL HZ]           a one-shot (3D ids at their position)
 //   oneshot3d ID AZ DIST          a 3D one-shot at that azimuth and distance

@@ -24,9 +24,9 @@ struct stLayout {
 int RowCapacity(int r) { return r % 2 == 0 ? 16 : 17; }
 
 stLayout Layout(int count) {
-    count = std::min(std::max(count, 0), 9999);
-    stLayout l{count / 1000, (count % 1000) / 100, count % 100, 0, 0};
-    for (int left = l.singles; left > 0; ++l.rows) left -= RowCapacity(l.rows);
+    stLayout l{0, 0, 0, 0, 0};
+    clDrawStar::MathNum(count, &l.thousands, &l.hundreds, &l.singles);
+    l.rows = clDrawStar::MathStarColumns(l.singles);
     int F = l.thousands > 0 ? 38 * l.rows + 27 : 38 * l.rows - 38;
     if (l.hundreds > 0) F += 45;
     if (l.singles == 0 && ((l.thousands > 0) != (l.hundreds > 0))) F = 0;
@@ -62,6 +62,19 @@ clDrawStar::~clDrawStar() {
     for (int id : kImages) nsRaceConsole::FreeImage(id);
     spriteManager.reset();
     m_p.reset();
+}
+
+void clDrawStar::MathNum(int count, int* thousands, int* hundreds, int* singles) {
+    count = std::min(std::max(count, 0), 9999);
+    *thousands = count / 1000;
+    *hundreds = (count % 1000) / 100;
+    *singles = count % 100;
+}
+
+int clDrawStar::MathStarColumns(int singles) {
+    int rows = 0;
+    for (int left = singles; left > 0; ++rows) left -= RowCapacity(rows);
+    return rows;
 }
 
 void clDrawStar::SetStart(bool on) {
@@ -111,12 +124,18 @@ void clDrawStar::MathPos() {
             p.targetX[j] = SCREEN_W / 2, p.targetY[j] = SCREEN_H / 2;
             p.targetIsLevelup[j] = true;
             if (p.levelupIndex < 0) p.levelupIndex = j;
+        } else if (count >= 1000) {
+            MathPos1000(count, &p.targetX[j], &p.targetY[j]);
         } else {
-            SinglePlace(count, count % 100 - 1, &p.targetX[j], &p.targetY[j]);
+            MathNormal(count, &p.targetX[j], &p.targetY[j]);
         }
         ++p.targetCount;
     }
 }
+
+void clDrawStar::MathNormal(int count, int* x, int* y) const { SinglePlace(count, count % 100 - 1, x, y); }
+// The thousand row stands above: SinglePlace's layout counts it in.
+void clDrawStar::MathPos1000(int count, int* x, int* y) const { SinglePlace(count, count % 100 - 1, x, y); }
 
 void clDrawStar::Move() {
     stPimpl& p = *m_p;
@@ -158,24 +177,41 @@ void clDrawStar::Update() {
     m_p->starCount = std::min(std::max(m_p->starCount, 0), 9999);
 }
 
-void clDrawStar::DrawLayout(clSpriteManager* m, float alpha, int layer) {
+void clDrawStar::DrawStar(clSpriteManager* m, int image, int n, int spacing, int y, int layer, float alpha) {
+    const int cx = SCREEN_W / 2, half = spacing / 2;
+    for (int i = 0; i < n; ++i)
+        Entry(m, image, float(cx + half - half * n + spacing * i), float(y), 1, 1, i % 2 ? alpha * 0.99f : alpha,
+              layer);
+}
+
+void clDrawStar::DrawStarBattle(int image, int n, int spacing, int y, int layer) {
+    DrawStar(spriteManager.get(), image, n, spacing, y, layer, 0.5f);
+}
+
+void clDrawStar::DrawLayout(bool battle) {
     const stPimpl& p = *m_p;
+    clSpriteManager* m = battle ? spriteManager.get() : clSpriteManager::getDefault();
+    const float alpha = battle ? 0.5f : 1.0f;
+    auto row = [&](int image, int n, int spacing, int y) {
+        if (battle)
+            DrawStarBattle(image, n, spacing, y, 1);
+        else
+            DrawStar(m, image, n, spacing, y, 1);
+    };
     const int count = p.getStar > 0 ? p.starCount - p.getStar : p.starCount;
     const stLayout l = Layout(count);
     int y = l.top;
-    const int cx = SCREEN_W / 2;
-    auto a = [alpha](int i) { return i % 2 ? alpha * 0.99f : alpha; };
     if (l.thousands > 0) {
-        for (int i = 0; i < l.thousands; ++i) Entry(m, 663, float(cx + 75 - 75 * l.thousands + 150 * i), float(y), 1, 1, a(i), layer);
+        row(663, l.thousands, 150, y);
         y += 130;
     }
     if (l.hundreds > 0) {
-        for (int i = 0; i < l.hundreds; ++i) Entry(m, 551, float(cx + 78 - 78 * l.hundreds + 156 * i), float(y), 1, 1, a(i), layer);
+        row(551, l.hundreds, 156, y);
         y += 90;
     }
     for (int r = 0, left = l.singles; left > 0; ++r) {
         const int n = std::min(left, RowCapacity(r));
-        for (int i = 0; i < n; ++i) Entry(m, 400, float(cx + 38 - 38 * n + 76 * i), float(y + 76 * r), 1, 1, a(i), layer);
+        row(400, n, 76, y + 76 * r);
         left -= n;
     }
     if (p.getStar >= 1)
@@ -185,11 +221,11 @@ void clDrawStar::DrawLayout(clSpriteManager* m, float alpha, int layer) {
         }
 }
 
-void clDrawStar::Draw() { DrawLayout(clSpriteManager::getDefault(), 1.0f, 1); }
+void clDrawStar::Draw() { DrawLayout(false); }
 
 void clDrawStar::DrawBattleEntry() {
     spriteManager->begin();
-    DrawLayout(spriteManager.get(), 0.5f, 1);
+    DrawLayout(true);
     spriteManager->end();
 }
 

@@ -50,11 +50,24 @@ public:
     void DrawSpriteManager();
 
     const stPimpl& State() const { return *m_p; }
+    const clSpriteManager* OwnManager() const { return spriteManager.get(); }
+
+    // A count (0..9999) as its thousands, hundreds and the single stars left.
+    static void MathNum(int count, int* thousands, int* hundreds, int* singles);
+    // The rows the single stars take, 16 and 17 to a row in turn.
+    static int MathStarColumns(int singles);
 
 private:
     void MathPos();
+    // The place of the next single star at a count below 1000, and from 1000 on.
+    void MathNormal(int count, int* x, int* y) const;
+    void MathPos1000(int count, int* x, int* y) const;
     void Move();
-    void DrawLayout(clSpriteManager* manager, float alpha, int layer);
+    void DrawLayout(bool battle);
+    // One centred row of n stars `spacing` pixels apart, alternate ones a
+    // little fainter; the battle-entry form into the own manager at half alpha.
+    void DrawStar(clSpriteManager* manager, int image, int n, int spacing, int y, int layer, float alpha = 1.0f);
+    void DrawStarBattle(int image, int n, int spacing, int y, int layer);
     // The centre of single star `index` (0..99) in the layout of `count`.
     void SinglePlace(int count, int index, int* x, int* y) const;
 

@@ -68,6 +68,19 @@ int clNewDrawStar::checkPattern(unsigned v) {
 }
 
 clNewDrawStar::clNewDrawStar() : spriteManager(new clSpriteManager(kSpriteEntries)), m_p(new stPimpl) {
+    loadResource();
+}
+
+clNewDrawStar::~clNewDrawStar() {
+    unloadResource();
+    spriteManager.reset();
+    m_p.reset();
+}
+
+int clNewDrawStar::init() { return 1; }
+void clNewDrawStar::cleanup() {}
+
+void clNewDrawStar::loadResource() {
     if (loadCount == 0 || loadCount == 1) {
         for (int id : kImages) nsRaceConsole::LoadImage(id);
         loadCount += 2;
@@ -75,12 +88,25 @@ clNewDrawStar::clNewDrawStar() : spriteManager(new clSpriteManager(kSpriteEntrie
     resourcesLoaded = true;
 }
 
-clNewDrawStar::~clNewDrawStar() {
+void clNewDrawStar::unloadResource() {
     for (int id : kImages) nsRaceConsole::FreeImage(id);
     loadCount = 0;
     resourcesLoaded = false;
-    spriteManager.reset();
-    m_p.reset();
+}
+
+bool clNewDrawStar::checkLevelupEffect(unsigned heldStars, unsigned gain) {
+    for (int i = 0; i < 99; ++i) {
+        const uint32_t e = 100u * uint32_t(i + 1);
+        if (e - heldStars <= 10 && gain >= e - heldStars) return true;
+    }
+    return false;
+}
+
+unsigned clNewDrawStar::calcStarNum(unsigned count) {
+    thousandCount = int32_t(count / 1000 % 10);
+    hundredCount = int32_t(count % 1000 / 100);
+    unitCount = int32_t(count % 100);
+    return count - count % 100;
 }
 
 void clNewDrawStar::setup(unsigned gain, unsigned heldStars) {
@@ -90,16 +116,10 @@ void clNewDrawStar::setup(unsigned gain, unsigned heldStars) {
     held = heldStars;
     remaining = gained;
     total = held + gained;
-    thousandCount = int32_t(held / 1000 % 10);
-    hundredCount = int32_t(held % 1000 / 100);
-    unitCount = int32_t(held % 100);
+    calcStarNum(held);
     unitsHeld = held % 100;
     pattern = checkPattern(held);
-    levelupExpected = false;
-    for (int i = 0; i < 99; ++i) {
-        const uint32_t e = 100u * uint32_t(i + 1);
-        if (e - held <= 10 && gained >= e - held) levelupExpected = true;
-    }
+    levelupExpected = checkLevelupEffect(held, gained);
     state = 1;
     startRequested = false;
     for (stStarSlot& s : unitSlots) s.glow = -1;
@@ -108,9 +128,14 @@ void clNewDrawStar::setup(unsigned gain, unsigned heldStars) {
     for (stStarMove& s : flyingStars) s.glow = -1;
 }
 
-void clNewDrawStar::aim(stStarMove& s, float tx, float ty) const {
+void clNewDrawStar::calcMove(stStarMove& s, float tx, float ty) const {
     s.dx = (tx - s.x) / float(frames());
     s.dy = (ty - s.y) / float(frames());
+}
+
+void clNewDrawStar::updateMove(stStarMove& s) const {
+    if (s.landed) return;
+    s.x += s.dx, s.y += s.dy;
 }
 
 void clNewDrawStar::layoutUnits() {
@@ -121,13 +146,16 @@ void clNewDrawStar::layoutUnits() {
     }
 }
 
-void clNewDrawStar::layoutRows() {
-    thousandBaseX = g_StarPosTable[pattern][0][0], thousandBaseY = g_StarPosTable[pattern][0][1];
+void clNewDrawStar::createStar100() {
     hundredBaseX = g_StarPosTable[pattern][1][0], hundredBaseY = g_StarPosTable[pattern][1][1];
-    for (int k = 0; k < 9; ++k) {
-        thousandSlots[k].x = int16_t(thousandBaseX + 146 * k), thousandSlots[k].y = int16_t(thousandBaseY);
+    for (int k = 0; k < 9; ++k)
         hundredSlots[k].x = int16_t(hundredBaseX + 146 * k), hundredSlots[k].y = int16_t(hundredBaseY);
-    }
+}
+
+void clNewDrawStar::createStar1000() {
+    thousandBaseX = g_StarPosTable[pattern][0][0], thousandBaseY = g_StarPosTable[pattern][0][1];
+    for (int k = 0; k < 9; ++k)
+        thousandSlots[k].x = int16_t(thousandBaseX + 146 * k), thousandSlots[k].y = int16_t(thousandBaseY);
 }
 
 void clNewDrawStar::resetEffects() {
@@ -138,31 +166,30 @@ void clNewDrawStar::resetEffects() {
 }
 
 void clNewDrawStar::countsFrom(unsigned count) {
-    thousandCount = int32_t(count / 1000 % 10);
-    hundredCount = int32_t(count % 1000 / 100);
-    unitCount = int32_t(count % 100);
+    calcStarNum(count);
     pattern = checkPattern(count);
 }
 
-void clNewDrawStar::createStar1(bool retarget) {
-    if (!retarget) {
-        layoutUnits();
-        for (stStarSlot& s : unitSlots) s.glow = -1;
-        const int k = int(std::min(remaining, 10u));
-        for (int m = 0; m < k; ++m) {
-            stStarMove& s = flyingStars[m];
-            StartPoint(k, m, &s.x, &s.y);
-            s.image = kFly1, s.glow = kFlyGlow1, s.scale = 1.0f;
-            s.scaleStep = 0.75f / float(frames());
-            s.frames = 0, s.soundPlayed = 0, s.landed = false;
-            s.target = held + unsigned(m) < 9999 ? int32_t(held % 100) + m : 99;
-            // Targets past the grid are never flown (a level-up re-targets
-            // them first); aim at the last place.
-            const stStarSlot& t = unitSlots[std::min(s.target, 99)];
-            aim(s, t.x, t.y);
-        }
-        return;
+void clNewDrawStar::createStar1() {
+    layoutUnits();
+    for (stStarSlot& s : unitSlots) s.glow = -1;
+    const int k = int(std::min(remaining, 10u));
+    for (int m = 0; m < k; ++m) {
+        stStarMove& s = flyingStars[m];
+        StartPoint(k, m, &s.x, &s.y);
+        s.image = kFly1, s.glow = kFlyGlow1, s.scale = 1.0f;
+        s.scaleStep = 0.75f / float(frames());
+        s.frames = 0, s.soundPlayed = 0, s.landed = false;
+        s.target = held + unsigned(m) < 9999 ? int32_t(held % 100) + m : 99;
+        // Targets past the grid are never flown (a level-up re-targets
+        // them first); aim at the last place.
+        const stStarSlot& t = unitSlots[std::min(s.target, 99)];
+        calcMove(s, t.x, t.y);
     }
+}
+
+// After a level-up the stars still in the air fly into the emptied grid.
+void clNewDrawStar::retargetStar1() {
     unitCount = 0;
     unitBaseX = g_StarPosTable[pattern][2][0], unitBaseY = g_StarPosTable[pattern][2][1];
     for (int i = 0; i < 20; ++i) unitSlots[i].x = int16_t(unitBaseX + 64 * i), unitSlots[i].y = int16_t(unitBaseY);
@@ -170,8 +197,57 @@ void clNewDrawStar::createStar1(bool retarget) {
     for (stStarMove& s : flyingStars) {
         if (s.landed) continue;
         s.target = next++;
-        aim(s, unitSlots[s.target].x, unitSlots[s.target].y);
+        calcMove(s, unitSlots[s.target].x, unitSlots[s.target].y);
     }
+}
+
+void clNewDrawStar::createLevelupEffectStar1() {
+    int inAir = 0;
+    for (const stStarMove& s : flyingStars) inAir += !s.landed;
+    const int G = 128 * std::min(inAir, 5);
+    arrivedCount = 0;
+    unitCount = 0;
+    retargetStar1();
+    int c = 0;
+    for (stStarMove& s : flyingStars) {
+        if (s.landed) continue;
+        s.x = float((SCREEN_W - G) / 2 + 64 + 128 * (c % 5));
+        s.y = c < 5 ? 462.0f : 590.0f;
+        s.scale = 0.4f;
+        calcMove(s, unitSlots[s.target].x, unitSlots[s.target].y);
+        ++c;
+    }
+}
+
+void clNewDrawStar::createLevelupEffectStar100() {
+    if (hundredCount == prevHundredCount || hundredCount == 0) return;
+    stStarMove& s = hundredEffect;
+    s.x = 680, s.y = 300, s.image = kFly100, s.glow = kFlyGlow100, s.scale = 1.0f;
+    s.scaleStep = 0.6f / float(frames()), s.frames = 0, s.soundPlayed = 0, s.landed = false;
+    s.target = hundredCount - 1;
+    calcMove(s, hundredSlots[s.target].x, hundredSlots[s.target].y);
+}
+
+void clNewDrawStar::createLevelupEffectStar1000() {
+    if (thousandCount == prevThousandCount || thousandCount == 0) return;
+    stStarMove& s = thousandEffect;
+    s.x = 684, s.y = 300, s.image = kFly1000, s.glow = kFlyGlow1000, s.scale = 1.0f;
+    s.scaleStep = 0.6f / float(frames()), s.frames = 0, s.soundPlayed = 0, s.landed = false;
+    s.target = thousandCount - 1;
+    calcMove(s, thousandSlots[s.target].x, thousandSlots[s.target].y);
+}
+
+void clNewDrawStar::setupLevelupEffect(unsigned count) {
+    countsFrom(count);
+    createStar1000();
+    createStar100();
+    resetEffects();
+    createLevelupEffectStar1000();
+    createLevelupEffectStar100();
+    createLevelupEffectStar1();
+    flags &= ~uint32_t(FLAG_UNIT_MOVE | FLAG_HUNDRED_MOVE);
+    if (hundredCount > 0) flags = (flags & ~uint32_t(FLAG_THOUSAND_MOVE | FLAG_UNIT_MOVE)) | FLAG_HUNDRED_MOVE;
+    if (thousandCount > 0) flags = (flags & ~uint32_t(FLAG_HUNDRED_MOVE | FLAG_UNIT_MOVE)) | FLAG_THOUSAND_MOVE;
 }
 
 bool clNewDrawStar::moveEffect(stStarMove& s, stStarSlot* slots, int landImage, int landGlow) {
@@ -181,7 +257,7 @@ bool clNewDrawStar::moveEffect(stStarMove& s, stStarSlot* slots, int landImage, 
         return false;  // the phase bits change in the next frame
     }
     if (!s.soundPlayed) nsRaceConsoleSound::OneshotPlay(kStarSound), s.soundPlayed = 1;
-    s.x += s.dx, s.y += s.dy;
+    updateMove(s);
     s.scale = std::max(0.4f, s.scale - s.scaleStep);
     if (++s.frames >= frames()) {
         s.x = slots[s.target].x, s.y = slots[s.target].y;
@@ -193,48 +269,58 @@ bool clNewDrawStar::moveEffect(stStarMove& s, stStarSlot* slots, int landImage, 
     return false;
 }
 
-void clNewDrawStar::stepCounting() {
+void clNewDrawStar::updateStar1000() {
+    if (moveEffect(thousandEffect, thousandSlots, kStar1000, kGlow1000)) {
+        flags &= ~uint32_t(FLAG_THOUSAND_MOVE);
+        flags |= hundredEffect.landed ? FLAG_UNIT_MOVE : FLAG_HUNDRED_MOVE;
+    }
+}
+
+void clNewDrawStar::updateStar100() {
+    if (moveEffect(hundredEffect, hundredSlots, kStar100, kGlow100)) {
+        flags &= ~uint32_t(FLAG_HUNDRED_MOVE);
+        flags |= FLAG_UNIT_MOVE;
+    }
+}
+
+void clNewDrawStar::updateStar1() {
+    for (stStarMove& s : flyingStars)
+        if (!s.landed) {
+            currentStar = &s;
+            break;
+        }
+    if (!currentStar) return;
+    stStarMove& s = *currentStar;
+    if (!s.soundPlayed) nsRaceConsoleSound::OneshotPlay(kStarSound), s.soundPlayed = 1;
+    updateMove(s);
+    s.scale = std::max(0.25f, s.scale - s.scaleStep);
+    if (++s.frames >= frames()) {
+        const int t = std::min(std::max(s.target, 0), 99);
+        s.x = unitSlots[t].x, s.y = unitSlots[t].y;
+        s.image = kStar1, s.glow = kGlow1;
+        nsRaceConsoleSound::OneshotPlay(kStarSound);
+        unitSlots[t].glow = kGlow1;
+        s.landed = true;
+        ++arrivedCount;
+    }
+    uint32_t landed = 0;
+    for (int i = 0; i < int(gained); ++i) landed += flyingStars[i].landed;
+    if (total <= 9999 && landed + unitsHeld >= 100) {
+        remaining -= std::min(remaining, landed);
+        levelupReached = true;
+        unitsHeld = 0;
+    }
+}
+
+void clNewDrawStar::updateStar() {
     levelupReached = false;
     currentStar = nullptr;
-    if (flags & FLAG_THOUSAND_MOVE) {
-        if (moveEffect(thousandEffect, thousandSlots, kStar1000, kGlow1000)) {
-            flags &= ~uint32_t(FLAG_THOUSAND_MOVE);
-            flags |= hundredEffect.landed ? FLAG_UNIT_MOVE : FLAG_HUNDRED_MOVE;
-        }
-    } else if (flags & FLAG_HUNDRED_MOVE) {
-        if (moveEffect(hundredEffect, hundredSlots, kStar100, kGlow100)) {
-            flags &= ~uint32_t(FLAG_HUNDRED_MOVE);
-            flags |= FLAG_UNIT_MOVE;
-        }
-    } else if (flags & FLAG_UNIT_MOVE) {
-        for (stStarMove& s : flyingStars)
-            if (!s.landed) {
-                currentStar = &s;
-                break;
-            }
-        if (currentStar) {
-            stStarMove& s = *currentStar;
-            if (!s.soundPlayed) nsRaceConsoleSound::OneshotPlay(kStarSound), s.soundPlayed = 1;
-            s.x += s.dx, s.y += s.dy;
-            s.scale = std::max(0.25f, s.scale - s.scaleStep);
-            if (++s.frames >= frames()) {
-                const int t = std::min(std::max(s.target, 0), 99);
-                s.x = unitSlots[t].x, s.y = unitSlots[t].y;
-                s.image = kStar1, s.glow = kGlow1;
-                nsRaceConsoleSound::OneshotPlay(kStarSound);
-                unitSlots[t].glow = kGlow1;
-                s.landed = true;
-                ++arrivedCount;
-            }
-            uint32_t landed = 0;
-            for (int i = 0; i < int(gained); ++i) landed += flyingStars[i].landed;
-            if (total <= 9999 && landed + unitsHeld >= 100) {
-                remaining -= std::min(remaining, landed);
-                levelupReached = true;
-                unitsHeld = 0;
-            }
-        }
-    }
+    if (flags & FLAG_THOUSAND_MOVE)
+        updateStar1000();
+    else if (flags & FLAG_HUNDRED_MOVE)
+        updateStar100();
+    else if (flags & FLAG_UNIT_MOVE)
+        updateStar1();
     if (!levelupReached) return;
     if (levelupExpected) {
         flags &= ~uint32_t(FLAG_COUNTING);
@@ -242,11 +328,18 @@ void clNewDrawStar::stepCounting() {
         return;
     }
     countsFrom(total);
-    createStar1(true);
-    layoutRows();
+    retargetStar1();
+    createStar1000();
+    createStar100();
     resetEffects();
     arrivedCount = 0;
     unitCount = 0;
+}
+
+bool clNewDrawStar::checkMoveFinish() const {
+    bool allLanded = thousandEffect.landed && hundredEffect.landed;
+    for (int i = 0; i < int(gained); ++i) allLanded = allLanded && flyingStars[i].landed;
+    return (flags & FLAG_COUNTING) && allLanded;
 }
 
 void clNewDrawStar::update() {
@@ -254,8 +347,9 @@ void clNewDrawStar::update() {
     case 1:
         state = 2;
         flags = FLAGS_START;
-        createStar1(false);
-        layoutRows();
+        createStar1();
+        createStar1000();
+        createStar100();
         resetEffects();
         prevHundredCount = hundredCount;
         prevThousandCount = thousandCount;
@@ -265,13 +359,10 @@ void clNewDrawStar::update() {
         nsRaceConsoleSound::OneshotPlay(kStarSound);
         state = 3;
         [[fallthrough]];  // the first counting step runs in the same frame
-    case 3: {
-        bool allLanded = thousandEffect.landed && hundredEffect.landed;
-        for (int i = 0; i < int(gained); ++i) allLanded = allLanded && flyingStars[i].landed;
-        if ((flags & FLAG_COUNTING) && allLanded) state = 4;
-        stepCounting();
+    case 3:
+        if (checkMoveFinish()) state = 4;
+        updateStar();
         break;
-    }
     case 4: state = 10; break;
     case 6:
         if (clFader* f = Fader()) f->setFade(1.0f, 0.0f, 0.3f, false);
@@ -280,41 +371,7 @@ void clNewDrawStar::update() {
     case 7: {
         const clFader* f = Fader();
         if (f && f->getFade() != 0.0f) break;  // covered when the level reaches 0
-        countsFrom(total);
-        layoutRows();
-        resetEffects();
-        if (thousandCount != prevThousandCount && thousandCount != 0) {
-            stStarMove& s = thousandEffect;
-            s.x = 684, s.y = 300, s.image = kFly1000, s.glow = kFlyGlow1000, s.scale = 1.0f;
-            s.scaleStep = 0.6f / float(frames()), s.frames = 0, s.soundPlayed = 0, s.landed = false;
-            s.target = thousandCount - 1;
-            aim(s, thousandSlots[s.target].x, thousandSlots[s.target].y);
-        }
-        if (hundredCount != prevHundredCount && hundredCount != 0) {
-            stStarMove& s = hundredEffect;
-            s.x = 680, s.y = 300, s.image = kFly100, s.glow = kFlyGlow100, s.scale = 1.0f;
-            s.scaleStep = 0.6f / float(frames()), s.frames = 0, s.soundPlayed = 0, s.landed = false;
-            s.target = hundredCount - 1;
-            aim(s, hundredSlots[s.target].x, hundredSlots[s.target].y);
-        }
-        int inAir = 0;
-        for (const stStarMove& s : flyingStars) inAir += !s.landed;
-        const int G = 128 * std::min(inAir, 5);
-        arrivedCount = 0;
-        unitCount = 0;
-        createStar1(true);
-        int c = 0;
-        for (stStarMove& s : flyingStars) {
-            if (s.landed) continue;
-            s.x = float((SCREEN_W - G) / 2 + 64 + 128 * (c % 5));
-            s.y = c < 5 ? 462.0f : 590.0f;
-            s.scale = 0.4f;
-            aim(s, unitSlots[s.target].x, unitSlots[s.target].y);
-            ++c;
-        }
-        flags &= ~uint32_t(FLAG_UNIT_MOVE | FLAG_HUNDRED_MOVE);
-        if (hundredCount > 0) flags = (flags & ~uint32_t(FLAG_THOUSAND_MOVE | FLAG_UNIT_MOVE)) | FLAG_HUNDRED_MOVE;
-        if (thousandCount > 0) flags = (flags & ~uint32_t(FLAG_HUNDRED_MOVE | FLAG_UNIT_MOVE)) | FLAG_THOUSAND_MOVE;
+        setupLevelupEffect(total);
         state = 8;
         break;
     }
@@ -346,35 +403,46 @@ void clNewDrawStar::entrySprite(int image, float x, float y, float scale, int bl
     m->entry(e);
 }
 
+void clNewDrawStar::drawRow(int count, const stStarMove& effect, const stStarSlot* slots, int image) {
+    for (int k = 0; k < std::min(std::max(count, 0), 9); ++k) {
+        if (k == effect.target && !effect.landed) {
+            entrySprite(effect.image, effect.x, effect.y, effect.scale, -1, 2);
+            if (effect.glow != -1) entrySprite(effect.glow, effect.x, effect.y, effect.scale, 1, 2);
+        } else {
+            entrySprite(image, slots[k].x, slots[k].y, 1.0f, -1, 1);
+            if (slots[k].glow != -1) entrySprite(slots[k].glow, slots[k].x, slots[k].y, 1.0f, 1, 1);
+        }
+    }
+}
+
+void clNewDrawStar::drawStar1000() {
+    if (flags & FLAG_THOUSAND_DRAW) drawRow(thousandCount, thousandEffect, thousandSlots, kStar1000);
+}
+
+void clNewDrawStar::drawStar100() {
+    if (flags & FLAG_HUNDRED_DRAW) drawRow(hundredCount, hundredEffect, hundredSlots, kStar100);
+}
+
+void clNewDrawStar::drawStar1() {
+    if (!(flags & FLAG_UNIT_DRAW)) return;
+    const int n = std::min(unitCount + int(arrivedCount), 100);
+    for (int i = 0; i < n; ++i) {
+        entrySprite(kStar1, unitSlots[i].x, unitSlots[i].y, 1.0f, -1, 1);
+        if (unitSlots[i].glow != -1) entrySprite(unitSlots[i].glow, unitSlots[i].x, unitSlots[i].y, 1.0f, 1, 1);
+    }
+    for (const stStarMove& s : flyingStars) {
+        if (s.landed) continue;
+        entrySprite(s.image, s.x, s.y, s.scale, -1, 2);
+        if (s.glow != -1) entrySprite(s.glow, s.x, s.y, s.scale, 1, 2);
+    }
+}
+
 void clNewDrawStar::draw() {
     const bool own = drawLayer != 3;
     if (own) spriteManager->begin();
-    auto row = [&](uint32_t bit, int count, const stStarMove& effect, const stStarSlot* slots, int image) {
-        if (!(flags & bit)) return;
-        for (int k = 0; k < std::min(std::max(count, 0), 9); ++k) {
-            if (k == effect.target && !effect.landed) {
-                entrySprite(effect.image, effect.x, effect.y, effect.scale, -1, 2);
-                if (effect.glow != -1) entrySprite(effect.glow, effect.x, effect.y, effect.scale, 1, 2);
-            } else {
-                entrySprite(image, slots[k].x, slots[k].y, 1.0f, -1, 1);
-                if (slots[k].glow != -1) entrySprite(slots[k].glow, slots[k].x, slots[k].y, 1.0f, 1, 1);
-            }
-        }
-    };
-    row(FLAG_THOUSAND_DRAW, thousandCount, thousandEffect, thousandSlots, kStar1000);
-    row(FLAG_HUNDRED_DRAW, hundredCount, hundredEffect, hundredSlots, kStar100);
-    if (flags & FLAG_UNIT_DRAW) {
-        const int n = std::min(unitCount + int(arrivedCount), 100);
-        for (int i = 0; i < n; ++i) {
-            entrySprite(kStar1, unitSlots[i].x, unitSlots[i].y, 1.0f, -1, 1);
-            if (unitSlots[i].glow != -1) entrySprite(unitSlots[i].glow, unitSlots[i].x, unitSlots[i].y, 1.0f, 1, 1);
-        }
-        for (const stStarMove& s : flyingStars) {
-            if (s.landed) continue;
-            entrySprite(s.image, s.x, s.y, s.scale, -1, 2);
-            if (s.glow != -1) entrySprite(s.glow, s.x, s.y, s.scale, 1, 2);
-        }
-    }
+    drawStar1000();
+    drawStar100();
+    drawStar1();
     if (own) spriteManager->end();
 }
 

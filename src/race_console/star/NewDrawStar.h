@@ -94,14 +94,37 @@ private:
     std::unique_ptr<stPimpl> m_p;
 
     int frames() const { return moveFrames < 1 ? 1 : moveFrames; }
-    void createStar1(bool retarget);
-    void layoutRows();
+    // The steps of update and draw, one each.
+    int init();
+    void cleanup();
+    void loadResource();
+    void unloadResource();
+    void updateStar();
+    bool checkMoveFinish() const;
+    static bool checkLevelupEffect(unsigned held, unsigned gained);
+    // Sets the three group counts of a count; returns it down to a whole hundred.
+    unsigned calcStarNum(unsigned count);
+    void calcMove(stStarMove& s, float tx, float ty) const;
+    void updateMove(stStarMove& s) const;
+    void setupLevelupEffect(unsigned total);
+    void createStar1();
+    void createLevelupEffectStar1();
+    void updateStar1();
+    void drawStar1();
+    void createStar100();
+    void createLevelupEffectStar100();
+    void updateStar100();
+    void drawStar100();
+    void createStar1000();
+    void createLevelupEffectStar1000();
+    void updateStar1000();
+    void drawStar1000();
+    void retargetStar1();
     void layoutUnits();
     void resetEffects();
     void countsFrom(unsigned count);
-    void aim(stStarMove& s, float tx, float ty) const;
     // One frame of a level-up star's flight; true when it has landed.
     bool moveEffect(stStarMove& s, stStarSlot* slots, int landImage, int landGlow);
-    void stepCounting();
+    void drawRow(int count, const stStarMove& effect, const stStarSlot* slots, int image);
     void entrySprite(int image, float x, float y, float scale, int blend, int layer);
 };

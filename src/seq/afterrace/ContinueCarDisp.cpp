@@ -170,14 +170,10 @@ cl2DMenuForCarDisp::cl2DMenuForCarDisp(const stContinueCarParam& param)
 
 cl2DMenuForCarDisp::~cl2DMenuForCarDisp() {
     if (ownsLightControl) delete clLightControl::getInstance();
-    if (ownsShadowManager) {
-        // The car's shadow goes with the manager that made it.
-        car->shadow = clShadowHandle();
-        delete clShadowManager::getInstance();
-    } else {
+    if (clShadowManager* shadows = clShadowManager::getInstance()) {
         // A manager kept by others must not go on drawing the gone car's shadow.
-        car->shadow.SetDrawFlag(false);
-        car->shadow.SetPolygonDraw(false);
+        shadows->ReleaseShadow(&car->shadow);
+        if (ownsShadowManager) delete shadows;
     }
     glClearColor(0, 0, 0, 1);
     if (smokeModel && smokeMotion) smokeModel->destroyMotion(smokeMotion);

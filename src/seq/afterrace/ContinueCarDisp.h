@@ -13,7 +13,7 @@
 #include "common/Matrix.h"
 #include "common/Vector.h"
 #include "race_draw/CourseLight.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
 #include "seq/ViewerCamera.h"
 #include "seq/util/menu/common/MenuModelScene.h"
 

@@ -7,7 +7,7 @@
 #include "common/CSVObjectManager.h"
 #include "common/Matrix.h"
 #include "race_draw/CarDisp2.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
 #include "system/LightControl.h"
 
 namespace nsDressUpParts {
@@ -72,7 +72,7 @@ void ReadCarSettings(const char* cameraFile, enGetPartsType type, stDressUpCarPa
         float* cells[8] = {&p->turnSpeed, &unusedInt,    &p->unused1,     &p->spinSpeed,
                            &p->spinAccel, &p->spinLimit, &p->launchSpeed, &p->launchAccel};
         for (int i = 0; i < 8; ++i) ReadCell(s, s.line, i, cells[i]);
-        p->unused2 = int(unusedInt);
+        p->unused2 = clCSVObject::cellFloatToInt(unusedInt);
     }
 }
 

@@ -356,7 +356,7 @@ void clSeqContinueThread::Run(void*) {
         FrameSteps(30);
     }
     SetFade(1, 0, p.fadeOutTime, false);
-    nsAudio::SNDStreamFadeOut(int(p.musicFadeOutTime));
+    nsAudio::SNDStreamFadeOut(clCSVObject::cellFloatToInt(p.musicFadeOutTime));
     if (monitor) {
         guard.SetEnd();
         monitor->SceneEndLerp();

@@ -104,8 +104,9 @@ bool clSeqContinueThread::SaveCameraData(const std::string& name) {
 }
 
 bool clSeqContinueThread::SaveTrailData(const std::string& name) {
-    const clGame* game = clGame::getInstance();
+    clGame* game = clGame::getInstance();
     if (!game || game->m_runPath[0] == '\0' || name.empty()) return false;
+    game->WaitRunSaved();
     std::ifstream in(game->m_runPath, std::ios::binary);
     if (!in) return false;
     in.seekg(0, std::ios::end);

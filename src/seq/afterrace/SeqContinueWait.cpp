@@ -32,7 +32,9 @@ clSeqContinueWaitThread::stGroup clSeqContinueWaitThread::CountGroup(int mask) {
     if (!net) return g;
     const int self = game ? game->m_pcbId : -1;
     for (int i = 0; i < 4; ++i) {
-        if (!(mask & (1 << i)) || !net->CheckFound(i)) continue;
+        // Found and still heard: a partner cut off the link keeps its
+        // sessions (and so its found check) long after it went silent.
+        if (!(mask & (1 << i)) || !net->CheckFound(i) || !net->isFound(i)) continue;
         ++g.members;
         if (i == self || net->isBattleEntry(i) || net->getBattlePcbBitOld(i) == 0) ++g.back;
         const int state = net->getJoinState(i);

@@ -197,7 +197,7 @@ void clSeqUsePixcamLicense::Run(void*) {
     if (yes)
         if (clTestMode* store = clTestMode::getInstance()) {
             const bool pin = game && game->CheckPinPlayerData();
-            ++store->m_bookKeeping4[pin ? clTestMode::BK4_PIN_USE_PICTURE : clTestMode::BK4_PIN_NONUSE_PICTURE];
+            clTestMode::AddCount(store->m_bookKeeping4[pin ? clTestMode::BK4_PIN_USE_PICTURE : clTestMode::BK4_PIN_NONUSE_PICTURE]);
         }
     p.anime.setAnime(kAnime, kModeOnce, kDecided[p.cursor][0], kDecided[p.cursor][1], 1);
     p.countdown->Decide();

@@ -1,5 +1,6 @@
 #include "seq/attract/AttractDemoData.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +84,20 @@ bool ReadCarFrame(std::FILE* f, stRunData& run) {
 
 std::string CoursePath(const char* course, const char* file) {
     return std::string(kSlowRun) + course + "/" + file;
+}
+
+// Frames of `recordBytes` a file holds, a cut-short last one counted; 0 when
+// it does not open.
+long FramesHeld(std::FILE* f, long recordBytes) {
+    const long at = std::ftell(f);
+    const long size = FileSize(f);
+    std::fseek(f, at < 0 ? 0 : at, SEEK_SET);
+    return size <= 0 ? 0 : (size + recordBytes - 1) / recordBytes;
+}
+
+long FramesHeld(const std::string& path, long recordBytes) {
+    tdFile f = Open(path);
+    return f ? FramesHeld(f.get(), recordBytes) : 0;
 }
 
 int CellInt(const clCSVObject& csv, int x, int y) {
@@ -173,7 +188,7 @@ clAttractDemoData::clAttractDemoData(std::string root) : m_root(std::move(root))
 bool clAttractDemoData::LoadAll(const char* course) {
     ReadCueList();
     if (!LoadFrameParam(course)) return false;
-    const int n = endFrame - frame;
+    const int n = static_cast<int>(std::min<long>(endFrame - frame, RecordedFrames(course)));
     RunLoad(course, n);
     RunLoadRival(course, n);
     s2DInfoPlayLoad(course, n);
@@ -203,13 +218,27 @@ bool clAttractDemoData::LoadFrameParam(const char* course) {
     return true;
 }
 
+long clAttractDemoData::RecordedFrames(const char* course) const {
+    // A damaged window never reads past the longest recording: the others are
+    // padded to it, so record i stays one moment in every list.
+    long held = std::max(FramesHeld(Path(CoursePath(course, "player.bin")), kCarRecordBytes),
+                         FramesHeld(Path(CoursePath(course, "2dinfo_play.bin")), kHudRecordBytes));
+    held = std::max(held, FramesHeld(Path(CoursePath(course, "camera.bin")), kCameraRecordBytes));
+    char name[32];
+    for (int r = 0; r < kRivalSlots; ++r) {
+        std::snprintf(name, sizeof name, "atract_rival%d.bin", r);
+        held = std::max(held, FramesHeld(Path(CoursePath(course, name)), kCarRecordBytes));
+    }
+    return held;
+}
+
 void clAttractDemoData::RunLoad(const char* course, int n) {
-    playerRun.disp.reserve(static_cast<std::size_t>(n));
-    playerRun.effect.reserve(static_cast<std::size_t>(n));
-    playerRun.hit.reserve(static_cast<std::size_t>(n));
     tdFile f = Open(Path(CoursePath(course, "player.bin")));
     if (!f) return;
     runFileOpen = true;
+    playerRun.disp.reserve(static_cast<std::size_t>(n));
+    playerRun.effect.reserve(static_cast<std::size_t>(n));
+    playerRun.hit.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) ReadCarFrame(f.get(), playerRun);
 }
 
@@ -220,10 +249,10 @@ void clAttractDemoData::RunLoadRival(const char* course, int n) {
         std::snprintf(name, sizeof name, "atract_rival%d.bin", r);
         tdFile f = Open(Path(CoursePath(course, name)));
         stRunData& run = rivalRuns[r];
+        if (!f) continue;
         run.disp.reserve(static_cast<std::size_t>(n));
         run.effect.reserve(static_cast<std::size_t>(n));
         run.hit.reserve(static_cast<std::size_t>(n));
-        if (!f) continue;
         rivalPresent[r] = true;
         ++found;
         for (int i = 0; i < n; ++i) ReadCarFrame(f.get(), run);
@@ -254,8 +283,10 @@ void clAttractDemoData::s2DInfoPlayLoad(const char* course, int n) {
 
 void clAttractDemoData::RunUseCameraLoad(const char* course, int n) {
     auto readCameras = [n](std::FILE* f, std::vector<ek::SInfoCarCamera>& out, std::vector<bool>* flags) {
-        out.reserve(static_cast<std::size_t>(n));
-        if (flags) flags->reserve(static_cast<std::size_t>(n));
+        const long held = FramesHeld(f, kCameraRecordBytes);
+        const std::size_t room = static_cast<std::size_t>(std::min<long>(n, held));
+        out.reserve(room);
+        if (flags) flags->reserve(room);
         for (int i = 0; i < n; ++i) {
             ek::SInfoCarCamera c{};
             uint8_t flag = 0;
@@ -352,13 +383,15 @@ void clAttractDemoData::LoadProductParamCsv() {
 }
 
 void clAttractDemoData::LoadBreakObjectMat() {
-    const int n = product.breakLastFrame - product.breakFirstFrame + 1;
-    if (n <= 0) return;
+    const int64_t first = product.breakFirstFrame, last = product.breakLastFrame;
+    if (first < 0 || last < first) return;
     tdFile f = Open(Path(kBreakObjectMat));
     if (!f) return;
+    // A damaged window never reads (or reserves) past the frames the file holds.
+    const int64_t n = std::min<int64_t>(last - first + 1, FramesHeld(f.get(), kBreakFrameBytes));
     for (auto& list : breakObjectMats) list.reserve(static_cast<std::size_t>(n));
     bool good = true;
-    for (int fr = 0; fr < n; ++fr)
+    for (int64_t fr = 0; fr < n; ++fr)
         for (auto& list : breakObjectMats) {
             clMatrix44f m;
             if (good && !ReadRecord(f.get(), &m)) good = false;

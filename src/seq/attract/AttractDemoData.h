@@ -77,6 +77,7 @@ public:
     static constexpr int kRivalSlots = 11;
     static constexpr int kShownRivals = 7;  // slots 0..6 become entries 4..10
     static constexpr int kBreakObjects = 13;
+    static constexpr int kBreakFrameBytes = kBreakObjects * 64;  // one matrix per object
     static constexpr int kDemoCars = 8;
     static constexpr int kCarRecordBytes = 600 + 212 + 112;
     static constexpr int kHudRecordBytes = 8 + 84 + 36 + 8 + 64;
@@ -96,6 +97,9 @@ public:
 
     // The recording window; false (both 0) unless first > 0, last > 0, last > first.
     bool LoadFrameParam(const char* course);
+    // Frames the longest of the course's recordings holds (a cut-short last
+    // one counted): no window reads past it.
+    long RecordedFrames(const char* course) const;
     void RunLoad(const char* course, int n);
     void RunLoadRival(const char* course, int n);
     void s2DInfoPlayLoad(const char* course, int n);

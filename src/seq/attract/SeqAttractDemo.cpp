@@ -13,6 +13,7 @@
 #include "attract_console/AttractDemoObject.h"
 #include "attract_console/AttractNitroCaution.h"
 #include "audio/SNDApi.h"
+#include "common/CSVObject.h"
 #include "common/Shader.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
@@ -325,6 +326,7 @@ clSeqAttractDemoThread::clSeqAttractDemoThread(const char* root)
     if (!m_data.productRun.disp.empty() && !m_data.productRun.effect.empty())
         m_raceScene->SetCarParam(s.playerSlot, m_data.productRun.disp.front(), m_data.productRun.effect.front());
     if (clAtractGame* a = Attract()) a->LoadProductBgCsv();
+    m_raceScene->UpdateProductBg();
     ShowProductView(*m_raceScene, m_data.product);
 
     // The showcase objects stand on their first recorded matrices from the
@@ -769,6 +771,10 @@ void clSeqAttractDemoThread::ReplayLoop() {
         // frame: its events hold from the first frame at or past it.
         if (f >= kSwapFrom) s.demoObjectShown = false;
 
+        // Entries 1..3 keep their markers on every frame, whatever wrote them.
+        if (game)
+            for (int e = 1; e <= 3; ++e) game->m_player[e].m_carEntered = true;
+
         if (f == cues.hiddenBreakFrom) m_raceScene->SetBreakObjectDrawFlag(false);
         if (f == cues.hiddenBreakTo) m_raceScene->SetBreakObjectDrawFlag(true);
         if (f >= cues.hiddenBreakFrom && f < cues.hiddenBreakTo &&
@@ -892,7 +898,7 @@ void clSeqAttractDemoThread::ReplayLoop() {
         }
         if (game) game->m_carParam = s.carParam;
         if (s.frame == cues.goalFrame) {
-            nsAudio::SNDStreamFadeOut(static_cast<int>(m_attractConsole->GetBGMFadeTime()));
+            nsAudio::SNDStreamFadeOut(clCSVObject::cellFloatToInt(m_attractConsole->GetBGMFadeTime()));
             SetFade(1.0f, 0.0f, 0.6f, false);
             if (clMonitor3D* m = Monitor()) m->SceneEndLerp();
         }
@@ -1062,6 +1068,7 @@ bool clSeqAttractDemoThread::ProductDemo() {
         m_demoFont->SetMat(letters);
         m_demoFont->Update();
         m_demoBG->Update();
+        m_raceScene->UpdateProductBg();
         UpdateCredit();
         Yield();
     }

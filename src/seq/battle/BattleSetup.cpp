@@ -35,6 +35,11 @@ int VoteCourse(uint8_t members, const int votes[CABINET_NUM]) {
     return most == 0 || shared > 1 ? votes[lowest] : best;
 }
 
+enGameCourseId RaceCourse(uint8_t members, const int votes[CABINET_NUM], enGameCourseId own) {
+    const int course = VoteCourse(members, votes);
+    return course >= 1 && course <= 4 ? enGameCourseId(course) : own;
+}
+
 bool MemberRecordValid(const stGhostExtract& r, int owner) {
     return owner >= 0 && owner < CABINET_NUM && r.m_pcb == uint8_t(owner) && r.m_db >= GHOST_DB_PIN &&
            r.m_db <= GHOST_DB_DEFAULT && r.m_car >= 1 && r.m_car <= 8;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "game/GameEnum.h"
 #include "network/ProtocolGameData.h"
 
 struct stGamePlayer;
@@ -28,6 +29,9 @@ extern const int max_tbl[5][CABINET_NUM];
 // counted); on a shared highest count or no vote at all, the lowest member's
 // vote, which may itself lie outside 1..4. 0 without members.
 int VoteCourse(uint8_t members, const int votes[CABINET_NUM]);
+// The course the group races: the vote's when it lies within 1..4, else
+// `own` (the game's course) stays.
+enGameCourseId RaceCourse(uint8_t members, const int votes[CABINET_NUM], enGameCourseId own);
 
 // A record of member `owner`'s block: owned by that member, from a database
 // 1..5, with a car 1..8. Any other counts as a free slot.

@@ -85,7 +85,8 @@ void clSeqGameRuleBattleThread::Run(void*) {
     for (;;) {
         int counted = 0, agreed = 0, lowest = -1;
         for (int n = 0; net && n < CABINET_NUM; ++n) {
-            if (!net->CheckFound(n) || !net->isBattleEntry(n)) continue;
+            // A battle entry that never reaches these pages is not waited for.
+            if (!net->CheckFound(n) || !net->isBattleEntry(n) || net->isBattleEntryStalled(n, rate)) continue;
             ++counted;
             if (lowest < 0) lowest = n;
             if (net->isJoinState(n, kJoinEntry) || net->isJoinState(n, kJoinAgreed)) {
@@ -209,8 +210,7 @@ void clSeqGameRuleBattleThread::Run(void*) {
         int votes[CABINET_NUM] = {};
         for (int n = 0; n < CABINET_NUM; ++n)
             votes[n] = n == own ? int(game->m_course) : net ? net->getCourse(n) : 0;
-        const int course = VoteCourse(group, votes);
-        if (course >= 1 && course <= 4) game->m_course = enGameCourseId(course);
+        game->m_course = RaceCourse(group, votes, game->m_course);
         if (net) net->setRaceSound(game->GetRaceSound(int(game->m_course) - 1));
     }
 

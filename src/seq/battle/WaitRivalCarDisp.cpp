@@ -154,8 +154,11 @@ cl2DMenuForCarDisp::~cl2DMenuForCarDisp() {
         else
             lc->reset();
     }
+    if (clShadowManager* shadows = clShadowManager::getInstance()) {
+        if (record) shadows->ReleaseShadow(&record->shadow);
+        if (ownsShadowManager) delete shadows;
+    }
     record.reset();
-    if (ownsShadowManager) delete clShadowManager::getInstance();
     glClearColor(0, 0, 0, 1);
     if (clQVVIEW::active == view.get()) clQVVIEW::active = nullptr;
     view.reset();

@@ -15,7 +15,7 @@
 #include "common/SpriteAnime.h"
 #include "common/SpriteAnimeDummyBox.h"
 #include "race_draw/CourseLight.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
 #include "seq/util/menu/common/MenuModelScene.h"
 
 class clCarDisp2;

@@ -332,7 +332,10 @@ cl2DMenuForCarDisp::~cl2DMenuForCarDisp() {
         else
             lights->reset();
     }
-    if (ownsShadowManager) delete clShadowManager::getInstance();
+    if (clShadowManager* shadows = clShadowManager::getInstance()) {
+        shadows->ReleaseShadow(&shadowHandle);
+        if (ownsShadowManager) delete shadows;
+    }
     for (clCarMenu*& c : cars) {
         delete c;
         c = nullptr;

@@ -198,7 +198,10 @@ cl2DMenuForCarDisp::~cl2DMenuForCarDisp() {
         else if (standalone)
             lights->reset();
     }
-    if (ownsShadowManager) delete clShadowManager::getInstance();
+    if (clShadowManager* shadows = clShadowManager::getInstance()) {
+        for (clCarModel& m : models) shadows->ReleaseShadow(&m.shadow);
+        if (ownsShadowManager) delete shadows;
+    }
     for (clCarModel& m : models) {
         delete m.car;
         m.car = nullptr;

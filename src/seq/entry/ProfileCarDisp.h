@@ -17,7 +17,7 @@
 #include "common/Vector.h"
 #include "game/ghost/GhostPlayerData.h"
 #include "race_draw/CourseLight.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
 #include "seq/ViewerCamera.h"
 #include "seq/util/menu/common/MenuModelScene.h"
 

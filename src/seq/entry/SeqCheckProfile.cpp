@@ -251,6 +251,9 @@ void clSeqCheckProfileThread::Draw() {
     m_p->background->spriteManager->draw(0, 0, 0, 0);
     m_p->background->Draw();
     m_p->cars->Draw();
+    // Collected again after the cars: the next frame's background is the
+    // list as it stands now.
+    m_p->background->Draw();
     m_p->window->Draw();
     m_p->bottomBar->draw(false);
     m_p->stars->Draw();

@@ -87,7 +87,7 @@ void clSeqPinRegisterThread::Accept() {
         game->m_pinPlayer = true;
         game->m_pinRegistered = true;
     }
-    if (clTestMode* store = clTestMode::getInstance()) ++store->m_bookKeeping2[clTestMode::BK2_PIN_ID_COUNT];
+    if (clTestMode* store = clTestMode::getInstance()) clTestMode::AddCount(store->m_bookKeeping2[clTestMode::BK2_PIN_ID_COUNT]);
 }
 
 void clSeqPinRegisterThread::Run(void*) {

@@ -98,7 +98,7 @@ clSeqWaitRivalCarAndEntryListThread::clSeqWaitRivalCarAndEntryListThread() {
             if (SectionCell(*csv, "<<menu_param>>", "<<end_menu_param>>", "EntryList", rows[i], &x, &y))
                 nsSeqSelect::CellInt(*csv, x, y, out[i]);
         }
-        m_endFrames = int(float(m_endFrames) * per);
+        m_endFrames = clCSVObject::cellFloatToInt(float(m_endFrames) * per);
     }
     m_menu = std::make_unique<cl2DMenuForCarDisp>(camera, param);
     m_lamps = std::make_unique<clLampPack>();

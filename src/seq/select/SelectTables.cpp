@@ -131,7 +131,7 @@ bool SelectParamCell(const clCSVObject& csv, const char* line, const char* heade
 bool CellInt(const clCSVObject& csv, int x, int y, int* out) {
     float v = 0.0f;
     if (!CellFloat(csv, x, y, &v)) return false;
-    *out = static_cast<int>(v);
+    *out = clCSVObject::cellFloatToInt(v);
     return true;
 }
 

@@ -239,9 +239,12 @@ int drUVCCameraInitProgress() {
                 req.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
                 req.memory = V4L2_MEMORY_MMAP;
                 if (Dev().ioctl(fd, VIDIOC_REQBUFS, &req) == -1) return RetryOrFail();
-                if (req.count < 2) return Fail();
-                dr_uvccamera_buffer_num = static_cast<int>(req.count);
+                // No V4L2 device holds more than VIDEO_MAX_FRAME buffers: a larger
+                // grant is a broken answer, never a table to allocate.
+                if (req.count < 2 || req.count > VIDEO_MAX_FRAME) return Fail();
                 dr_uvccamera_buffer_ptr = static_cast<stBuffer*>(std::calloc(req.count, sizeof(stBuffer)));
+                if (!dr_uvccamera_buffer_ptr) return Fail();
+                dr_uvccamera_buffer_num = static_cast<int>(req.count);
                 dr_uvccamera_init_loops = 0;
                 break;
             }

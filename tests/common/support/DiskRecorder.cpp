@@ -96,6 +96,8 @@ int clDiskRecorder::finishSync(int fd) {
     return r;
 }
 
+void clDiskRecorder::syncAll() { m_log.push_back(MakeOp(stDiskOp::SYNC_ALL, "")); }
+
 int clDiskRecorder::rename(const std::string& from, const std::string& to) {
     const int r = clDiskIO::rename(from, to);
     if (r == 0) m_log.push_back(MakeOp(stDiskOp::RENAME, from, to));

@@ -1,7 +1,8 @@
 // A recording layer under the save files: installed as the disk seam, it
 // passes every call to the system and logs each write, size change, sync,
-// file creation, removal and rename with the path it concerns, so a test can
-// rebuild what a power loss at any point could have left on the disk.
+// file creation, removal, rename and file-system flush with the path it
+// concerns, so a test can rebuild what a power loss at any point could have
+// left on the disk.
 #pragma once
 
 #include <sys/types.h>
@@ -15,7 +16,7 @@
 namespace nsTest {
 
 struct stDiskOp {
-    enum emKind { CREATE, WRITE, SIZE, SYNC, DIR_SYNC, RENAME, UNLINK, MARK };
+    enum emKind { CREATE, WRITE, SIZE, SYNC, DIR_SYNC, RENAME, UNLINK, MARK, SYNC_ALL };
     emKind kind = MARK;
     std::string path;   // the file, or the directory for DIR_SYNC
     std::string path2;  // the target of a rename
@@ -46,6 +47,9 @@ public:
     int fdatasync(int fd) override;
     int fsync(int fd) override;
     int finishSync(int fd) override;
+    // Logged only: the model decides what it made durable, and a whole
+    // machine's sync takes seconds on a shared disk.
+    void syncAll() override;
     int rename(const std::string& from, const std::string& to) override;
     int unlink(const std::string& path) override;
 

@@ -104,6 +104,9 @@ void clPowerLossDiskModel::take(const stDiskOp& op) {
             push(stPowerLossPiece::UNLINK, op.path);
             m_size.erase(op.path);
             break;
+        case stDiskOp::SYNC_ALL:
+            settle([](const stPowerLossPiece&) { return true; });
+            break;
         case stDiskOp::MARK:
             break;
     }

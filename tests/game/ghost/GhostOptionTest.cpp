@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "common/Config.h"
 #include "game/ghost/Ghost.h"
 #include "game/ghost/GhostChoiceSupport.h"
@@ -124,6 +126,55 @@ TEST_F(GhostOptionTest, TheSameSeedCursorAndStoreGiveTheSameBlock) {
         }
         EXPECT_EQ(blocks[0], blocks[1]) << battle;
         EXPECT_EQ(ghost.GetExtractSize(), battle ? 6 : 7);
+    }
+}
+
+// A broad pick around level s takes a candidate one grade either side of s,
+// not two, from each of the three pools: a course mate of the human, this
+// cabinet's last player (nearest), and one that is both (VIP).
+TEST_F(GhostOptionTest, TheBroadWindowTakesOneGradeEitherSide) {
+    struct stPool {
+        const char* name;
+        bool mate, nearest;
+        bool (clGhost::*pick)(char);
+    };
+    const stPool pools[] = {{"mate", true, false, &clGhost::GetOptionMateSkillBroadArea},
+                            {"nearest", false, true, &clGhost::GetOptionNearestSkillBroadArea},
+                            {"VIP", true, true, &clGhost::GetOptionVipSkillBroadArea}};
+    const int candidate = 5;
+    const struct {
+        int s;
+        bool taken;
+    } asks[] = {{candidate + 1, true}, {candidate, true}, {candidate - 1, true}, {candidate - 2, false}};
+    for (const stPool& pool : pools) {
+        for (const auto& ask : asks) {
+            SCOPED_TRACE(std::string(pool.name) + " at level " + std::to_string(candidate) + ", asked for " +
+                         std::to_string(ask.s));
+            db.clear();
+            SetUp();
+            DefaultRuns();
+            stGhostPinPlayerData& human = Pin(1, 8);
+            const T id = Pin(2, candidate).GetId();
+            if (pool.mate) {
+                human.m_course_mate[kCourse - 1][0].m_id = id;
+                human.m_course_mate[kCourse - 1][0].m_count = 1;
+            }
+            if (pool.nearest) LastPlay(id, true);
+            PinPlayer(human.GetId());
+            game.m_battlePcbBits = 1;
+            for (int k = 0; k < 7; ++k) ghost.ExtractClear(k);
+            ghost.InitOptionAll();
+            ghost.LoadOptionNearest();
+            ghost.ExtractSetPlayerPin();
+            ghost.LoadOptionPlayer();
+            ghost.LoadOptionMate();
+            EXPECT_EQ((ghost.*pool.pick)(static_cast<char>(ask.s)), ask.taken);
+            if (ask.taken) {
+                EXPECT_EQ(ghost.GetExtract(0)->m_id, id);
+            } else {
+                EXPECT_TRUE(ghost.GetExtract(0)->IsFree());
+            }
+        }
     }
 }
 

@@ -2,7 +2,10 @@
 // with the graphics singleton's fader completing its fades.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/Fader.h"
+#include "common/ScreenSize.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "race_console/ConsoleFixture.h"
 #include "race_console/star/DrawStar.h"
@@ -188,6 +191,56 @@ TEST_F(StarTest, OlderDisplayClampsItsCount) {
     EXPECT_EQ(up.GetShowRemaindStar(), 0);
     EXPECT_FALSE(up.State().fadePending);
     EXPECT_GE(m_sound.Count(28), 4);
+}
+
+// The older display's groups: one centred row of thousand-stars, one of
+// hundred-stars, the singles 16 and 17 to a row, stacked round the centre;
+// the battle-entry form into its own manager at half alpha.
+TEST_F(StarTest, OlderDisplayLaysOutItsGroups) {
+    struct stStar {
+        float x, y, alpha;
+    };
+    auto stars = [](const clSpriteManager* m, int image) {
+        std::vector<stStar> out;
+        for (int i = 0; i < m->getDrawCount(); ++i) {
+            const clSpriteManager::stDrawEntry* e = m->getDrawEntry(i);
+            if (e->image != image) continue;
+            float x = 0, y = 0;
+            for (const auto& c : e->corner) x += c[0] / 4, y += c[1] / 4;
+            out.push_back({x, y, e->modulateColor[3]});
+        }
+        return out;
+    };
+    clDrawStar d;
+    d.SetStarCount(1250);  // 1 thousand, 2 hundreds, 50 singles in rows of 16, 17, 16, 1
+    d.Update();
+    clSpriteManager* m = m_graphics->getSpriteManager();
+    m->begin();
+    d.Draw();
+    m->end();
+    const float cx = SCREEN_W / 2, top = SCREEN_H / 2 + 20 - (38 * 4 + 27 + 45);
+    const std::vector<stStar> th = stars(m, 663), hu = stars(m, 551), si = stars(m, 400);
+    ASSERT_EQ(th.size(), 1u);
+    ASSERT_EQ(hu.size(), 2u);
+    ASSERT_EQ(si.size(), 50u);
+    EXPECT_NEAR(th[0].x, cx, 0.5f);
+    EXPECT_NEAR(th[0].y, top, 0.5f);
+    EXPECT_NEAR(hu[0].x, cx - 78, 0.5f);
+    EXPECT_NEAR(hu[1].x, cx + 78, 0.5f);
+    EXPECT_NEAR(hu[1].y, top + 130, 0.5f);
+    EXPECT_NEAR(si[0].x, cx + 38 - 38 * 16, 0.5f);
+    EXPECT_NEAR(si[0].y, top + 220, 0.5f);
+    EXPECT_NEAR(si[16].x, cx + 38 - 38 * 17, 0.5f) << "the second row holds 17";
+    EXPECT_NEAR(si[16].y, top + 296, 0.5f);
+    EXPECT_FLOAT_EQ(si[0].alpha, 1.0f);
+    EXPECT_FLOAT_EQ(si[1].alpha, 0.99f);
+
+    d.DrawBattleEntry();
+    const std::vector<stStar> battle = stars(d.OwnManager(), 400);
+    ASSERT_EQ(battle.size(), 50u);
+    EXPECT_FLOAT_EQ(battle[0].alpha, 0.5f);
+    EXPECT_FLOAT_EQ(battle[1].alpha, 0.495f);
+    EXPECT_NEAR(battle[0].x, si[0].x, 0.5f);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 
 #include "draw/DrawManager.h"
 #include "race_draw/CarFBOManager.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
+#include "seq/ShadowSlots.h"
 #include "seq/afterrace/ContinueCarDisp.h"
 #include "seq/afterrace/SeqContinue.h"
 #include "seq/entry/PinScreenFixture.h"
@@ -155,16 +156,26 @@ TEST_F(ContinueCarDispTest, DeletesOnlyTheLightControlAndShadowManagerItCreated)
         SCOPED_TRACE(c.name);
         if (!c.lightsThere) m_lights.reset();
         std::unique_ptr<clShadowManager> shadows;
-        if (c.shadowsThere) shadows = std::make_unique<clShadowManager>(SHADOW_TYPE_0, 512, true);
+        clShadowHandle other;
+        if (c.shadowsThere) {
+            shadows = std::make_unique<clShadowManager>(SHADOW_TYPE_0, 512, true);
+            other = shadows->CreateShadow("");
+        }
         {
             nsContinue::cl2DMenuForCarDisp disp{nsContinue::stContinueCarParam()};
             EXPECT_NE(clLightControl::getInstance(), nullptr);
             EXPECT_NE(clShadowManager::getInstance(), nullptr);
+            EXPECT_TRUE(clShadowManager::getInstance()->IsLive(disp.car->shadow));
             disp.Update();
             disp.Draw();
         }
         EXPECT_EQ(clLightControl::getInstance(), c.lightsThere ? m_lights.get() : nullptr);
         EXPECT_EQ(clShadowManager::getInstance(), shadows.get());
+        if (shadows) {
+            // The car's slot is given back; the other owner's shadow stays.
+            EXPECT_EQ(nsTest::FreeShadowSlots(), 7);
+            EXPECT_TRUE(shadows->IsLive(other));
+        }
         shadows.reset();
         if (!m_lights) m_lights = std::make_unique<clLightControl>();
     }

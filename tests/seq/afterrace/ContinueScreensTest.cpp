@@ -126,6 +126,38 @@ TEST_F(ContinueScreensTest, CreditsAndButtons) {
         }
 }
 
+// A continue takes the continue's cost, never the game's: the two differ.
+TEST_F(ContinueScreensTest, AContinueTakesTheContinueCostNotTheGameCost) {
+    const struct {
+        const char* name;
+        bool freePlay;
+        int continueCost, gameCost, credits;
+        int creditsAfter;
+    } cases[] = {
+        {"continue 1, game 2", false, 1, 2, 3, 2},
+        {"free play", true, 1, 2, 3, 3},
+        {"continue 2, game 1", false, 2, 1, 2, 0},  // leaves no credit to the next test
+    };
+    const int gameCost = clCoin::getInstance()->getCost(COIN_COST_GAME);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clCoin* coin = clCoin::getInstance();
+        coin->clear();
+        coin->setServiceOnly(0, 0);
+        coin->setFreePlay(c.freePlay);
+        coin->setCost(COIN_COST_CONTINUE, c.continueCost);
+        coin->setCost(COIN_COST_GAME, c.gameCost);
+        coin->addService(0, c.credits);
+        m_game->m_continuePlay = false;
+        ASSERT_NE(Start<clSeqContinueThread>(), nullptr);
+        RunUntilEnd([&](int frame) { Press(frame == 90 ? kAccel : 0); });
+        Press(0);
+        EXPECT_TRUE(m_game->m_continuePlay);
+        EXPECT_EQ(coin->getCoin(0), c.creditsAfter);
+    }
+    clCoin::getInstance()->setCost(COIN_COST_GAME, gameCost);
+}
+
 TEST_F(ContinueScreensTest, ACoinShortOfTheCostRestartsTheCountdownAt30) {
     clSeqContinueThread* f = Start<clSeqContinueThread>();
     ASSERT_NE(f, nullptr);

@@ -211,3 +211,70 @@ TEST(ContinueWaitNamespaceTest, TheGroupCountFollowsThePartnerTheWaitIsBoundedAD
     EXPECT_EQ(r["dropBusy"], 0);
     EXPECT_LT(r["dropFrames"], 5000);
 }
+
+namespace {
+
+// Cabinet 1 stays busy in its after-race screens, not back, until the test
+// cuts its cable; cabinet 0 counts how many frames the cut partner stays a
+// member of the group.
+int CutCabinet(int id) {
+    clResultFile res("result.txt");
+    clGame game;
+    game.m_pcbId = id;
+    clNet net;
+    net.applySettings({GROUP, id, 2});
+    if (!net.isAddressReady()) return 2;
+    net.start();
+    if (!RunUntil(net, 4000, [&] { return net.getConnectCount() == 2; })) return 3;
+    net.finishLinkCheck();
+    net.SetCheckNewConnect(true);
+    if (id == 1) {
+        net.setBattleEntry(false);
+        net.setBattlePcbBitOld(3);
+        net.setJoinState(25);
+        // Until the other cabinet is done; the cut leaves this one alone.
+        RunUntil(net, 30000, [&] { return Exists("../cab0/done"); });
+        return 0;
+    }
+    if (!RunUntil(net, 3000, [&] {
+            const clSeqContinueWaitThread::stGroup g = clSeqContinueWaitThread::CountGroup(3);
+            return g.members == 2 && g.back == 1 && g.busy == 1;
+        }))
+        return 4;
+    std::ofstream("seen") << 1;
+    if (!RunUntil(net, 30000, [&] { return Exists("cut"); })) return 5;
+    int frames = 0;
+    for (; frames < 5000 && clSeqContinueWaitThread::CountGroup(3).members != 1; ++frames) Frame(net);
+    const clSeqContinueWaitThread::stGroup g = clSeqContinueWaitThread::CountGroup(3);
+    res.put("cutFrames", frames);
+    res.put("cutMembers", g.members);
+    res.put("cutBusy", g.busy);
+    std::ofstream("done") << 1;
+    return 0;
+}
+
+}  // namespace
+
+// A partner whose cable is cut keeps its sessions open (nothing closes them),
+// so the link's found check stays true: it is no member once it is no longer
+// heard.
+TEST(ContinueWaitNamespaceTest, APartnerCutOffTheLinkLeavesTheGroup) {
+    const std::string skip = nsNetTest::NamespaceSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    clNamespaceLab lab(2);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 2; ++i) pids.push_back(lab.spawn(i, dirs[i], [i] { return CutCabinet(i); }));
+    for (int n = 0; n < 3000 && !Exists(dirs[0] + "/seen"); ++n) usleep(10000);
+    ASSERT_TRUE(Exists(dirs[0] + "/seen"));
+    ASSERT_TRUE(lab.ip(1, {"link", "set", "eth0", "down"}));
+    std::ofstream(dirs[0] + "/cut") << 1;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(lab.wait(pids[i], 90), 0) << "cabinet " << i;
+    nsNetTest::StopScripts(dirs);
+    auto r = clResultFile(dirs[0] + "/result.txt").read();
+    EXPECT_EQ(r["cutMembers"], 1);
+    EXPECT_EQ(r["cutBusy"], 0);
+    EXPECT_LT(r["cutFrames"], 5000);
+}

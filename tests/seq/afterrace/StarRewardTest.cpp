@@ -2,6 +2,9 @@
 // its threshold digits with leading blanks, and the gain rule.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "race_console/star/NewDrawStar.h"
 #include "seq/afterrace/SeqFinishGetStar.h"
 #include "seq/entry/PinScreenFixture.h"
@@ -49,6 +52,26 @@ TEST_F(StarRewardTest, TheStageBannerAndItsDigits) {
         EXPECT_EQ(screen.Stage(), c.stage);
         EXPECT_EQ(screen.StageReachedNow(), c.now);
         for (int place = 0; place < 4; ++place) EXPECT_EQ(screen.DigitImage(place), c.digits[place]) << place;
+    }
+}
+
+// A total exactly on a stage's threshold is in that stage; one star below
+// it, in the stage before (none below the first).
+TEST_F(StarRewardTest, ATotalOnAThresholdIsInItsStage) {
+    const std::vector<int> thresholds = {10, 50, 305, 1000, 2000, 3000, 4000, 5000};
+    for (int i = 0; i < 8; ++i) {
+        for (const int below : {0, 1}) {
+            const int total = thresholds[static_cast<std::size_t>(i)] - below;
+            const int stage = i - below;
+            SCOPED_TRACE("a total of " + std::to_string(total));
+            for (int k = 0; k < 8; ++k) m_game->m_starThresholds[k] = thresholds[static_cast<std::size_t>(k)];
+            m_game->m_stars = 0;
+            clSeqFinishGetStar screen;  // built before the race
+            m_game->m_stars = total;
+            screen.StarIncentive();
+            EXPECT_EQ(screen.Stage(), stage);
+            EXPECT_EQ(screen.StageReachedNow(), stage >= 0);
+        }
     }
 }
 

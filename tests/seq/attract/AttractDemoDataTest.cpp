@@ -217,22 +217,64 @@ TEST_F(AttractDemoDataTest, TheShowcaseRecordingIsBoundedByItsFile) {
 TEST_F(AttractDemoDataTest, BreakObjectListsHoldTheirLastMatrix) {
     WriteRecording(m_dir.path(), 2);
     WriteFile(m_dir.file("data/atract/product_param.csv"), "h\n0.8,1,2,3,4,5,6,100,199,150\n");
-    std::string oneFrame;
-    for (int i = 0; i < 13; ++i) {
+    // One frame and the first half of the next: the cut-short frame's missing
+    // matrices are identities, and the lists end with what the file holds.
+    std::string frames;
+    for (int i = 0; i < 13 + 6; ++i) {
         clMatrix44f m;
         m.m[12] = static_cast<float>(i);
-        oneFrame += Bytes(m);
+        frames += Bytes(m);
     }
-    WriteFile(m_dir.file("data/atract/break_object_mat/break_object_mat.bin"), oneFrame);
+    WriteFile(m_dir.file("data/atract/break_object_mat/break_object_mat.bin"), frames);
     clAttractDemoData d = Load();
-    ASSERT_EQ(d.breakObjectMats[5].size(), 100u);
+    for (const auto& list : d.breakObjectMats) ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(d.breakObjectMats[5][0].m[12], 5.0f);
-    EXPECT_EQ(d.breakObjectMats[5][1].m[12], 0.0f);  // identity for the missing frames
+    EXPECT_EQ(d.breakObjectMats[5][1].m[12], 18.0f);
+    EXPECT_EQ(d.breakObjectMats[8][1].m[12], 0.0f);  // identity past the file's end
     clMatrix44f m;
     EXPECT_TRUE(d.BreakObjectMat(5, 10000, &m));
-    EXPECT_EQ(m.m[15], 1.0f);
+    EXPECT_EQ(m.m[12], 18.0f);
     clAttractDemoData empty(Root());
     EXPECT_FALSE(empty.BreakObjectMat(5, 0, &m));
+}
+
+// Damaged windows read only what the files hold: a window of 2^31 frames once
+// reserved every list to it (bad_alloc at the attract demo).
+TEST_F(AttractDemoDataTest, DamagedWindowsAreBoundedByTheFiles) {
+    WriteRecording(m_dir.path(), 3);
+    WriteFile(m_dir.file(std::string(kDir) + "frame_param.bin"), Window(1, 0x7fffffff));
+    WriteFile(m_dir.file(std::string(kDir) + "player.bin"), CarRun(2));
+    clAttractDemoData d = Load();
+    EXPECT_EQ(d.endFrame, 0x7fffffff);
+    // The rivals hold three frames: the short player is padded to them.
+    EXPECT_EQ(d.playerRun.disp.size(), 3u);
+    EXPECT_EQ(d.rivalRuns[0].disp.size(), 3u);
+    EXPECT_EQ(d.cameraRun.size(), 3u);
+    EXPECT_EQ(d.hudRun.play.size(), 3u);
+    EXPECT_LE(d.playerRun.disp.capacity(), 3u);
+    EXPECT_TRUE(d.rivalRuns[8].disp.empty());
+    EXPECT_EQ(d.rivalRuns[8].disp.capacity(), 0u);  // no file, nothing reserved
+    EXPECT_TRUE(d.Playable());
+
+    struct {
+        const char* cells;
+        std::size_t listed;
+    } breakCases[] = {
+        {"-1,2147483647", 0},    // would overflow the frame count
+        {"0,5000000", 1},        // far past the one frame the file holds
+        {"2147483647,-1", 0},    // last before first
+        {"7,7", 1},
+    };
+    std::string oneFrame(static_cast<std::size_t>(13 * 64), '\0');
+    WriteFile(m_dir.file("data/atract/break_object_mat/break_object_mat.bin"), oneFrame);
+    for (const auto& c : breakCases) {
+        WriteFile(m_dir.file("data/atract/product_param.csv"), std::string("h\n0.8,1,2,3,4,5,6,") + c.cells + ",1\n");
+        clAttractDemoData b = Load();
+        for (const auto& list : b.breakObjectMats) {
+            EXPECT_EQ(list.size(), c.listed) << c.cells;
+            EXPECT_LE(list.capacity(), 1u) << c.cells;
+        }
+    }
 }
 
 TEST_F(AttractDemoDataTest, SpecialTyreFileCoversCarsZeroToThreeAndSix) {

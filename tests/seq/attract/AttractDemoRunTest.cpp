@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "support/ScreenShots.h"
 
@@ -16,6 +17,8 @@ bool LetterObject(nsMkdata::stRGBA p) { return p.r > 170 && p.g < 110 && p.b > 7
 bool Cone(nsMkdata::stRGBA p) { return p.r > 190 && p.g > 50 && p.g < 150 && p.b < 60; }
 bool Background(nsMkdata::stRGBA p) { return p.r > 150 && p.g > 130 && p.b < 100; }
 bool Sky(nsMkdata::stRGBA p) { return p.b > 120 && p.b > p.r + 20 && p.b > p.g; }
+// The stage under the showcase car, in the tint of the product table.
+bool Stage(nsMkdata::stRGBA p) { return std::abs(p.r - 89) <= 10 && std::abs(p.g - 97) <= 10 && std::abs(p.b - 115) <= 10; }
 bool Road(nsMkdata::stRGBA p) { return p.r > 50 && p.r < 110 && std::abs(p.r - p.b) < 12 && std::abs(p.r - p.g) < 12; }
 
 // The demo's picture reaches the screen: the showcase's title letters over
@@ -36,6 +39,8 @@ TEST_F(AttractDemoRunTest, ShowcaseAndReplayFramesAreDrawn) {
     // At the display's 58 degree field of view the row ends short of the right edge.
     EXPECT_GT(s.count(1000, 350, 1130, 450, 4, Cone), 20) << "the big cone at its end";
     EXPECT_GT(s.count(0, 100, 300, 200, 8, Background), 400) << "the showcase background";
+    EXPECT_GT(s.count(480, 380, 880, 480, 2, Stage), 200) << "the stage at the letters' place";
+    EXPECT_GT(showcase[1].count(480, 380, 880, 480, 2, Stage), 200) << "the stage under the passing car";
     // The shot's entries hold what the demo itself drew: the credit display
     // (the screen's own sprite layer), and no race console markers yet.
     nsTest::ExpectImages(s, {kCreditDigit0, kCreditSlash}, {}, "showcase");
@@ -50,6 +55,9 @@ TEST_F(AttractDemoRunTest, ShowcaseAndReplayFramesAreDrawn) {
     EXPECT_GT(r.count(0, 0, r.w, 60, 16, Sky), top / 2) << "sky above the city";
     EXPECT_GT(r.count(0, 620, r.w, 720, 16, Road), 100) << "road under the camera";
     EXPECT_EQ(r.count(0, 620, r.w, 720, 16, Lettering), 0) << "no showcase letters in the replay";
+    // Where the showcase lays its stage (the city's tone-mapped walls share
+    // its tint here and there).
+    EXPECT_LT(r.count(480, 380, 880, 480, 2, Stage), 20) << "no stage in the replay";
     EXPECT_GT(r.count(500, 400, 860, 640, 8, [](nsMkdata::stRGBA p) { return p.r + p.g + p.b < 60; }), 200)
         << "the player's car in front of the camera";
     // The race console's attract markers over the seven rivals ahead (car

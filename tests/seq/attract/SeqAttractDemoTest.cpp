@@ -17,6 +17,7 @@
 #include "common/PixcamImageResourceManager.h"
 #include "draw/DrawManager.h"
 #include "network/Net.h"
+#include "particle/XclManager.h"
 #include "seq/AttractFixture.h"
 #include "seq/RaceScene.h"
 #include "game/LineManager.h"
@@ -87,6 +88,7 @@ TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
     // back from its own saved value.
     clEffectManager* fx = clEffectManager::getInstance();
     ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(clXclManager::getInstance(), nullptr) << "the demo's race plays no authored effects";
     fx->m_bloom_enable = true;
     fx->m_lens_flare_enable = false;
     demo->Scene()->SetMapAnd2dDrawFlag(false);
@@ -226,6 +228,7 @@ TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
 }
 
 TEST_F(SeqAttractDemoTest, FromFrame2621TheConeGoesAndRivalSlotsChangePlacesUntil2798) {
+    // (Also: the markers of car entries 1 to 3 stay on every replay frame.)
     // Straight to the replay, and no slow passage over the exchange: every
     // frame hands the scene whole recorded records.
     ASSERT_TRUE(boost::filesystem::remove(m_dir.file("data/atract/product_player.bin")));
@@ -240,8 +243,12 @@ TEST_F(SeqAttractDemoTest, FromFrame2621TheConeGoesAndRivalSlotsChangePlacesUnti
     bool coneBefore = true, coneAfter = false;
     for (int guard = 0; guard < 5000 && LiveFibers() > 0 && demo->DemoFrame() < 2860; ++guard) {
         const int f = demo->DemoFrame(), k = demo->DataIndex();
+        // Whatever cleared them, the markers of entries 1..3 are set every frame.
+        for (int e = 1; e <= 3; ++e) m_game->m_player[e].m_carEntered = false;
         Step();
         if (LiveFibers() == 0 || f < 2560 || demo->DemoFrame() == f) continue;
+        for (int e = 1; e <= 3; ++e)
+            EXPECT_TRUE(m_game->m_player[e].m_carEntered) << "frame " << f << " entry " << e;
         ASSERT_FALSE(demo->SlowActive()) << f;
         if (f < 2621)
             coneBefore = coneBefore && demo->DemoObjectShown();

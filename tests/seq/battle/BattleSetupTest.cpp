@@ -36,6 +36,29 @@ TEST(BattleCourseVote, MajorityElseTheLowestMembersCourse) {
     for (const auto& c : cases) EXPECT_EQ(VoteCourse(c.members, c.votes), c.course) << c.what;
 }
 
+// The course raced: the vote's when it names a course, else the cabinet's
+// own, whatever a member voted.
+TEST(BattleCourseVote, TheGroupRacesOnlyACourseOneToFour) {
+    const struct {
+        const char* what;
+        uint8_t members;
+        int votes[4];
+        int own, course;
+    } cases[] = {
+        {"a 0 among valid votes", 0x7, {0, 2, 2, 0}, 1, 2},
+        {"a 5 among valid votes", 0x7, {2, 5, 2, 0}, 1, 2},
+        {"a -1 among valid votes", 0x7, {3, -1, 3, 0}, 1, 3},
+        {"a lowest 0 and a tie", 0x7, {0, 1, 2, 0}, 4, 4},
+        {"a lowest 5 and a tie", 0x7, {5, 3, 4, 0}, 1, 1},
+        {"a lowest -1 and a tie", 0x7, {-1, 2, 1, 0}, 3, 3},
+        {"no valid vote", 0x3, {5, -1, 0, 0}, 2, 2},
+        {"no members", 0x0, {1, 2, 3, 4}, 2, 2},
+        {"all valid", 0xF, {1, 4, 4, 2}, 3, 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RaceCourse(c.members, c.votes, enGameCourseId(c.own)), c.course) << c.what;
+}
+
 stGhostExtract Record(int pcb, int number, int db = GHOST_DB_PIN, int car = 2, int skill = 3) {
     stGhostExtract r;
     r.m_pcb = uint8_t(pcb);

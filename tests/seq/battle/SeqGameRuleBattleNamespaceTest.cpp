@@ -13,8 +13,11 @@
 // blocks and one that never reaches the entry list each raise the
 // link-failure latch, and the frame loop's link check then ends the screen
 // with 26.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <boost/filesystem.hpp>
@@ -38,6 +41,7 @@
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
+#include "network/Protocol.h"
 #include "seq/battle/BattleBed.h"
 #include "seq/battle/FaceExchange.h"
 #include "seq/battle/SeqGameRuleBattle.h"
@@ -133,6 +137,15 @@ long SlotHash(clGhost& ghost, bool takenOnly = false) {
 // page, so the title page never comes round and the cabinet never publishes
 // the leaving state.
 enum emFault { NO_FAULT, FROZEN_ACKS, NEVER_LEAVES };
+// What the member beside the honest cabinets does: publishes crafted values
+// and records, claims a battle entry in single play (a record whose state
+// flags contradict each other), or claims a battle entry from a screen it
+// never leaves.
+enum emHostile { HOSTILE_CRAFTED, HOSTILE_CONTRADICTORY, HOSTILE_STALLED };
+// The honest cabinets wait for this many partners' battle entries (all when negative).
+int g_honestCount = -1;
+// The car id only the independent record writer's records carry.
+constexpr int kRawCarId = 77;
 
 // The entry list after the rule screen: the frame on which every member of
 // the group shows 19..21, and the frame on which the hold ends.
@@ -182,6 +195,9 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
         clAppSystem::getInstance()->setFrameRate(rate);
         clGame& game = *bed.m_game;
         game.m_mode = GAME_MODE_BATTLE;
+        // As the game flow leaves it for a battle, so the link check's
+        // battle-entry watchdog lets the entries stand.
+        if (g_honestCount >= 0) game.m_linkGroupAgree = true;
         game.m_course = enGameCourseId(Course(id, courses));
         stGamePlayer& own = game.m_player[id];
         clGame::SetStGamePlayer(&own, GAME_PLAYER_OWN);
@@ -194,7 +210,7 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
         if (!Linked(net, n)) return 5;
         PublishEntry(net, game, id, Course(id, courses));
         auto arrived = [&] {
-            for (int j = 0; j < n; ++j)
+            for (int j = 0; j < (g_honestCount >= 0 ? g_honestCount : n); ++j)
                 if (j != id && !net.isBattleEntry(j)) return false;
             return net.getFoundCount() == n;
         };
@@ -214,7 +230,7 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
         bool photosReady = false, acksFrozen = false;
         int leftAt = -1, latchAt = -1, endedAt = -1;
         uint8_t frozen[4] = {};
-        while (bed.LiveFibers() > 0 && frames < 8000) {
+        while (bed.LiveFibers() > 0 && frames < 16000) {
             if (fault == NEVER_LEAVES) f->m_pimpl->pageCountdown = 180;
             if (s->preparePhotos) f->Draw();
             photosReady = photosReady || s->photosReady;
@@ -243,6 +259,7 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
             usleep(500);
         }
         res.put("passes_end", s->photoPasses);
+        res.put("raw_records_taken", n > 0 && net.getJoinCarId(n - 1) == kRawCarId);
         res.put("left_at", leftAt);
         res.put("latch_at", latchAt);
         res.put("ended_at", endedAt);
@@ -396,6 +413,85 @@ int HostileCabinet(int id, int n, const std::string& root) {
         net.setFaceData(bytes);
         net.update();
         ++frame;
+        usleep(1000);
+    }
+    std::ofstream(root + "/done" + std::to_string(id)) << 1;
+    return 0;
+}
+
+// A record writer of its own: game-data frames built byte by byte, written
+// on TCP connections of its own to the other cabinets' link ports.
+class clRecordWriter {
+public:
+    ~clRecordWriter() {
+        for (int fd : m_fd)
+            if (fd >= 0) close(fd);
+    }
+    void write(int to, int n, const clProtocolGameData& record) {
+        int& fd = m_fd[to];
+        if (fd < 0) {
+            fd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(clNet::PORT);
+            a.sin_addr.s_addr = htonl((192u << 24) | (168u << 16) | (unsigned(GROUP) << 8) | unsigned(105 + to + 10 * n));
+            if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+                close(fd);
+                fd = -1;
+                return;
+            }
+        }
+        clProtocol<clProtocolGameData> m(NET_MSG_GAME_DATA);
+        m.payload() = record;
+        clLanBuffer q;
+        q.prepareSend(m.frame(), clLanEndPoint(), 1);
+        if (::send(fd, q.data(), q.getLength(), MSG_NOSIGNAL) != ssize_t(q.getLength())) {
+            close(fd);
+            fd = -1;
+        }
+    }
+
+private:
+    int m_fd[4] = {-1, -1, -1, -1};
+};
+
+// A member that blocks the battle's member count, publishing nothing else:
+// its battle entry in single play (also as records of an independent
+// writer), or from the attract's join state for ever.
+int BlockingCabinet(int id, int n, const std::string& root, emHostile kind) {
+    clGame game;
+    game.m_pcbId = id;
+    clNet net;
+    net.applySettings({GROUP, id, n});
+    if (!net.isAddressReady()) return 2;
+    net.start();
+    bool linked = false;
+    for (int k = 0; k < 3 && !linked; ++k) linked = Linked(net, n);
+    if (!linked) return 5;
+    net.setPlay(true);
+    net.setBattleEntry(true);
+    if (kind == HOSTILE_CONTRADICTORY) {
+        net.setJoinState(15);
+        net.setSingle(true);  // the record's first byte: 0xbf
+    } else {
+        net.setSingle(false);
+        net.setJoinState(2);  // and there it stays
+    }
+    clRecordWriter writer;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(200);
+    for (int frame = 0; std::chrono::steady_clock::now() < end; ++frame) {
+        bool all = true;
+        for (int i = 0; i < n; ++i)
+            if (i != id && !Exists(root + "/done" + std::to_string(i))) all = false;
+        if (all) break;
+        net.update();
+        if (kind == HOSTILE_CONTRADICTORY && frame % 10 == 0) {
+            clProtocolGameData r = net.getOwnGameData();
+            r.flags0 = 0xBF;  // sent to all, playing, single play, battle entry
+            r.carId = kRawCarId;
+            for (int i = 0; i < n; ++i)
+                if (i != id) writer.write(i, n, r);
+        }
         usleep(1000);
     }
     std::ofstream(root + "/done" + std::to_string(id)) << 1;
@@ -600,7 +696,7 @@ protected:
     // Cabinet 1 shows `fault`. With `opens`, the honest cabinets' opens are traced.
     std::vector<std::map<std::string, long>> Run(const std::vector<int>& courses, bool hostile,
                                                  emFault fault = NO_FAULT, int rate = 60,
-                                                 stOpens* opens = nullptr) {
+                                                 stOpens* opens = nullptr, emHostile kind = HOSTILE_CRAFTED) {
         const int honest = int(courses.size());
         const int n = honest + (hostile ? 1 : 0);
         clNamespaceLab lab(n);
@@ -626,11 +722,16 @@ protected:
             pids.push_back(lab.spawn(i, dirs[i], [=] {
                 if (traced) setenv("TMPDIR", (dirs[i] + "/run").c_str(), 1);
                 // Cabinet 1 shows the fault; cabinet 0 ends through the frame loop's link check.
+                if (kind != HOSTILE_CRAFTED) g_honestCount = honest;
+                // Beside a blocking member every honest cabinet runs the frame loop's link check.
                 return HonestCabinet(i, n, courses, base, i == 1 ? fault : NO_FAULT, fault != NO_FAULT, rate,
-                                     i == 0 && fault != NO_FAULT);
+                                     (i == 0 && fault != NO_FAULT) || kind != HOSTILE_CRAFTED);
             }));
         if (hostile)
-            pids.push_back(lab.spawn(honest, dirs[honest], [=] { return HostileCabinet(honest, n, base); }));
+            pids.push_back(lab.spawn(honest, dirs[honest], [=] {
+                return kind == HOSTILE_CRAFTED ? HostileCabinet(honest, n, base)
+                                               : BlockingCabinet(honest, n, base, kind);
+            }));
         for (std::size_t i = 0; i < pids.size(); ++i) EXPECT_EQ(lab.wait(pids[i], 280), 0) << "cabinet " << i;
         nsNetTest::StopScripts(dirs);
         if (traced) {
@@ -929,6 +1030,23 @@ TEST_F(SeqGameRuleBattleNamespaceTest, AHostileMemberIsBoundedAndRefused) {
         EXPECT_EQ(At(m, "copied"), 45);
         EXPECT_EQ(At(m, "e" + std::to_string(1 - i) + "_photo"), PhotoByte(1 - i));
     }
+}
+
+// One broken or hostile member does not deny the others their battle: a
+// record claiming a battle entry in single play is taken as single play, and
+// a battle entry that never reaches the rules is dropped after a minute of
+// link updates; the two honest cabinets agree on everything, meet in the
+// entry list, and the frame loop's link check never ends their battle.
+TEST_F(SeqGameRuleBattleNamespaceTest, AMemberInSinglePlayClaimingABattleEntryDoesNotBlockTheBattle) {
+    const stHonestCase c{"two honest cabinets beside a contradictory record", {3, 1}, 3, {3, 3}};
+    const auto r = Run(c.courses, true, NO_FAULT, 60, nullptr, HOSTILE_CONTRADICTORY);
+    ExpectAgreement(c, r);
+    for (const auto& m : r) EXPECT_EQ(At(m, "raw_records_taken"), 1) << "the independent writer's records arrived";
+}
+
+TEST_F(SeqGameRuleBattleNamespaceTest, ABattleEntryThatNeverAdvancesDoesNotBlockTheBattle) {
+    const stHonestCase c{"two honest cabinets beside a battle entry from the attract", {3, 1}, 3, {3, 3}};
+    ExpectAgreement(c, Run(c.courses, true, NO_FAULT, 60, nullptr, HOSTILE_STALLED));
 }
 
 }  // namespace

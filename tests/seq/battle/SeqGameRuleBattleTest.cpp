@@ -18,6 +18,7 @@
 #include "seq/AttractFixture.h"
 #include "seq/battle/SeqGameRuleBattle.h"
 #include "seq/battle/SeqGameRuleBattlePimpl.h"
+#include "seq/ShadowSlots.h"
 #include "system/LightControl.h"
 
 namespace {
@@ -196,6 +197,19 @@ TEST_F(SeqGameRuleBattleTest, TheTurntableCarShrinksByTheStereoSwitch) {
     for (int i = 0; i < 20 && LiveFibers() > 0; ++i) KillAll();
     EXPECT_EQ(LiveFibers(), 0);
     SetGraphicsMonitor3D(nullptr);
+}
+
+TEST_F(SeqGameRuleBattleTest, TheWaitingCarLeavesAnotherOwnersShadowSlotsAsFound) {
+    clShadowManager shadows(SHADOW_TYPE_0, 512, true);
+    const clShadowHandle other = shadows.CreateShadow("");
+    {
+        nsSeqWaitRivalCar::cl2DMenuForCarDisp car{nsSeqWaitRivalCar::stWaitRivalCarParam()};
+        EXPECT_TRUE(shadows.IsLive(car.record->shadow));
+        EXPECT_EQ(nsTest::FreeShadowSlots(), 6);
+    }
+    EXPECT_EQ(clShadowManager::getInstance(), &shadows);
+    EXPECT_EQ(nsTest::FreeShadowSlots(), 7);
+    EXPECT_TRUE(shadows.IsLive(other));
 }
 
 }  // namespace

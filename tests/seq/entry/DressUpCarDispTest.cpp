@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "race_draw/CarDisp2.h"
-#include "race_draw/standin/ShadowManager.h"
+#include "race_draw/ShadowManager.h"
+#include "seq/ShadowSlots.h"
+#include "seq/afterrace/DressUpCarSettings.h"
 #include "seq/entry/DressUpCarDisp.h"
 #include "seq/entry/MenuCarDispFixture.h"
 #include "system/LightControl.h"
@@ -162,9 +164,14 @@ TEST_F(DressUpCarDispTest, SharedServicesAreDeletedOnlyByTheirCreator) {
         auto d = Make();
         EXPECT_FALSE(d->ownsLightControl);
         EXPECT_FALSE(d->ownsShadowManager);
+        // The dress-up and nitro screens set the stage: one shadow, from above.
+        nsDressUpParts::PrepareCarStage(*d);
+        EXPECT_TRUE(shadows.IsLive(d->shadowHandle));
+        EXPECT_EQ(nsTest::FreeShadowSlots(), 7);
     }
     EXPECT_EQ(clLightControl::getInstance(), &lights);
     EXPECT_EQ(clShadowManager::getInstance(), &shadows);
+    EXPECT_EQ(nsTest::FreeShadowSlots(), 8);
     EXPECT_EQ(lights.getSet(0).light[0].color[1][0], 0.0f) << "a light control it did not create is reset";
 }
 

@@ -17,6 +17,7 @@
 #include "system/InputDeviceKey.h"
 #include "seq/entry/ProfileCarDisp.h"
 #include "seq/entry/SeqCheckProfile.h"
+#include "seq/ShadowSlots.h"
 
 namespace {
 
@@ -220,6 +221,18 @@ TEST_F(SeqCheckProfileTest, StartedAloneAppliesNothingAndReturnsZero) {
     EXPECT_EQ(m_game->m_profileFrame, 0);
     EXPECT_EQ(m_game->m_photoFrame[0], 0);
     EXPECT_NE(clLightControl::getInstance(), nullptr) << "the test's light control stays";
+}
+
+TEST_F(SeqCheckProfileTest, TheEightCarsTakeEveryShadowSlotAndGiveThemBack) {
+    clShadowManager shadows(SHADOW_TYPE_0, 512, true);
+    {
+        nsProfile::cl2DMenuForCarDisp d(100.0f, nsProfile::stProfileCarParam());
+        EXPECT_FALSE(d.ownsShadowManager);
+        for (const nsProfile::clCarModel& m : d.models) EXPECT_TRUE(shadows.IsLive(m.shadow));
+        EXPECT_EQ(nsTest::FreeShadowSlots(), 0);
+    }
+    EXPECT_EQ(clShadowManager::getInstance(), &shadows);
+    EXPECT_EQ(nsTest::FreeShadowSlots(), 8);
 }
 
 }  // namespace

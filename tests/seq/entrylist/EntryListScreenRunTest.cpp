@@ -1,11 +1,15 @@
 // The entry list in screenrun on the generated data: the eight entrants'
 // cars drawn in 3D beside their icons at the list places, the photo slots
-// and frames in the icons, and the shutter closed at the end.
+// and frames in the icons, the default players' photos the right way up, and
+// the shutter closed at the end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "common/PixcamImageResourceManager.h"
+#include "game/ghost/Ghost.h"
+#include "mkdata/DefaultFace.h"
 #include "support/ScreenShots.h"
 
 namespace {
@@ -41,6 +45,32 @@ TEST_F(EntryListScreenRunTest, CarsAtTheirListPlacesThenTheShutterCloses) {
     }
     EXPECT_EQ(carsSeen, 8);
     EXPECT_EQ(shut, 8);
+
+    // The last place of each column shows a default player's photo whole: its
+    // top row (the background above the head) at the top of the slot, its
+    // bottom row (the shirt) at the bottom, as the file's bottom-first rows
+    // are meant.
+    const auto photoPixel = [](const std::string& photo, int x, int y) {
+        const size_t o = (static_cast<size_t>(PIXCAM_SIZE_H - 1 - y) * PIXCAM_SIZE_W + x) * 3;
+        return nsMkdata::stRGBA{static_cast<uint8_t>(photo[o]), static_cast<uint8_t>(photo[o + 1]),
+                                static_cast<uint8_t>(photo[o + 2]), 255};
+    };
+    // (the photo shows at three quarters of its size, 90 x 120 from (75, 610)
+    // and (715, 610): its pixel (60, 5) and (60, 155) at these places)
+    for (int left : {75, 715}) {
+        SCOPED_TRACE(left);
+        const nsMkdata::stRGBA top = s[0].at(left + 45, 614), bottom = s[0].at(left + 45, 726);
+        bool upright = false, flipped = false;
+        for (const stGhostDefaultFaceList& set : ghost_defalut_face_list)
+            for (int r = 0; r < set.m_count; ++r) {
+                const std::string photo = nsMkdata::DefaultFacePhoto(set.m_rows[r].m_path);
+                const nsMkdata::stRGBA high = photoPixel(photo, 60, 5), low = photoPixel(photo, 60, 155);
+                upright |= nsTest::Near(top, high, 12) && nsTest::Near(bottom, low, 12);
+                flipped |= nsTest::Near(top, low, 12) && nsTest::Near(bottom, high, 12);
+            }
+        EXPECT_TRUE(upright);
+        EXPECT_FALSE(flipped);
+    }
 }
 
 }  // namespace

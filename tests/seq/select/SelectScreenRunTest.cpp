@@ -106,19 +106,27 @@ TEST_F(SelectScreenRunTest, FrontCarOnTheTurntableThenTheCourseScreen) {
     EXPECT_GT(off(550, 900, -1), 100) << "the mirrored rim";
     EXPECT_GT(off(550, 900, 1), 100) << "the mirrored hub";
 
-    // The course screen: London's picture, silhouette and Chicago's small
-    // chip, then after right Chicago's picture and silhouette, its chip grown
-    // and London's small again.
+    // The course screen: London's map, silhouette and Chicago's small chip,
+    // then after right Chicago's map and silhouette, its chip grown and
+    // London's small again. A city's map is its outline on a dark shade of
+    // its picture's colour (40 to 60 % of it), so the map's ground tells it.
+    const auto shadeOf = [](nsMkdata::stRGBA p, nsMkdata::stRGBA c) {
+        const float k = float(p.r + p.g + p.b) / float(c.r + c.g + c.b);
+        return k > 0.35f && k < 0.65f && Near(p, {uint8_t(c.r * k), uint8_t(c.g * k), uint8_t(c.b * k), 255}, 6);
+    };
     const struct {
         size_t shot;
         int x, y, image;
+        bool map;
     } course[] = {
-        {3, 700, 480, 920},  {3, 100, 560, 1597}, {3, 530, 640, 1158},  {4, 700, 480, 1057},
-        {4, 100, 560, 1673}, {4, 530, 640, 1157}, {4, 290, 640, 1056},
+        {3, 700, 480, 920, true},   {3, 100, 560, 1597, false}, {3, 530, 590, 1158, false},
+        {4, 700, 480, 1057, true},  {4, 100, 560, 1673, false}, {4, 530, 590, 1157, false},
+        {4, 290, 590, 1056, false},
     };
-    for (const auto& c : course)
-        EXPECT_TRUE(Near(s[c.shot].at(c.x, c.y), nsMkdata::SpriteColor(c.image)))
-            << "shot " << c.shot << ": " << c.image;
+    for (const auto& c : course) {
+        const nsMkdata::stRGBA p = s[c.shot].at(c.x, c.y), want = nsMkdata::SpriteColor(c.image);
+        EXPECT_TRUE(c.map ? shadeOf(p, want) : Near(p, want)) << "shot " << c.shot << ": " << c.image;
+    }
 }
 
 TEST_F(SelectScreenRunTest, RulePagesOfAGuest) {

@@ -251,6 +251,10 @@ TEST_F(SeqSelectMenuTest, PartsWrittenFromTheChosenColourOrTheStoredDress) {
             record.m_custom[2].m_progress = 7;
             ASSERT_TRUE(m_ghosts->addPinPlayerData(record));
         }
+        // What the last credit's player won stays in the entry until the menu.
+        stCarParts worn = *clGame::GetStGamePlayerParts(&Own());
+        worn.m_vinyl = 6, worn.m_bonnet = 2;
+        clGame::SetStGamePlayerParts(&Own(), worn);
         Script(10, false);
         nsSeqSelectMenu::SubScreens().carSelect = [this](bool) {
             return Make("car", 20, [](int) {

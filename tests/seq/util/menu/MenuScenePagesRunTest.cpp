@@ -3,6 +3,8 @@
 // pixels of shots at fixed frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <string>
 
@@ -54,11 +56,15 @@ TEST_F(MenuScenePagesRunTest, BackgroundColourFollowsTheStars) {
 
 TEST_F(MenuScenePagesRunTest, BlurSoftensTheBackgroundsEdges) {
     const auto s = Shots("blur", 200, {30, 190});
-    // The sharpest step across six pixels along the bar code of the effect
-    // picture (x 480-864, bars from y 200).
-    constexpr int y = 215;
+    // The sharpest step across six pixels, in any channel, along the middle
+    // row of the effect picture (x 480-864, y 200-584): its rings' dark
+    // edges against the light rings and the background.
+    constexpr int y = 392;
     int edge = 0, jump = 0;
-    auto step = [](const stShot& p, int x) { return std::abs(p.at(x + 3, y).g - p.at(x - 3, y).g); };
+    auto step = [](const stShot& p, int x) {
+        const nsMkdata::stRGBA a = p.at(x + 3, y), b = p.at(x - 3, y);
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    };
     for (int x = 490; x < 860; ++x)
         if (step(s[0], x) > jump) jump = step(s[0], x), edge = x;
     ASSERT_GT(jump, 150) << "a sharp edge in the unblurred frame";

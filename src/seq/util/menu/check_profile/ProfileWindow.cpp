@@ -84,7 +84,7 @@ clProfileWindow::clProfileWindow() {
                 }
                 const std::string& cell = csv->getCellOrEmpty(k, r + 2);
                 if (!cell.empty())
-                    previewCount = static_cast<int>(strToFloat(cell.data(), static_cast<int>(cell.size())));
+                    previewCount = clCSVObject::cellFloatToInt(strToFloat(cell.data(), static_cast<int>(cell.size())));
             }
         }
     }

@@ -1,0 +1,140 @@
+// The stage timing of the placed effects, driven as the hub drives it.
+#include <gtest/gtest.h>
+
+#include "XclCourse.h"
+#include "draw/DrawScene.h"
+#include "game/LineManager.h"
+#include "particle/Effect.h"
+#include "particle/XclManager.h"
+#include "particle/XclResource.h"
+
+namespace {
+using namespace nsTestXcl;
+using nsTest::clDrawScene;
+
+struct stStage {
+    stStage(unsigned courseId, const std::vector<stPlace>& rows) : line(static_cast<enGameCourseId>(courseId)) {
+        WriteEffects();
+        static const char* const kFile[5] = {"", "chicago.csv", "london.csv", "sanfrancisco.csv", "newyoke.csv"};
+        WritePlacement(kFile[courseId], rows);
+        manager.reset(new clXclManager);
+        manager->loadResource(courseId);
+        line.m_entry[0].lap = 1;
+    }
+    // One race frame with the own car on point p.
+    void at(int p) {
+        race.m_CoursePoint = p;
+        manager->updateStageEffect(race);
+        manager->Update();
+    }
+    clEffect* effect(int placement) const {
+        for (clEffect* e : manager->effects())
+            if (e->m_PlacementID == placement) return e;
+        return nullptr;
+    }
+    clLineManager line;
+    std::unique_ptr<clXclManager> manager;
+    clXclManager::RaceData race;
+};
+
+TEST(XclStage, StartTriggersWaitForTheLastLapWhereThereAreTwo) {
+    clDrawScene scene;
+    RG_REQUIRE_GL(scene);
+    for (unsigned course : {1u, 2u}) {
+        stStage s(course, {{0, "loop", 2, 50, 0, 0, 3, 4, 5, 90}});
+        s.at(10);
+        clEffect* e = s.effect(0);
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->isReady());
+        EXPECT_EQ(e->m_BaseTrans[2], 5.0f);
+        s.at(50);
+        EXPECT_EQ(e->isPlaying(), course == 1) << "course " << course << " on lap 1";
+        if (course == 2) {
+            s.at(51);
+            s.line.m_entry[0].lap = 2;
+            s.at(50);
+            EXPECT_TRUE(e->isPlaying()) << "on lap 2";
+        }
+        EXPECT_TRUE(s.manager->m_StartTrigger[0].done);
+    }
+}
+
+TEST(XclStage, StartPauseResumeAndEnd) {
+    clDrawScene scene;
+    RG_REQUIRE_GL(scene);
+    stStage s(3, {{0, "loop", 3, 100, 3, 200}, {1, "loop", 1, 0, 1, 300}, {2, "loop", 2, 100, 0, 0}});
+    s.at(98);
+    clEffect* stretch = s.effect(0);
+    clEffect* once = s.effect(1);
+    ASSERT_TRUE(stretch && once);
+    EXPECT_TRUE(once->isPlaying());  // type 1: at once
+    EXPECT_TRUE(stretch->isReady());
+    s.at(101);  // point 100 skipped: nothing fires
+    EXPECT_TRUE(stretch->isReady());
+    EXPECT_FALSE(s.effect(2)->isPlaying());
+    s.at(100);
+    EXPECT_TRUE(stretch->isPlaying());
+    EXPECT_TRUE(s.effect(2)->isPlaying());
+    s.at(150);
+    s.at(200);
+    EXPECT_TRUE(stretch->isPause());
+    s.at(250);
+    EXPECT_TRUE(stretch->isPause());
+    s.at(300);
+    EXPECT_EQ(s.effect(1), nullptr);  // ended and deleted on its end point
+    s.at(100);
+    EXPECT_FALSE(stretch->isPause());
+    s.at(101);
+    EXPECT_TRUE(stretch->isPlaying());
+}
+
+TEST(XclStage, GapsRequestsAndTheTriggerLimit) {
+    clDrawScene scene;
+    RG_REQUIRE_GL(scene);
+    std::vector<stPlace> rows = {{0, "loop", 1, 0, 1, 7}, {2, "loop", 1, 0, 0, 0}};
+    for (int i = 3; i < 37; ++i) rows.push_back({i, "tex", 2, 20, 0, 0});
+    stStage s(1, rows);
+    const unsigned requested = s.manager->Request(0);
+    s.manager->getEffectObject(requested)->requestPlaying();
+    s.at(0);
+    EXPECT_EQ(s.effect(1), nullptr);  // id 1 is missing: no effect for it
+    // Ids 0, 2 and 3..35 (36 rows, so id 36 lies past the count) and the requested one.
+    EXPECT_EQ(s.manager->effects().size(), 1u + 1u + 33u + 1u);
+    int triggers = 0;
+    for (const auto& t : s.manager->m_StartTrigger) triggers += t.placementId != -1;
+    EXPECT_EQ(triggers, 32);
+    s.at(20);
+    int playing = 0;
+    for (clEffect* e : s.manager->effects()) playing += e->m_PlacementID >= 3 && e->isPlaying();
+    EXPECT_EQ(playing, 32);  // the 33rd got no trigger
+    s.at(7);
+    EXPECT_EQ(s.effect(0), nullptr);
+    EXPECT_NE(s.manager->getEffectObject(requested), nullptr);  // no placement row can end it
+    EXPECT_TRUE(s.manager->getEffectObject(requested)->isPlaying());
+}
+
+TEST(XclStage, GeneratedCitiesBuildTheirEffectsCleanly) {
+    clDrawScene scene;
+    RG_REQUIRE_GL(scene);
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("xcl/effects", ".", error)) << error;
+    for (unsigned course = 1; course <= 4; ++course) {
+        testing::internal::CaptureStderr();
+        clXclManager m;
+        m.loadResource(course);
+        clXclManager::RaceData race;
+        race.m_CoursePoint = 0;
+        m.updateStageEffect(race);
+        m.Update();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "course " << course;
+        EXPECT_GE(m.course()->m_Count, 6u);
+        EXPECT_LE(m.course()->m_Count, 12u);
+        for (clEffect* e : m.effects()) {
+            EXPECT_EQ(e->GetLoadError(), 0);
+            EXPECT_GT(e->emitterCount(), 0u) << "course " << course << " placement " << e->m_PlacementID;
+        }
+        EXPECT_EQ(std::string(m.table()->getName(2u)), "fountain");
+    }
+}
+
+}  // namespace
