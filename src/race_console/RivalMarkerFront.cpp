@@ -6,6 +6,7 @@
 #include "common/FastMath.h"
 #include "common/ImageResourceManager.h"
 #include "common/PixcamImageResourceManager.h"
+#include "draw/Monitor3D.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
 #include "graphics/FrameBufferObject.h"
@@ -34,6 +35,12 @@ const int attract_rival_camera_frame_id[11] = {1, 1537, 1539, 1544, 1552, 1547, 
 const int PLAYER_NO_REPLACE[4] = {143, 144, 145, 146};
 
 bool Linked(int kind) { return kind >= 2 && kind <= 5; }
+
+// The stereo adjustment's "Change Player" makes every rival count as linked here.
+bool ChangePlayer() {
+    const clMonitor3D* m = GetGraphicsMonitor3D();
+    return m && m->GetSpriteParam().changePlayer;
+}
 
 int KindOf(const clGame& g, int entry) {
     if (entry == -1) entry = g.m_pcbId;
@@ -151,7 +158,7 @@ clRivalMarkerFront::clRivalMarkerFront(int e, int photoImageId) : entry(e) { nsR
 
 void clRivalMarkerFront::Update(float rivalRemaining, float ownRemaining) {
     const clGame* g = clGame::getInstance();
-    const bool qualifies = g && Linked(KindOf(*g, entry));
+    const bool qualifies = g && (Linked(KindOf(*g, entry)) || ChangePlayer());
     if (oldScale != scale) oldScale += (scale - oldScale) * 0.1f;
     alpha = std::min(std::max(alpha, 0.0f), 1.0f);
     if (qualifies)
@@ -311,7 +318,7 @@ void clRivalMarkerFrontManager::Draw() {
         clRivalMarkerFront* m = markers[i];
         if (!m || !Shown(*g, i, false)) continue;
         const int kind = KindOf(*g, i);
-        const float k = m->GetOldScale() * (Linked(kind) ? linkedScale : 1.0f);
+        const float k = m->GetOldScale() * (Linked(kind) || ChangePlayer() ? linkedScale : 1.0f);
         const clMatrix44f at = MarkerMatrix(k, CarPos(i), markerHeight);
         m->Draw(nsRaceConsole::FrontMarkerPhoto(i, rival_img_id[i], false, g->m_pcbId), PixcamData[1], at);
         m->Draw(kCommonFrame, PixcamData[0], at);

@@ -181,6 +181,16 @@ TEST_F(RivalMarkerTest, OvertakingEffectRunsOnceFor33Updates) {
     clRivalMarkerFront ghost(5, 2332);
     ghost.Update(990, 1000);
     EXPECT_EQ(ghost.effectFrame, 0);
+
+    // The stereo adjustment's "Change Player" counts the ghost as linked.
+    nsTest::clTestMonitor3D monitor;
+    clMonitor3D::stSpriteParam sp = monitor->GetSpriteParam();
+    sp.changePlayer = true;
+    monitor->SetSpriteParam(sp);
+    monitor.Settle(1);
+    clRivalMarkerFront changed(5, 2332);
+    changed.Update(1010, 1000);
+    EXPECT_EQ(changed.effectFrame, -1) << "armed for overtaking, as a linked player's";
 }
 
 TEST_F(RivalMarkerTest, PlatesOnlyForLinkedPlayers) {
