@@ -1,9 +1,11 @@
 // The stereoscopic display's render targets and side-by-side merge under GL.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "common/ScreenSize.h"
+#include "common/ShaderManager.h"
 #include "draw/Monitor3D.h"
 #include "draw/Monitor3DPeers.h"
 #include "graphics/FrameBufferObject.h"
@@ -11,6 +13,8 @@
 #include "graphics/GLTestContext.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
+#include "mkdata/Mkdata.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -23,7 +27,9 @@ struct stReset {
 };
 class clPeersRecorder : public clMonitor3DPeers {
 public:
-    void ResetMultiBuffer(int count, int width, int height) override { resets.push_back({count, width, height}); }
+    void ResetMultiBuffer(int count, int width, int height) override {
+        resets.push_back({count, width, height});
+    }
     std::vector<stReset> resets;
 };
 
@@ -126,6 +132,150 @@ TEST_F(Monitor3DGLTest, FlatTheMergeIsACopyOfTheFullTarget) {
     Merge(m);
     EXPECT_TRUE(Near(ReadPixel(8, 16), 255, 255, 0));
     EXPECT_TRUE(Near(ReadPixel(56, 16), 255, 255, 0));
+}
+
+// The merges that run through the sample data's GLSL programs.
+class Monitor3DProgramTest : public Monitor3DGLTest {
+protected:
+    void SetUp() override {
+        Monitor3DGLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        std::string error;
+        ASSERT_TRUE(nsMkdata::Write("shader/resource", dir.path(), error)) << error;
+        ASSERT_TRUE(nsMkdata::Write("shader/resource/monitor3d", dir.path(), error)) << error;
+        shaders.reset(new clShaderManager);
+    }
+    void TearDown() override {
+        shaders.reset();
+        Monitor3DGLTest::TearDown();
+    }
+    // A display on a type, stereo on at 3D-NORMAL, blended to its end.
+    static void Stereo(clMonitor3D& m, clMonitor3D::enMonitorType type) {
+        m.SetUse3D(true);
+        m.SetMonitorType(type);
+        m.SetSwitch(1);
+        for (int i = 0; i < 80; ++i) m.Apply();
+    }
+
+    nsTest::clTempDir dir;
+    nsTest::clScopedCwd cwd{dir.path()};
+    std::unique_ptr<clShaderManager> shaders;
+};
+
+TEST_F(Monitor3DProgramTest, LineByLineTakesEvenRowsFromTheFirstViewAndFlipSwapsThem) {
+    clMonitor3D m("");
+    Stereo(m, clMonitor3D::TYPE_LINE_BY_LINE);
+    ASSERT_EQ(m.GetScreenMax(), 2);
+    Fill(m, 0, 1, 0, 0);
+    Fill(m, 1, 0, 1, 0);
+    for (bool flip : {false, true}) {
+        m.SetFlip(flip);
+        m.Apply();
+        Merge(m);
+        for (int y : {0, 1, 14, 31}) {
+            const bool first = (y % 2 == 0) != flip;
+            EXPECT_TRUE(Near(ReadPixel(20, y), first ? 255 : 0, first ? 0 : 255, 0))
+                << "row " << y << " flip " << flip;
+        }
+    }
+}
+
+// Each view filled with its own grey (51 (v + 1)), so a sub-pixel's value
+// names the column it was taken from.
+TEST_F(Monitor3DProgramTest, VmjSubPixelsFollowTheSlantedColumnsWithFlipShiftAndErase) {
+    clMonitor3D m("");
+    Stereo(m, clMonitor3D::TYPE_VMJ_R2RMLL2);
+    ASSERT_EQ(m.GetScreenMax(), 5);
+    for (int v = 0; v < 5; ++v) {
+        const float g = 0.2f * static_cast<float>(v + 1);
+        Fill(m, v, g, g, g);
+    }
+    struct stCase {
+        int slope;  // 0 DEG18, 1 DEG24
+        bool flip;
+        int shift;
+        int erase;  // a column shown black, or -1
+    };
+    const stCase cases[] = {
+        {0, false, 0, -1}, {1, false, 0, -1}, {0, true, 0, -1}, {1, false, 2, -1}, {0, false, 0, 3}};
+    for (const stCase& c : cases) {
+        clMonitor3D::stVMJParam vmj;
+        vmj.slopeMode = c.slope;
+        vmj.shiftPixel = c.shift;
+        if (c.erase >= 0) vmj.erase[c.erase] = true;
+        m.SetVMJParam(vmj);
+        m.SetFlip(c.flip);
+        m.Apply();
+        Merge(m);
+        const double t = std::tan((c.slope ? 24.0 : 18.0) * 3.14159265358979 / 180.0);
+        for (int y : {0, 3, 17, 30})
+            for (int x : {0, 1, 5, 22, 63}) {
+                const std::vector<int> px = ReadPixel(x, y);
+                for (int k = 0; k < 3; ++k) {
+                    const int column = static_cast<int>(std::fmod(3 * x + k + std::floor(3.0 * y * t), 5.0));
+                    const int flipped = c.flip ? 4 - column : column;
+                    const int view =
+                        c.shift ? (c.flip ? 4 - (column + c.shift) % 5 : (column + c.shift) % 5) : flipped;
+                    const int want = column == c.erase ? 0 : 51 * (view + 1);
+                    EXPECT_NEAR(px[k], want, 3) << "x " << x << " y " << y << " k " << k << " slope "
+                                                << c.slope << " flip " << c.flip << " shift " << c.shift;
+                }
+            }
+    }
+}
+
+TEST_F(Monitor3DProgramTest, VmjDebugModesShowTheViewsInAGridOrNothing) {
+    clMonitor3D m("");
+    Stereo(m, clMonitor3D::TYPE_VMJ_R2RMLL2);
+    for (int v = 0; v < 5; ++v) {
+        const float g = 0.2f * static_cast<float>(v + 1);
+        Fill(m, v, g, g, g);
+    }
+    clMonitor3D::stVMJParam vmj;
+    vmj.debugMode = 1;
+    m.SetVMJParam(vmj);
+    m.Apply();
+    Merge(m);
+    // Thirds of the width, halves of the height from the bottom: views 0-2, then 3-4.
+    EXPECT_TRUE(Near(ReadPixel(10, 8), 51, 51, 51));
+    EXPECT_TRUE(Near(ReadPixel(31, 8), 102, 102, 102));
+    EXPECT_TRUE(Near(ReadPixel(52, 8), 153, 153, 153));
+    EXPECT_TRUE(Near(ReadPixel(10, 24), 204, 204, 204));
+    EXPECT_TRUE(Near(ReadPixel(31, 24), 255, 255, 255));
+    vmj.debugMode = 5;
+    m.SetVMJParam(vmj);
+    m.Apply();
+    Merge(m);
+    EXPECT_TRUE(Near(ReadPixel(10, 8), 0, 0, 255)) << "mode 5 draws nothing";
+}
+
+TEST_F(Monitor3DProgramTest, NfvWithoutDisparityShowsItsInputAndModeTenOnlyTheFirstPass) {
+    clMonitor3D m("");
+    Stereo(m, clMonitor3D::TYPE_NFV);
+    ASSERT_EQ(m.GetScreenMax(), 1);  // one view with its depth
+    clMonitor3D::stNFVParam nfv;
+    nfv.depthLevel = 0;  // every depth at the focus: no disparity
+    m.SetNFVParam(nfv);
+    m.Apply();
+    ASSERT_TRUE(m.BindFBO(0));
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 16, 32);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    ASSERT_TRUE(m.UnbindFBO(0));
+    Merge(m);
+    EXPECT_TRUE(Near(ReadPixel(4, 16), 0, 255, 0));
+    EXPECT_TRUE(Near(ReadPixel(40, 16), 255, 0, 0));
+    EXPECT_TRUE(Near(ReadPixel(16, 5), 255, 0, 0)) << "the edge stays where it was";
+    EXPECT_TRUE(Near(ReadPixel(15, 5), 0, 255, 0));
+    nfv.debugMode = 10;
+    m.SetNFVParam(nfv);
+    m.Apply();
+    Merge(m);
+    EXPECT_TRUE(Near(ReadPixel(40, 16), 0, 0, 255)) << "the first pass draws into its own target only";
 }
 
 }  // namespace
