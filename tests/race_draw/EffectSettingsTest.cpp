@@ -11,8 +11,10 @@
 #include <string>
 
 #include "common/CSVObject.h"
+#include "draw/Monitor3DPeers.h"
 #include "mkdata/Mkdata.h"
 #include "race_draw/CourseEffectParam.h"
+#include "race_draw/EffectManager.h"
 #include "race_draw/EffectNitroData.h"
 #include "support/TestSupport.h"
 
@@ -267,6 +269,34 @@ TEST_F(EffectNitroSaveTest, SavedPatternKeepsEveryOtherCellAndTheLineOrder) {
     EXPECT_EQ(again.GetNitroParam(true).Pattern, 0);
     EXPECT_EQ(again.GetNitroParam(false).Pattern, 1);
     EXPECT_FLOAT_EQ(again.GetNitroDOFParam(true).MaxFar, data.GetNitroDOFParam(true).MaxFar);
+}
+
+// The stereo menu's "Save Nitro" of one view: that view's nitro record and
+// nitro depth of field, the other view's entries as the file holds them.
+TEST_F(EffectNitroSaveTest, TheDisplaysPeersSaveOneViewsNitroAndItsDepthOfField) {
+    nsEffectHooks::InstallMonitor3DPeers();
+    clMonitor3DPeers& peers = clMonitor3DPeers::get();
+    stNitroEffectParam firstNitro, thirdNitro;
+    stDOFEffectParam firstDof, thirdDof;
+    ASSERT_TRUE(peers.LoadNitro(true, &firstNitro, &firstDof));
+    ASSERT_TRUE(peers.LoadNitro(false, &thirdNitro, &thirdDof));
+    const std::string before = ReadFile(clEffectNitroData::PATH);
+
+    thirdNitro.BlurRate = 0.5f;
+    thirdDof.FocusNear = thirdDof.FocusNear + 12.0f;
+    thirdDof.MaxFar = thirdDof.MaxFar + 200.0f;
+    EXPECT_TRUE(peers.SaveNitro(false, thirdNitro, thirdDof));
+    EXPECT_NE(ReadFile(clEffectNitroData::PATH), before);
+
+    clEffectNitroData again;
+    again.Load();
+    EXPECT_FLOAT_EQ(again.GetNitroParam(false).BlurRate, 0.5f);
+    EXPECT_FLOAT_EQ(again.GetNitroDOFParam(false).FocusNear, thirdDof.FocusNear);
+    EXPECT_FLOAT_EQ(again.GetNitroDOFParam(false).MaxFar, thirdDof.MaxFar);
+    EXPECT_FLOAT_EQ(again.GetNitroParam(true).BlurRate, firstNitro.BlurRate);
+    EXPECT_FLOAT_EQ(again.GetNitroDOFParam(true).FocusNear, firstDof.FocusNear);
+    EXPECT_FLOAT_EQ(again.GetNitroDOFParam(true).MaxFar, firstDof.MaxFar);
+    clMonitor3DPeers::set(nullptr);
 }
 
 TEST_F(EffectNitroSaveTest, NoFileMeansNoneIsCreated) {

@@ -7,14 +7,16 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "draw/Monitor3D.h"
+#include "draw/Monitor3DPeers.h"
+#include "support/TestSupport.h"
 #include "system/DebugJoyStick.h"
 #include "system/InputDevice.h"
 #include "system/InputTestSupport.h"
 #include "system/Menu.h"
 #include "system/Monitor3DSetting.h"
-#include "support/TestSupport.h"
 
 namespace {
 
@@ -64,8 +66,9 @@ protected:
 TEST_F(Monitor3DSettingTest, RowsCarryTheirIds) {
     const clMenu& menu = m_menu.GetMenu();
     ASSERT_EQ(menu.getCount(), clMonitor3DSetting::ROWS);
-    for (int id : {clMonitor3DSetting::ID_USE_3D, clMonitor3DSetting::ID_FOVY, clMonitor3DSetting::ID_VMJ_SLOPE,
-                   clMonitor3DSetting::ID_NFV_DEBUG, clMonitor3DSetting::ID_SAVE, clMonitor3DSetting::ID_EXIT})
+    for (int id :
+         {clMonitor3DSetting::ID_USE_3D, clMonitor3DSetting::ID_FOVY, clMonitor3DSetting::ID_VMJ_SLOPE,
+          clMonitor3DSetting::ID_NFV_DEBUG, clMonitor3DSetting::ID_SAVE, clMonitor3DSetting::ID_EXIT})
         EXPECT_EQ(menu.getId(id), id);
     EXPECT_EQ(menu.m_cursor, 0);  // opened on the first row, nothing decided
     EXPECT_TRUE(m_menu.IsStart());
@@ -125,6 +128,87 @@ TEST_F(Monitor3DSettingTest, SaveWritesTheShownValuesAndALockedMenuSavesNothing)
     Frame(DECIDE);
     Frame(0);
     EXPECT_TRUE(m_menu.IsStart());
+}
+
+// The nitro tables as a recorder: loads give one record per view, saves and
+// hand-overs are kept.
+class clNitroRecorder : public clMonitor3DPeers {
+public:
+    bool LoadNitro(bool firstView, stNitroEffectParam* nitro, stDOFEffectParam* dof) override {
+        if (nitro) *nitro = firstView ? first : third;
+        if (dof) *dof = firstView ? firstDof : thirdDof;
+        return true;
+    }
+    bool SaveNitro(bool firstView, const stNitroEffectParam& nitro, const stDOFEffectParam& dof) override {
+        saves.push_back({firstView, nitro, dof});
+        return true;
+    }
+    void SetNitro(bool firstView, const stNitroEffectParam&, const stDOFEffectParam& dof) override {
+        sets.push_back({firstView, {}, dof});
+    }
+    struct stCall {
+        bool firstView;
+        stNitroEffectParam nitro;
+        stDOFEffectParam dof;
+    };
+    stNitroEffectParam first, third;
+    stDOFEffectParam firstDof, thirdDof;
+    std::vector<stCall> saves, sets;
+};
+
+TEST_F(Monitor3DSettingTest, TheThirdPersonNitroMenuSavesItsEditedNitroDepthOfField) {
+    clNitroRecorder peers;
+    peers.third.BlurRate = 0.4f;
+    peers.third.LengthStart2 = 210;
+    peers.thirdDof.FocusNear = 30.0f;
+    peers.firstDof.FocusNear = 99.0f;
+    clMonitor3DPeers::set(&peers);
+    {
+        clMonitor3DSetting menu;
+        menu.Initialize(*m_monitor);
+        menu.Start();
+        auto frame = [&](uint32_t bits) {
+            m_joy.Push(JS_EVENT_AXIS, 0, (bits & LEFT) ? -32767 : (bits & RIGHT) ? 32767 : 0);
+            m_joy.Push(JS_EVENT_BUTTON, 1, (bits & DECIDE) ? 1 : 0);
+            clInputDevice::getInstance()->update();
+            menu.Update();
+            if (menu.IsStart()) menu.Setup(m_monitor.get());
+        };
+        auto press = [&](clMenu& on, int row, uint32_t bits) {
+            on.setCursor(row);
+            frame(0);
+            frame(bits);
+            frame(0);
+        };
+        frame(0);
+        press(menu.GetMenu(), clMonitor3DSetting::ID_NITRO_3RD, DECIDE);
+        clMonitor3DSettingNitro& nitro = menu.GetNitro(false);
+        ASSERT_TRUE(nitro.IsStart());
+        EXPECT_FLOAT_EQ(nitro.GetMenu().getValueF(2), 0.4f) << "the stored blur rate shown";
+        EXPECT_FLOAT_EQ(nitro.GetMenu().getValueF(52), 30.0f);
+        press(nitro.GetMenu(), 52, RIGHT);  // DOF Focus Near, steps of 2
+        EXPECT_FLOAT_EQ(nitro.GetDOFParam().FocusNear, 32.0f);
+        ASSERT_FALSE(peers.sets.empty()) << "edits reach the hub while the menu is open";
+        press(nitro.GetMenu(), 57, DECIDE);  // Save Nitro
+        ASSERT_EQ(peers.saves.size(), 1u);
+        EXPECT_FALSE(peers.saves[0].firstView);
+        EXPECT_FLOAT_EQ(peers.saves[0].dof.FocusNear, 32.0f);
+        EXPECT_FLOAT_EQ(peers.saves[0].nitro.BlurRate, 0.4f);
+        EXPECT_EQ(peers.saves[0].nitro.LengthStart2, 210);
+
+        press(nitro.GetMenu(), 59, DECIDE);  // Exit: back to the main menu
+        EXPECT_FALSE(nitro.IsStart());
+        EXPECT_TRUE(menu.IsStart());
+
+        press(menu.GetMenu(), clMonitor3DSetting::ID_NITRO_3RD, DECIDE);
+        ASSERT_TRUE(nitro.IsStart());
+        nitro.Lock();
+        press(nitro.GetMenu(), 57, DECIDE);
+        EXPECT_EQ(peers.saves.size(), 1u) << "a locked menu saves nothing";
+        EXPECT_FALSE(nitro.IsStart()) << "and closes with the trigger";
+        nitro.Unlock();
+    }
+    clMonitor3DPeers::set(nullptr);
 }
 
 }  // namespace
