@@ -347,6 +347,8 @@ void clMonitor3DSetting::Setup(clMonitor3D* monitor) {
 
 void clMonitor3DSetting::Draw() {
     stPimpl& p = *m_p;
+    // A closed menu leaves the frame as it is.
+    if (!p.open && !p.nitro1st.IsStart() && !p.nitro3rd.IsStart() && !p.sprite.IsStart()) return;
     p.sprites->begin();
     if (p.open) p.menu.draw();
     p.sprites->end();
