@@ -1,17 +1,20 @@
 // The frame loop's own cost per frame with 1, 4 and 16 live fibers (no
 // pacing, nothing drawn), and the frame period's jitter when the loop paces
-// itself at 60 frames per second.
+// itself at 60 frames per second. The loop runs without a stereoscopic
+// display (as before one existed) and with a flat one (the cabinet's default).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/CommandRunner.h"
 #include "common/Config.h"
+#include "draw/Monitor3D.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
 
@@ -45,7 +48,7 @@ public:
 
 // An empty working directory: the configuration's missing-file defaults.
 struct stLoopSetup {
-    explicit stLoopSetup(bool syncControl) {
+    explicit stLoopSetup(bool syncControl, bool display = false) {
         char tmpl[] = "/tmp/rg_bench_XXXXXX";
         dir = mkdtemp(tmpl);
         if (chdir(dir.c_str()) != 0) std::abort();
@@ -53,10 +56,15 @@ struct stLoopSetup {
         clAppSystem::create();
         config = new clConfig;
         config->USE_SYNC_CONTROL = syncControl;
+        if (display) {
+            monitor.reset(new clMonitor3D(""));
+            SetGraphicsMonitor3D(monitor.get());
+        }
         app = new clApplication;
     }
     ~stLoopSetup() {
         delete app;
+        if (monitor) SetGraphicsMonitor3D(nullptr);
         delete config;
         clAppSystem::destroy();
         clCommandRunner::getInstance().takeRecords();
@@ -65,12 +73,14 @@ struct stLoopSetup {
     std::string dir;
     clConfig* config;
     clApplication* app;
+    std::unique_ptr<clMonitor3D> monitor;
 };
 
 double Seconds(tdClock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_FrameLoopOverhead(benchmark::State& state) {
-    stLoopSetup setup(false);
+    // Arg 0: live fibers; arg 1: a flat stereoscopic display installed.
+    stLoopSetup setup(false, state.range(1) != 0);
     const int fibers = static_cast<int>(state.range(0));
     for (int i = 1; i < fibers; ++i) setup.app->CreateFiber<clSeqIdleThread>();
     constexpr int FRAMES = 300;
@@ -83,9 +93,12 @@ void BM_FrameLoopOverhead(benchmark::State& state) {
     setup.app->KillAll();
 }
 BENCHMARK(BM_FrameLoopOverhead)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Args({16, 0})
+    ->Args({1, 1})
+    ->Args({4, 1})
+    ->Args({16, 1})
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMicrosecond);
