@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,10 @@ struct stGL {
         shaders.reset(new clShaderManager);
         dm.reset(new clDrawManager);
         meshes.reset(new clMonitor3DMeshManager);
+    }
+    ~stGL() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
     }
     std::string dir;
     std::unique_ptr<clConfig> config;
