@@ -10,6 +10,7 @@
 #include "common/SpriteFont.h"
 #include "common/SpriteFontTable.h"
 #include "common/SpriteManager.h"
+#include "common/SpriteStereo.h"
 #include "common/SpriteTestSupport.h"
 #include "common/UseProgram.h"
 #include "glrecorder/GLRecorder.h"
@@ -349,6 +350,71 @@ TEST_F(SpriteTextDrawTest, PictureTextReadsBackAsLaidOut) {
             }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// A bound half-width view of a side-by-side display: its size rate, its 2D
+// shift and the layer ratios.
+class clHalfViewStereo : public clSpriteStereo {
+public:
+    bool Use3D() const override { return true; }
+    bool UseSetting() const override { return setting; }
+    bool GetActiveViewSizeRate(float rate[2]) const override {
+        rate[0] = 0.5f;
+        rate[1] = 1.0f;
+        return true;
+    }
+    bool GetActive2DTranslate(float* x, float* y) const override {
+        *x = 0.05f;  // 34 layout pixels at full depth
+        *y = 0.0f;
+        return true;
+    }
+    float Get2DRatio() const override { return 0.0f; }
+    float Get2DLayerRatio(int layer) const override { return layer == nsSpriteLayer::LAYER_BG ? 0.5f : 0.0f; }
+    float GetParallaxRatio() const override { return 1.0f; }
+    bool IsNFV() const override { return false; }
+    bool setting = true;
+};
+
+TEST_F(SpriteDrawTest, AViewPassFillsItsTargetAndShiftsEachLayerByItsDepth) {
+    Picture(48, {255, 0, 0, 255});
+    clHalfViewStereo stereo;
+    clSpriteStereo::set(&stereo);
+    struct stCase {
+        nsSpriteLayer::em2DLayerId layer;
+        float stereoDepth;
+        bool setting;
+        float left;  // the square's left edge in layout pixels
+        const char* what;
+    };
+    const stCase cases[] = {
+        {nsSpriteLayer::LAYER_BG, 0, true, 117, "background, half depth"},
+        {nsSpriteLayer::LAYER_SCREEN, 0, true, 100, "the screen layer never moves"},
+        {nsSpriteLayer::LAYER_FREE, 1.0f, true, 134, "the free layer at its own depth"},
+        {nsSpriteLayer::LAYER_BG, 0, false, 100, "flat: the view's size, no shift"},
+    };
+    for (const stCase& c : cases) {
+        stereo.setting = c.setting;
+        glClear(GL_COLOR_BUFFER_BIT);
+        clSpriteManager m(4);
+        ASSERT_TRUE(m.begin());
+        clSpriteEntry e = Square(48, 100, 100);
+        e.layer = c.layer;
+        e.stereoDepth = c.stereoDepth;
+        m.entry(e);
+        ASSERT_TRUE(m.end());
+        m.draw(0, 0, 0, 0);
+        // The layout's 1360 columns fill the view's 680: half the layout position.
+        const int l = static_cast<int>(c.left / 2), r = static_cast<int>((c.left + 64) / 2);
+        EXPECT_TRUE(nsTest::Near(At(l + 2, 130), 255, 0, 0)) << c.what << ": " << Str(At(l + 2, 130));
+        EXPECT_TRUE(nsTest::Near(At(r - 2, 130), 255, 0, 0)) << c.what;
+        EXPECT_TRUE(nsTest::Near(At(l - 2, 130), 0, 0, 0)) << c.what;
+        EXPECT_TRUE(nsTest::Near(At(r + 2, 130), 0, 0, 0)) << c.what;
+    }
+    EXPECT_FLOAT_EQ(clSpriteManager::getLayer3DRatio(nsSpriteLayer::LAYER_BG), 0.0f) << "flat";
+    stereo.setting = true;
+    EXPECT_FLOAT_EQ(clSpriteManager::getLayer3DRatio(nsSpriteLayer::LAYER_BG), 0.5f);
+    clSpriteStereo::set(nullptr);
+    EXPECT_FLOAT_EQ(clSpriteManager::getLayer3DRatio(nsSpriteLayer::LAYER_BG), 0.0f) << "no display";
 }
 
 }  // namespace
