@@ -5,7 +5,9 @@
 // explanation (its movie, then the turning car); the second loop opens with
 // the maker logo passing in one frame. Two coins during the second demo start
 // a play. Screenshots show the logos and the explanation; the order of the
-// screens comes from the lines the frame loop prints when it starts one.
+// screens comes from the lines the frame loop prints when it starts one. With
+// the stereo settings on a side-by-side monitor the same loop draws every
+// screen as two half-width pictures. RG_KEEP_SHOTS=DIR keeps the stereo shots.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -25,6 +27,7 @@
 #include "drivesim/DriveSim.h"
 #include "jvssim/JvsBoardSim.h"
 #include "mkdata/Mkdata.h"
+#include "mkdata/Monitor3DCsv.h"
 #include "mkdata/SpriteResource.h"
 #include "support/DataTree.h"
 #include "support/GameSound.h"
@@ -258,6 +261,92 @@ TEST_F(RacegameAttractTest, TheLoopRunsThroughTheExplanationAndCoinsInTheNextDem
     ASSERT_TRUE(m_child.reaped) << "no exit on Escape";
     ASSERT_TRUE(WIFEXITED(m_child.status)) << Log();
     EXPECT_EQ(WEXITSTATUS(m_child.status), 0) << Log();
+}
+
+// The share of sampled pixels whose left-half and right-half counterparts
+// differ by little, and the spread of the left half's brightness: two
+// half-width views of one scene look alike and are not blank.
+struct stHalves {
+    double alike = 0;
+    int spread = 0;
+};
+stHalves Halves(const nsTest::stWindowPicture& p) {
+    stHalves h;
+    if (p.width < 2) return h;
+    const int half = p.width / 2;
+    int n = 0, alike = 0, lo = 255 * 3, hi = 0;
+    for (int y = 8; y < p.height - 8; y += 6)
+        for (int x = 24; x < half - 24; x += 6) {
+            const unsigned char* a = p.pixel(x, y);
+            const unsigned char* b = p.pixel(x + half, y);
+            const int d = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+            alike += d < 60;
+            ++n;
+            const int v = a[0] + a[1] + a[2];
+            lo = std::min(lo, v), hi = std::max(hi, v);
+        }
+    h.alike = n ? static_cast<double>(alike) / n : 0;
+    h.spread = hi - lo;
+    return h;
+}
+
+TEST_F(RacegameAttractTest, SideBySideStereoShowsTheDemoAndTitleInTwoHalves) {
+    m_server = std::make_unique<nsTest::clPrivateXServer>("1360x768x24");
+    ASSERT_TRUE(m_server->ok()) << "no private Xvfb";
+    std::string error;
+    ASSERT_TRUE(nsTest::WriteDataTree(m_dir.path(), error)) << error;
+    ASSERT_TRUE(nsMkdata::WriteMonitor3D(m_dir.path(),
+                                         nsMkdata::StereoMonitor3D(clMonitor3D::TYPE_SIDE_BY_SIDE), error))
+        << error;
+    {
+        // A short demo, as above.
+        const int32_t window[2] = {2400, 2700};
+        std::ofstream(m_dir.file("data/atract/slow_run/london/frame_param.bin"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(window), sizeof window);
+        std::remove(m_dir.file("data/atract/product_player.bin").c_str());
+        nsTest::clScopedCwd cwd(m_dir.path());
+        std::ostringstream sink;
+        nsProgramEntry::CreateSaveDirectories(sink);
+    }
+    nsTest::clGameSound sound;
+    ASSERT_EQ(sound.setUp(m_dir.path()), "");
+    clJvsBoardSim board;
+    ASSERT_TRUE(board.start());
+    board.setAnalog(0, 0x8000);
+    clDriveSim drive;
+    ASSERT_TRUE(drive.start());
+    drive.setPowerSource([&board] {
+        const std::vector<uint8_t> g = board.generalOutputs();
+        return !g.empty() && (g[0] & 0x80) != 0;
+    });
+    const std::string config = m_dir.file("data/csv/config.csv");
+    nsTest::SetConfigValue(config, "JVS_DEVICE_PATH", board.devicePath());
+    nsTest::SetConfigValue(config, "KICKBACK_DEVICE_PATH", drive.devicePath());
+    // The software driver fills both views' effect passes: half the render size.
+    nsTest::SetConfigValue(config, "RENDER_3D_XSIZE", "560");
+    nsTest::SetConfigValue(config, "RENDER_3D_YSIZE", "315");
+
+    m_err = m_dir.file("err.txt");
+    ASSERT_TRUE(nsTest::StartRacegame(m_child, m_dir.path(), {}, m_dir.file("out.txt"), m_err));
+    m_dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(m_dpy, nullptr);
+    XSetErrorHandler(nsTest::IgnoreXError);
+    m_window = nsTest::WaitGameWindow(m_dpy, m_child);
+    ASSERT_NE(m_window, 0u) << Log();
+
+    const auto twoViews = [](const nsTest::stWindowPicture& p) {
+        const stHalves h = Halves(p);
+        return h.alike > 0.85 && h.spread > 120;
+    };
+    const std::string keep = std::getenv("RG_KEEP_SHOTS") ? std::getenv("RG_KEEP_SHOTS") : "";
+    auto shot = [&](const char* name) { return keep.empty() ? m_dir.file(name) : keep + "/stereo-" + name; };
+    ASSERT_TRUE(WaitScreen(kDemo, 240)) << Log();
+    const nsTest::stWindowPicture demo = GrabUntil(shot("demo.ppm"), 120, twoViews);
+    EXPECT_TRUE(twoViews(demo)) << "the demo race in both halves: " << Halves(demo).alike;
+    ASSERT_TRUE(WaitScreen(kTitle, 240)) << Log();
+    const nsTest::stWindowPicture title = GrabUntil(shot("title.ppm"), 60, twoViews);
+    EXPECT_TRUE(twoViews(title)) << "the title in both halves: " << Halves(title).alike;
+    EXPECT_TRUE(m_child.alive()) << Log();
 }
 
 }  // namespace
