@@ -249,7 +249,7 @@ TEST_F(Monitor3DProgramTest, VmjDebugModesShowTheViewsInAGridOrNothing) {
     EXPECT_TRUE(Near(ReadPixel(10, 8), 0, 0, 255)) << "mode 5 draws nothing";
 }
 
-TEST_F(Monitor3DProgramTest, NfvWithoutDisparityShowsItsInputAndModeTenOnlyTheFirstPass) {
+TEST_F(Monitor3DProgramTest, NfvShowsItsInputWithoutDisparityShiftsItWithDepthAndModeTenIsTheFirstPassOnly) {
     clMonitor3D m("");
     Stereo(m, clMonitor3D::TYPE_NFV);
     ASSERT_EQ(m.GetScreenMax(), 1);  // one view with its depth
@@ -276,6 +276,24 @@ TEST_F(Monitor3DProgramTest, NfvWithoutDisparityShowsItsInputAndModeTenOnlyTheFi
     m.Apply();
     Merge(m);
     EXPECT_TRUE(Near(ReadPixel(40, 16), 0, 0, 255)) << "the first pass draws into its own target only";
+
+    // Depth away from the focus: the lens phase moves colour across the edge.
+    nfv.debugMode = 0;
+    nfv.depthLevel = 4;
+    nfv.depthMax = 2;
+    m.SetNFVParam(nfv);
+    m.Apply();
+    Merge(m);
+    int moved = 0;
+    for (int x = 8; x < 24; ++x) {
+        const std::vector<int> px = ReadPixel(x, 16);
+        const bool green = Near(px, 0, 255, 0), red = Near(px, 255, 0, 0);
+        EXPECT_TRUE(green || red) << "taken from the view, x " << x;
+        moved += x < 16 ? red : green;
+    }
+    EXPECT_GT(moved, 0) << "disparity shifts the picture";
+    EXPECT_TRUE(Near(ReadPixel(2, 16), 0, 255, 0)) << "far from the edge the colour stays";
+    EXPECT_TRUE(Near(ReadPixel(50, 16), 255, 0, 0));
 }
 
 }  // namespace
