@@ -37,9 +37,9 @@ clMatrix44f PoseMatrix(const stQuat& q, const clVector3f& k, const clVector3f& t
         t.x, t.y, t.z, 1);
 }
 
-clMatrix44f Inverse(const clMatrix44f& mm) {
+float Adjugate(const clMatrix44f& mm, clMatrix44f* adjugate) {
     const float* m = mm.data();
-    float inv[16];
+    float* inv = adjugate->data();
     inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
              m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
     inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] - m[8] * m[7] * m[14] -
@@ -72,9 +72,15 @@ clMatrix44f Inverse(const clMatrix44f& mm) {
               m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
     inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
               m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
-    const float det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
+    // Row 0 of M with the first column of the adjugate.
+    return m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
+}
+
+clMatrix44f Inverse(const clMatrix44f& m) {
     clMatrix44f out;
-    for (int i = 0; i < 16; ++i) out[i] = det != 0.0f ? inv[i] / det : inv[i];
+    const float det = Adjugate(m, &out);
+    if (det != 0.0f)
+        for (int i = 0; i < 16; ++i) out[i] /= det;
     return out;
 }
 

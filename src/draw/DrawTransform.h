@@ -15,6 +15,8 @@ struct stQuat {
 clMatrix44f Matrix(const MDLTransform& t);
 stQuat Quaternion(const float rotation[3]);
 clMatrix44f PoseMatrix(const stQuat& q, const clVector3f& scale, const clVector3f& translation);
+// The adjugate of m into *adjugate; returns the determinant.
+float Adjugate(const clMatrix44f& m, clMatrix44f* adjugate);
 // Adjugate over determinant; the undivided adjugate when it is exactly 0.
 clMatrix44f Inverse(const clMatrix44f& m);
 // a * b with the bottom row forced to (0, 0, 0, 1).

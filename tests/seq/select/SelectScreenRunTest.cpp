@@ -60,7 +60,10 @@ nsMkdata::stRGBA Mean(const stShot& s, int x0, int y0, int x1, int y1) {
 // mirrored under the floor. The colour is decided, the car drives off and the
 // course screen comes up on London; right moves it to Chicago. (The colour
 // choice reads the keys from about frame 235; the screens' waits for their
-// voices take no frames here, see the select pages.)
+// voices take no frames here, see the select pages.) Frame-stamped keys hold
+// on a loaded machine: the stage builds each car in its draw on the main
+// thread, and the loader thread only reads the colour textures ahead, which a
+// colour change not yet read takes from the disk in the same frame.
 TEST_F(SelectScreenRunTest, FrontCarOnTheTurntableThenTheCourseScreen) {
     const auto s = Shots("select", 580, {150, 220, 320, 470, 570},
                          "160 accel\n250 right\n290 accel\n490 right\n");
