@@ -26,6 +26,7 @@
 #include "race_draw/OtherCarManager.h"
 #include "seq/RaceScene.h"
 #include "stage_effect/StageSteamer.h"
+#include "mkdata/CityLayout.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/XclEffects.h"
 #include "particle/Effect.h"
@@ -282,10 +283,45 @@ struct stNewYorkWatch {
 };
 
 
+// Whether a building block of the generated city stands between the eye and
+// p: the segment clipped to each block's footprint (a convex quad), then its
+// height there compared with the block's.
+bool BehindABuilding(int course, const clVector3f& eye, const clVector3f& p) {
+    const float dx = p.x - eye.x, dz = p.z - eye.z;
+    for (const nsMkdata::stCityBlock& b : nsMkdata::CityLayout(course).blocks) {
+        float t0 = 0, t1 = 1;
+        float turn = 0;  // the corners' winding
+        for (int i = 0; i < 4; ++i) {
+            const stVector2 &a = b.corner[i], &c = b.corner[(i + 1) % 4], &d = b.corner[(i + 2) % 4];
+            turn += (c.x - a.x) * (d.y - c.y) - (c.y - a.y) * (d.x - c.x);
+        }
+        for (int i = 0; i < 4 && t0 <= t1; ++i) {
+            const stVector2 &a = b.corner[i], &c = b.corner[(i + 1) % 4];
+            // Inside: on the winding's side of edge a->c.
+            const float ex = c.x - a.x, ez = c.y - a.y;
+            const float s = turn > 0 ? 1.0f : -1.0f;
+            const float f0 = s * (ex * (eye.z - a.y) - ez * (eye.x - a.x));
+            const float df = s * (ex * dz - ez * dx);
+            if (std::fabs(df) < 1e-9f) {
+                if (f0 < 0) t1 = -1;
+            } else if (df > 0) {
+                t0 = std::max(t0, -f0 / df);
+            } else {
+                t1 = std::min(t1, -f0 / df);
+            }
+        }
+        if (t0 > t1) continue;
+        const float y = std::min(eye.y + (p.y - eye.y) * t0, eye.y + (p.y - eye.y) * t1);
+        if (y < b.ground + b.height) return true;
+    }
+    return false;
+}
+
 // The course's authored effects: every so often the frame is drawn again
-// with them held back, and the pixels where their live particles project
-// must differ between the two pictures.
+// with them held back, and the pixels where their live particles project,
+// in view and not behind a building, must differ between the two pictures.
 struct stEffectWatch {
+    int course = 0;
     std::vector<int> inView, seen;  // by placement row: frames compared, frames it showed on
     int compared = 0;               // frames drawn twice
 
@@ -293,6 +329,8 @@ struct stEffectWatch {
         clXclManager* xcl = clXclManager::getInstance();
         if (!xcl || frame % 30 != 0) return;
         const stFrame with(scene);
+        const clMatrix44f world = with.view.inverse();
+        const clVector3f eye(world[12], world[13], world[14]);
         struct stAt {
             int row, x, y;
         };
@@ -305,7 +343,8 @@ struct stEffectWatch {
                 for (const clParticleObject* p : emitter->m_ActiveList) {
                     const clMatrix44f& m = p->GetMatrix().m;
                     int x = 0, y = 0;
-                    if (with.Project(clVector3f(m[12], m[13], m[14]), 4000, &x, &y))
+                    const clVector3f w(m[12], m[13], m[14]);
+                    if (with.Project(w, 4000, &x, &y) && !BehindABuilding(course, eye, w))
                         at.push_back({e->m_PlacementID, x, y});
                 }
         }
@@ -355,12 +394,10 @@ TEST_P(CourseView, ScreenshotsShowTheCityAroundTheRace) {
     o.out = "shot";
     stNewYorkWatch watch;
     stEffectWatch effects;
+    effects.course = course;
     o.onFrame = [&](int frame, clRaceScene& scene) {
         if (course == 4) watch.Frame(frame, scene);
-        // The placed effects are checked over the first 1050 frames on every
-        // city; past them, New York's flag and fountain come into the view
-        // without showing in this check, which is still to be looked into.
-        if (frame < 1050) effects.Frame(frame, scene);
+        effects.Frame(frame, scene);
     };
     const nsCourseView::stResult r = nsCourseView::Run(o);
     ASSERT_TRUE(r.ok) << r.error;

@@ -396,8 +396,12 @@ std::vector<stXclPlacement> XclCoursePlacements(int course) {
     stVector3 fountainPos = Pavement(course, line[static_cast<size_t>(fountain)], 1);
     for (const stEnvPlacement& e : CourseEnvPlacements(course))
         if (e.tone == 6 && e.kind == 0) {
+            // The sound stands back from the line among the buildings: the
+            // spray goes on the pavement on its side, where it can be seen.
             fountain = Nearest(line, e.a.x, e.a.z);
-            fountainPos = {e.a.x, line[static_cast<size_t>(fountain)].y, e.a.z};
+            const stVector3 l = Pavement(course, line[static_cast<size_t>(fountain)], -1);
+            const stVector3 r = Pavement(course, line[static_cast<size_t>(fountain)], 1);
+            fountainPos = Dist2D(l, e.a) < Dist2D(r, e.a) ? l : r;
             break;
         }
     // Its stretch stays within one lap, so a single-lap race reaches its start.
