@@ -297,14 +297,16 @@ TEST_F(RivalMarkerTest, AMarkerBehindABoxIsNotDrawnOneInFrontIs) {
         clMatrix44f view, proj;
         CreateLookAtMatrix(&view, 0, 3, -12, 0, 3, 0, 0, 1, 0);
         CreatePerspectiveMatrix(&proj, 45, 1, 0.1f, 100);
-        for (const bool box : {false, true}) {
-            SCOPED_TRACE(box ? "a box in front" : "open road");
+        // No box; a box between the camera and the car; a box beyond the car.
+        for (const float boxZ : {0.0f, -6.0f, 6.0f}) {
+            const bool box = boxZ != 0, hides = boxZ < 0;
+            SCOPED_TRACE(!box ? "open road" : hides ? "a box in front" : "a box behind");
             clMatrixStack* ms = clMatrixStack::getInstance();
             ms->LoadMatrix(0, proj);
             ms->LoadMatrix(1, view);
             ms->LoadIdentity(2);
             ms->SetRenderMatrix();
-            // The scene's depth: a box halfway between the camera and the car.
+            // The scene's depth.
             hub.GetSceneTarget()->bind(false);
             glDepthMask(GL_TRUE);
             glClearDepth(1.0);
@@ -312,7 +314,7 @@ TEST_F(RivalMarkerTest, AMarkerBehindABoxIsNotDrawnOneInFrontIs) {
             if (box) {
                 glEnable(GL_DEPTH_TEST);
                 glBegin(GL_QUADS);
-                glVertex3f(-20, -20, -6), glVertex3f(20, -20, -6), glVertex3f(20, 20, -6), glVertex3f(-20, 20, -6);
+                glVertex3f(-20, -20, boxZ), glVertex3f(20, -20, boxZ), glVertex3f(20, 20, boxZ), glVertex3f(-20, 20, boxZ);
                 glEnd();
                 glDisable(GL_DEPTH_TEST);
             }
@@ -325,10 +327,10 @@ TEST_F(RivalMarkerTest, AMarkerBehindABoxIsNotDrawnOneInFrontIs) {
             glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
             int lit = 0;
             for (size_t i = 0; i < px.size(); i += 4) lit += px[i] > 100 || px[i + 1] > 100;
-            if (box)
+            if (hides)
                 EXPECT_EQ(lit, 0) << "hidden behind the box";
             else
-                EXPECT_GT(lit, 20) << "drawn in front of the far depth";
+                EXPECT_GT(lit, 20) << "drawn in front of the depth behind it";
         }
         m_game->m_player[4].m_carEntered = false;
     }

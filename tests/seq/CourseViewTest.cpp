@@ -26,18 +26,17 @@
 #include "race_draw/OtherCarManager.h"
 #include "seq/RaceScene.h"
 #include "stage_effect/StageSteamer.h"
+#include "mkdata/CityLayout.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/XclEffects.h"
 #include "particle/Effect.h"
 #include "particle/XclManager.h"
 #include "support/TestSupport.h"
+#include "seq/CourseViewCheck.h"
 
 namespace {
 
-struct stRGB {
-    int r, g, b;
-    int Sum() const { return r + g + b; }
-};
+using namespace nsCourseViewCheck;
 
 // A 24-bit BMP as courseview writes it (rows bottom up, padded to 4 bytes).
 struct stShot {
@@ -71,43 +70,6 @@ bool Grey(const stRGB& c) {
 }
 // Warm window light against the dark façades.
 bool Lit(const stRGB& c) { return c.r > 100 && c.r > c.b + 40 && c.g > c.b + 20; }
-
-// The frame just drawn, read back (y from the top), and where a world point
-// shows in it through the scene's matrices.
-struct stFrame {
-    std::vector<uint8_t> px;
-    clMatrix44f view, proj;
-    explicit stFrame(clRaceScene& scene)
-        : px(static_cast<size_t>(nsCourseView::WIDTH) * nsCourseView::HEIGHT * 4),
-          view(scene.GetViewMatrix()),
-          proj(scene.GetProjectionMatrix()) {
-        glReadPixels(0, 0, nsCourseView::WIDTH, nsCourseView::HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    }
-    static clVector4f Mul(const clMatrix44f& m, const clVector4f& v) {
-        return clVector4f(m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
-                          m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
-                          m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
-                          m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w);
-    }
-    // Inside the frame and in front of the camera, nearer than `range`.
-    bool Project(const clVector3f& p, float range, int* x, int* y) const {
-        const clVector4f e = Mul(view, clVector4f(p.x, p.y, p.z, 1));
-        if (-e.z < 5 || -e.z > range) return false;
-        const clVector4f c = Mul(proj, e);
-        if (c.w <= 0) return false;
-        const float nx = c.x / c.w, ny = c.y / c.w;
-        if (std::fabs(nx) > 0.95f || std::fabs(ny) > 0.95f) return false;
-        *x = static_cast<int>((nx + 1) * 0.5f * nsCourseView::WIDTH);
-        *y = static_cast<int>((1 - ny) * 0.5f * nsCourseView::HEIGHT);
-        return true;
-    }
-    stRGB At(int x, int y) const {
-        const size_t i = 4 * (static_cast<size_t>(nsCourseView::HEIGHT - 1 - y) * nsCourseView::WIDTH + x);
-        return {px[i], px[i + 1], px[i + 2]};
-    }
-};
-
-int Diff(const stRGB& a, const stRGB& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
 // A point on the road across course point p of the line: `side` units to
 // the right of the centre.
@@ -282,59 +244,6 @@ struct stNewYorkWatch {
 };
 
 
-// The course's authored effects: every so often the frame is drawn again
-// with them held back, and the pixels where their live particles project
-// must differ between the two pictures.
-struct stEffectWatch {
-    std::vector<int> inView, seen;  // by placement row: frames compared, frames it showed on
-    int compared = 0;               // frames drawn twice
-
-    void Frame(int frame, clRaceScene& scene) {
-        clXclManager* xcl = clXclManager::getInstance();
-        if (!xcl || frame % 30 != 0) return;
-        const stFrame with(scene);
-        struct stAt {
-            int row, x, y;
-        };
-        std::vector<stAt> at;
-        std::vector<clEffect*> drawn;
-        for (clEffect* e : xcl->effects()) {
-            if (!e->m_Started || !e->isPlaying() || e->m_PlacementID < 0) continue;
-            drawn.push_back(e);
-            for (const auto& emitter : e->m_EmitterList)
-                for (const clParticleObject* p : emitter->m_ActiveList) {
-                    const clMatrix44f& m = p->GetMatrix().m;
-                    int x = 0, y = 0;
-                    if (with.Project(clVector3f(m[12], m[13], m[14]), 4000, &x, &y))
-                        at.push_back({e->m_PlacementID, x, y});
-                }
-        }
-        if (at.empty()) return;
-        for (clEffect* e : drawn) e->m_Started = false;
-        scene.Draw();
-        glFinish();
-        const stFrame without(scene);
-        for (clEffect* e : drawn) e->m_Started = true;
-        ++compared;
-        std::vector<int> shown, counted;
-        for (const stAt& a : at) {
-            const size_t row = static_cast<size_t>(a.row);
-            if (row >= inView.size()) inView.resize(row + 1), seen.resize(row + 1);
-            if (std::find(counted.begin(), counted.end(), a.row) == counted.end()) counted.push_back(a.row), ++inView[row];
-            // A few pixels round the particle's centre: a sign's letters have dark gaps.
-            int most = 0;
-            for (int y = std::max(0, a.y - 3); y <= std::min(nsCourseView::HEIGHT - 1, a.y + 3); ++y)
-                for (int x = std::max(0, a.x - 3); x <= std::min(nsCourseView::WIDTH - 1, a.x + 3); ++x)
-                    most = std::max(most, Diff(with.At(x, y), without.At(x, y)));
-            if (most > 30 &&
-                std::find(shown.begin(), shown.end(), a.row) == shown.end())
-                shown.push_back(a.row), ++seen[row];
-        }
-    }
-    int InView(int row) const { return row < static_cast<int>(inView.size()) ? inView[static_cast<size_t>(row)] : 0; }
-    int Seen(int row) const { return row < static_cast<int>(seen.size()) ? seen[static_cast<size_t>(row)] : 0; }
-};
-
 class CourseView : public ::testing::TestWithParam<int> {};
 
 TEST_P(CourseView, ScreenshotsShowTheCityAroundTheRace) {
@@ -355,12 +264,10 @@ TEST_P(CourseView, ScreenshotsShowTheCityAroundTheRace) {
     o.out = "shot";
     stNewYorkWatch watch;
     stEffectWatch effects;
+    effects.course = course;
     o.onFrame = [&](int frame, clRaceScene& scene) {
         if (course == 4) watch.Frame(frame, scene);
-        // The placed effects are checked over the first 1050 frames on every
-        // city; past them, New York's flag and fountain come into the view
-        // without showing in this check, which is still to be looked into.
-        if (frame < 1050) effects.Frame(frame, scene);
+        effects.Frame(frame, scene);
     };
     const nsCourseView::stResult r = nsCourseView::Run(o);
     ASSERT_TRUE(r.ok) << r.error;

@@ -313,10 +313,13 @@ stResult Run(const stOptions& o) {
             scene.SetCameraParam(fovy, 1000000.0f, cam.fNear > 0 ? cam.fNear : 1.0f);
             scene.SetViewMatrix(view);
             scene.Update();
-            scene.Draw();
-            glFinish();
-            if (o.onFrame) o.onFrame(frame, scene);
-            if (o.shotEvery > 0 && frame % o.shotEvery == 0) {
+            const bool drawn = !o.drawFrame || o.drawFrame(frame);
+            if (drawn) {
+                scene.Draw();
+                glFinish();
+                if (o.onFrame) o.onFrame(frame, scene);
+            }
+            if (drawn && o.shotEvery > 0 && frame % o.shotEvery == 0) {
                 char name[32];
                 std::snprintf(name, sizeof name, "_%04d.bmp", frame);
                 const std::string path = o.out + name;

@@ -26,6 +26,10 @@ struct stOptions {
     // Called after each frame's Draw (before its screenshot); tests read the
     // frame back and reach into the scene here.
     std::function<void(int frame, clRaceScene& scene)> onFrame;
+    // Tests of a whole race: the frames to draw (every frame when empty); the
+    // race runs on through the others undrawn, and onFrame follows only the
+    // drawn ones.
+    std::function<bool(int frame)> drawFrame;
 };
 
 // "COURSE [--frames N] [--shot-every N] [--out STEM] [--roadside] [--nitro F0:F1]

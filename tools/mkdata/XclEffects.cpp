@@ -396,8 +396,12 @@ std::vector<stXclPlacement> XclCoursePlacements(int course) {
     stVector3 fountainPos = Pavement(course, line[static_cast<size_t>(fountain)], 1);
     for (const stEnvPlacement& e : CourseEnvPlacements(course))
         if (e.tone == 6 && e.kind == 0) {
+            // The sound stands back from the line among the buildings: the
+            // spray goes on the pavement on its side, where it can be seen.
             fountain = Nearest(line, e.a.x, e.a.z);
-            fountainPos = {e.a.x, line[static_cast<size_t>(fountain)].y, e.a.z};
+            const stVector3 l = Pavement(course, line[static_cast<size_t>(fountain)], -1);
+            const stVector3 r = Pavement(course, line[static_cast<size_t>(fountain)], 1);
+            fountainPos = Dist2D(l, e.a) < Dist2D(r, e.a) ? l : r;
             break;
         }
     // Its stretch stays within one lap, so a single-lap race reaches its start.
@@ -405,8 +409,13 @@ std::vector<stXclPlacement> XclCoursePlacements(int course) {
     at("fountain", fountain, 1, 3, before, 3, after);
     out.back().pos = fountainPos;
     // Near the finish, once: they wait for the last lap where there are two.
-    at("fireworks", n - 40, 1, 2, n - 40, 1, n - 3);
-    at("kamifubuki", n - 30, -1, 2, n - 30, 1, n - 2);
+    // An end point ends an effect whether or not it has started, so on the
+    // two-lap cities, where the first lap passes it before the start may
+    // fire, they end when their bursts are over.
+    const bool twoLaps = course == 2 || course == 4;
+    // The bursts stand a little ahead of their trigger, where the chase view looks.
+    at("fireworks", n - 32, 1, 2, n - 40, twoLaps ? 0 : 1, twoLaps ? 0 : n - 3);
+    at("kamifubuki", n - 30, -1, 2, n - 30, twoLaps ? 0 : 1, twoLaps ? 0 : n - 2);
     at("flash", n - 12, 1, 2, n - 12, 0, 0);
     for (size_t i = 0; i < out.size(); ++i) out[i].id = static_cast<int>(i);
     return out;
