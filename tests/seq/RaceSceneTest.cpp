@@ -3,6 +3,8 @@
 // own car shows after the finish.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 
 #include "draw/DrawManager.h"
@@ -345,9 +347,13 @@ TEST_F(clSceneTest, CarsGoBeforeTheHubAndTheGroundIsCleared) {
         scene.CreateCar(0, p, true);
         EXPECT_NE(clGroundColl::headlist[0], nullptr);
         nsStandinLog::Clear();
+        clCarEffect::SetUpdateObserver([](const char* step) {
+            if (std::strncmp(step, "destroy", 7) == 0) nsStandinLog::Add(step);
+        });
     }
-    EXPECT_EQ(nsStandinLog::Count("clCarEffect::~clCarEffect(hub)"), 1);
-    EXPECT_EQ(nsStandinLog::Count("clCarEffect::~clCarEffect"), 0);
+    clCarEffect::SetUpdateObserver(nullptr);
+    EXPECT_EQ(nsStandinLog::Count("destroy_with_hub"), 1);
+    EXPECT_EQ(nsStandinLog::Count("destroy"), 0);
     // The 3D explanation after the attract demo must not find London's ground.
     EXPECT_EQ(clGroundColl::headlist[0], nullptr);
 }
