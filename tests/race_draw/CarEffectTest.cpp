@@ -3,11 +3,17 @@
 // counts, timing and what its particles point into.
 #include <gtest/gtest.h>
 
+#include <boost/filesystem.hpp>
+#include <fstream>
+#include <iterator>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "CarEffectDataFixture.h"
+#include "race_draw/CarEffectExercise.h"
+#include "support/TestSupport.h"
 #include "GroundLayers.h"
 #include "common/CSVObject.h"
 #include "common/FrameRate.h"
@@ -568,6 +574,28 @@ TEST_F(CarEffectTest, PuffsLetGoOfAnEmitterThatGoes) {
         }
     }
     for (int i = 0; i < 100; ++i) m_hub->GetSmokeManager()->Update();
+}
+
+// The fuzz targets' seeds, replayed through the same entries.
+TEST(CarEffectCorpusTest, SeedsReplay) {
+    clGame game;
+    namespace fs = boost::filesystem;
+    int files = 0;
+    for (const char* dir : {"CarEffectData", "StartSmokeTable"}) {
+        for (const fs::directory_entry& e : fs::directory_iterator(nsTest::SourceDir() + "/tests/fuzz/corpus/" + dir)) {
+            SCOPED_TRACE(e.path().string());
+            std::ifstream in(e.path().string(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+            if (std::string(dir) == "CarEffectData") {
+                EXPECT_GT(nsTestCarEffect::EffectFile(data, bytes.size()), 0.0f) << "both lamp paths read";
+            } else {
+                nsTestCarEffect::StartSmokeTable(data, bytes.size());
+            }
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 12);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace {
 const float kCarWidth[8] = {17.6f, 16.9f, 17.6f, 17.2f, 18.4f, 17.9f, 17.6f, 18.1f};
 
 std::string Num(float v) {
+    if (v == 0) return "0";
     std::ostringstream o;
     o << v;
     return o.str();
