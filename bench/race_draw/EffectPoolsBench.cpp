@@ -27,6 +27,8 @@
 #include "graphics/RenderState.h"
 #include "mkdata/Mkdata.h"
 #include "race_draw/BlackMarkManager.h"
+#include "common/CSVObject.h"
+#include "race_draw/CarEffectData.h"
 #include "race_draw/CarLightDrawManager.h"
 #include "race_draw/DestroyEffectManager.h"
 #include "race_draw/EffectManager.h"
@@ -241,7 +243,8 @@ void BM_TailLights8x8(benchmark::State& state) {
         state.SkipWithError("no GL");
         return;
     }
-    clCarEffectData data;
+    const clCSVObject noFile;
+    const clCarEffectData data(clCarConstructParam(), noFile);
     int frame = 0;
     // The handles go through the hub's manager.
     clCarLightDrawManager& hubLights = *b.m_hub->GetCarLightDrawManager();

@@ -18,7 +18,6 @@
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "mkdata/Mkdata.h"
-#include "race_draw/standin/StandinLog.h"
 #include "seq/attract/SeqAttractDemo.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
@@ -42,7 +41,6 @@ struct stDemoWorld {
         clAppSystem::create();
         app.reset(new clApplication);
         app->m_draw = false;
-        nsStandinLog::SetRecording(false);
         ok = true;
     }
     bool ok = false;

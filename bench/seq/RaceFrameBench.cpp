@@ -24,7 +24,6 @@
 #include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
 #include "race_draw/EffectManager.h"
-#include "race_draw/standin/StandinLog.h"
 #include "seq/SeqRaceSingle.h"
 #include "system/AppSystem.h"
 #include "system/ProgramEntry.h"
@@ -60,7 +59,6 @@ struct stRaceWorld {
         clAppSystem::create();
         app.reset(new clApplication);
         app->m_draw = false;
-        nsStandinLog::SetRecording(false);  // as racegame runs: no call log growing per frame
         ok = true;
     }
     bool ok = false;

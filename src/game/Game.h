@@ -123,6 +123,8 @@ public:
     // Waits until the own run is in its file; false when its write failed.
     bool WaitRunSaved();
     void UpdateInfo();
+    // The present cars nearer the goal than the own car; 0 without a time keeper.
+    static int CarsAhead(const ek::S2DInfoPlay& play);
     bool UpdateResult();
     bool GetSInfoCarHit(ek::SInfoCarHit* out, int entry) const;  // -1: the own entry
     float GetSpeed() const;

@@ -227,6 +227,18 @@ void clGame::CSeqEnd() {
 
 bool clGame::WaitRunSaved() { return ek::RunSaver::Wait(); }
 
+int clGame::CarsAhead(const ek::S2DInfoPlay& play) {
+    const float mine = play.fMyDistance;
+    if (!(mine < 3.0e38f)) return 0;
+    int ahead = 0;
+    for (int i = 0; i < ek::kVehicleSlotNum; ++i) {
+        if (i == play.nMyPcbId || !play.bPresent[i]) continue;
+        const float d = play.fDistance[i];
+        if (d < 3.0e38f && d < mine) ++ahead;
+    }
+    return ahead;
+}
+
 void clGame::UpdateInfo() {
     if (!m_raceActive) return;
     ek::CSeq::GetPlayState(&m_playState);
@@ -234,6 +246,9 @@ void clGame::UpdateInfo() {
     m_infoValid[1] = ek::CSeq::Get2DInfoMeter(&m_info2DMeter);
     m_infoValid[2] = ek::CSeq::Get2DInfoSign(&m_info2DSign);
     m_infoValid[3] = ek::CSeq::Get2DInfoRival(&m_info2DRival);
+    // The engine leaves the first word 0; the vapour and the battle's sent
+    // rank read it as the number of cars ahead.
+    m_info2DRival.nZero = CarsAhead(m_info2DPlay);
     m_infoValid[4] = ek::CSeq::GetReactiveParam(m_reactive);
     m_carParam.Update();
 }

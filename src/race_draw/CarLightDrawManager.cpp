@@ -3,6 +3,7 @@
 #include "draw/DrawPrimitives.h"
 #include "draw/QVTexture.h"
 #include "graphics/GL.h"
+#include "race_draw/CarEffectData.h"
 #include "race_draw/CarLightDrawPimpl.h"
 #include "race_draw/EffectManager.h"
 

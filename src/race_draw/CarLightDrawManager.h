@@ -13,7 +13,7 @@
 #include "common/Vector.h"
 #include "draw/DrawPolygonFixed.h"
 #include "race_draw/Bazier.h"
-#include "race_draw/standin/CarEffectData.h"
+class clCarEffectData;
 
 class clDrawPrimitives;
 

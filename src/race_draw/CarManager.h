@@ -46,7 +46,6 @@ public:
     void Update();
     void Draw();
     void DrawAlpha();
-    void DrawEffect();
     void DrawEffectFirst();
     void DrawEffectSecond();
 

@@ -47,9 +47,10 @@ void clCarObject::Init(const clCarConstructParam& param) {
     }
 }
 
+// The effects hold nodes of the body model: they go first.
 clCarObject::~clCarObject() {
-    if (m_ownsDisplay) delete m_display;
     m_effect.reset();
+    if (m_ownsDisplay) delete m_display;
 }
 
 void clCarObject::Update() {
@@ -61,9 +62,6 @@ void clCarObject::Draw(clCarDispInterface::emDrawID pass) {
     if (m_display && m_drawn && m_inView) m_display->Draw(pass);
 }
 
-void clCarObject::DrawEffect() {
-    if (m_drawn || m_isOwn) m_effect->Draw();
-}
 void clCarObject::DrawEffectFirst() {
     if (m_drawn || m_isOwn) m_effect->DrawFirst();
 }

@@ -9,7 +9,7 @@
 #include "common/Matrix.h"
 #include "engine/ekSInfo.h"
 #include "race_draw/CarDispInterface.h"
-#include "race_draw/standin/CarEffect.h"
+#include "race_draw/CarEffect.h"
 #include "race_draw/ShadowManager.h"
 
 class clCarDisp2;
@@ -43,7 +43,6 @@ public:
     void Update();
     void Draw(clCarDispInterface::emDrawID pass);
     // The own car's effects show even while its body is hidden.
-    void DrawEffect();
     void DrawEffectFirst();
     void DrawEffectSecond();
     bool ResetCarParts(const stCarParts& parts);

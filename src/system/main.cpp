@@ -17,7 +17,6 @@
 #include "race_draw/BOManager.h"
 #include "race_draw/CarFBOManagerHooks.h"
 #include "race_draw/EffectManager.h"
-#include "race_draw/standin/StandinLog.h"
 #include "seq/AtractGame.h"
 #include "seq/RaceEnvSoundPeers.h"
 #include "seq/SeqFlowMain.h"
@@ -38,7 +37,6 @@ int main(int argc, char** argv) {
     nsEffectHooks::Install();
     nsMenuObjectHooks::Install();
     clRaceEnvSoundPeers::Install();
-    nsStandinLog::SetRecording(false);
     std::cout << "main" << std::endl;
     unsigned long self = static_cast<unsigned long>(pthread_self());
     nsThreadConf::SetThreadAffinity(nsThreadConf::THREAD_MAIN, &self);

@@ -73,7 +73,9 @@ TEST(RoadProbeGround, GeneratedGroundFollowsTheRoad) {
             struct {
                 float px;
                 unsigned long attribute;
-            } across[] = {{0, 0}, {c.leftPX - 2500, 2}, {c.rightPX + 2500, 2}};
+            } across[] = {{0, nsMkdata::CityRoadCover(course, odo)},
+                          {c.leftPX - 2500, nsMkdata::kGroundPavement},
+                          {c.rightPX + 2500, nsMkdata::kGroundPavement}};
             for (const auto& a : across) {
                 const nsRoadProbe::stRoadSample s = w.at(odo, a.px);
                 nsRoadProbe::stGroundProbe g;

@@ -285,4 +285,39 @@ TEST_F(GameRaceTest, CarTypesTachoAndOwnCar) {
     EXPECT_EQ(m_game->m_configPlay.Friend.bPcbAry[0], 1);
 }
 
+// The first word of the rival record counts the present cars nearer the goal.
+TEST(GameCarsAheadTest, CountsPresentCarsNearerTheGoal) {
+    struct stCase {
+        const char* name;
+        float mine;
+        float other[3];  // slots 1..3; slot 0 is the own car
+        bool present[3];
+        int ahead;
+    };
+    const float kNone = 3.4e38f;
+    const stCase cases[] = {
+        {"leading", 100, {200, 300, 400}, {true, true, true}, 0},
+        {"two ahead", 300, {200, 100, 400}, {true, true, true}, 2},
+        {"an absent slot ahead does not count", 300, {200, 100, 400}, {true, false, true}, 1},
+        {"an empty slot's distance", 300, {kNone, 100, kNone}, {true, true, true}, 1},
+        {"level is not ahead", 300, {300, 500, 600}, {true, true, true}, 0},
+        {"no time keeper", kNone, {1, 2, 3}, {true, true, true}, 0},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ek::S2DInfoPlay play{};
+        play.nMyPcbId = 0;
+        play.fMyDistance = c.mine;
+        play.bPresent[0] = 1;
+        play.fDistance[0] = c.mine;
+        for (int i = 0; i < ek::kVehicleSlotNum; ++i)
+            if (i > 0) play.fDistance[i] = kNone;
+        for (int i = 0; i < 3; ++i) {
+            play.bPresent[i + 1] = c.present[i];
+            play.fDistance[i + 1] = c.other[i];
+        }
+        EXPECT_EQ(clGame::CarsAhead(play), c.ahead);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <boost/filesystem.hpp>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,7 +15,7 @@
 #include "race_draw/CarFBOManager.h"
 #include "race_draw/CarGLFixture.h"
 #include "race_draw/CarManager.h"
-#include "EffectDoubles.h"
+#include "GroundLayers.h"
 #include "common/StencilShadow.h"
 #include "race_draw/CourseLight.h"
 #include "race_draw/EffectManager.h"
@@ -23,7 +24,26 @@
 namespace {
 
 using Flag = clCarObject;
-using nsEffectDoubles::Effect;
+
+// Steps a car's effect hub n frames: its shadow rate moves a quarter a frame.
+void StepEffects(clCarObject* o, int n) {
+    for (int i = 0; i < n; ++i) o->m_effect->Update();
+}
+
+// Flat ground around the cars, and a drop-shadow layer over the cells whose
+// centre z passes `shaded` (cells of 10 from z = -105, so one is centred on
+// each car of the tests, 10 apart).
+std::string Ground(uint32_t attribute) {
+    return nsTest::FlatGround(-50, 50, -105, 55, 0, [attribute](float, float) { return int64_t(attribute); });
+}
+std::string Shade(const std::function<bool(float)>& shaded) {
+    return nsTest::FlatGround(-50, 50, -105, 55, 0, [shaded](float, float z) { return shaded(z) ? 0 : -1; });
+}
+
+int s_draws = 0;
+void CountDraws(const char* step) {
+    if (std::strncmp(step, "draw_", 5) == 0) ++s_draws;
+}
 
 clCarConstructParam Car(int car, int wheel = 1) {
     return clCarConstructParam(true, enGameCarId(car), enCarPartsBodyColorId(car), enCarPartsVinylId(1),
@@ -142,9 +162,13 @@ TEST_F(CarManagerTest, EffectFlagsFollowTheRecordTheOwnCarAndTheCoursePoint) {
                                             std::make_unique<clCarObject>(Car(2), 1)};
     ASSERT_TRUE(cars[0]->m_isOwn);
     ASSERT_FALSE(cars[1]->m_isOwn);
-    EXPECT_TRUE(Effect(cars[0]->m_effect.get()).own);
-    EXPECT_FALSE(Effect(cars[1]->m_effect.get()).own);
-    EXPECT_EQ(Effect(cars[1]->m_effect.get()).entry, 1);
+    EXPECT_TRUE(cars[0]->m_effect->IsOwn());
+    EXPECT_FALSE(cars[1]->m_effect->IsOwn());
+    EXPECT_EQ(cars[1]->m_effect->GetEntry(), 1);
+    // The hubs find the attribute under the tyres; the record takes it.
+    const nsTest::clGroundLayers ground(Ground(0x102), "");
+    for (auto& car : cars) StepEffects(car.get(), 1);
+    clCarEffect::SetUpdateObserver(&CountDraws);
     const clCarObject::stNitroInfo nitro{};
     for (const stCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,14 +201,12 @@ TEST_F(CarManagerTest, EffectFlagsFollowTheRecordTheOwnCarAndTheCoursePoint) {
         ASSERT_TRUE(m_shadows->IsLive(o.m_shadow));
         EXPECT_EQ(o.m_shadow.GetShadow()->drawFlag, c.shown);
         EXPECT_FLOAT_EQ(o.m_shadow.GetShadow()->matrix[12], 7.0f);
-        const nsEffectDoubles::stEffect& calls = Effect(o.m_effect.get());
-        const int before = calls.drawFirsts + calls.drawSeconds + calls.draws;
-        o.DrawEffect();
+        s_draws = 0;
         o.DrawEffectFirst();
         o.DrawEffectSecond();
-        const int after = calls.drawFirsts + calls.drawSeconds + calls.draws;
-        EXPECT_EQ(after - before, (c.shown || c.entry == 0) ? 3 : 0);
+        EXPECT_EQ(s_draws, (c.shown || c.entry == 0) ? 2 : 0);
     }
+    clCarEffect::SetUpdateObserver(nullptr);
 }
 
 TEST_F(CarManagerTest, ShadowIsSetUpFromTheDisplay) {
@@ -345,8 +367,12 @@ TEST_F(CarManagerTest, PerCarLightFollowsTheShadowRate) {
     SceneLight() = scene;
     m_lights->getSet(m_lights->getCurrent()).enable[1] = 1;
 
+    // Car 1 (z = -30) stands one frame in the shade, cars 0 and 2 outside it.
     const float rate = 0.25f;
-    Effect(m.GetCarObject(1)->m_effect.get()).shadowRate = rate;
+    const nsTest::clGroundLayers ground(Ground(0), Shade([](float z) { return z > -35 && z < -25; }));
+    for (int i = 0; i < 3; ++i) StepEffects(m.GetCarObject(i), 1);
+    ASSERT_FLOAT_EQ(m.GetCarObject(1)->GetShadowRate(), rate);
+    ASSERT_FLOAT_EQ(m.GetCarObject(0)->GetShadowRate(), 0.0f);
     const float blended[3] = {role[0] * rate + 0.5f * (1 - rate), role[1] * rate + 0.1f * (1 - rate),
                               role[2] * rate + 0.9f * (1 - rate)};
     for (bool blend : {false, true}) {
@@ -402,7 +428,10 @@ TEST_F(CarManagerTest, LightIsInstalledOnlyWhenTheRateChanges) {
     clCarManager& m = Cars();
     ASSERT_EQ(m.AddCarObject(Car(1), false), 0);
     m.SetupParam(0, Shown(30), ek::SInfoCarEffect{}, clCarObject::stNitroInfo{});
-    Effect(m.GetCarObject(0)->m_effect.get()).shadowRate = 0.5f;
+    std::unique_ptr<nsTest::clGroundLayers> ground(
+        new nsTest::clGroundLayers(Ground(0), Shade([](float) { return true; })));
+    StepEffects(m.GetCarObject(0), 2);
+    ASSERT_FLOAT_EQ(m.GetCarObject(0)->GetShadowRate(), 0.5f);
     m.m_darkenByShadow = true;
     m.Draw();  // warm the caches
     const double red = double(0.7f);
@@ -413,13 +442,16 @@ TEST_F(CarManagerTest, LightIsInstalledOnlyWhenTheRateChanges) {
     for (int i = 1; i < 3; ++i) {
         ASSERT_EQ(m.AddCarObject(Car(1 + i), false), i);
         m.SetupParam(i, Shown(30 + 5 * i), ek::SInfoCarEffect{}, clCarObject::stNitroInfo{});
-        Effect(m.GetCarObject(i)->m_effect.get()).shadowRate = 0.5f;
+        StepEffects(m.GetCarObject(i), 2);
     }
     m.Draw();
     EXPECT_EQ(LightChanges(m, red), one);
     // A different rate in the middle costs two installs in each opaque pass:
     // its own light and the next car's (the rate carries over between passes).
-    Effect(m.GetCarObject(1)->m_effect.get()).shadowRate = 0.25f;
+    ground.reset();
+    ground.reset(new nsTest::clGroundLayers(Ground(0), ""));
+    StepEffects(m.GetCarObject(1), 1);
+    ASSERT_FLOAT_EQ(m.GetCarObject(1)->GetShadowRate(), 0.25f);
     m.Draw();
     EXPECT_EQ(LightChanges(m, red), one + 6);
 

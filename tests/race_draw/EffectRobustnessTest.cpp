@@ -11,6 +11,7 @@
 #include "glrecorder/GLRecorder.h"
 #include "race_draw/BlackMarkManager.h"
 #include "race_draw/CarLightDrawManager.h"
+#include "CarEffectDataFixture.h"
 #include "race_draw/DestroyEffectManager.h"
 #include "race_draw/EffectPoolFixture.h"
 #include "race_draw/NitroFireManager.h"
@@ -37,7 +38,8 @@ protected:
         leaf.Reset();
         leaf.position = clVector3f(5, 5, -40);
         h.GetLeavesManager()->AddObject(leaf);
-        clCarEffectData data;
+        const auto defaults = nsTest::EffectData();
+        const clCarEffectData& data = *defaults;
         const clCarLightDrawHandle car = h.GetCarLightDrawManager()->CreateCarLight(data);
         car.SetHeadlightNodeFlag(0, true);
         car.SetTaillightNodeFlag(0, true);

@@ -12,6 +12,7 @@
 #include "game/LineManager.h"
 #include "race_draw/BlackMarkManager.h"
 #include "race_draw/CarLightDrawManager.h"
+#include "CarEffectDataFixture.h"
 #include "race_draw/DestroyEffectManager.h"
 #include "race_draw/EffectPoolFixture.h"
 #include "race_draw/NitroFireManager.h"
@@ -202,7 +203,8 @@ TEST_F(EffectScreenTest, HeadLightSpotOnTheGroundAndGlowsFacingTheCamera) {
     clEffectManager& h = CourseHub(GAME_COURSE_NEW_YORK);
     // Seen from high above and behind a car whose lamps point down the road.
     Look(clVector3f(0, 200, 150), clVector3f(0, 0, -60));
-    clCarEffectData data;
+    const auto defaults = nsTest::EffectData();
+    const clCarEffectData& data = *defaults;
     const clCarLightDrawHandle car = h.GetCarLightDrawManager()->CreateCarLight(data);
     clMatrix44f lamp;  // pointing along -z: its z axis is the beam
     lamp[10] = -1, lamp[0] = -1;
@@ -247,10 +249,8 @@ TEST_F(EffectScreenTest, RedTailStreakBehindAMovingLight) {
     clEffectManager& h = CourseHub(GAME_COURSE_LONDON);
     m_game->m_playState.eState = 2;  // running, not counting down
     Look(clVector3f(0, 0, 100), clVector3f(0, 0, 0));
-    clCarEffectData data;
-    clCarEffectData::stTailLightParam wide;
-    wide.ScaleY = 3;
-    data.SetTailLightParam(clCarLight::TR_L1, wide);
+    const auto wide = nsTest::EffectData(nsTest::TailLightCsv("TR_L1", "ScaleY", "3"));
+    const clCarEffectData& data = *wide;
     const clCarLightDrawHandle car = h.GetCarLightDrawManager()->CreateCarLight(data);
     car.SetTaillightNodeFlag(0, true);
     tdPicture p;

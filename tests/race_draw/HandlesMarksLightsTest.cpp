@@ -13,6 +13,7 @@
 #include "mkdata/GroundHit.h"
 #include "race_draw/BlackMarkManager.h"
 #include "race_draw/CarLightDrawManager.h"
+#include "CarEffectDataFixture.h"
 #include "race_draw/EffectPoolFixture.h"
 #include "stage_effect/VaporManager.h"
 
@@ -39,7 +40,8 @@ protected:
     std::vector<clCarLightDrawHandle> lights;
     std::vector<clOtherCarLightDrawHandle> others;
     std::vector<clVaporHandle> vapors;
-    clCarEffectData data;
+    std::unique_ptr<clCarEffectData> defaults = nsTest::EffectData();
+    const clCarEffectData& data = *defaults;
 
     std::vector<stKind> Kinds() {
         return {
@@ -158,7 +160,8 @@ TEST_F(HandleTest, RingsNeedRoomForAPairAndSlotsOutsideTheTableAreRefused) {
         EXPECT_TRUE(b.IsLive(real)) << slot;
     }
     clCarLightDrawManager& l = *h.GetCarLightDrawManager();
-    clCarEffectData data;
+    const auto defaults = nsTest::EffectData();
+    const clCarEffectData& data = *defaults;
     const clCarLightDrawHandle car = l.CreateCarLight(data);
     for (int slot : {-1, 8}) {
         clCarLightDrawHandle fake(car.object, slot);
@@ -277,10 +280,8 @@ TEST_F(LightTest, SlotsInOrderAndTheTexturesComeBack) {
     const std::vector<int> before = counts();
     {
         clCarLightDrawManager l(true);
-        clCarEffectData data;
-        clCarEffectData::stTailLightParam p;
-        p.ScaleY = 2.5f;
-        data.SetTailLightParam(clCarLight::TR_R2, p);
+        const auto file = nsTest::EffectData(nsTest::TailLightCsv("TR_R2", "ScaleY", "2.5"));
+        const clCarEffectData& data = *file;
         std::vector<clCarLightDrawHandle> h;
         for (int i = 0; i < 9; ++i) h.push_back(l.CreateCarLight(data));
         for (int i = 0; i < 8; ++i) EXPECT_EQ(h[static_cast<size_t>(i)].slot, i);
@@ -400,7 +401,8 @@ TEST_F(SpotTest, SpotVerticesOverFlatSlopedAndHoledGround) {
 TEST_F(SpotTest, OneSpotPerSideFromTheFirstLitNode) {
     clEffectManager& h = CourseHub(GAME_COURSE_NEW_YORK);
     Use(Ground(-200, 200, -40, 400, [](float, float) { return 0.0f; }, nullptr));
-    clCarEffectData data;
+    const auto defaults = nsTest::EffectData();
+    const clCarEffectData& data = *defaults;
     const clCarLightDrawHandle car = h.GetCarLightDrawManager()->CreateCarLight(data);
     const clCarLightDrawObject& o = *h.GetCarLightDrawManager()->GetCarLight(car.slot);
     for (int n = 0; n < 10; ++n) {
@@ -425,7 +427,8 @@ TEST_F(SpotTest, OneSpotPerSideFromTheFirstLitNode) {
 TEST_F(LightTest, TailTrailAgesAndNeedsThreePoints) {
     clEffectManager& h = CourseHub(GAME_COURSE_LONDON);
     clCarLightDrawManager& l = *h.GetCarLightDrawManager();
-    clCarEffectData data;
+    const auto defaults = nsTest::EffectData();
+    const clCarEffectData& data = *defaults;
     const clCarLightDrawHandle car = l.CreateCarLight(data);
     car.SetTaillightNodeFlag(0, true);
     clCarLightDrawObject& o = *l.GetCarLight(car.slot);

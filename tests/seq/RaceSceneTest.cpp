@@ -3,6 +3,8 @@
 // own car shows after the finish.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 
 #include "draw/DrawManager.h"
@@ -201,7 +203,7 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     s_shadow = clShadowManager::getInstance()->CreateShadow("").GetShadow();
     auto shadowProbe = [] {
         if (s_shadow->lastHeight[0] == -1.0f) return;
-        nsStandinLog::Add("clShadowManager::Draw");
+        nsCallLog::Add("clShadowManager::Draw");
         s_shadow->lastHeight[0] = -1.0f;
     };
     static void (*s_probe)() = shadowProbe;
@@ -209,15 +211,15 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     clMap::SetDrawObserver(
         [](const clDrawObject*, void*) {
             s_probe();
-            nsStandinLog::Add("clMap model");
+            nsCallLog::Add("clMap model");
         },
         nullptr);
-    clEffectManager::SetStepObserver([](const char* step, void*) { nsStandinLog::Add(step); }, nullptr);
+    clEffectManager::SetStepObserver([](const char* step, void*) { nsCallLog::Add(step); }, nullptr);
     int hookCalls = 0;
     scene.m_draw_hook = [](void* n) {
         s_probe();
         ++*static_cast<int*>(n);
-        nsStandinLog::Add("hook");
+        nsCallLog::Add("hook");
     };
     scene.m_draw_hook_data = &hookCalls;
     std::vector<std::string> wanted = kPasses;
@@ -256,7 +258,7 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     for (const stCase& c : cases) {
         scene.SetMapAnd2dDrawFlag(c.mapAnd2d);
         m_config->FINISH_CALL = c.finishCall;
-        nsStandinLog::Clear();
+        nsCallLog::Clear();
         s_shadow->lastHeight[0] = -1.0f;
         console->bgmReadied = false;  // set by the console's first Draw
         scene.Draw();
@@ -269,12 +271,12 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     scene.SetMapAnd2dDrawFlag(true);
     scene.SetBreakObjectDrawFlag(false);
     scene.SetDraw2D(false);
-    nsStandinLog::Clear();
+    nsCallLog::Clear();
     console->bgmReadied = false;
     scene.Draw();
-    EXPECT_EQ(nsStandinLog::Count("clBOManager::Draw"), 0);
+    EXPECT_EQ(nsCallLog::Count("clBOManager::Draw"), 0);
     EXPECT_FALSE(console->bgmReadied);
-    EXPECT_EQ(nsStandinLog::Count("clMap model"), 1);
+    EXPECT_EQ(nsCallLog::Count("clMap model"), 1);
     clMap::SetDrawObserver(nullptr, nullptr);
     clEffectManager::SetStepObserver(nullptr, nullptr);
 }
@@ -348,10 +350,14 @@ TEST_F(clSceneTest, CarsGoBeforeTheHubAndTheGroundIsCleared) {
         p.SetCarId(enGameCarId(1));
         scene.CreateCar(0, p, true);
         EXPECT_NE(clGroundColl::headlist[0], nullptr);
-        nsStandinLog::Clear();
+        nsCallLog::Clear();
+        clCarEffect::SetUpdateObserver([](const char* step) {
+            if (std::strncmp(step, "destroy", 7) == 0) nsCallLog::Add(step);
+        });
     }
-    EXPECT_EQ(nsStandinLog::Count("clCarEffect::~clCarEffect(hub)"), 1);
-    EXPECT_EQ(nsStandinLog::Count("clCarEffect::~clCarEffect"), 0);
+    clCarEffect::SetUpdateObserver(nullptr);
+    EXPECT_EQ(nsCallLog::Count("destroy_with_hub"), 1);
+    EXPECT_EQ(nsCallLog::Count("destroy"), 0);
     // The 3D explanation after the attract demo must not find London's ground.
     EXPECT_EQ(clGroundColl::headlist[0], nullptr);
 }

@@ -19,7 +19,7 @@
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "mkdata/Mkdata.h"
-#include "race_draw/standin/StandinLog.h"
+#include "seq/CallLog.h"
 #include "seq/RaceScene.h"
 #include "support/TestSupport.h"
 
@@ -41,7 +41,7 @@ protected:
         m_game = std::make_unique<clGame>();
         m_game->m_pcbId = 0;
         m_game->m_course = GAME_COURSE_NONE;
-        nsStandinLog::Clear();
+        nsCallLog::Clear();
     }
     void TearDown() override {
         m_targets.reset();
@@ -67,7 +67,7 @@ protected:
     // The log entries that name one of the given calls, in order.
     static std::vector<std::string> Trace(const std::vector<std::string>& wanted) {
         std::vector<std::string> out;
-        for (const std::string& c : nsStandinLog::Calls())
+        for (const std::string& c : nsCallLog::Calls())
             if (std::find(wanted.begin(), wanted.end(), c) != wanted.end()) out.push_back(c);
         return out;
     }

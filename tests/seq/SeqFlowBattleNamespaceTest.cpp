@@ -28,7 +28,6 @@
 #include "race_draw/CarManager.h"
 #include "race_draw/CarObject.h"
 #include "race_draw/CarResourceManager.h"
-#include "race_draw/standin/StandinLog.h"
 #include "seq/RaceDriveFixture.h"
 #include "seq/RaceScene.h"
 #include "seq/SeqFlowMain.h"
@@ -350,7 +349,6 @@ int Cabinet(int id, int n, int course, const std::string& root) {
         // The player database the ghost opponents are chosen from.
         clGhostManager players;
         players.load();
-        nsStandinLog::SetRecording(false);
         nsTest::stFakeJoyState joy;
         joy.buttons = 16;
         new clDebugJoyStick(std::make_unique<nsTest::clFakeJoyStickPort>(&joy));

@@ -30,7 +30,6 @@
 #include "mkdata/Mkdata.h"
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
-#include "race_draw/standin/StandinLog.h"
 #include "seq/RaceDriveFixture.h"
 #include "seq/SeqRaceSingle.h"
 #include "system/AppSystem.h"
@@ -116,7 +115,6 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
     // The menu render targets of the game's start-up: the after-race screens draw into them.
     if (ApplyFrameBufferObjectOverrides(1360, 768, 1120, 630, false, 0) != 8) return 7;
     clFrameBufferObjectManager targets;
-    nsStandinLog::SetRecording(false);
     nsAudio::nsSNDCallLog::SetRecording(true);
     clGame game;
     game.m_pcbId = id;

@@ -39,7 +39,7 @@ namespace nsCourseView {
 bool ParseOptions(int argc, char** argv, stOptions* o, std::string* error) {
     const char* usage =
         "usage: courseview 1..4|Chicago|London|SanFrancisco|NewYork [--frames N] [--shot-every N] [--out "
-        "STEM] [--roadside] [--nitro F0:F1] [--view 1|3] [--no-post]";
+        "STEM] [--roadside] [--nitro F0:F1] [--view 1|3] [--no-post] [--effects]";
     o->course = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -64,6 +64,8 @@ bool ParseOptions(int argc, char** argv, stOptions* o, std::string* error) {
             o->view = v == "1" ? 1 : 3;
         } else if (a == "--no-post") {
             o->postEffects = false;
+        } else if (a == "--effects") {
+            o->effects = true;
         } else if (int c = nsGameRun::ParseCourse(a)) {
             o->course = c;
         } else {
@@ -86,6 +88,21 @@ namespace {
 clVector3f Transform(const clMatrix44f& m, const clVector3f& p) {
     return clVector3f(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                       m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+}
+
+// The player's effect record carried onto a formation car: its points
+// through `move` (the player's body to the car's), its velocities turned.
+ek::SInfoCarEffect MovedEffect(const ek::SInfoCarEffect& e, const clMatrix44f& move) {
+    ek::SInfoCarEffect out = e;
+    const clVector3f o = Transform(move, clVector3f());
+    auto turn = [&](const clVector3f& v) { return Transform(move, v) - o; };
+    for (int w = 0; w < 4; ++w) out.vWheelPos[w] = Transform(move, e.vWheelPos[w]);
+    out.vVelocity = turn(e.vVelocity);
+    out.vWallSparkPos = Transform(move, e.vWallSparkPos);
+    out.vWallSparkDir = turn(e.vWallSparkDir);
+    out.vCarSparkPos = Transform(move, e.vCarSparkPos);
+    out.vCarSparkDir = turn(e.vCarSparkDir);
+    return out;
 }
 
 float GroundHeight(const clVector3f& p, float fallback) {
@@ -260,7 +277,17 @@ stResult Run(const stOptions& o) {
         return res.error = "race engine refused", res;
     game.m_raceActive = true;
     {
-        clRaceScene scene({4, static_cast<enGameCourseId>(o.course), false, o.postEffects, true, false, false});
+        if (o.effects) {
+            // As the configuration's EFFECT_FULL switch: every effect at full rate, rivals included.
+            if (clConfig* cfg = clConfig::getInstance()) {
+                cfg->SMOKE_RATE_PARM = cfg->SPARK_RATE_PARM = cfg->BLACKMARK_RATE_PARM = cfg->NITRO_FIRE_RATE_PARM =
+                    cfg->BURNOUT_RATE_PARAM = 1.0f;
+                cfg->RIVAL_CAR_OVER_WRITE = cfg->RIVAL_SMOKE = cfg->RIVAL_SPARK = cfg->RIVAL_BLACKMARK =
+                    cfg->RIVAL_NITRO_FIRE = cfg->RIVAL_BURNOUT = true;
+            }
+        }
+        clRaceScene scene(
+            {4, static_cast<enGameCourseId>(o.course), false, o.postEffects, true, o.effects, false});
         const int own = game.m_pcbId >= 0 && game.m_pcbId <= 3 ? game.m_pcbId : 0;
         game.m_pcbId = own;
         for (int e = 0; e <= FORMATION_CARS; ++e) {
@@ -279,7 +306,11 @@ stResult Run(const stOptions& o) {
             const clLineManager::stPoint* rec = line ? line->GetPointData(own) : nullptr;
             const int point = rec && rec->active ? rec->pointIndex : -1;
             if (cars.m_dispValid[own]) {
-                scene.SetCarParam(own, cars.m_disp[own], cars.m_effect[own]);
+                // The formation cars take the player's records before the hook changes them.
+                ek::SInfoCarDisp ownDisp = cars.m_disp[own];
+                ek::SInfoCarEffect scripted = cars.m_effect[own];
+                if (o.onCarParam) o.onCarParam(frame, own, ownDisp, scripted);
+                scene.SetCarParam(own, ownDisp, scripted);
                 for (int k = 1; k <= FORMATION_CARS && line; ++k) {
                     const int e = GAME_ENTRY_GHOST + k - 1;
                     if (!formation.Place(*line, point, cars.m_disp[own], cars.m_hitValid[own] ? &cars.m_hit[own] : nullptr,
@@ -287,8 +318,10 @@ stResult Run(const stOptions& o) {
                         continue;
                     cars.m_dispValid[e] = true;
                     cars.m_hitValid[e] = cars.m_hitValid[own];
-                    cars.m_effect[e] = cars.m_effect[own];
+                    cars.m_effect[e] =
+                        MovedEffect(cars.m_effect[own], cars.m_disp[own].mBody.inverse() * cars.m_disp[e].mBody);
                     cars.m_effectValid[e] = cars.m_effectValid[own];
+                    if (o.onCarParam) o.onCarParam(frame, e, cars.m_disp[e], cars.m_effect[e]);
                     scene.SetCarParam(e, cars.m_disp[e], cars.m_effect[e]);
                 }
             }

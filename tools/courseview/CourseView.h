@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ekSInfo.h"
+
 class clRaceScene;
 
 namespace nsCourseView {
@@ -23,6 +25,10 @@ struct stOptions {
     int nitroFrom = 0, nitroTo = -1;  // frames that hold NITRO (none by default)
     int view = 3;                     // 1 the in-car view's effect settings, 3 the chase view's
     bool postEffects = true;          // false: the plain scene picture
+    bool effects = false;             // the scene's test cars with every car effect at full rate
+    // Called before each car's SetCarParam with its entry and records; tests
+    // script a slide, a scrape, nitro or a start value here.
+    std::function<void(int frame, int entry, ek::SInfoCarDisp& disp, ek::SInfoCarEffect& effect)> onCarParam;
     // Called after each frame's Draw (before its screenshot); tests read the
     // frame back and reach into the scene here.
     std::function<void(int frame, clRaceScene& scene)> onFrame;
@@ -33,7 +39,7 @@ struct stOptions {
 };
 
 // "COURSE [--frames N] [--shot-every N] [--out STEM] [--roadside] [--nitro F0:F1]
-// [--view 1|3] [--no-post]"; false with a message.
+// [--view 1|3] [--no-post] [--effects]"; false with a message.
 bool ParseOptions(int argc, char** argv, stOptions* options, std::string* error);
 
 struct stResult {

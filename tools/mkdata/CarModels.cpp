@@ -301,11 +301,14 @@ stModelDesc Body(const stCarShape& s, bool aero, int level) {
                        -L - 0.4f, {BoxMesh(1.0f, 1.0f, 1.6f, MAT_CHROME)}));
         }
     }
-    for (int i = 1; i <= 4; ++i)
-        for (float side : {1.0f, -1.0f})
+    // One flame node just behind each real tip.
+    for (float side : {1.0f, -1.0f}) {
+        if (s.exhausts == 1 && side < 0) break;
+        for (int e = 0; e < perSide; ++e)
             Child(d, 0,
-                  Part(std::string("EF_MF_") + (side > 0 ? "L" : "R") + std::to_string(i),
-                       s.exhausts == 1 ? -4.0f : side * (4.0f + 1.6f * ((i - 1) % 2)), 1.6f, -L - 1.2f, {}));
+                  Part(std::string("EF_MF_") + (side > 0 ? "L" : "R") + std::to_string(e + 1),
+                       s.exhausts == 1 ? -4.0f : side * (4.0f + 1.6f * e), 1.6f, -L - 1.2f, {}));
+    }
     Child(d, 0, Part("NITRO", 0, s.boot + 0.2f, -L + 8.0f, {BoxMesh(1.6f, 1.6f, 4.0f, MAT_CHROME)}));
     for (int w = 1; w <= 3; ++w) {
         const float y = w == 1 ? s.boot + 0.3f : s.roof + (w == 2 ? 1.5f : 1.0f);

@@ -88,6 +88,9 @@ std::string AttributeCsv(int course, const std::vector<stVector3>& line) {
                 break;
             }
         }
+        // New York's towers stand everywhere: every other stretch of 24 points
+        // counts as an avenue without lit fronts, where tail-lamp glows show.
+        if (course == 4 && (i / 24) % 2 == 1) bright[i] = false;
     }
     return Section("tonnel", Ranges(tunnel)) + Section("bright-building", Ranges(bright));
 }

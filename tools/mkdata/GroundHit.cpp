@@ -306,10 +306,11 @@ stGroundGrid GridAround(const std::vector<stGroundTri>& tris) {
     return g;
 }
 
-// Attributes of the strips, left to right: pavement, kerb, road, kerb, pavement.
-const uint32_t kStripAttr[5] = {2, 1, 0, 1, 2};
+// Attributes of the strips, left to right: pavement, kerb, road, kerb,
+// pavement. The road strip may carry its stretch's cover instead.
+const uint32_t kStripAttr[5] = {kGroundPavement, 1, 0, 1, kGroundPavement};
 
-std::vector<stGroundTri> CityTris(const stCityLayout& L) {
+std::vector<stGroundTri> CityTris(const stCityLayout& L, int course) {
     std::vector<stGroundTri> tris;
     const size_t n = L.stations.size();
     for (size_t i = 0; i < n; ++i) {
@@ -323,7 +324,7 @@ std::vector<stGroundTri> CityTris(const stCityLayout& L) {
             b.p[0] = s.pt[k];
             b.p[1] = u.pt[k + 1];
             b.p[2] = u.pt[k];
-            a.attribute = b.attribute = kStripAttr[k];
+            a.attribute = b.attribute = k == 2 ? CityRoadCover(course, s.odo) : kStripAttr[k];
             if (k == 4) a.wallMask = 1u << 1;  // s.pt[5] -> u.pt[5]: the right guard rail
             if (k == 0) b.wallMask = 1u << 2;  // u.pt[0] -> s.pt[0]: the left guard rail
             OrientGroundTri(a);
@@ -395,16 +396,23 @@ std::vector<stGroundTri> CityShade(const stCityLayout& L) {
 
 }  // namespace
 
+uint32_t CityRoadCover(int course, float odo) {
+    const int stretch = static_cast<int>(odo / 80000.0f);
+    if (course == 3 && stretch % 3 == 1) return kGroundLeaves;
+    if (course == 4 && stretch % 3 == 2) return kGroundSnow;
+    return 0;
+}
+
 std::string CityGroundFile(int course) {
     const stCityLayout& L = CityLayout(course);
-    const std::vector<stGroundTri> tris = CityTris(L);
+    const std::vector<stGroundTri> tris = CityTris(L, course);
     return BuildGroundFile(GridAround(tris), tris, CityWalls(L));
 }
 
 std::string CityShadowFile(int course) {
     const stCityLayout& L = CityLayout(course);
     // The same grid as the ground, so both layers cover the same area.
-    const stGroundGrid g = GridAround(CityTris(L));
+    const stGroundGrid g = GridAround(CityTris(L, course));
     return BuildGroundFile(g, CityShade(L), {});
 }
 

@@ -53,6 +53,13 @@ namespace nsMkdata {
 // triangle's interior; the wall-edge mask follows its edges.
 void OrientGroundTri(stGroundTri& t);
 
+// Ground attributes of the cities: 0 road, 1 kerb, the pavement a code no
+// effect reads, and on stretches of road San Francisco's fallen leaves and
+// New York's snow, which the car effects read.
+constexpr uint32_t kGroundPavement = 16, kGroundLeaves = 64, kGroundSnow = 2;
+// The road's attribute at the engine's odometer reading odo (mm) of course 1..4.
+uint32_t CityRoadCover(int course, float odo);
+
 // The ground and drop-shadow files of a city, from its layout.
 std::string CityGroundFile(int course);
 std::string CityShadowFile(int course);

@@ -17,7 +17,7 @@
 #include "game/Game.h"
 #include "mkdata/Mkdata.h"
 #include "race_draw/CarFBOManager.h"
-#include "race_draw/standin/StandinLog.h"
+#include "seq/CallLog.h"
 #include "seq/util/menu/common/MenuSceneGLSupport.h"
 
 namespace nsTest {
@@ -40,7 +40,7 @@ protected:
         m_game->m_pcbId = 0;
         clGame::SetStGamePlayerCarId(&m_game->m_player[0], enGameCarId(2));
         clGame::SetStGamePlayerColor(&m_game->m_player[0], 3);
-        nsStandinLog::Clear();
+        nsCallLog::Clear();
     }
     void TearDown() override {
         m_game.reset();
