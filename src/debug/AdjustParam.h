@@ -12,14 +12,7 @@
 
 #include "common/Matrix.h"
 #include "common/Vector.h"
-
-struct clLight {
-    float ambient[4] = {0, 0, 0, 1};
-    float diffuse[4] = {0, 0, 0, 1};
-    float specular[4] = {0, 0, 0, 1};
-    float direction[4] = {0, 0, 1, 0};
-    float attenuation[3] = {1, 0, 0};  // constant, linear, quadratic
-};
+#include "race_draw/CourseLight.h"  // clLight: the lights edited are the scenes' own
 
 class clViewerCamera {
 public:
@@ -40,8 +33,14 @@ public:
 
 class clViewerLight {
 public:
+    // Below one light the editor still holds one entry, direction (0, 0, 0).
     explicit clViewerLight(int count);
     void Init(const clVector3f&) {}
+    // One frame of editing with the editor on: the selected light's angles
+    // and direction from axes 2 and 1, or a colour component from axis 0;
+    // decide steps to the next item or light, up and down through the
+    // colour items. A light's position is never changed here.
+    void Update();
     // Inside a 3D pass: the axis lines and each light's direction marker
     // around m_position (the first light's direction turns with the camera),
     // and, while the display flag is on, the text panel.

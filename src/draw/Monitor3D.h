@@ -90,6 +90,7 @@ private:
 
 public:
     bool Use3D() const { return m_use3D; }
+    void SetUse3D(bool on) { m_use3D = on; }
     // The output type and its number of views (2 for the side-by-side,
     // line-by-line and first two slanted types, 3 and 5 for the other slanted
     // types, 1 for the lens type).
