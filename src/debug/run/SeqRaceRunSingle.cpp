@@ -466,8 +466,8 @@ int SeqRaceRunSingle() {
     l_perf_logger.Clear();
     const int r = nsDebugScreen::Start<clSeqRaceRunSingleThread>();
     if (r != 0) return r;
-    const int graph = nsDebugScreen::Start<clSeqPerfLoggerThread>();
-    return graph == nsDebugScreen::NO_SLOT ? graph : 0;
+    SeqPerfLogger();
+    return 0;
 }
 
 clSeqRaceRunBattleThread::clSeqRaceRunBattleThread() : clSeqRaceRunSingleThread(true) {}

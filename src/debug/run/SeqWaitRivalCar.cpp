@@ -132,7 +132,8 @@ void clSeqWaitRivalCarThread::Run(void*) {
     // No time limit: the test switch or the exit key ends the wait.
     m_members = 0;
     m_first = game->m_pcbId;
-    while (!Gather()) Yield();
+    // While the adjuster runs the screen holds, so that a lone cabinet can be tuned.
+    while (!Gather() || m_p->car->Adjusting()) Yield();
     game->m_battlePcbBits = game->m_battlePcbBitsOld = m_members;
     if (clNet* net = clNet::getInstance()) {
         net->setBattlePcbBit(m_members);
@@ -140,7 +141,7 @@ void clSeqWaitRivalCarThread::Run(void*) {
     }
     game->m_battleLeader = m_first;
     SetScene(16);
-    while (!MembersAt16()) Yield();
+    while (!MembersAt16() || m_p->car->Adjusting()) Yield();
 
     m_p->title->setAnime(kOnce, 120, 40, 1);
     PlayPart();

@@ -4,7 +4,11 @@
 
 #include <cmath>
 
+#include <iostream>
+
 #include "common/CSVObject.h"
+#include "debug/AdjustParam.h"
+#include "debug/DebugScreen.h"
 #include "common/Config.h"
 #include "common/MatrixBuilder.h"
 #include "common/ScreenSize.h"
@@ -153,6 +157,10 @@ cl2DMenuForCarDisp::cl2DMenuForCarDisp(const stWaitRivalCarParam& param)
         m.angle += mat[1];
         for (int k = 0; k < 3; ++k) m.offset[k] += mat[3 + k];
     }
+    adjust = std::make_unique<clAdjustParam>(2);
+    adjust->m_active = true;
+    for (int i = 0; i < 2; ++i) adjust->SetLight(i, lights[i]);
+    adjust->m_start_view = ViewMatrix();
     // Entry 14 is multisampled: the reflection is made from the menu model's parameters.
     if (clFrameBufferObjectManager* fbos = clFrameBufferObjectManager::getInstance())
         if (const clFrameBufferObject* model = fbos->get(FBO_MENU_MODEL)) {
@@ -180,14 +188,24 @@ cl2DMenuForCarDisp::~cl2DMenuForCarDisp() {
     reflection.reset();
 }
 
+bool cl2DMenuForCarDisp::Adjusting() const { return adjust && adjust->m_mode != clAdjustParam::MODE_OFF; }
+
 void cl2DMenuForCarDisp::Step() {
     camera.Update();
     menu->Update();
+    if (adjust) {
+        if (adjust->m_mode == clAdjustParam::MODE_OFF) adjust->m_start_view = ViewMatrix();
+        adjust->Update();
+        if (adjust->m_mode == clAdjustParam::MODE_LIGHT) {
+            for (int i = 0; i < 2; ++i) lights[i] = adjust->GetLight(i);
+            if (nsDebugScreen::Trigger(nsDebugScreen::BUTTON_SHARP)) adjust->DumpLight(&std::cout, "Wait Rival Car");
+        }
+    }
     ApplyMenuLights(lights);
 }
 
 clMatrix44f cl2DMenuForCarDisp::ViewMatrix() const {
-    if (viewOverride) return *viewOverride;
+    if (adjust && adjust->m_mode == clAdjustParam::MODE_CAMERA) return adjust->m_adjusted_view;
     clMatrix44f look;
     CreateLookAtMatrix(&look, camera.eye.x, camera.eye.y + camera.eyeHeight, camera.eye.z, camera.target.x,
                        camera.target.y, camera.target.z, 0, 1, 0);
@@ -242,6 +260,7 @@ void cl2DMenuForCarDisp::Draw() {
         rs->Setup();
     }
     if (car) DrawPasses(car);
+    if (adjust) adjust->Draw();
     ms->PopAll();
     ms->SetRenderMatrix();
     scene.End();

@@ -17,6 +17,7 @@
 #include "seq/battle/WaitRivalCarDisp.h"
 #include "seq/util/menu/common/MenuModelScene.h"
 
+class clAdjustParam;
 class clCarDisp2;
 class clFrameBufferObject;
 class clQVVIEW;
@@ -67,8 +68,11 @@ public:
     nsKOstrum::clViewerCamera camera;
     clLight lights[2];
     std::unique_ptr<clCarMenu> menu;
-    // Set by a tuning tool while it adjusts the view; null: the camera's own.
-    const clMatrix44f* viewOverride = nullptr;
+    // The light and camera adjuster (D held, M steps its mode): camera mode
+    // draws with its view, light mode lights the car with its two lights,
+    // S in light mode prints them.
+    std::unique_ptr<clAdjustParam> adjust;
+    bool Adjusting() const;
     bool ownsShadowManager = false, ownsLightControl = false;
 };
 

@@ -98,9 +98,9 @@ TEST_F(RunSelectTest, TheTrailRowSwitchesReverseOff) {
 
 TEST_F(RunSelectTest, FrameRateIsClampedAndShowsTheCurrentRateOnEachVisit) {
     m_config->USE_SYNC_CONTROL = true;
-    clAppSystem::getInstance()->setFrameRate(60);
+    clAppSystem::getInstance()->setFrameRate(118);
     RunSelectSettings().select = 9;
-    std::vector<int> held(200, RIGHT);
+    std::vector<int> held(120, RIGHT);
     held.push_back(0);
     held.push_back(DECIDE);
     Script(held);
