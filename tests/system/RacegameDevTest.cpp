@@ -497,4 +497,30 @@ TEST_F(RacegameDevTest, TestRunRacesWithTimingBarsAndWritesTheGraphs) {
     EXPECT_EQ(KeyUntilExit("Escape"), 0) << nsTest::ReadFile(m_err);
 }
 
+
+// The K.Ostrum menu: its 20 rows, the course-select test with the city map,
+// right twice and decide, the menu back on row 0, and "Exit" (up from row 0).
+TEST_F(RacegameDevTest, KOstrumMenuRunsTheCourseSelectTestAndExits) {
+    ASSERT_TRUE(Start("kostrum")) << nsTest::ReadFile(m_err);
+    ASSERT_TRUE(WaitLog("start clSeqDebugKOstrumThread", 300)) << nsTest::ReadFile(m_err);
+    auto row = [](int r, const std::string& name) { return At(100, 60 + 26 * r, name); };
+    ASSERT_TRUE(Shows({At(30, 30, "K.Ostrum Debug Menu"), row(0, "Seq Stage Select Test"),
+                       row(2, "Seq Wait Rival Car"), row(18, "Seq Advisory Note"), row(19, "Exit"),
+                       At(70, 60, "->")}));
+    Shot("kostrum");
+    Send("Return");
+    ASSERT_TRUE(WaitLog("start clSeqStageSelectTestThread", 60)) << nsTest::ReadFile(m_err);
+    ASSERT_TRUE(Shows({"30 30 0 FFFFFFFF Seq Stage Select Test"}));
+    usleep(3000000);
+    Grab(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-dev-stage-select.ppm");
+    for (const char* key : {"Right", "Right"}) {
+        Send(key);
+        usleep(800000);
+    }
+    Send("Return");
+    ASSERT_TRUE(Shows({At(30, 30, "K.Ostrum Debug Menu"), At(70, 60, "->")}));
+    ASSERT_TRUE(Step("Up", {At(70, 60 + 26 * 19, "->")}));
+    EXPECT_EQ(KeyUntilExit("Return"), 0) << nsTest::ReadFile(m_err);
+}
+
 }  // namespace

@@ -207,8 +207,9 @@ void clSeqRunSelectThread::HandleRow(int row) {
         case 8: toggle(s.only); break;
         case 9:
             if (!SyncControl()) break;
-            if (Repeat(BUTTON_LEFT) && s.frame > 20) --s.frame;
-            if (Repeat(BUTTON_RIGHT) && s.frame < 120) ++s.frame;
+            // A press counts at once, a held key by the repeat.
+            if ((dir < 0 || Repeat(BUTTON_LEFT)) && s.frame > 20) --s.frame;
+            if ((dir > 0 || Repeat(BUTTON_RIGHT)) && s.frame < 120) ++s.frame;
             break;
         case 11: step(s.color, 1, 8); break;
         case 12: step(s.aero, 1, 2); break;
