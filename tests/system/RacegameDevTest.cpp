@@ -523,4 +523,30 @@ TEST_F(RacegameDevTest, KOstrumMenuRunsTheCourseSelectTestAndExits) {
     EXPECT_EQ(KeyUntilExit("Return"), 0) << nsTest::ReadFile(m_err);
 }
 
+
+// A lone cabinet's battle: the rival-car screen (the own car over its
+// reflection and shadow), the battle wait and the battle test race pass
+// on its own join states; Escape in the race leads back to the page.
+TEST_F(RacegameDevTest, TestRunBattleOfOneCabinetPassesTheWaitScreens) {
+    ASSERT_TRUE(Start("run")) << nsTest::ReadFile(m_err);
+    ASSERT_TRUE(WaitLog("start clSeqRunSelectThread", 300)) << nsTest::ReadFile(m_err);
+    ASSERT_TRUE(Shows({"30 30 3 FFFFFFFF run", RunCursor(2)}));
+    Send("Up");
+    ASSERT_TRUE(Step("Up", {RunCursor(0)}));
+    ASSERT_TRUE(Step("Right", {RunText(200, 80, "Battle")}));
+    Send("Return");
+    ASSERT_TRUE(WaitLog("start clSeqWaitRivalCarThread", 120)) << nsTest::ReadFile(m_err);
+    usleep(2500000);
+    const stPicture car = Grab(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-dev-rival-car.ppm");
+    ASSERT_GT(car.width, 0);
+    ASSERT_TRUE(WaitLog("start clSeqWaitBattleThread", 120)) << nsTest::ReadFile(m_err);
+    ASSERT_TRUE(WaitLog("start clSeqRaceRunBattleThread", 120)) << nsTest::ReadFile(m_err);
+    usleep(3000000);
+    Grab(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-dev-run-battle.ppm");
+    EXPECT_TRUE(Alive());
+    Send("Escape");
+    ASSERT_TRUE(Shows({"30 30 3 FFFFFFFF run", RunText(200, 80, "Battle")}));
+    EXPECT_EQ(KeyUntilExit("Escape"), 0) << nsTest::ReadFile(m_err);
+}
+
 }  // namespace
