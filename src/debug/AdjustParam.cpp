@@ -126,7 +126,8 @@ void clViewerLight::Update() {
         a.y = a.y < -90.0f ? -90.0f : (a.y > 90.0f ? 90.0f : a.y);
         const float yaw = static_cast<float>(a.x * 0.017453292519943295);
         const float pitch = static_cast<float>(a.y * 0.017453292519943295);
-        m_dir[light] = clVector3f(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+        m_dir[light] =
+            clVector3f(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
         if (Trigger(BUTTON_DECIDE)) m_select = light * 10 + 1;
         return;
     }
@@ -202,7 +203,8 @@ void clViewerLight::DrawMarkers() {
         clVector3f d = m_dir[i];
         if (i == 0) {
             // The first light is read relative to the camera.
-            const clVector3f x = NormalisedColumn(v, 0), y = NormalisedColumn(v, 1), z = NormalisedColumn(v, 2);
+            const clVector3f x = NormalisedColumn(v, 0), y = NormalisedColumn(v, 1),
+                             z = NormalisedColumn(v, 2);
             d = clVector3f(x.x * d.x + y.x * d.y + z.x * d.z, x.y * d.x + y.y * d.y + z.y * d.z,
                            x.z * d.x + y.z * d.y + z.z * d.z);
         }
@@ -218,7 +220,7 @@ void clViewerLight::DrawMarkers() {
 std::string clViewerLight::PanelText() const {
     std::string text;
     auto mark = [this](int i, int k) { return m_select == 10 * i + k ? "->" : "  "; };
-    static const char* const kNames[9] = {"Diffuse R", "Diffuse G", "Diffuse B", "Ambient R", "Ambient G",
+    static const char* const kNames[9] = {"Diffuse R", "Diffuse G",  "Diffuse B",  "Ambient R", "Ambient G",
                                           "Ambient B", "Specular R", "Specular G", "Specular B"};
     for (int i = 0; i < m_count; ++i) {
         text += (boost::format("[Light %d]\n") % i).str();
@@ -277,8 +279,8 @@ void clAdjustParam::Update() {
     if (m_mode != MODE_OFF) m_viewer.m_position = m_focus;
 }
 
-void clAdjustParam::UpdateCamera() {
-    clViewerCamera& c = m_camera;
+void clViewerCamera::UpdateStick() {
+    clViewerCamera& c = *this;
     const float k = Button(0x40) ? kSlow : 1.0f;
     const float turn = Axis(0);
     if (std::fabs(turn) >= kDeadZone) {
@@ -309,7 +311,11 @@ void clAdjustParam::UpdateCamera() {
     const float upY = c.m_basis[5] > 0 ? 1.0f : -1.0f;
     CreateLookAtMatrix(&c.m_view, c.m_eye.x, c.m_eye.y + c.m_height, c.m_eye.z, c.m_target.x, c.m_target.y,
                        c.m_target.z, 0, upY, 0);
-    m_adjusted_view = c.m_view;
+}
+
+void clAdjustParam::UpdateCamera() {
+    m_camera.UpdateStick();
+    m_adjusted_view = m_camera.m_view;
 }
 
 void clAdjustParam::UpdateLight() {

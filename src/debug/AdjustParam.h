@@ -20,6 +20,12 @@ public:
     // One frame of mouse control (left: pan, middle: orbit or dolly with
     // Control, right: zoom).
     void UpdateMouse();
+    // One frame of the development joypad: axis 0 turns about the vertical,
+    // axes 3, 2 and 1 move forward, sideways and up (signed squares, dead
+    // below 0.3, 0x40 slows to 0.3); with decide held axis 1 changes the
+    // height instead. Then the mouse when present, and m_view is rebuilt
+    // (its up vector flips when the camera's up points down).
+    void UpdateStick();
 
     clMatrix44f m_view;
     clMatrix44f m_basis;  // columns: right, up, forward

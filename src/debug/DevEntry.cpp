@@ -3,6 +3,8 @@
 #include <ostream>
 
 #include "debug/SeqDebugDHalvikInput.h"
+#include "debug/SeqDebugDHalvikStar.h"
+#include "debug/SeqDebugDHalvikXclTest.h"
 #include "debug/SeqDebugMerow.h"
 #include "debug/SeqDebugYDorsen.h"
 #include "debug/SeqVMJSampleTest.h"
@@ -25,6 +27,8 @@ const stNamedEntry kEntries[] = {
     {"dhalvik", &SeqDebugDHalvik},
     {"joystick", &SeqDebugDHalvikJoystick},
     {"keyboard", &SeqDebugDHalvikKeyboard},
+    {"xcl", &SeqDebugDHalvikXclTest},
+    {"star", &SeqDebugDHalvikStar},
     {"vmj", &SeqVMJSampleTest},
     {"ydorsen", &SeqDebugYDorsen},
 };

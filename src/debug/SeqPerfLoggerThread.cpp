@@ -74,7 +74,7 @@ void clSeqPerfLoggerThread::Draw() {
     m_graph.Begin();
     if (m_capture) {
         const clGame* game = clGame::getInstance();
-        stem = PictureStem(game ? game->GetCourseName(GAME_COURSE_NONE) : "", clDateTime().toString());
+        stem = PictureStem(game ? game->GetCourseName(game->m_course) : "", clDateTime().toString());
         if (!MakePictureFolder()) ok = false;
         struct {
             void (clPerformanceGraph::*draw)(const clPerformanceGraph::tdLog&, const clVector4f&);

@@ -208,7 +208,7 @@ TEST_F(AdjustParamTest, LightEditorFrames) {
         v.m_select = c.select;
         const int light = c.select / 10, item = c.select % 10;
         v.m_angle[light] = c.angle;
-        float* comp = item == 0 ? nullptr
+        float* comp = item == 0   ? nullptr
                       : item <= 3 ? &v.m_light[light].diffuse[item - 1]
                       : item <= 6 ? &v.m_light[light].ambient[item - 4]
                                   : &v.m_light[light].specular[item - 7];
