@@ -487,7 +487,7 @@ TEST_F(RacegameDevTest, TestRunRacesWithTimingBarsAndWritesTheGraphs) {
     ASSERT_EQ(names.size(), 7u) << nsTest::ReadFile(m_err);
     std::sort(names.begin(), names.end());
     const std::string stem = names[0].substr(0, names[0].rfind('_'));
-    EXPECT_EQ(stem.rfind("graph_", 0), 0u) << stem;
+    EXPECT_EQ(stem.rfind("graph_San Francisco_", 0), 0u) << stem;
     for (const char* suffix : {"_all", "_average", "_draw", "_job", "_map", "_swap", "_total"})
         EXPECT_TRUE(fs::exists(shots / (stem + suffix + ".bmp"))) << stem << suffix;
     Grab(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-dev-run-graph.ppm");
