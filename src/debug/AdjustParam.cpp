@@ -110,7 +110,40 @@ clViewerLight::clViewerLight(int count)
       m_angle(new clVector2f[count > 0 ? count : 1]),
       m_dir(new clVector3f[count > 0 ? count : 1]),
       m_light(new clLight[count > 0 ? count : 1]) {
-    for (int i = 0; i < (count > 0 ? count : 1); ++i) m_dir[i] = clVector3f(0, 0, 1);
+    for (int i = 0; i < count; ++i) m_dir[i] = clVector3f(0, 0, 1);
+    if (count <= 0) m_dir[0] = clVector3f(0, 0, 0);
+}
+
+void clViewerLight::Update() {
+    if (!m_display) return;
+    const int light = m_select / 10, item = m_select % 10;
+    if (item == 0) {
+        clVector2f& a = m_angle[light];
+        a.x += Axis(2) * 0.5f;
+        a.y -= Axis(1) * 0.5f;
+        if (a.x >= 360.0f) a.x -= 360.0f;
+        if (a.x < 0.0f) a.x += 360.0f;
+        a.y = a.y < -90.0f ? -90.0f : (a.y > 90.0f ? 90.0f : a.y);
+        const float yaw = static_cast<float>(a.x * 0.017453292519943295);
+        const float pitch = static_cast<float>(a.y * 0.017453292519943295);
+        m_dir[light] =
+            clVector3f(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+        if (Trigger(BUTTON_DECIDE)) m_select = light * 10 + 1;
+        return;
+    }
+    float* c = ColourOf(m_light[light], item);
+    *c += Axis(0) * 0.005f;
+    *c = *c < 0.0f ? 0.0f : (*c > 1.0f ? 1.0f : *c);
+    if (Trigger(BUTTON_DECIDE)) {
+        m_select = (light + 1 < m_count ? light + 1 : 0) * 10;
+        return;
+    }
+    const bool up = Repeat(BUTTON_UP), down = Repeat(BUTTON_DOWN);
+    int next = item;
+    if (up && !down) --next;
+    if (down && !up) ++next;
+    next = next < 1 ? 1 : (next > 9 ? 9 : next);
+    m_select = light * 10 + next;
 }
 
 namespace {
@@ -170,7 +203,8 @@ void clViewerLight::DrawMarkers() {
         clVector3f d = m_dir[i];
         if (i == 0) {
             // The first light is read relative to the camera.
-            const clVector3f x = NormalisedColumn(v, 0), y = NormalisedColumn(v, 1), z = NormalisedColumn(v, 2);
+            const clVector3f x = NormalisedColumn(v, 0), y = NormalisedColumn(v, 1),
+                             z = NormalisedColumn(v, 2);
             d = clVector3f(x.x * d.x + y.x * d.y + z.x * d.z, x.y * d.x + y.y * d.y + z.y * d.z,
                            x.z * d.x + y.z * d.y + z.z * d.z);
         }
@@ -186,7 +220,7 @@ void clViewerLight::DrawMarkers() {
 std::string clViewerLight::PanelText() const {
     std::string text;
     auto mark = [this](int i, int k) { return m_select == 10 * i + k ? "->" : "  "; };
-    static const char* const kNames[9] = {"Diffuse R", "Diffuse G", "Diffuse B", "Ambient R", "Ambient G",
+    static const char* const kNames[9] = {"Diffuse R", "Diffuse G",  "Diffuse B",  "Ambient R", "Ambient G",
                                           "Ambient B", "Specular R", "Specular G", "Specular B"};
     for (int i = 0; i < m_count; ++i) {
         text += (boost::format("[Light %d]\n") % i).str();
@@ -245,8 +279,8 @@ void clAdjustParam::Update() {
     if (m_mode != MODE_OFF) m_viewer.m_position = m_focus;
 }
 
-void clAdjustParam::UpdateCamera() {
-    clViewerCamera& c = m_camera;
+void clViewerCamera::UpdateStick() {
+    clViewerCamera& c = *this;
     const float k = Button(0x40) ? kSlow : 1.0f;
     const float turn = Axis(0);
     if (std::fabs(turn) >= kDeadZone) {
@@ -277,41 +311,21 @@ void clAdjustParam::UpdateCamera() {
     const float upY = c.m_basis[5] > 0 ? 1.0f : -1.0f;
     CreateLookAtMatrix(&c.m_view, c.m_eye.x, c.m_eye.y + c.m_height, c.m_eye.z, c.m_target.x, c.m_target.y,
                        c.m_target.z, 0, upY, 0);
-    m_adjusted_view = c.m_view;
+}
+
+void clAdjustParam::UpdateCamera() {
+    m_camera.UpdateStick();
+    m_adjusted_view = m_camera.m_view;
 }
 
 void clAdjustParam::UpdateLight() {
     clViewerLight& v = m_viewer;
-    if (v.m_display && m_count > 0) {
-        const int light = v.m_select / 10, item = v.m_select % 10;
-        if (item == 0) {
-            clVector2f& a = v.m_angle[light];
-            a.x += Axis(2) * 0.5f;
-            a.y -= Axis(1) * 0.5f;
-            if (a.x >= 360.0f) a.x -= 360.0f;
-            if (a.x < 0.0f) a.x += 360.0f;
-            a.y = a.y < -90.0f ? -90.0f : (a.y > 90.0f ? 90.0f : a.y);
-            const double yaw = a.x / kDeg, pitch = a.y / kDeg;
-            v.m_dir[light] = clVector3f(float(std::sin(yaw) * std::cos(pitch)), float(std::sin(pitch)),
-                                        float(std::cos(yaw) * std::cos(pitch)));
-            if (Trigger(BUTTON_DECIDE)) v.m_select = light * 10 + 1;
-        } else {
-            float* c = ColourOf(v.m_light[light], item);
-            *c += Axis(0) * 0.005f;
-            *c = *c < 0.0f ? 0.0f : (*c > 1.0f ? 1.0f : *c);
-            if (Trigger(BUTTON_DECIDE)) {
-                v.m_select = (light + 1 < m_count ? light + 1 : 0) * 10;
-            } else if (Repeat(BUTTON_UP) && item > 1) {
-                v.m_select = light * 10 + item - 1;
-            } else if (Repeat(BUTTON_DOWN) && item < 9) {
-                v.m_select = light * 10 + item + 1;
-            }
-        }
-    }
+    v.Update();
+    // The editor leaves the positions alone: the edited directions become the lights'.
     for (int i = 0; i < m_count; ++i) {
-        v.m_light[i].direction[0] = v.m_dir[i].x;
-        v.m_light[i].direction[1] = v.m_dir[i].y;
-        v.m_light[i].direction[2] = v.m_dir[i].z;
+        v.m_light[i].position[0] = v.m_dir[i].x;
+        v.m_light[i].position[1] = v.m_dir[i].y;
+        v.m_light[i].position[2] = v.m_dir[i].z;
     }
     // Without the light table the values are edited and nothing is copied.
     clLightControl* table = clLightControl::getInstance();
@@ -325,9 +339,11 @@ void clAdjustParam::UpdateLight() {
             out.color[0][c] = l.diffuse[c];
             out.color[1][c] = l.ambient[c];
             out.color[2][c] = l.specular[c];
-            out.position[c] = l.direction[c];
+            out.position[c] = l.position[c];
         }
-        for (int c = 0; c < 3; ++c) out.attenuation[c] = l.attenuation[c];
+        out.attenuation[0] = l.constantAttenuation;
+        out.attenuation[1] = l.linearAttenuation;
+        out.attenuation[2] = l.quadraticAttenuation;
     }
 }
 
@@ -338,7 +354,7 @@ void clAdjustParam::Draw() {
 void clAdjustParam::SetLight(int index, const clLight& light) {
     if (index < 0 || index >= m_count) return;
     m_viewer.m_light[index] = light;
-    const clVector3f d = Unit(clVector3f(light.direction[0], light.direction[1], light.direction[2]));
+    const clVector3f d = Unit(clVector3f(light.position[0], light.position[1], light.position[2]));
     m_viewer.m_dir[index] = d;
     m_viewer.m_angle[index] = clVector2f(float(std::atan2(d.x, d.z) * kDeg),
                                          float(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * kDeg));
@@ -359,7 +375,7 @@ bool clAdjustParam::DumpLight(std::ostream* out, const char* name) const {
         o << "    ambient = {" << l.ambient[0] << ", " << l.ambient[1] << ", " << l.ambient[2] << "},\n";
         o << "    diffuse = {" << l.diffuse[0] << ", " << l.diffuse[1] << ", " << l.diffuse[2] << "},\n";
         o << "    specular = {" << l.specular[0] << ", " << l.specular[1] << ", " << l.specular[2] << "},\n";
-        o << "    dir = {" << l.direction[0] << ", " << l.direction[1] << ", " << l.direction[2] << "},\n";
+        o << "    dir = {" << l.position[0] << ", " << l.position[1] << ", " << l.position[2] << "},\n";
         o << "  },\n";
     }
     o << "}\n";

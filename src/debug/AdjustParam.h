@@ -12,14 +12,7 @@
 
 #include "common/Matrix.h"
 #include "common/Vector.h"
-
-struct clLight {
-    float ambient[4] = {0, 0, 0, 1};
-    float diffuse[4] = {0, 0, 0, 1};
-    float specular[4] = {0, 0, 0, 1};
-    float direction[4] = {0, 0, 1, 0};
-    float attenuation[3] = {1, 0, 0};  // constant, linear, quadratic
-};
+#include "race_draw/CourseLight.h"  // clLight: the lights edited are the scenes' own
 
 class clViewerCamera {
 public:
@@ -27,6 +20,12 @@ public:
     // One frame of mouse control (left: pan, middle: orbit or dolly with
     // Control, right: zoom).
     void UpdateMouse();
+    // One frame of the development joypad: axis 0 turns about the vertical,
+    // axes 3, 2 and 1 move forward, sideways and up (signed squares, dead
+    // below 0.3, 0x40 slows to 0.3); with decide held axis 1 changes the
+    // height instead. Then the mouse when present, and m_view is rebuilt
+    // (its up vector flips when the camera's up points down).
+    void UpdateStick();
 
     clMatrix44f m_view;
     clMatrix44f m_basis;  // columns: right, up, forward
@@ -40,8 +39,14 @@ public:
 
 class clViewerLight {
 public:
+    // Below one light the editor still holds one entry, direction (0, 0, 0).
     explicit clViewerLight(int count);
     void Init(const clVector3f&) {}
+    // One frame of editing with the editor on: the selected light's angles
+    // and direction from axes 2 and 1, or a colour component from axis 0;
+    // decide steps to the next item or light, up and down through the
+    // colour items. A light's position is never changed here.
+    void Update();
     // Inside a 3D pass: the axis lines and each light's direction marker
     // around m_position (the first light's direction turns with the camera),
     // and, while the display flag is on, the text panel.

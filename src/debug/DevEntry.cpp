@@ -3,6 +3,8 @@
 #include <ostream>
 
 #include "debug/SeqDebugDHalvikInput.h"
+#include "debug/SeqDebugDHalvikStar.h"
+#include "debug/SeqDebugDHalvikXclTest.h"
 #include "debug/SeqDebugMerow.h"
 #include "debug/SeqDebugYDorsen.h"
 #include "debug/SeqVMJSampleTest.h"
@@ -25,19 +27,37 @@ const stNamedEntry kEntries[] = {
     {"dhalvik", &SeqDebugDHalvik},
     {"joystick", &SeqDebugDHalvikJoystick},
     {"keyboard", &SeqDebugDHalvikKeyboard},
+    {"xcl", &SeqDebugDHalvikXclTest},
+    {"star", &SeqDebugDHalvikStar},
     {"vmj", &SeqVMJSampleTest},
     {"ydorsen", &SeqDebugYDorsen},
 };
+constexpr int kInstalledMax = 8;
+stNamedEntry s_installed[kInstalledMax] = {};
+int s_installedCount = 0;
 }  // namespace
+
+void Install(const char* name, tdEntry entry) {
+    if (!name || !entry) return;
+    for (int i = 0; i < s_installedCount; ++i)
+        if (std::string(name) == s_installed[i].name) {
+            s_installed[i].entry = entry;
+            return;
+        }
+    if (s_installedCount < kInstalledMax) s_installed[s_installedCount++] = {name, entry};
+}
 
 tdEntry Find(const std::string& name) {
     for (const stNamedEntry& e : kEntries)
         if (name == e.name) return e.entry;
+    for (int i = 0; i < s_installedCount; ++i)
+        if (name == s_installed[i].name) return s_installed[i].entry;
     return nullptr;
 }
 
 void PrintNames(std::ostream& out) {
     for (const stNamedEntry& e : kEntries) out << "  " << e.name << "\n";
+    for (int i = 0; i < s_installedCount; ++i) out << "  " << s_installed[i].name << "\n";
 }
 
 int Run(const std::string& name) {

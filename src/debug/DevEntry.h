@@ -9,6 +9,10 @@ namespace nsDevEntry {
 
 using tdEntry = int (*)();
 
+// Adds an entry of a library above this one (the program installs them
+// before it checks the name); a known name is replaced. At most 8.
+void Install(const char* name, tdEntry entry);
+
 // The entry of that name, or null.
 tdEntry Find(const std::string& name);
 // One name a line, as the unknown-name message lists them.

@@ -103,7 +103,7 @@ void clGame::ClearAll(enGameMode mode, enGameCourseId course) {
     if (course >= 1 && course <= 4) m_course = course;
 
     m_testView = 1;
-    m_testOnly = m_testRivalParts = m_testReverse = false;
+    m_testOnly = m_testRivalParts = m_testReverse = m_testNitro = false;
     m_recordRun = true;
     std::strcpy(m_runFile, "tmp/trail.bin");
     m_pinChoice = 2;

@@ -165,6 +165,7 @@ public:
     bool m_testOnly = false;
     bool m_testRivalParts = false;
     bool m_testReverse = false;
+    bool m_testNitro = false;  // the own car may use nitro (developer test run)
     bool m_recordRun = true;
     bool m_attractDemo = false;
     bool m_bootFlag = true;

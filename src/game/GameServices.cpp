@@ -12,6 +12,7 @@
 #include "game/ghost/GhostData.h"
 #include "game/ghost/GhostManager.h"
 #include "system/Graphics.h"
+#include "system/TestModeFont.h"
 
 namespace {
 
@@ -180,6 +181,7 @@ int clGame::GetSRand() {
 void clGame::DrawPrint(float x, float y, const char* text, FONT_ID font, DATRUMS_ID style) {
     const clGraphics* graphics = clGraphics::getInstance();
     if (!graphics || !text) return;
+    nsTestMode::AddFrameText({text, x, y, static_cast<int>(style), 0xFFFFFFFFu});
     clSpriteFont sprite(graphics->getSpriteManager());
     sprite.setFontType(font);
     sprite.setPosition(x, y);

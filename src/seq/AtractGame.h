@@ -72,4 +72,6 @@ public:
     int m_imageId = 273;
     uint16_t m_value = 0;
     bool m_valueFlag = false;
+    // Where the developer test race's finish camera looks (x, y, z).
+    float m_cameraTarget[3] = {0, 0, 0};
 };

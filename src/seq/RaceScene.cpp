@@ -33,6 +33,7 @@
 #include "race_console/RaceConsole.h"
 #include "system/Graphics.h"
 #include "system/Kickback.h"
+#include "system/PerformanceMonitor.h"
 #include "system/ProgramEntry.h"
 
 namespace {
@@ -402,6 +403,7 @@ void clRaceScene::Draw() {
 
     SetFog(false);
     if (clShadowManager* shadows = clShadowManager::getInstance()) {
+        const clPerformanceScope timer(PERF_SHADOW);
         Finish();
         if (s.m_map_and_2d_draw) shadows->Draw();
         Finish();
@@ -510,12 +512,15 @@ void clRaceScene::DrawMap() {
     s.m_course_light->SetupMapLight();
     s.m_view->setFrustum();
 
+    clPerformanceMonitor* perf = clPerformanceMonitor::getInstance();
+    if (perf) perf->start(PERF_MAP_DRAW_ALL);
     const bool envMap = Cfg(&clConfig::USE_MAP_ENV_MAP, true);
     if (!envMap) SetMaterialMask(~0x1800ul);
     s.m_map->Draw();
     if (!envMap) SetMaterialMask(~0ul);
     s.m_map->DrawSkydoom();
     Finish();
+    if (perf) perf->stop(PERF_MAP_DRAW_ALL);
     SetFog(false);
 
     clMonitor3D* mon = Monitor3D();
@@ -568,6 +573,7 @@ void clRaceScene::DrawMap() {
             ms->SetRenderMatrix();
         }
     }
+    if (perf) perf->start(PERF_MAP_DRAW_ALP);
     if (clDrawManager* dm = clDrawManager::getInstance()) {
         if (Cfg(&clConfig::USE_MAP_ALPHA, true))
             dm->drawAlphaMesh();
@@ -575,6 +581,7 @@ void clRaceScene::DrawMap() {
             dm->clrAlphaMesh();
     }
     Finish();
+    if (perf) perf->stop(PERF_MAP_DRAW_ALP);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     if (ms) {
         ms->PopAll();
@@ -588,6 +595,7 @@ void clRaceScene::DrawMap() {
 }
 
 void clRaceScene::DrawOtherCar() {
+    clPerformanceScope timer(PERF_OTHER_CAR);
     SetCalcPostureMatrix(true);
     Finish();
     if (m_p->m_other_car_manager) m_p->m_other_car_manager->Draw();
@@ -598,11 +606,16 @@ void clRaceScene::DrawOtherCar() {
 void clRaceScene::DrawCar() {
     stPimpl& s = *m_p;
     clDrawManager* dm = clDrawManager::getInstance();
+    clPerformanceMonitor* perf = clPerformanceMonitor::getInstance();
     s.m_course_light->SetupPlayerLight();
     Finish();
+    if (perf) perf->start(PERF_CAR_DRAW_OPA);
     s.m_car_manager.Draw();
     Finish();
+    if (perf) perf->stop(PERF_CAR_DRAW_OPA);
     if (dm) dm->clrAlphaMesh();
+    // The alpha pass: the cars' own and the effects drawn with it.
+    const clPerformanceScope alpha(PERF_CAR_DRAW_ALP);
     if (Cfg(&clConfig::FINISH_CALL, false)) {
         s.m_car_manager.DrawAlpha();
         Finish();

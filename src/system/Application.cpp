@@ -40,6 +40,7 @@
 #include "system/MenuInput.h"
 #include "system/Monitor3DSetting.h"
 #include "system/SystemR5.h"
+#include "system/PerformanceMonitor.h"
 #include "system/PlatformSetting.h"
 #include "system/TestModeFont.h"
 #include "system/XSystem.h"
@@ -254,6 +255,8 @@ int clApplication::Exec(clFiber* fiber) {
             frameStart = nsApplication::Now();
         }
         ++m_frame_count;
+        clPerformanceMonitor* perf = clPerformanceMonitor::getInstance();
+        if (perf) perf->start(PERF_TOTAL);
         clDrawError* drawError = clDrawError::getInstance();
         if (peers.getScene() != 34 && !(drawError && drawError->m_disp))
             if (clCoinErrorProc* coin = clCoinErrorProc::getInstance()) coin->update(fiber);
@@ -270,11 +273,20 @@ int clApplication::Exec(clFiber* fiber) {
             fiber->Kill();
         }
 
-        Update();
-        if (m_draw) Draw();
+        {
+            clPerformanceScope job(PERF_JOB);
+            Update();
+        }
+        if (m_draw) {
+            clPerformanceScope draw(PERF_DRAW);
+            Draw();
+        }
         clConsole::Clear();
         if (clMatrixStack* ms = clMatrixStack::getInstance()) ms->ClearMatrix();
-        XSystemSwapBuffers();
+        {
+            clPerformanceScope swap(PERF_SWAP);
+            XSystemSwapBuffers();
+        }
         if (!frameLog.empty()) nsFrameLog::Swap(seqName, m_frame_count);
         if (!l_first_frame_logged) {
             l_first_frame_logged = true;
@@ -292,6 +304,8 @@ int clApplication::Exec(clFiber* fiber) {
         }
 
         SystemTick();
+        // The frame's work ends here; the debug step closes the frame's timers.
+        if (perf) perf->stop(PERF_TOTAL);
         UpdateDebug(fiber);
 
         if (syncControl && FrameControl())

@@ -200,7 +200,7 @@ unsigned char ToByte(float f) {
 }
 }  // namespace
 
-void clGraphics::saveBufferBMP(const char* colourFile, const char* depthFile, int x0, int y0, int x1,
+bool clGraphics::saveBufferBMP(const char* colourFile, const char* depthFile, int x0, int y0, int x1,
                                int y1) {
     glFinish();
     const int w = std::max(x1, 0), h = std::max(y1, 0);
@@ -218,10 +218,14 @@ void clGraphics::saveBufferBMP(const char* colourFile, const char* depthFile, in
     Put16(header, 1);
     Put16(header, 24);
 
+    bool ok = true;
     auto write = [&](const char* name, GLenum format, int channels, auto toBgr) {
         if (!name) return;
         FILE* f = std::fopen(name, "wb");
-        if (!f) return;
+        if (!f) {
+            ok = false;
+            return;
+        }
         std::vector<float> px(static_cast<size_t>(w) * h * channels);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         if (!px.empty()) glReadPixels(0, 0, w, h, format, GL_FLOAT, px.data());
@@ -232,8 +236,8 @@ void clGraphics::saveBufferBMP(const char* colourFile, const char* depthFile, in
             for (int x = 0; x < w; ++x) toBgr(out, &px[(static_cast<size_t>(y) * w + x) * channels]);
             out.resize(rowStart + rowBytes, 0);
         }
-        std::fwrite(out.data(), 1, out.size(), f);
-        std::fclose(f);
+        const bool whole = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+        if (std::fclose(f) != 0 || !whole) ok = false;
     };
     write(colourFile, GL_RGB, 3, [](std::vector<unsigned char>& o, const float* p) {
         o.push_back(ToByte(p[2]));
@@ -244,4 +248,5 @@ void clGraphics::saveBufferBMP(const char* colourFile, const char* depthFile, in
         const unsigned char d = ToByte(p[0]);
         o.insert(o.end(), {d, d, d});
     });
+    return ok;
 }

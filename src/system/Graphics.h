@@ -59,8 +59,9 @@ public:
     bool isViewClear() const;
 
     // Writes the colour and/or depth content of the bound framebuffer as 24-bit
-    // BMP files; a null name skips that file.
-    void saveBufferBMP(const char* colourFile, const char* depthFile, int x0, int y0, int x1, int y1);
+    // BMP files; a null name skips that file. False when a named file could
+    // not be written whole.
+    bool saveBufferBMP(const char* colourFile, const char* depthFile, int x0, int y0, int x1, int y1);
 
 private:
     struct stPimpl;

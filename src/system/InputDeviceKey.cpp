@@ -208,6 +208,9 @@ void clInputDeviceKey::update() {
         if (TestBit(k.held, KEYID_S)) bits |= 0x8;
         if (TestBit(k.held, KEYID_SHIFT_L) || TestBit(k.held, KEYID_SHIFT_R)) bits |= 0x40;
         if (TestBit(k.held, KEYID_N)) bits |= 0x400000;
+        if (TestBit(k.held, KEYID_X)) bits |= 0x800;
+        if (TestBit(k.held, KEYID_D)) bits |= 0x10;
+        if (TestBit(k.held, KEYID_M)) bits |= 0x80;
     }
     m_trigger = bits & ~m_button;
     m_button = bits;

@@ -1,7 +1,14 @@
 // clPerformanceMonitor: frame timers and draw counters that the drawing code
 // records into and the developer overlay prints. Each frame the current
 // values become the last ones; averages are taken over 30 frames.
+//
+// A timer is started and stopped around its work on a steady clock; repeated
+// pairs within one frame add up. The frame step turns the sum into the last
+// value, which the overlays, bars and logs read: the whole frame's time in
+// seconds. Start and stop allocate nothing and cost two clock reads.
 #pragma once
+
+#include <chrono>
 
 #include "common/Singleton.h"
 
@@ -24,8 +31,56 @@ public:
     // The frame step of the developer extras.
     void frameStep();
 
+    static double clock() {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    void start(int id) {
+        if (id >= 0 && id < TIMER_MAX) m_timer[id].start = clock();
+    }
+    void stop(int id) {
+        if (id >= 0 && id < TIMER_MAX) m_timer[id].current += clock() - m_timer[id].start;
+    }
+    // The last whole frame's time of a timer, in seconds; 0 outside 0..63.
+    double getLast(int id) const { return id >= 0 && id < TIMER_MAX ? m_timer[id].last : 0.0; }
+
     int m_frame = 0;
     stTimer m_timer[TIMER_MAX];
     stCount m_count[COUNT_MAX];
     bool m_reset = false;
+};
+
+// The frame timers' numbers.
+enum emPerformanceTimer {
+    PERF_TOTAL = 0,
+    PERF_JOB = 1,
+    PERF_DRAW = 2,
+    PERF_SWAP = 4,
+    PERF_SPR_DRAW = 28,
+    PERF_APPDRAW = 49,
+    PERF_SHADOW = 50,
+    PERF_MAP_DRAW_ALL = 51,
+    PERF_MAP_DRAW_ALP = 52,
+    PERF_CAR_DRAW_OPA = 53,
+    PERF_CAR_DRAW_ALP = 54,
+    PERF_BLACK_MARK = 55,
+    PERF_CAR_EFF_DRAW = 56,
+    PERF_DRAW_PARTI = 57,
+    PERF_OTHER_CAR = 61,
+};
+
+// Times its scope into one timer; nothing without the monitor.
+class clPerformanceScope {
+public:
+    explicit clPerformanceScope(int id) : m_pm(clPerformanceMonitor::getInstance()), m_id(id) {
+        if (m_pm) m_pm->start(m_id);
+    }
+    ~clPerformanceScope() {
+        if (m_pm) m_pm->stop(m_id);
+    }
+    clPerformanceScope(const clPerformanceScope&) = delete;
+    clPerformanceScope& operator=(const clPerformanceScope&) = delete;
+
+private:
+    clPerformanceMonitor* m_pm;
+    int m_id;
 };

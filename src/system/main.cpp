@@ -9,6 +9,7 @@
 #include "common/Config.h"
 #include "common/ImageTable.h"
 #include "debug/DevEntry.h"
+#include "debug/run/SeqFlowRun.h"
 #include "game/GameObjectHooks.h"
 #include "game/LineManager.h"
 #include "game/Preload.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     nsEffectHooks::Install();
     nsMenuObjectHooks::Install();
     clRaceEnvSoundPeers::Install();
+    nsRunEntry::Install();
     std::cout << "main" << std::endl;
     unsigned long self = static_cast<unsigned long>(pthread_self());
     nsThreadConf::SetThreadAffinity(nsThreadConf::THREAD_MAIN, &self);

@@ -11,6 +11,7 @@
 #include "common/FileSystem.h"
 #include "common/Locale.h"
 #include "system/FrameLog.h"
+#include "system/PerformanceMonitor.h"
 #include "system/PlatformSetting.h"
 #include "system/Application.h"
 #include "system/ApplicationTestSupport.h"
@@ -363,4 +364,20 @@ TEST_F(ApplicationFixture, DeletingTheApplicationEndsLiveScreensBeforeReapingThe
     EXPECT_TRUE(second.destroyed);
     EXPECT_TRUE(first.appInDestructor);
     EXPECT_TRUE(first.partnerEnded) << "the suspended partner is ended before the first is reaped";
+}
+
+TEST_F(ApplicationFixture, FrameTimersTakeTheUpdateDrawAndSwapOfEachFrame) {
+    clPerformanceMonitor monitor;
+    clPerformanceMonitor* pm = &monitor;
+    // A frame's work of 3 ms lies in the update (the sequence runs there) and
+    // in the whole frame; the draw and swap pass are timed apart from it.
+    clSeqCountThread::sm_sleep_us = 3000;
+    EXPECT_EQ(app->RunSequence<clSeqCountThread>(3, 0), 0);
+    EXPECT_GE(pm->getLast(PERF_JOB), 0.003);
+    EXPECT_GE(pm->getLast(PERF_TOTAL), pm->getLast(PERF_JOB));
+    EXPECT_LT(pm->getLast(PERF_DRAW), 0.003);
+    EXPECT_GE(pm->getLast(PERF_TOTAL),
+              pm->getLast(PERF_JOB) + pm->getLast(PERF_DRAW) + pm->getLast(PERF_SWAP));
+    EXPECT_EQ(pm->getLast(-1), 0.0);
+    EXPECT_EQ(pm->getLast(64), 0.0);
 }

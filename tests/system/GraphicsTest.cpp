@@ -163,8 +163,9 @@ TEST_F(GraphicsTest, SaveBufferBMPLayout) {
     EXPECT_EQ(byte(d, 27), byte(d, 26));
     EXPECT_EQ(byte(d, 28), byte(d, 26));
 
-    m_graphics->saveBufferBMP(nullptr, m_dir.file("no/such/dir.bmp").c_str(), 0, 0, 4,
-                              4);  // cannot open: nothing
+    // A file that cannot be opened is reported, the other still written.
+    EXPECT_FALSE(m_graphics->saveBufferBMP(nullptr, m_dir.file("no/such/dir.bmp").c_str(), 0, 0, 4, 4));
+    EXPECT_TRUE(m_graphics->saveBufferBMP(m_dir.file("ok.bmp").c_str(), nullptr, 0, 0, 4, 4));
 }
 
 }  // namespace

@@ -197,7 +197,8 @@ TEST_F(InputDeviceKeyTest, DevelopmentKeysGiveTheirBitsOnlyWhenOn) {
     struct Case {
         unsigned sym;
         uint32_t bits;
-    } cases[] = {{XK_BackSpace, 0x4}, {XK_a, 0x1}, {XK_s, 0x8}, {XK_Shift_L, 0x40}, {XK_n, 0x400000}};
+    } cases[] = {{XK_BackSpace, 0x4}, {XK_a, 0x1}, {XK_s, 0x8}, {XK_Shift_L, 0x40}, {XK_n, 0x400000},
+                 {XK_x, 0x800},        {XK_d, 0x10},  {XK_m, 0x80}};
     for (bool on : {false, true}) {
         clInputDeviceKey::SetDevelopmentKeys(on);
         for (const Case& c : cases) {

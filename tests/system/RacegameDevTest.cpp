@@ -409,3 +409,144 @@ TEST_F(RacegameDevTest, KeyboardScreenCountsFramesAndKeepsTheKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run-select text as the trace writes it: white, top-left datum.
+std::string RunText(int x, int y, const std::string& text) {
+    return std::to_string(x) + " " + std::to_string(y) + " 0 FFFFFFFF " + text;
+}
+std::string RunRow(int row, const std::string& label) { return RunText(80, 80 + 20 * row, label); }
+std::string RunCursor(int row) { return RunText(50, 80 + 20 * row, "->"); }
+
+// The test run: the run-select page, keys choosing the course and the car,
+// a test race with the timing bars at the right edge, X ending it, the
+// graph screen writing its seven pictures, and Return back on the page.
+TEST_F(RacegameDevTest, TestRunRacesWithTimingBarsAndWritesTheGraphs) {
+    SetConfigValue(m_dir.file("data/csv/config.csv"), "USE_PERFORMANCE_BAR", "TRUE");
+    ASSERT_TRUE(Start("run")) << nsTest::ReadFile(m_err) << nsTest::ReadFile(m_dir.file("out-run.txt"))
+                              << " status " << m_child.exitStatus();
+    ASSERT_TRUE(WaitLog("start clSeqRunSelectThread", 300)) << nsTest::ReadFile(m_err);
+    std::vector<std::string> page = {"30 30 3 FFFFFFFF run", "82 30 3 FFFFFFFF MASTER", RunCursor(2)};
+    const char* labels[] = {"PLAY MODE      :", "COURSE         :", "CAR            :", "AT or MT       :",
+                            "DEFAULT TRAIL  :", "REVERSE RUN    :", "PLAY VIEW      :", "PLAY BGM       :",
+                            "PLAYER ONLY    :", "FRAME RATE     :", "                ", "COLOR NUMBER   :"};
+    for (int row = 0; row < 12; ++row) page.push_back(RunRow(row, labels[row]));
+    page.push_back(RunRow(19, "  [Rival]       "));
+    page.push_back(RunRow(29, "NITRO          :"));
+    ASSERT_TRUE(Shows(page));
+    Shot("run-select");
+    // Course 3 and car 2 (5, 4, 3, 2).
+    ASSERT_TRUE(Step("Up", {RunCursor(1)}));
+    Send("Right");
+    Send("Right");
+    ASSERT_TRUE(Step("Down", {RunCursor(2)}));
+    for (int i = 0; i < 3; ++i) Send("Left");
+    ASSERT_TRUE(Shows({RunText(200, 100, "San Francisco")}));
+    Send("Return");
+    const std::string out = m_dir.file("out-run.txt");
+    const auto until = tdClock::now() + std::chrono::seconds(300);
+    while (nsTest::ReadFile(out).find("-------------start_race-------------") == std::string::npos && Alive() &&
+           tdClock::now() < until)
+        usleep(200000);
+    ASSERT_NE(nsTest::ReadFile(out).find("-------------start_race-------------"), std::string::npos)
+        << nsTest::ReadFile(m_err);
+    // The two bars: a grey back and a blue, yellow or red value near x 1292 and 1251.
+    int barPixels = 0;
+    for (int i = 0; i < 40 && barPixels < 50; ++i) {
+        usleep(250000);
+        const stPicture pic = Grab(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-dev-run-race.ppm");
+        barPixels = 0;
+        for (int x : {1299, 1258})
+            for (int y = 80; y < 500 && y < pic.height && x < pic.width; ++y) {
+                const unsigned char* p = pic.pixel(x, y);
+                const bool value = (std::abs(p[0] - 153) < 16 || std::abs(p[0] - 51) < 16) &&
+                                   (std::abs(p[2] - 51) < 16 || std::abs(p[2] - 153) < 16) &&
+                                   (std::abs(p[1] - 51) < 16 || std::abs(p[1] - 153) < 16) &&
+                                   !(p[0] == p[1] && p[1] == p[2]);
+                barPixels += value;
+            }
+    }
+    EXPECT_GE(barPixels, 50) << "no timing bar at the right edge";
+    // Past the statistics reset, X ends the race.
+    const auto cleared = tdClock::now() + std::chrono::seconds(120);
+    while (nsTest::ReadFile(out).find("clear perf") == std::string::npos && Alive() && tdClock::now() < cleared)
+        usleep(200000);
+    EXPECT_NE(nsTest::ReadFile(out).find("clear perf"), std::string::npos);
+    Send("x");
+    // Seven pictures with one stem in a folder the screen made.
+    const fs::path shots = fs::path(m_dir.path()) / "screenshot";
+    std::vector<std::string> names;
+    const auto written = tdClock::now() + std::chrono::seconds(60);
+    while (names.size() < 7 && tdClock::now() < written && Alive()) {
+        usleep(250000);
+        names.clear();
+        if (fs::exists(shots))
+            for (fs::directory_iterator it(shots), end; it != end; ++it) names.push_back(it->path().filename().string());
+    }
+    ASSERT_EQ(names.size(), 7u) << nsTest::ReadFile(m_err);
+    std::sort(names.begin(), names.end());
+    const std::string stem = names[0].substr(0, names[0].rfind('_'));
+    EXPECT_EQ(stem.rfind("graph_San Francisco_", 0), 0u) << stem;
+    for (const char* suffix : {"_all", "_average", "_draw", "_job", "_map", "_swap", "_total"})
+        EXPECT_TRUE(fs::exists(shots / (stem + suffix + ".bmp"))) << stem << suffix;
+    Grab(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-dev-run-graph.ppm");
+    // Return: the page again, with the same settings.
+    Send("Return");
+    ASSERT_TRUE(Shows({"30 30 3 FFFFFFFF run", RunText(200, 100, "San Francisco"), RunCursor(2)}));
+    EXPECT_EQ(KeyUntilExit("Escape"), 0) << nsTest::ReadFile(m_err);
+}
+
+
+// The K.Ostrum menu: its 20 rows, the course-select test with the city map,
+// right twice and decide, the menu back on row 0, and "Exit" (up from row 0).
+TEST_F(RacegameDevTest, KOstrumMenuRunsTheCourseSelectTestAndExits) {
+    ASSERT_TRUE(Start("kostrum")) << nsTest::ReadFile(m_err);
+    ASSERT_TRUE(WaitLog("start clSeqDebugKOstrumThread", 300)) << nsTest::ReadFile(m_err);
+    auto row = [](int r, const std::string& name) { return At(100, 60 + 26 * r, name); };
+    ASSERT_TRUE(Shows({At(30, 30, "K.Ostrum Debug Menu"), row(0, "Seq Stage Select Test"),
+                       row(2, "Seq Wait Rival Car"), row(18, "Seq Advisory Note"), row(19, "Exit"),
+                       At(70, 60, "->")}));
+    Shot("kostrum");
+    Send("Return");
+    ASSERT_TRUE(WaitLog("start clSeqStageSelectTestThread", 60)) << nsTest::ReadFile(m_err);
+    ASSERT_TRUE(Shows({"30 30 0 FFFFFFFF Seq Stage Select Test"}));
+    usleep(3000000);
+    Grab(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-dev-stage-select.ppm");
+    for (const char* key : {"Right", "Right"}) {
+        Send(key);
+        usleep(800000);
+    }
+    Send("Return");
+    ASSERT_TRUE(Shows({At(30, 30, "K.Ostrum Debug Menu"), At(70, 60, "->")}));
+    ASSERT_TRUE(Step("Up", {At(70, 60 + 26 * 19, "->")}));
+    EXPECT_EQ(KeyUntilExit("Return"), 0) << nsTest::ReadFile(m_err);
+}
+
+
+// A lone cabinet's battle: the rival-car screen (the own car over its
+// reflection and shadow), the battle wait and the battle test race pass
+// on its own join states; Escape in the race leads back to the page.
+TEST_F(RacegameDevTest, TestRunBattleOfOneCabinetPassesTheWaitScreens) {
+    ASSERT_TRUE(Start("run")) << nsTest::ReadFile(m_err);
+    ASSERT_TRUE(WaitLog("start clSeqRunSelectThread", 300)) << nsTest::ReadFile(m_err);
+    ASSERT_TRUE(Shows({"30 30 3 FFFFFFFF run", RunCursor(2)}));
+    Send("Up");
+    ASSERT_TRUE(Step("Up", {RunCursor(0)}));
+    ASSERT_TRUE(Step("Right", {RunText(200, 80, "Battle")}));
+    Send("Return");
+    ASSERT_TRUE(WaitLog("start clSeqWaitRivalCarThread", 120)) << nsTest::ReadFile(m_err);
+    usleep(2500000);
+    const stPicture car = Grab(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-dev-rival-car.ppm");
+    ASSERT_GT(car.width, 0);
+    ASSERT_TRUE(WaitLog("start clSeqWaitBattleThread", 120)) << nsTest::ReadFile(m_err);
+    ASSERT_TRUE(WaitLog("start clSeqRaceRunBattleThread", 120)) << nsTest::ReadFile(m_err);
+    usleep(3000000);
+    Grab(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-dev-run-battle.ppm");
+    EXPECT_TRUE(Alive());
+    Send("Escape");
+    ASSERT_TRUE(Shows({"30 30 3 FFFFFFFF run", RunText(200, 80, "Battle")}));
+    EXPECT_EQ(KeyUntilExit("Escape"), 0) << nsTest::ReadFile(m_err);
+}
+
+}  // namespace

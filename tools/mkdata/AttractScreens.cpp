@@ -141,9 +141,10 @@ bool WriteSeqLighting(const std::string& root, std::string& error) {
     const std::string text =
         "// lights of the menu scenes\n"
         "<<lighting_data>>\n"
-        ",,ambient,,,,diffuse,,,,specular,,,\n"
-        ",Wait Rival Car Light1,0.3,0.3,0.3,1,0.8,0.8,0.8,1,0.5,0.5,0.5,1\n"
-        ",Wait Rival Car Light2,0.2,0.2,0.25,1,0.6,0.6,0.7,1,0.3,0.3,0.3,1\n"
+        ",,ambient,,,diffuse,,,specular,,,direction,,\n"
+        // the rival-car views: ambient, diffuse and specular RGB, then the direction
+        ",Wait Rival Car Light1,0.3,0.3,0.3,0.8,0.8,0.8,0.5,0.5,0.5,0.5,1.0,0.8\n"
+        ",Wait Rival Car Light2,0.2,0.2,0.25,0.6,0.6,0.7,0.3,0.3,0.3,-0.6,0.4,-0.5\n"
         // the select stage: ambient, diffuse, specular RGB and the position
         ",Select Light1,0.35,0.3,0.25,1.0,0.9,0.75,0.6,0.55,0.5,300,500,400\n"
         ",Select Light2,0.1,0.12,0.18,0.3,0.4,0.6,0.1,0.1,0.2,-400,200,-300\n"

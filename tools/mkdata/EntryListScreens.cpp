@@ -1,6 +1,7 @@
-// Sample data of the entry list, the battle rule title and the wait for
-// challengers: their animations at the lengths the screens play, the car
-// angles and list offset, and the battle title page's car camera.
+// Sample data of the entry list, the battle rule title, the wait for
+// challengers and the battle wait: their animations at the lengths the
+// screens play, the car angles and list offset, and the battle title page's
+// car camera.
 #include <string>
 #include <vector>
 
@@ -44,6 +45,28 @@ std::string Shutter() {
     return WriteAnm(out);
 }
 
+// The battle wait: the waiting lettering slides in (frames 0-29), pulses
+// while the cabinets gather (30-89, played as a loop) and slides out (90-119).
+std::string BattleWait() {
+    std::vector<std::vector<stAnmPart>> out(120);
+    for (int f = 0; f < 120; ++f) {
+        stAnmPart part;
+        part.image = 214;  // sel_wait_moji
+        part.a = part.d = 4.0f;
+        part.ty = 340.0f;
+        if (f < 30) {
+            part.tx = -400.0f + 960.0f * float(f) / 29.0f;
+        } else if (f < 90) {
+            part.tx = 560.0f;
+            part.a = part.d = 4.0f + 0.4f * float((f - 30) % 30 < 15 ? (f - 30) % 30 : 30 - (f - 30) % 30) / 15.0f;
+        } else {
+            part.tx = 560.0f + 960.0f * float(f - 90) / 29.0f;
+        }
+        out[f].push_back(part);
+    }
+    return WriteAnm(out);
+}
+
 bool WriteEntryListAnime(const std::string& root, std::string& error) {
     struct stFile {
         int index;
@@ -57,6 +80,7 @@ bool WriteEntryListAnime(const std::string& root, std::string& error) {
         // the battle title lettering
         {132, Anime(160, {{373, 400, 80, 4.0f}})},
         {133, Anime(160, {{986, 400, 80, 4.0f}})},
+        {143, BattleWait()},
     };
     for (const stFile& f : files)
         if (!WriteDataFile(root, sprite_anime_data_file[f.index], f.bytes, error)) return false;

@@ -1,6 +1,6 @@
 // The developer's light editor over an empty 3D view: the axis lines, three
 // lights' direction markers and the text panel with the editor on. The
-// editor reads the development joypad itself (axes and buttons).
+// editor reads the development joypad itself (axes and buttons) each frame.
 #include <memory>
 
 #include "ScreenPage.h"
@@ -20,7 +20,7 @@ public:
         const clVector3f dirs[3] = {{0, 0.6f, 0.8f}, {0.8f, 0.6f, 0}, {-0.6f, -0.8f, 0}};
         for (int i = 0; i < 3; ++i) m_light.m_dir[i] = dirs[i];
     }
-    void Update(int) override {}
+    void Update(int) override { m_light.Update(); }
     void Draw() override {
         clMatrixStack* ms = clMatrixStack::getInstance();
         if (!ms) return;

@@ -88,7 +88,13 @@ void StorePartner(stGamePlayer* entry, int n, const stPartner& v) {
     clGame::SetStGamePlayerParts(entry, nsMenuCarDisp::ClampParts(parts));
     clGame::SetStGamePlayerTransmission(entry, GAME_TRANSMISSION_AT);
     entry->m_carEntered = true;
-    clGame::SetStGamePlayerPinCode(entry, reinterpret_cast<const int8_t*>(v.pin));
+    // A digit a cabinet cannot have entered reads as "no digit".
+    int8_t pin[12];
+    for (int d = 0; d < 12; ++d) {
+        const int digit = static_cast<int8_t>(v.pin[d]);
+        pin[d] = digit >= -1 && digit <= 9 ? static_cast<int8_t>(digit) : int8_t(-1);
+    }
+    clGame::SetStGamePlayerPinCode(entry, pin);
     clGame::SetDummyGhostId(entry, FromNetGhostId(v.dummyId));
     entry->m_stars = std::min(std::max(v.star, 0), 9999);
 }

@@ -1,5 +1,7 @@
 #include "seq/battle/SeqGameRuleBattle.h"
 
+#include "seq/entry/MenuCarDispCommon.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -52,27 +54,8 @@ bool Battle() {
 
 // The title page's car camera from the menu camera table, or the built-in one.
 void ReadCamera(nsSeqWaitRivalCar::stWaitRivalCarParam* p) {
-    const float kDefault[7] = {-20.2953f, -20.4909f, -148.3466f, 13.1812f, -20.4909f, -2.1296f, 0.0f};
-    float v[7];
-    std::copy(kDefault, kDefault + 7, v);
-    clCSVObject csv("data/csv/load_csv/seq_camera.csv");
-    if (csv.isOpen()) {
-        const int first = csv.getColumnNo("<<camera_data>>", 0, 0, 0, 0);
-        int end = first < 0 ? -1 : csv.getColumnNo("<<end_camera_data>>", 0, unsigned(first), 0, 0);
-        if (first >= 0 && end < 0) end = int(csv.getSheet().size());
-        if (first >= 0) {
-            const unsigned n = unsigned(end - first);
-            const int line = csv.getColumnNo("Wait Rival Car", 0, unsigned(first), 0, n);
-            const int cell = csv.getRowNo("POS_X", 0, unsigned(first), 0, n);
-            if (line >= 0 && cell >= 0) {
-                float read[7];
-                std::copy(kDefault, kDefault + 7, read);
-                bool all = true;
-                for (int k = 0; k < 7; ++k) all = CellFloat(csv, cell + k, line, &read[k]) && all;
-                if (all) std::copy(read, read + 7, v);
-            }
-        }
-    }
+    float v[7] = {-20.2953f, -20.4909f, -148.3466f, 13.1812f, -20.4909f, -2.1296f, 0.0f};
+    nsMenuCarDisp::ReadCameraLine("data/csv/load_csv/seq_camera.csv", "Wait Rival Car", v, 7);
     for (int k = 0; k < 3; ++k) {
         p->eye[k] = v[k];
         p->target[k] = v[3 + k];

@@ -105,6 +105,15 @@ bool ReadCarMatLine(const char* path, const char* key, int offset, float* out, i
     return true;
 }
 
+bool ReadCameraLine(const char* path, const char* key, float* out, int n) {
+    const clCSVObjectManager* csvs = clCSVObjectManager::getInstance();
+    const clCSVObject* csv = csvs ? csvs->LoadObject(path) : nullptr;
+    int line = 0, column = 0;
+    if (!csv || !Locate(*csv, "camera_data", key, "POS_X", 0, &line, &column)) return false;
+    for (int i = 0; i < n; ++i) Cell(*csv, column + i, line, &out[i]);
+    return true;
+}
+
 bool ReadLightLine(const clCSVObject& csv, const char* section, const char* key, int offset, clLight* light) {
     int line = 0, column = 0;
     if (!Locate(csv, section, key, "ambient", offset, &line, &column)) return false;

@@ -39,6 +39,9 @@ stCarParts ClampParts(const stCarParts& parts);
 // the column of the section's "AXIS_X" cell. True when the key, the line and
 // the header lie inside the section; cells that hold no number keep `out`.
 bool ReadCarMatLine(const char* path, const char* key, int offset, float* out, int n);
+// `n` values of the line holding `key` in "<<camera_data>>", from the column
+// of its "POS_X" cell (eye xyz, target xyz, eye height). As ReadCarMatLine.
+bool ReadCameraLine(const char* path, const char* key, float* out, int n);
 // The light of the line `offset` below `key` in "<<section>>": twelve values
 // from the "ambient" column (ambient, diffuse, specular RGB, position xyz),
 // alphas 1, w 0, attenuation (1, 0, 0). False when the line or header is not

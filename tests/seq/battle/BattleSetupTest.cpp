@@ -178,6 +178,22 @@ TEST(BattlePartner, HostileValuesAreBoundedThroughTheSetters) {
     EXPECT_EQ(p.m_parts.m_bodyColor, 8);
     EXPECT_EQ(p.m_stars, 0);
 
+    // Digits outside -1..9 end the PIN where they stand.
+    const char hostile[12] = {1, 2, 10, 4, 5, 6, 7, 8, 9, 0, 1, 2};
+    std::memcpy(v.pin, hostile, sizeof v.pin);
+    StorePartner(&p, 2, v);
+    EXPECT_EQ(p.m_pin[0], 1);
+    EXPECT_EQ(p.m_pin[1], 2);
+    for (int d = 2; d < 12; ++d) EXPECT_EQ(p.m_pin[d], -1) << d;
+    v.pin[2] = char(-7);
+    StorePartner(&p, 2, v);
+    EXPECT_EQ(p.m_pin[2], -1);
+    v.pin[2] = char(-1);
+    v.pin[3] = char(127);
+    StorePartner(&p, 2, v);
+    EXPECT_EQ(p.m_pin[1], 2);
+    EXPECT_EQ(p.m_pin[3], -1);
+
     for (const int f : {-1, 11, 99, 255}) EXPECT_EQ(PartnerFrame(f), 0) << f;
     for (const int f : {0, 5, 10}) EXPECT_EQ(PartnerFrame(f), f) << f;
 }
