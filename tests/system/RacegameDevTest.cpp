@@ -3,8 +3,10 @@
 // generated database (create, search, delete unused files) and "exit" ending
 // the program; the stereoscopic test picture over the whole screen ended by
 // BackSpace; the keyboard screen counting frames while no key reaches the
-// keyboard device. The text trace tells where each screen stands before the
-// next key goes; screenshots are kept beside the test's output.
+// keyboard device; the star viewer playing an award through its steps and the
+// effect viewer's fountain in front of its camera. The text trace tells where
+// each screen stands before the next key goes; screenshots are kept beside the
+// test's output.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
