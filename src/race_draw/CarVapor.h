@@ -30,6 +30,7 @@ public:
     bool IsCycling() const { return m_cycling; }
     bool HasNodes() const { return m_has_nodes; }
     bool IsLinkedCar() const { return m_linked; }
+    bool IsOwnCar() const { return m_own; }
     float GetSign() const { return m_sign; }
     float GetTextureStep() const { return m_texture_step; }
 
@@ -37,7 +38,6 @@ private:
     clVaporHandle m_handle[2];
     const clDrawNode* m_node[2] = {nullptr, nullptr};
     clVector3f m_previous[2];
-    float m_unused = 0.8f;
     float m_texture[2] = {0, 0};
     float m_texture_step = 0.04f;
     float m_sign = -1.0f;

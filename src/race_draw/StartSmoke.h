@@ -39,9 +39,7 @@ private:
     void Read(const clCSVObject& table);
     int Course() const;
 
-    clVector3f m_point[4];
-    clVector3f m_previous[4];
-    clVector3f m_displacement[4];
+    clVector3f m_point[4];  // the rear wheels' last emission points (0 and 1)
     int m_countdown[SIDE_NUM][PHASE_NUM] = {};
     int m_frame[SIDE_NUM][PHASE_NUM] = {};
     int m_update_count = 0;

@@ -25,6 +25,7 @@
 #include "race_draw/CarEffectData.h"
 #include "race_draw/CarFallenLeaves.h"
 #include "race_draw/CarObject.h"
+#include "draw/DrawNode.h"
 #include "draw/DrawObject.h"
 #include "race_draw/CarLight.h"
 #include "race_draw/CarNitroFire.h"
@@ -247,6 +248,66 @@ TEST_F(CarEffectTest, SlotsForEightCarsAndTheOwnCarsHiddenMarks) {
     cars[3].reset();
     clCarEffect late(clCarConstructParam(), nullptr, false, 9);
     EXPECT_EQ(late.GetLight()->GetHandle().slot, slot);
+}
+
+TEST_F(CarEffectTest, LampNodesByBrakeHeadLampsTimeOfDayAndWing) {
+    if (!m_ready) GTEST_SKIP();
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("model/car_effects", m_dir.path(), error)) << error;
+    const std::string csv = "<<light>>\n,Path\nNormal,data/model/effect/ef_grb/ef_grb_lamp.bin\n<<end-light>>\n";
+    auto shown = [](const clCarLight& l, int slot) {
+        const clDrawNode* n = l.GetLampNode(slot);
+        return n && (n->flags & clDrawNode::FLAG_SUBTREE) != 0;
+    };
+    for (enGameCourseId course : {GAME_COURSE_LONDON, GAME_COURSE_NEW_YORK}) {
+        const bool night = course == GAME_COURSE_NEW_YORK;
+        CourseHub(course);
+        for (int wing : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(night ? "night" : "day") + " wing " + std::to_string(wing));
+            clCarConstructParam param;
+            param.m_car = enGameCarId(1);
+            param.m_parts[4] = wing;
+            const auto data = EffectData(csv, param);
+            clCarLight light(*data, nullptr, false);
+            ASSERT_NE(light.GetLampModel(), nullptr);
+            // The start state: brake lamps hidden, position lamps and lenses shown.
+            for (int slot : {0, 1, 6, 7}) EXPECT_FALSE(shown(light, slot)) << slot;
+            for (int slot : {2, 4, 5}) EXPECT_TRUE(shown(light, slot)) << slot;
+            // Row 0 has no brake-glow nodes.
+            EXPECT_EQ(light.GetLampNode(1) != nullptr, night);
+            EXPECT_EQ(light.GetLampNode(7) != nullptr, night);
+            for (int brake : {0, 1})
+                for (int head : {0, 1}) {
+                    clCarEffect::stUpdateParam p{};
+                    p.m_matrix.identity();
+                    p.m_flags = uint8_t((brake ? clCarObject::EFFECT_BRAKE_LAMP : 0) |
+                                        (head ? clCarObject::EFFECT_HEAD_LAMP : 0));
+                    light.Update(p);
+                    EXPECT_EQ(shown(light, 0), brake == 1);
+                    EXPECT_EQ(shown(light, 1), night && brake);
+                    EXPECT_EQ(shown(light, 2), brake == 0);
+                    EXPECT_EQ(shown(light, 4), head == 1);
+                    EXPECT_EQ(shown(light, 6), brake && wing == 1);
+                    EXPECT_EQ(shown(light, 7), night && brake && wing == 1);
+                }
+            // The head-lamp lens is left out of the first pass when the
+            // camera looks at the car's front from ahead of it.
+            clCarEffect::stUpdateParam p{};
+            p.m_matrix.identity();
+            p.m_flags = clCarObject::EFFECT_HEAD_LAMP;
+            light.Update(p);
+            Camera(clVector3f(0, 0, 100), clVector3f(0, 0, 0));
+            light.DrawFirst();
+            EXPECT_TRUE(light.WasHeadlightDrawn());
+            Camera(clVector3f(0, 0, -100), clVector3f(0, 0, 0));
+            light.DrawFirst();
+            EXPECT_FALSE(light.WasHeadlightDrawn());
+            EXPECT_TRUE(shown(light, 4)) << "given back after the pass";
+            Camera(clVector3f(100, 0, -10), clVector3f(0, 0, 0));  // dot -0.0995: drawn
+            light.DrawFirst();
+            EXPECT_TRUE(light.WasHeadlightDrawn());
+        }
+    }
 }
 
 // ---------------------------------------------------------------- emitters
