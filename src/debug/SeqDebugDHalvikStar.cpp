@@ -19,6 +19,9 @@ constexpr int kWhite = 0;
 constexpr int kMusic = 10;
 constexpr int kHelp = 80;  // the help texts' column
 
+// A held button's repeat pulse; the keyboard gives none, so its press counts as one.
+bool Pulse(int bits) { return Repeat(bits) || Trigger(bits); }
+
 }  // namespace
 
 const char* clSeqDebugDHalvikStarThread::StepName(int step) {
@@ -62,9 +65,9 @@ void clSeqDebugDHalvikStarThread::Frame() {
             if (Trigger(BUTTON_DECIDE)) {
                 p.step = m_cursor == 0 ? STEP_SET : STEP_INPUT_DATA;
                 if (m_cursor == 4) m_colour_cursor = 1;
-            } else if (Repeat(BUTTON_UP)) {
+            } else if (Pulse(BUTTON_UP)) {
                 m_cursor = m_cursor > 0 ? m_cursor - 1 : 0;
-            } else if (Repeat(BUTTON_DOWN)) {
+            } else if (Pulse(BUTTON_DOWN)) {
                 m_cursor = m_cursor < 4 ? m_cursor + 1 : 4;
             }
             return;
@@ -84,33 +87,33 @@ void clSeqDebugDHalvikStarThread::Frame() {
                 case 1:
                     if (decide)
                         p.step = STEP_INPUT;
-                    else if (Repeat(BUTTON_SHARP))
+                    else if (Pulse(BUTTON_SHARP))
                         p.held += 1000;
-                    else if (Repeat(BUTTON_A))
+                    else if (Pulse(BUTTON_A))
                         p.held -= 1000;
-                    else if (Repeat(BUTTON_LEFT))
+                    else if (Pulse(BUTTON_LEFT))
                         p.held += 100;
-                    else if (Repeat(BUTTON_RIGHT))
+                    else if (Pulse(BUTTON_RIGHT))
                         p.held -= 100;
-                    else if (Repeat(BUTTON_UP))
+                    else if (Pulse(BUTTON_UP))
                         p.held += 1;
-                    else if (Repeat(BUTTON_DOWN))
+                    else if (Pulse(BUTTON_DOWN))
                         p.held -= 1;
                     break;
                 case 2:
                     if (decide)
                         p.step = STEP_INPUT;
-                    else if (Repeat(BUTTON_UP))
+                    else if (Pulse(BUTTON_UP))
                         ++p.index;
-                    else if (Repeat(BUTTON_DOWN))
+                    else if (Pulse(BUTTON_DOWN))
                         --p.index;
                     break;
                 case 3:
                     if (decide)
                         p.step = STEP_INPUT;
-                    else if (Repeat(BUTTON_UP))
+                    else if (Pulse(BUTTON_UP))
                         ++m_move_frames;
-                    else if (Repeat(BUTTON_DOWN))
+                    else if (Pulse(BUTTON_DOWN))
                         --m_move_frames;
                     break;
                 default:
@@ -119,16 +122,16 @@ void clSeqDebugDHalvikStarThread::Frame() {
                         p.step = STEP_INPUT;
                         break;
                     }
-                    if (Repeat(BUTTON_LEFT))
+                    if (Pulse(BUTTON_LEFT))
                         --m_colour_cursor;
-                    else if (Repeat(BUTTON_RIGHT))
+                    else if (Pulse(BUTTON_RIGHT))
                         ++m_colour_cursor;
                     if (m_colour_cursor < 1) m_colour_cursor = 3;
                     if (m_colour_cursor > 3) m_colour_cursor = 1;
                     // uint8_t arithmetic wraps within 0..255.
-                    if (Repeat(BUTTON_UP))
+                    if (Pulse(BUTTON_UP))
                         ++m_colour[m_colour_cursor - 1];
-                    else if (Repeat(BUTTON_DOWN))
+                    else if (Pulse(BUTTON_DOWN))
                         --m_colour[m_colour_cursor - 1];
                     break;
             }

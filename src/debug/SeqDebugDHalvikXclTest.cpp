@@ -6,6 +6,7 @@
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
+#include "particle/Effect.h"
 #include "particle/XclManager.h"
 #include "race_draw/EffectManager.h"
 #include "system/Console.h"
@@ -65,6 +66,9 @@ void clSeqDebugDHalvikXclTestThread::UpdateEffect() {
         handle = static_cast<int>(xcl->Request(kFountain));
         xcl->setEffectTrans(static_cast<unsigned>(handle), 0, 0, 0);
         xcl->setEffectRotate(static_cast<unsigned>(handle), 0);
+        // A requested effect waits to be asked to play; before its first step
+        // this only marks it, so the fiber makes no GL call.
+        if (clEffect* e = xcl->getEffectObject(static_cast<unsigned>(handle))) e->play();
     }
     if (Trigger(BUTTON_A) && handle > 0 && xcl) xcl->setEffectRotate(static_cast<unsigned>(handle), kTurn);
     if (Trigger(BUTTON_SHARP) && handle > 0 && xcl)

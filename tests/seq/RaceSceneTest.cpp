@@ -15,6 +15,7 @@
 #include "seq/SceneFixture.h"
 #include "seq/TestCarDisp.h"
 #include "race_console/RaceConsole.h"
+#include "system/PerformanceMonitor.h"
 #include "system/Kickback.h"
 #include "system/LightControl.h"
 #include "system/CreateHitData.h"
@@ -274,6 +275,15 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     EXPECT_EQ(nsStandinLog::Count("clBOManager::Draw"), 0);
     EXPECT_FALSE(console->bgmReadied);
     EXPECT_EQ(nsStandinLog::Count("clMap model"), 1);
+    // The passes time themselves into the frame timers the test race logs.
+    {
+        clPerformanceMonitor pm;
+        scene.Draw();
+        for (int timer : {PERF_SHADOW, PERF_MAP_DRAW_ALL, PERF_MAP_DRAW_ALP, PERF_CAR_DRAW_OPA, PERF_CAR_DRAW_ALP,
+                          PERF_OTHER_CAR})
+            EXPECT_GT(pm.m_timer[timer].current, 0.0) << timer;
+        EXPECT_EQ(pm.m_timer[PERF_TOTAL].current, 0.0);  // the frame loop's, not the scene's
+    }
     clMap::SetDrawObserver(nullptr, nullptr);
     clEffectManager::SetStepObserver(nullptr, nullptr);
 }

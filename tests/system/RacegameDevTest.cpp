@@ -3,8 +3,10 @@
 // generated database (create, search, delete unused files) and "exit" ending
 // the program; the stereoscopic test picture over the whole screen ended by
 // BackSpace; the keyboard screen counting frames while no key reaches the
-// keyboard device. The text trace tells where each screen stands before the
-// next key goes; screenshots are kept beside the test's output.
+// keyboard device; the star viewer playing an award through its steps and the
+// effect viewer's fountain in front of its camera. The text trace tells where
+// each screen stands before the next key goes; screenshots are kept beside the
+// test's output.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -406,6 +408,82 @@ TEST_F(RacegameDevTest, KeyboardScreenCountsFramesAndKeepsTheKeys) {
     EXPECT_GT(lit(20, 40), 20) << "Joystick Test";
     EXPECT_GT(lit(40, 60), 20) << "count=";
     EXPECT_LT(lit(100, 400), 10) << "nothing below";
+}
+
+// The star viewer: Up to the start row, Return plays an award with the
+// default numbers; the console's step line goes through every step that
+// lasts a frame, and the picture is the display over the background colour.
+TEST_F(RacegameDevTest, StarViewerPlaysAnAwardThroughItsSteps) {
+    ASSERT_TRUE(Start("star")) << nsTest::ReadFile(m_err);
+    ASSERT_TRUE(WaitLog("start clSeqDebugDHalvikStarThread", 300)) << nsTest::ReadFile(m_err);
+    auto traced = [&](const std::string& text) { return nsTest::ReadFile(m_trace).find(text) != std::string::npos; };
+    auto waitTrace = [&](const std::string& text, int seconds) {
+        const auto until = tdClock::now() + std::chrono::seconds(seconds);
+        while (!traced(text) && Alive() && tdClock::now() < until) usleep(50000);
+        return traced(text);
+    };
+    ASSERT_TRUE(waitTrace("Step [ input ]", 60));
+    EXPECT_TRUE(traced("---- Star Test ----"));
+    // Up to the start row: the cursor mark stands before the step line.
+    auto onStart = [&] {
+        for (const std::string& l : LastFrame())
+            if (l.rfind("0 40 0 FFFFFFFF >", 0) == 0) return true;
+        return false;
+    };
+    for (int i = 0; i < 20 && !onStart() && Alive(); ++i) {
+        Send("Up");
+        usleep(200000);
+    }
+    ASSERT_TRUE(onStart());
+    Send("Return");
+    auto lastStep = [&] {
+        const std::string t = nsTest::ReadFile(m_trace);
+        const size_t at = t.rfind("Step [");
+        return at == std::string::npos ? std::string() : t.substr(at, t.find('\n', at) - at);
+    };
+    ASSERT_TRUE(waitTrace("Step [ end ]", 90)) << lastStep();
+    const std::string trace = nsTest::ReadFile(m_trace);
+    size_t at = 0;
+    for (const char* step : {"input", "set", "ready", "wait", "playing", "finish wait", "end"}) {
+        const size_t next = trace.find(std::string("Step [ ") + step + " ]", at);
+        EXPECT_NE(next, std::string::npos) << step;
+        if (next != std::string::npos) at = next;
+    }
+    // The background colour (229, 229, 229) away from the stars and the title.
+    const stPicture pic = Grab(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-dev-star.ppm");
+    ASSERT_GT(pic.width, 1300);
+    const unsigned char* p = pic.pixel(1340, 750);
+    EXPECT_NEAR(p[0], 229, 3);
+    EXPECT_NEAR(p[1], 229, 3);
+    EXPECT_NEAR(p[2], 229, 3);
+    KeyUntilExit("Escape");
+    EXPECT_FALSE(Alive());
+}
+
+// The effect viewer: Return starts the fountain at the origin, in front of
+// the camera: the pixels near the screen's centre change.
+TEST_F(RacegameDevTest, EffectViewerStartsTheFountainInFrontOfTheCamera) {
+    ASSERT_TRUE(Start("xcl")) << nsTest::ReadFile(m_err);
+    ASSERT_TRUE(WaitLog("start clSeqDebugDHalvikXclTestThread", 300)) << nsTest::ReadFile(m_err);
+    usleep(1000000);
+    const stPicture before = Grab(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-dev-xcl-empty.ppm");
+    ASSERT_EQ(before.width, 1360);
+    Send("Return");
+    int changed = 0;
+    const auto until = tdClock::now() + std::chrono::seconds(30);
+    while (changed < 50 && Alive() && tdClock::now() < until) {
+        usleep(300000);
+        const stPicture after = Grab(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-dev-xcl.ppm");
+        changed = 0;
+        for (int y = 284; y < 484; y += 2)
+            for (int x = 580; x < 780; x += 2) {
+                const unsigned char *a = before.pixel(x, y), *b = after.pixel(x, y);
+                changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
+            }
+    }
+    EXPECT_GE(changed, 50) << nsTest::ReadFile(m_err);
+    EXPECT_TRUE(Alive()) << nsTest::ReadFile(m_err);
+    KeyUntilExit("Escape");
 }
 
 }  // namespace

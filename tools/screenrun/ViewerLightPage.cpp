@@ -1,6 +1,7 @@
 // The developer's light editor over an empty 3D view: the axis lines, three
 // lights' direction markers and the text panel with the editor on. The
 // editor reads the development joypad itself (axes and buttons) each frame.
+#include <cmath>
 #include <memory>
 
 #include "ScreenPage.h"
@@ -18,7 +19,14 @@ public:
     clViewerLightPage() : m_light(3) {
         m_light.m_display = true;
         const clVector3f dirs[3] = {{0, 0.6f, 0.8f}, {0.8f, 0.6f, 0}, {-0.6f, -0.8f, 0}};
-        for (int i = 0; i < 3; ++i) m_light.m_dir[i] = dirs[i];
+        // The angles agree with the directions: editing starts from them.
+        for (int i = 0; i < 3; ++i) {
+            const clVector3f& d = dirs[i];
+            m_light.m_dir[i] = d;
+            m_light.m_angle[i] =
+                clVector2f(float(std::atan2(d.x, d.z) * 57.29577951308232),
+                           float(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29577951308232));
+        }
     }
     void Update(int) override { m_light.Update(); }
     void Draw() override {
