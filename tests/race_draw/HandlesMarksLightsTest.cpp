@@ -2,6 +2,7 @@
 // the tyre-mark strips, and the car lights' head-light and tail-light passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -447,6 +448,40 @@ TEST_F(LightTest, TailTrailAgesAndNeedsThreePoints) {
     EXPECT_GT(seen[8], -1e-6f);
     EXPECT_EQ(seen[9], 0.0f);
     EXPECT_EQ(o.tailTrail[0][0].screenPos, clVector3f());
+}
+
+// The head-light cones are added light: they brighten what lies behind them
+// and leave the depth buffer alone, so particles drawn later still show there.
+TEST_F(LightTest, FogConesAddLightAndWriteNoDepth) {
+    clEffectManager& h = CourseHub(GAME_COURSE_NEW_YORK);
+    clCarLightDrawManager& l = *h.GetCarLightDrawManager();
+    const auto defaults = nsTest::EffectData();
+    const clCarLightDrawHandle car = l.CreateCarLight(*defaults);
+    // A lamp 100 ahead of the eye, its cone pointing back at it.
+    clMatrix44f m;
+    m[14] = -100;
+    car.SetHeadlightMatrix(0, m);
+    car.SetHeadlightNodeFlag(0, true);
+    auto draw = [&](bool fog, std::vector<float>* depth) {
+        Perspective(1, 1000);
+        SceneState();
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        car.SetHeadlightFogDrawFlag(fog);
+        l.DrawSecond();
+        glFinish();
+        depth->assign(static_cast<size_t>(W * H), 0);
+        glReadPixels(0, 0, W, H, GL_DEPTH_COMPONENT, GL_FLOAT, depth->data());
+        return Picture();
+    };
+    std::vector<float> depthWithout, depthWith;
+    const std::vector<unsigned char> without = draw(false, &depthWithout), with = draw(true, &depthWith);
+    int brighter = 0;
+    for (size_t i = 0; i < with.size(); i += 4) brighter += with[i] > without[i] + 8;
+    EXPECT_GT(brighter, 100) << "the cone drew";
+    EXPECT_EQ(*std::min_element(depthWith.begin(), depthWith.end()), 1.0f) << "and wrote no depth";
+    EXPECT_EQ(*std::min_element(depthWithout.begin(), depthWithout.end()), 1.0f);
 }
 
 }  // namespace

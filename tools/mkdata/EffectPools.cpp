@@ -210,8 +210,10 @@ void Lights(std::vector<stFile>* out) {
     cone.indices = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1};
     cone.boundCenter[2] = len / 2;
     cone.boundRadius = std::hypot(len / 2, r * 1.5f);
-    Add(out, "light/ef_light_fog.bin",
-        WriteModelContainer(OneNode("ef_light_fog", Unlit(true, kSrcAlpha, kOne), "ef_light_fog.dds", {cone})));
+    // Added light writing no depth, so the particles drawn after it still show behind it.
+    stMaterialDesc fog = Unlit(true, kSrcAlpha, kOne);
+    fog.depthWrite = false;
+    Add(out, "light/ef_light_fog.bin", WriteModelContainer(OneNode("ef_light_fog", fog, "ef_light_fog.dds", {cone})));
     Add(out, "light/ef_light_fog.dds", Texture(8, 8, [](float, float) { return stRGBA{230, 235, 255, 255}; }));
     Add(out, "light/ef_taillight01.bin",
         WriteModelContainer(OneNode("ef_taillight01", Unlit(true, kSrcAlpha, kOne), "ef_taillight01.dds",

@@ -105,7 +105,9 @@ std::string WriteModelContainer(const stModelDesc& d) {
             b.u32(o + 0x1c, ownBlend ? m.blendSrc : m.flags & 1 ? 0x302 : 1);  // translucent: SRC_ALPHA,
             b.u32(o + 0x20, ownBlend ? m.blendDst : m.flags & 1 ? 0x303 : 0);  // ONE_MINUS_SRC_ALPHA
             b.bytes(o + 0x18, ownBlend || (m.flags & 1) ? "\1" : "\0", 1);
-            b.bytes(o + 0x24, m.lighting ? "\1\1\1" : "\1\1\0", 3);
+            // Depth test, depth write, lighting.
+            const char tests[3] = {1, m.depthWrite ? '\1' : '\0', m.lighting ? '\1' : '\0'};
+            b.bytes(o + 0x24, tests, 3);
             b.bytes(o + 0x28, ambient, 16);
             b.bytes(o + 0x38, m.diffuse, 16);
             b.bytes(o + 0x48, white, 16);

@@ -48,6 +48,7 @@ struct stMaterialDesc {
     bool cull = true;
     bool lighting = true;
     bool alphaTest = false;
+    bool depthWrite = true;  // off for light volumes, which must not hide what is drawn after them
     float shininess = 16.0f;
     bool anim = false;
     float stepU = 0, stepV = 0, cellSpeed = 0;
