@@ -512,7 +512,11 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     ASSERT_TRUE(Step("enter", Title("SOUND TEST", "EXIT"), "SOUND TEST"));
     ASSERT_TRUE(Select("GAME     (0~15)"));
     Press({"enter"});
-    Press({"select-up"});
+    // Each step waits for its value: the board's tick samples the switches on
+    // its own clock, and on a loaded machine a frame can span a whole release,
+    // so two presses not waited for read as one.
+    ASSERT_TRUE(Step(
+        "select-up", [](const stFrame& f) { return f.at(620, 160) == "11"; }, "GAME 11"));
     ASSERT_TRUE(Step(
         "select-up", [](const stFrame& f) { return f.at(620, 160) == "12"; }, "GAME 12"));
     Press({"enter"});
