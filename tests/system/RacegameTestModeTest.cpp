@@ -314,9 +314,14 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     EXPECT_TRUE(m_last.has("MENU", kWhite));
     {
         // The picture can lag the trace by more than a shot's wait on a
-        // loaded sanitizer build: a few more shots until the cursor is drawn.
+        // loaded sanitizer build, and the cursor blinks (white for 31 of 61
+        // frames, seconds there): shots for up to 20 s until it is drawn red.
         nsTest::stWindowPicture p = Shot("menu");
-        for (int i = 0; i < 10 && Count(p, 60, 90, 260, 112, Red) <= 20; ++i) p = Shot("menu");
+        const auto until = tdClock::now() + std::chrono::seconds(20);
+        while (Count(p, 60, 90, 260, 112, Red) <= 20 && tdClock::now() < until) {
+            usleep(100000);
+            p = Shot("menu");
+        }
         EXPECT_GT(Count(p, 600, 30, 760, 52, White), 20) << "the title's white glyphs";
         EXPECT_GT(Count(p, 60, 90, 260, 112, Red), 20) << "the cursor's red row";
     }
