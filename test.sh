@@ -58,7 +58,13 @@ export RG_KEEP_SHOTS=${RG_KEEP_SHOTS:-$PWD/$RG_BUILD_DIR/screenshots}
 mkdir -p "$RG_KEEP_SHOTS"
 
 RG_SERVICE_PIDS=()
-scratch=$(mktemp -d)
+# What a run writes for the moment (this script's logs, the shared data tree,
+# every test's temporary folders and the sound server's) stays below the build
+# folder and goes with the run: /tmp may be small, and a test killed at its
+# time limit leaves its work folder behind.
+scratch=$(mktemp -d "$PWD/$RG_BUILD_DIR/run.XXXXXX")
+mkdir "$scratch/tmp"
+export TMPDIR="$scratch/tmp"
 cleanup() {
     for hook in tests/env/*.sh; do
         [ -f "$hook" ] || continue
@@ -183,7 +189,7 @@ fuzz_run() {
     shopt -u nullglob
     echo "fuzz: ${#targets[@]} targets, $runs runs or $seconds s each, $slots side by side"
     local out="$scratch/fuzz"
-    mkdir -p "$out"
+    mkdir -p "$out" || return 1
     local pids=() alive=() pid
     for target in "${targets[@]}"; do
         while [ ${#pids[@]} -ge "$slots" ]; do
@@ -196,13 +202,14 @@ fuzz_run() {
             name=$(basename "$target" Fuzz)
             dirs=()
             [ -d "tests/fuzz/corpus/$name" ] && dirs=("$PWD/tests/fuzz/corpus/$name")
-            mkdir -p "$out/$name"
+            mkdir -p "$out/$name" || { echo "fuzz $name: no folder for its inputs" >&2; exit 1; }
             args=(-runs="$runs" -max_total_time="$seconds" -seed=1 -max_len=65536 -timeout=20 -rss_limit_mb=4096
                 -artifact_prefix="$crashes/$name-")
             start=$SECONDS
             if "${idle[@]}" "$target" "${args[@]}" "$out/$name" "${dirs[@]}" >"$out/$name.log" 2>&1; then
                 done_line=$(grep -E '^Done|#[0-9]+.*DONE' "$out/$name.log" | tail -1 || true)
                 echo "fuzz $name: $((SECONDS - start)) s: $done_line"
+                touch "$out/$name.passed"
             else
                 {
                     echo "fuzz $name failed after $((SECONDS - start)) s:"
@@ -215,7 +222,16 @@ fuzz_run() {
         pids+=($!)
     done
     for pid in "${pids[@]}"; do wait "$pid" || true; done
-    ! compgen -G "$out/*.failed" >/dev/null
+    # A target that could not even write its log (a full disk) has no mark
+    # either way: only a passed mark counts.
+    local failed=0 name
+    for target in "${targets[@]}"; do
+        name=$(basename "$target" Fuzz)
+        [ -f "$out/$name.passed" ] && continue
+        echo "fuzz $name did not pass" >&2
+        failed=1
+    done
+    return $failed
 }
 
 fuzz=false

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchDir.h"
+
 namespace nsBench {
 
 // "name: why" of every run that ended in an error.

@@ -73,7 +73,7 @@ class clSoundTree {
 public:
     clSoundTree() {
         char tmpl[] = "/tmp/audiobenchXXXXXX";
-        if (!mkdtemp(tmpl)) return;
+        if (!nsTest::ScratchDtemp(tmpl)) return;
         m_dir = tmpl;
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd)) m_cwd = cwd;

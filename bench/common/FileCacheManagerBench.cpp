@@ -22,7 +22,7 @@ constexpr std::size_t kFileSize = 1 << 20;
 
 void BM_CacheMutexWaitDuringPreload(benchmark::State& state) {
     char tmpl[] = "/tmp/racegame-bench-cache-XXXXXX";
-    if (!mkdtemp(tmpl)) {
+    if (!nsTest::ScratchDtemp(tmpl)) {
         state.SkipWithError("no temp dir");
         return;
     }

@@ -40,7 +40,7 @@ void BM_HudFrame(benchmark::State& state) {
         return;
     }
     char dir[] = "/tmp/spritebenchXXXXXX";
-    if (!mkdtemp(dir)) {
+    if (!nsTest::ScratchDtemp(dir)) {
         state.SkipWithError("no temp dir");
         return;
     }

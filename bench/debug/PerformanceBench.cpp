@@ -189,7 +189,7 @@ void BM_CaptureSevenPictures(benchmark::State& state) {
         return;
     }
     char dir[] = "/tmp/perfcaptureXXXXXX";
-    if (!mkdtemp(dir)) {
+    if (!nsTest::ScratchDtemp(dir)) {
         state.SkipWithError("no temporary folder");
         return;
     }

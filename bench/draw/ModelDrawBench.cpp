@@ -28,7 +28,7 @@ using namespace nsMkdata;
 struct stScene {
     stScene() {
         char dir[] = "/tmp/rg_drawbench_XXXXXX";
-        if (!mkdtemp(dir)) return;
+        if (!nsTest::ScratchDtemp(dir)) return;
         root = dir;
         rs.reset(new clRenderState);
         ms.reset(new clMatrixStack);

@@ -47,7 +47,7 @@ struct stGL {
         SCREEN_W = SCREEN_RENDER_W = SCREEN_REAL_W = 1360;
         SCREEN_H = SCREEN_RENDER_H = SCREEN_REAL_H = 768;
         char tmpl[] = "/tmp/rg_bench_XXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
+        if (!nsTest::ScratchDtemp(tmpl)) std::abort();
         dir = tmpl;
         std::string error;
         if (!nsMkdata::Write("shader/resource", dir, error) ||

@@ -58,7 +58,7 @@ BENCHMARK(BM_RaceStepPlayerAlone)->Unit(benchmark::kMicrosecond);
 // with the player's run recorded and every car's records read.
 void BM_RaceStepSevenTargets(benchmark::State& state) {
     char dir[] = "/tmp/racestepXXXXXX";
-    if (!mkdtemp(dir)) {
+    if (!nsTest::ScratchDtemp(dir)) {
         state.SkipWithError("no temp dir");
         return;
     }

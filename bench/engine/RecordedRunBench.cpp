@@ -21,7 +21,7 @@ std::string TempDir() {
     static std::string s_dir;
     if (s_dir.empty()) {
         char d[] = "/tmp/runbenchXXXXXX";
-        if (mkdtemp(d)) s_dir = d;
+        if (nsTest::ScratchDtemp(d)) s_dir = d;
     }
     return s_dir;
 }

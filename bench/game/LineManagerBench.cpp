@@ -18,7 +18,7 @@ void WriteLine(int n) {
     static std::string s_dir;
     if (s_dir.empty()) {
         char templ[] = "/tmp/linebenchXXXXXX";
-        s_dir = mkdtemp(templ);
+        s_dir = nsTest::ScratchDtemp(templ);
     }
     std::vector<stVector3> p;
     for (int i = 0; i < n; ++i) {

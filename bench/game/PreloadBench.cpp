@@ -45,7 +45,7 @@ void BM_Wakeup(benchmark::State& state) {
         return;
     }
     char templ[] = "/tmp/preloadbenchXXXXXX";
-    const std::string dir = mkdtemp(templ);
+    const std::string dir = nsTest::ScratchDtemp(templ);
     std::string error;
     if (!nsMkdata::WriteAll(dir, error, {nsMkdata::kDefaultTrailWriter}) || chdir(dir.c_str()) != 0) {
         state.SkipWithError("no data tree");

@@ -30,7 +30,7 @@ namespace {
 bool EnterDataTree() {
     static const bool s_ok = [] {
         char dir[] = "/tmp/raceframeXXXXXX";
-        if (!mkdtemp(dir)) return false;
+        if (!nsTest::ScratchDtemp(dir)) return false;
         std::string error;
         if (!nsMkdata::Write(nsMkdata::kDefaultTrailWriter, dir, error)) return false;
         if (chdir(dir) != 0) return false;

@@ -21,7 +21,7 @@ namespace nsXclBench {
 struct stScene {
     stScene() {
         char dir[] = "/tmp/rg_xclbench_XXXXXX";
-        if (!mkdtemp(dir) || chdir(dir) != 0) return;
+        if (!nsTest::ScratchDtemp(dir) || chdir(dir) != 0) return;
         root = dir;
         rs.reset(new clRenderState);
         ms.reset(new clMatrixStack);

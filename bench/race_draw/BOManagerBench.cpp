@@ -31,7 +31,7 @@ const char* const kCity[5] = {nullptr, "chicago", "london", "sanfrancisco", "new
 struct stScene {
     stScene() {
         char dir[] = "/tmp/rg_bobench_XXXXXX";
-        if (!mkdtemp(dir) || chdir(dir) != 0) return;
+        if (!nsTest::ScratchDtemp(dir) || chdir(dir) != 0) return;
         std::string error;
         nsMkdata::stModelDesc box;
         box.materials.resize(1);

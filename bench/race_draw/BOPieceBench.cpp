@@ -58,7 +58,8 @@ std::string FlatGround() {
 void BM_BOManagerUpdatePiecesFlying(benchmark::State& state) {
     char dir[] = "/tmp/rg_bopiece_XXXXXX";
     std::string error;
-    if (!mkdtemp(dir) || chdir(dir) != 0 || !nsMkdata::Write("model/break_objects", ".", error)) {
+    if (!nsTest::ScratchDtemp(dir) || chdir(dir) != 0 ||
+        !nsMkdata::Write("model/break_objects", ".", error)) {
         state.SkipWithError("no data tree");
         return;
     }

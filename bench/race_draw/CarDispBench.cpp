@@ -31,7 +31,7 @@ namespace {
 struct stScene {
     stScene() {
         char dir[] = "/tmp/rg_carbench_XXXXXX";
-        if (!mkdtemp(dir)) return;
+        if (!nsTest::ScratchDtemp(dir)) return;
         std::string error;
         if (!nsMkdata::Write("csv/car", dir, error) || !nsMkdata::Write("model/car", dir, error)) return;
         if (chdir(dir) != 0) return;

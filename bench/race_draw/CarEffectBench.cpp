@@ -53,7 +53,7 @@ struct stBed {
         if (!clBenchContext::Get().ok()) return;
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/rg_carfxbench_XXXXXX";
-        char* dir = mkdtemp(&pattern[0]);
+        char* dir = nsTest::ScratchDtemp(&pattern[0]);
         if (!dir) return;
         m_dir = dir;
         std::string error;

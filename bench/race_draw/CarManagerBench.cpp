@@ -32,7 +32,7 @@ struct stScene {
     stScene() {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/rg_carmanagerbench_XXXXXX";
-        char* dir = mkdtemp(&pattern[0]);
+        char* dir = nsTest::ScratchDtemp(&pattern[0]);
         if (!dir) return;
         m_dir = dir;
         std::string error;

@@ -60,7 +60,7 @@ std::string TrafficLines() {
 struct stScene {
     stScene() {
         char dir[] = "/tmp/rg_scenerybench_XXXXXX";
-        if (!mkdtemp(dir)) return;
+        if (!nsTest::ScratchDtemp(dir)) return;
         std::string error;
         if (!nsMkdata::Write("stage/cities", dir, error) ||
             !nsMkdata::WriteDataFile(dir, "data/model/stage/newyork_other/othercar_line.bin", TrafficLines(), error) ||

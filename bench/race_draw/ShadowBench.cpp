@@ -51,7 +51,7 @@ std::string HalfGround() {
 struct stScene {
     stScene() {
         char dir[] = "/tmp/rg_shadowbench_XXXXXX";
-        if (!mkdtemp(dir)) return;
+        if (!nsTest::ScratchDtemp(dir)) return;
         std::string error;
         if (!nsMkdata::Write("model/car", dir, error) || chdir(dir) != 0) return;
         rs.reset(new clRenderState);

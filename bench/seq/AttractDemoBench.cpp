@@ -36,7 +36,7 @@ std::string GeneratedTree() {
     static std::string root;
     if (!root.empty()) return root;
     char dir[] = "/tmp/rg_demoXXXXXX";
-    if (!mkdtemp(dir)) return root;
+    if (!nsTest::ScratchDtemp(dir)) return root;
     std::string error;
     if (nsMkdata::Write("atract/demo", dir, error)) root = std::string(dir) + "/";
     return root;

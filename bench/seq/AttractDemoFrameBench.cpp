@@ -27,7 +27,7 @@ namespace {
 struct stDemoWorld {
     stDemoWorld() {
         char dir[] = "/tmp/rg_demoframebench_XXXXXX";
-        if (!mkdtemp(dir)) return;
+        if (!nsTest::ScratchDtemp(dir)) return;
         std::string error;
         if (!nsMkdata::WriteAll(dir, error) || chdir(dir) != 0) return;
         std::remove("data/atract/product_player.bin");

@@ -35,7 +35,7 @@ namespace {
 // A cabinet's working directory with its save folders.
 std::string TempDir() {
     char dir[] = "/tmp/rg_bootbench_XXXXXX";
-    if (!mkdtemp(dir)) return "";
+    if (!nsTest::ScratchDtemp(dir)) return "";
     for (const char* d :
          {"/save0", "/save1", "/save0/testmode", "/save1/testmode", "/save0/tmp", "/save1/tmp"})
         mkdir((std::string(dir) + d).c_str(), 0755);

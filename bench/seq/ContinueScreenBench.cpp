@@ -61,7 +61,7 @@ class clContinueBed {
 public:
     clContinueBed() {
         char dir[] = "/tmp/continuebenchXXXXXX";
-        if (!clBenchContext::Get().ok() || !mkdtemp(dir)) return;
+        if (!clBenchContext::Get().ok() || !nsTest::ScratchDtemp(dir)) return;
         m_dir = dir;
         std::string error;
         for (const char* w :

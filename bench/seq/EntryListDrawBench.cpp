@@ -34,7 +34,8 @@ namespace {
 void BM_EntryListDraw(benchmark::State& state) {
     char dir[] = "/tmp/entrylistbenchXXXXXX";
     char old[4096];
-    if (!clBenchContext::Get().ok() || !mkdtemp(dir) || !getcwd(old, sizeof old) || chdir(dir) != 0) {
+    if (!clBenchContext::Get().ok() || !nsTest::ScratchDtemp(dir) || !getcwd(old, sizeof old) ||
+        chdir(dir) != 0) {
         state.SkipWithError("no X display or no working directory");
         return;
     }

@@ -40,7 +40,7 @@ class clMenuBed {
 public:
     clMenuBed(int fsaa) {
         char dir[] = "/tmp/menuscenebenchXXXXXX";
-        if (!clBenchContext::Get().ok() || !mkdtemp(dir)) return;
+        if (!clBenchContext::Get().ok() || !nsTest::ScratchDtemp(dir)) return;
         m_dir = dir;
         std::string error;
         for (const char* w : {"shader/resource", "sprite/shader", "shader/resource/menu", "anime/resource",

@@ -33,7 +33,7 @@ class clPinBed {
 public:
     clPinBed() {
         char dir[] = "/tmp/pinscreenbenchXXXXXX";
-        if (!clBenchContext::Get().ok() || !mkdtemp(dir)) return;
+        if (!clBenchContext::Get().ok() || !nsTest::ScratchDtemp(dir)) return;
         m_dir = dir;
         std::string error;
         for (const char* w : {"shader/resource", "sprite/shader", "shader/resource/menu", "anime/resource",

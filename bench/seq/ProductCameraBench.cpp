@@ -15,7 +15,7 @@ namespace {
 
 void BM_ProductCameraInit(benchmark::State& state) {
     char dir[] = "/tmp/rg_camXXXXXX";
-    if (!mkdtemp(dir)) {
+    if (!nsTest::ScratchDtemp(dir)) {
         state.SkipWithError("no temp dir");
         return;
     }

@@ -33,7 +33,8 @@ namespace {
 void BM_ProfileCarDispFrame(benchmark::State& state) {
     char dir[] = "/tmp/profilecarbenchXXXXXX";
     char old[4096];
-    if (!clBenchContext::Get().ok() || !mkdtemp(dir) || !getcwd(old, sizeof old) || chdir(dir) != 0) {
+    if (!clBenchContext::Get().ok() || !nsTest::ScratchDtemp(dir) || !getcwd(old, sizeof old) ||
+        chdir(dir) != 0) {
         state.SkipWithError("no X display or no working directory");
         return;
     }

@@ -31,7 +31,7 @@ void BM_ProfileCardFrame(benchmark::State& state) {
         return;
     }
     char dir[] = "/tmp/profilebenchXXXXXX";
-    if (!mkdtemp(dir)) {
+    if (!nsTest::ScratchDtemp(dir)) {
         state.SkipWithError("no temp dir");
         return;
     }

@@ -34,7 +34,7 @@ namespace {
 struct stRaceWorld {
     stRaceWorld() {
         char dir[] = "/tmp/rg_raceframebench_XXXXXX";
-        if (!mkdtemp(dir)) return;
+        if (!nsTest::ScratchDtemp(dir)) return;
         std::string error;
         if (!nsMkdata::WriteAll(dir, error, {nsMkdata::kDefaultTrailWriter}) || chdir(dir) != 0) return;
         config.reset(new clConfig);

@@ -31,7 +31,7 @@ namespace {
 struct stWorld {
     stWorld() {
         char dir[] = "/tmp/rg_scenebench_XXXXXX";
-        if (!mkdtemp(dir)) return;
+        if (!nsTest::ScratchDtemp(dir)) return;
         std::string error;
         for (const char* w : {"csv/car", "model/car", "hit/ground", "csv/menu_param", "shader/resource", "shader/resource/effect", "shader/resource/menu", "model/effect", "csv/effect"})
             if (!nsMkdata::Write(w, dir, error)) return;

@@ -43,7 +43,7 @@ constexpr double kFrame = 1.0 / 60.0;
 struct stBed {
     stBed() {
         char dir[] = "/tmp/rg_selectstage_XXXXXX";
-        if (!clBenchContext::Get().ok() || !mkdtemp(dir)) return;
+        if (!clBenchContext::Get().ok() || !nsTest::ScratchDtemp(dir)) return;
         m_dir = dir;
         std::string error;
         for (const char* w : {"shader/resource", "sprite/shader", "shader/resource/menu", "csv/car", "model/car",

@@ -42,7 +42,7 @@ struct stMusic {
         std::string bank, error;
         nsMkdata::BgmBankBytes(bank, error);
         char dir[] = "/tmp/streambenchXXXXXX";
-        path = std::string(mkdtemp(dir)) + "/BGM.vbk";
+        path = std::string(nsTest::ScratchDtemp(dir)) + "/BGM.vbk";
         std::ofstream(path, std::ios::binary) << bank;
         voSound2StreamInit(1);
         voSound2StreamSetBuffer(0, 1764000, 0, 0, 0, 2);

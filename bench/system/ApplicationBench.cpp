@@ -50,7 +50,7 @@ public:
 struct stLoopSetup {
     explicit stLoopSetup(bool syncControl, bool display = false) {
         char tmpl[] = "/tmp/rg_bench_XXXXXX";
-        dir = mkdtemp(tmpl);
+        dir = nsTest::ScratchDtemp(tmpl);
         if (chdir(dir.c_str()) != 0) std::abort();
         clCommandRunner::getInstance().setRecord(true);
         clAppSystem::create();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "seq/attract/AttractDemoData.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ constexpr int kFileCount = int(sizeof kFiles / sizeof kFiles[0]);
 
 bool InScratchDir() {
     char dir[] = "/tmp/rg-attractfuzz-XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) return false;
+    if (!nsTest::ScratchDtemp(dir) || chdir(dir) != 0) return false;
     for (const char* d : {"data", "data/atract", "data/atract/slow_run", "data/atract/slow_run/london",
                           "data/atract/break_object_mat", "data/atract/save_run", "data/atract/save_run/london"})
         if (mkdir(d, 0755) != 0) return false;

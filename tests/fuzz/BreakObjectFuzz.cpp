@@ -22,6 +22,7 @@
 #include "common/GroundColl.h"
 #include "race_draw/BOBase.h"
 #include "race_draw/BOManager.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ const char* const kTable = "data/csv/break_object/break_object.csv";
 
 bool InScratchDir() {
     char dir[] = "/tmp/rg-bofuzz-XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) return false;
+    if (!nsTest::ScratchDtemp(dir) || chdir(dir) != 0) return false;
     for (const char* d : {"data", "data/editor", "data/editor/object_bin_file", "data/editor/object_bin_file/ajust_game",
                           "data/csv", "data/csv/break_object"})
         if (mkdir(d, 0755) != 0) return false;

@@ -8,12 +8,13 @@
 #include <string>
 
 #include "game/LineFileExercise.h"
+#include "support/ScratchDir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The loader reads below the working directory: one scratch one per run.
     static const std::string s_dir = [] {
         char templ[] = "/tmp/linefuzzXXXXXX";
-        const char* d = mkdtemp(templ);
+        const char* d = nsTest::ScratchDtemp(templ);
         return std::string(d ? d : "/tmp");
     }();
     if (chdir(s_dir.c_str()) != 0) return 0;

@@ -13,13 +13,14 @@
 
 #include "common/FileSaveSystem.h"
 #include "game/ghost/GhostManager.h"
+#include "support/ScratchDir.h"
 #include "system/ProgramEntry.h"
 
 namespace {
 
 bool EnterScratchTree() {
     char dir[] = "/tmp/racegame-fuzz-playerdb-XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) abort();
+    if (!nsTest::ScratchDtemp(dir) || chdir(dir) != 0) abort();
     std::ostringstream sink;
     nsProgramEntry::CreateSaveDirectories(sink);
     return true;

@@ -1,20 +1,22 @@
 // Damaged save files: whatever the two copies hold, opening for input takes
 // an intact copy or fails, and reading stays inside what was loaded.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/FileSaveSystem.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 bool InScratchDir() {
     char dir[] = "/tmp/rg-savefuzz-XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) return false;
+    if (!nsTest::ScratchDtemp(dir) || chdir(dir) != 0) return false;
     return mkdir("save0", 0755) == 0 && mkdir("save1", 0755) == 0;
 }
 

@@ -19,12 +19,13 @@
 #include "network/IPConflictChecker.h"
 #include "network/Net.h"
 #include "network/NetPimpl.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 bool InScratchDir() {
     char dir[] = "/tmp/rg-sitefuzz-XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) return false;
+    if (!nsTest::ScratchDtemp(dir) || chdir(dir) != 0) return false;
     for (const char* d : {"save0", "save1", "save0/tmp", "save1/tmp", "data"})
         if (mkdir(d, 0755) != 0) return false;
     // Root commands and site scripts are recorded, never run.

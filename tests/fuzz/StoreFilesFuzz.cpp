@@ -21,6 +21,7 @@
 #include "common/FileSaveSystem.h"
 #include "common/Locale.h"
 #include "game/CarParts.h"
+#include "support/ScratchDir.h"
 #include "system/KickbackSetting.h"
 #include "system/PlatformSetting.h"
 #include "system/SystemR5Setting.h"
@@ -54,7 +55,7 @@ struct stQuietPeers : clTestModePeers {
 
 bool InScratchDir() {
     char dir[] = "/tmp/rg-storefuzz-XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) return false;
+    if (!nsTest::ScratchDtemp(dir) || chdir(dir) != 0) return false;
     for (const char* d : {"save0", "save1", "save0/testmode", "save1/testmode", "save0/tmp", "save1/tmp", "data",
                           "data/csv"})
         if (mkdir(d, 0755) != 0) return false;

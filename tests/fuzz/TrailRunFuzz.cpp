@@ -18,12 +18,13 @@
 #include "engine/ekCSampler.h"
 #include "game/Game.h"
 #include "game/ghost/Ghost.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 bool InScratchDir() {
     char dir[] = "/tmp/rg-trailfuzz-XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) return false;
+    if (!nsTest::ScratchDtemp(dir) || chdir(dir) != 0) return false;
     for (const char* d : {"save0", "save1", "save0/tmp", "save1/tmp", "save0/ghost", "save1/ghost",
                           "save0/ghost/trail", "save1/ghost/trail"})
         if (mkdir(d, 0755) != 0) return false;
