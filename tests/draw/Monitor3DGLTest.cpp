@@ -315,7 +315,8 @@ TEST_F(Monitor3DProgramTest, NfvShowsItsInputWithoutDisparityShiftsItWithDepthAn
 }
 
 // The picture the debug mode 2 grid shows: the five sel_time images (112-116)
-// in place of the views, then flip, and black (64) for an erased column.
+// in place of the views, then flip and shift, and black (64) for an erased
+// column.
 TEST_F(Monitor3DProgramTest, VmjDebugModeTwoShowsTheFiveImagesInTheGrid) {
     const nsMkdata::stRGBA colours[5] = {
         {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}, {255, 255, 255, 255}};
@@ -330,12 +331,14 @@ TEST_F(Monitor3DProgramTest, VmjDebugModeTwoShowsTheFiveImagesInTheGrid) {
         for (int v = 0; v < 5; ++v) Fill(m, v, 0.5f, 0.5f, 0.5f);  // never shown in this mode
         struct stCase {
             bool flip;
+            int shift;
             int erase;  // -1 none
         };
-        const stCase cases[] = {{false, -1}, {true, -1}, {false, 1}};
+        const stCase cases[] = {{false, 0, -1}, {true, 0, -1}, {false, 2, -1}, {true, 1, -1}, {false, 0, 1}};
         for (const stCase& c : cases) {
             clMonitor3D::stVMJParam vmj;
             vmj.debugMode = 2;
+            vmj.shiftPixel = c.shift;
             if (c.erase >= 0) vmj.erase[c.erase] = true;
             m.SetVMJParam(vmj);
             m.SetFlip(c.flip);
@@ -343,11 +346,11 @@ TEST_F(Monitor3DProgramTest, VmjDebugModeTwoShowsTheFiveImagesInTheGrid) {
             Merge(m);
             const int cx[5] = {10, 31, 52, 10, 31}, cy[5] = {8, 8, 8, 24, 24};
             for (int cell = 0; cell < 5; ++cell) {
-                const int image = c.flip ? 4 - cell : cell;
+                const int image = c.flip ? 4 - (cell + c.shift) % 5 : (cell + c.shift) % 5;
                 const nsMkdata::stRGBA want =
                     cell == c.erase ? nsMkdata::stRGBA{0, 0, 0, 255} : colours[image];
                 EXPECT_TRUE(Near(ReadPixel(cx[cell], cy[cell]), want.r, want.g, want.b))
-                    << "cell " << cell << " flip " << c.flip << " erase " << c.erase;
+                    << "cell " << cell << " flip " << c.flip << " shift " << c.shift << " erase " << c.erase;
             }
             EXPECT_TRUE(Near(ReadPixel(52, 24), 0, 0, 255)) << "the sixth cell stays empty";
         }
