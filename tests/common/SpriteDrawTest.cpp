@@ -359,20 +359,23 @@ public:
     bool Use3D() const override { return true; }
     bool UseSetting() const override { return setting; }
     bool GetActiveViewSizeRate(float rate[2]) const override {
-        rate[0] = 0.5f;
+        rate[0] = widthRate;
         rate[1] = 1.0f;
         return true;
     }
     bool GetActive2DTranslate(float* x, float* y) const override {
-        *x = 0.05f;  // 34 layout pixels at full depth
+        *x = tx;
         *y = 0.0f;
         return true;
     }
     float Get2DRatio() const override { return 0.0f; }
     float Get2DLayerRatio(int layer) const override { return layer == nsSpriteLayer::LAYER_BG ? 0.5f : 0.0f; }
     float GetParallaxRatio() const override { return 1.0f; }
-    bool IsNFV() const override { return false; }
+    bool IsNFV() const override { return nfv; }
     bool setting = true;
+    bool nfv = false;
+    float widthRate = 0.5f;
+    float tx = 0.05f;  // 34 layout pixels at full depth
 };
 
 TEST_F(SpriteDrawTest, AViewPassFillsItsTargetAndShiftsEachLayerByItsDepth) {
@@ -415,6 +418,105 @@ TEST_F(SpriteDrawTest, AViewPassFillsItsTargetAndShiftsEachLayerByItsDepth) {
     EXPECT_FLOAT_EQ(clSpriteManager::getLayer3DRatio(nsSpriteLayer::LAYER_BG), 0.5f);
     clSpriteStereo::set(nullptr);
     EXPECT_FLOAT_EQ(clSpriteManager::getLayer3DRatio(nsSpriteLayer::LAYER_BG), 0.0f) << "no display";
+}
+
+// A shift whose fraction lies near half a pixel is moved off it. Each case
+// places the square so that pixel 50 of the half-width view (layout x 101 at
+// its centre) is covered only if the left edge lands within 0.01 of the
+// snapped shift: the raw shift falls outside.
+TEST_F(SpriteDrawTest, AViewPassMovesAShiftOffTheHalfPixel) {
+    Picture(48, {255, 0, 0, 255});
+    clHalfViewStereo stereo;
+    clSpriteStereo::set(&stereo);
+    struct stCase {
+        float shift, drawn;  // layout pixels
+    };
+    const stCase cases[] = {{0.49f, 0.47f},   {0.51f, 0.53f},     {-0.49f, -0.47f}, {-0.51f, -0.53f},
+                            {10.51f, 10.53f}, {-10.49f, -10.47f}, {0.44f, 0.44f},   {-0.56f, -0.56f}};
+    const float centre = 101.0f;  // of view pixel 50
+    for (const stCase& c : cases)
+        for (float side : {-0.01f, 0.01f}) {
+            stereo.tx = c.shift / 680.0f;  // the free layer at depth 1: the full translation
+            glClear(GL_COLOR_BUFFER_BIT);
+            clSpriteManager m(4);
+            ASSERT_TRUE(m.begin());
+            clSpriteEntry e = Square(48, centre - c.drawn + side, 100);
+            e.layer = nsSpriteLayer::LAYER_FREE;
+            e.stereoDepth = 1.0f;
+            m.entry(e);
+            ASSERT_TRUE(m.end());
+            m.draw(0, 0, 0, 0);
+            const bool covered = side < 0;
+            EXPECT_EQ(nsTest::Near(At(50, 130), 255, 0, 0), covered)
+                << "shift " << c.shift << " drawn at " << c.drawn << ", edge " << side << " from the centre";
+            EXPECT_TRUE(nsTest::Near(At(52, 130), 255, 0, 0)) << c.shift;
+        }
+    clSpriteStereo::set(nullptr);
+}
+
+// The lens type shifts nothing; its depth pass writes each sprite's depth at
+// z = clamp(-45 factor - 10, -100, 0) and leaves additive sprites out.
+TEST_F(SpriteDrawTest, TheLensTypesDepthPassPushesEachLayerAndDropsAdditiveSprites) {
+    Picture(48, {255, 0, 0, 255});
+    GLuint depth = 0;
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kW, kH);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    clHalfViewStereo stereo;
+    stereo.nfv = true;
+    stereo.widthRate = 1.0f;
+    clSpriteStereo::set(&stereo);
+    struct stCase {
+        nsSpriteLayer::em2DLayerId layer;
+        float stereoDepth;
+        nsSprite::emBlendMode blend;
+        float z;  // -1: no depth written
+        const char* what;
+    };
+    const stCase cases[] = {
+        {nsSpriteLayer::LAYER_FREE, 0.0f, nsSprite::BLEND_ALPHA, -10, "factor 0"},
+        {nsSpriteLayer::LAYER_FREE, 1.0f, nsSprite::BLEND_ALPHA, -55, "factor 1"},
+        {nsSpriteLayer::LAYER_FREE, 3.0f, nsSprite::BLEND_ALPHA, -100, "clamped far"},
+        {nsSpriteLayer::LAYER_FREE, -1.0f, nsSprite::BLEND_ALPHA, 0, "clamped near"},
+        {nsSpriteLayer::LAYER_BG, 0.0f, nsSprite::BLEND_ALPHA, -32.5f, "background, half depth"},
+        {nsSpriteLayer::LAYER_SCREEN, 2.0f, nsSprite::BLEND_ALPHA, -10, "the screen layer"},
+        {nsSpriteLayer::LAYER_FREE, 1.0f, nsSprite::BLEND_ADD, 1, "additive: dropped"},
+        {nsSpriteLayer::LAYER_FREE, 1.0f, nsSprite::BLEND_SUB, -55, "subtractive"},
+    };
+    const int n = static_cast<int>(sizeof cases / sizeof cases[0]);
+    clSpriteManager m(16);
+    ASSERT_TRUE(m.begin());
+    for (int i = 0; i < n; ++i) {
+        clSpriteEntry e = Square(48, 20.0f + 80.0f * static_cast<float>(i), 100);
+        e.layer = cases[i].layer;
+        e.stereoDepth = cases[i].stereoDepth;
+        e.blendMode = cases[i].blend;
+        m.entry(e);
+    }
+    ASSERT_TRUE(m.end());
+    glClearDepth(0.25);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
+    m.drawDepth(0, 0, 0, 0);
+    glFinish();
+    for (int i = 0; i < n; ++i) {
+        float d = 0;
+        glReadPixels(52 + 80 * i, kH - 1 - 130, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d);
+        // The layer's orthographic range is near -0.1, far 100.
+        const float want = cases[i].z > 0 ? 0.25f : (-cases[i].z + 0.1f) / 100.1f;
+        EXPECT_NEAR(d, want, 0.002f) << cases[i].what;
+    }
+    EXPECT_TRUE(nsTest::Near(At(52, 130), 0, 0, 0)) << "the depth pass writes no colour";
+
+    // The normal pass leaves every quad where it is.
+    m.draw(0, 0, 0, 0);
+    EXPECT_TRUE(nsTest::Near(At(101, 130), 255, 0, 0)) << Str(At(101, 130));
+    EXPECT_TRUE(nsTest::Near(At(98, 130), 0, 0, 0)) << "no shift";
+    clSpriteStereo::set(nullptr);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &depth);
 }
 
 }  // namespace

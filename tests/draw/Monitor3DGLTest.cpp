@@ -4,16 +4,23 @@
 #include <cmath>
 #include <vector>
 
+#include "common/ImageResourceManager.h"
+#include "common/ImageTable.h"
 #include "common/ScreenSize.h"
 #include "common/ShaderManager.h"
+#include "common/SpriteEntry.h"
+#include "common/SpriteManager.h"
+#include "common/SpriteStereo.h"
 #include "draw/Monitor3D.h"
 #include "draw/Monitor3DPeers.h"
+#include "draw/QVTexture.h"
 #include "graphics/FrameBufferObject.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "graphics/GLTestContext.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "mkdata/Mkdata.h"
+#include "mkdata/SpriteResource.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -143,11 +150,21 @@ protected:
         std::string error;
         ASSERT_TRUE(nsMkdata::Write("shader/resource", dir.path(), error)) << error;
         ASSERT_TRUE(nsMkdata::Write("shader/resource/monitor3d", dir.path(), error)) << error;
+        ASSERT_TRUE(nsMkdata::Write("sprite/shader", dir.path(), error)) << error;
         shaders.reset(new clShaderManager);
     }
     void TearDown() override {
+        if (images) {
+            images.reset();
+            qvDestoryTextureControler();
+        }
         shaders.reset();
         Monitor3DGLTest::TearDown();
+    }
+    // The image resources over the game's table, for merges that show pictures.
+    void Images() {
+        ASSERT_EQ(qvCreateTextureControler(), 1);
+        images.reset(clImageResourceManager::create(ImageFileList, IMAGE_FILE_COUNT));
     }
     // A display on a type, stereo on at 3D-NORMAL, blended to its end.
     static void Stereo(clMonitor3D& m, clMonitor3D::enMonitorType type) {
@@ -160,6 +177,7 @@ protected:
     nsTest::clTempDir dir;
     nsTest::clScopedCwd cwd{dir.path()};
     std::unique_ptr<clShaderManager> shaders;
+    std::unique_ptr<clImageResourceManager> images;
 };
 
 TEST_F(Monitor3DProgramTest, LineByLineTakesEvenRowsFromTheFirstViewAndFlipSwapsThem) {
@@ -294,6 +312,233 @@ TEST_F(Monitor3DProgramTest, NfvShowsItsInputWithoutDisparityShiftsItWithDepthAn
     EXPECT_GT(moved, 0) << "disparity shifts the picture";
     EXPECT_TRUE(Near(ReadPixel(2, 16), 0, 255, 0)) << "far from the edge the colour stays";
     EXPECT_TRUE(Near(ReadPixel(50, 16), 255, 0, 0));
+}
+
+// The picture the debug mode 2 grid shows: the five sel_time images (112-116)
+// in place of the views, then flip and shift, and black (64) for an erased
+// column.
+TEST_F(Monitor3DProgramTest, VmjDebugModeTwoShowsTheFiveImagesInTheGrid) {
+    const nsMkdata::stRGBA colours[5] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}, {255, 255, 255, 255}};
+    std::string error;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(nsMkdata::WriteSpritePictureColor(dir.path(), 112 + i, colours[i], error)) << error;
+    ASSERT_TRUE(nsMkdata::WriteSpritePictureColor(dir.path(), 64, {0, 0, 0, 255}, error)) << error;
+    Images();
+    {
+        clMonitor3D m("");
+        Stereo(m, clMonitor3D::TYPE_VMJ_R2RMLL2);
+        for (int v = 0; v < 5; ++v) Fill(m, v, 0.5f, 0.5f, 0.5f);  // never shown in this mode
+        struct stCase {
+            bool flip;
+            int shift;
+            int erase;  // -1 none
+        };
+        const stCase cases[] = {{false, 0, -1}, {true, 0, -1}, {false, 2, -1}, {true, 1, -1}, {false, 0, 1}};
+        for (const stCase& c : cases) {
+            clMonitor3D::stVMJParam vmj;
+            vmj.debugMode = 2;
+            vmj.shiftPixel = c.shift;
+            if (c.erase >= 0) vmj.erase[c.erase] = true;
+            m.SetVMJParam(vmj);
+            m.SetFlip(c.flip);
+            m.Apply();
+            Merge(m);
+            const int cx[5] = {10, 31, 52, 10, 31}, cy[5] = {8, 8, 8, 24, 24};
+            for (int cell = 0; cell < 5; ++cell) {
+                const int image = c.flip ? 4 - (cell + c.shift) % 5 : (cell + c.shift) % 5;
+                const nsMkdata::stRGBA want =
+                    cell == c.erase ? nsMkdata::stRGBA{0, 0, 0, 255} : colours[image];
+                EXPECT_TRUE(Near(ReadPixel(cx[cell], cy[cell]), want.r, want.g, want.b))
+                    << "cell " << cell << " flip " << c.flip << " shift " << c.shift << " erase " << c.erase;
+            }
+            EXPECT_TRUE(Near(ReadPixel(52, 24), 0, 0, 255)) << "the sixth cell stays empty";
+        }
+    }
+}
+
+// The lens type's debug pictures over one scene: the left 41 columns green at
+// the focus depth, the rest red at the far plane. Grey values: the depth
+// itself (mode 1), the disparity as 0.5 + d / 4 (none at the focus, 1 at the
+// far plane), its dfdx (flat but at the step), the lens phase fract(x / 5).
+TEST_F(Monitor3DProgramTest, NfvDebugModesShowDepthDisparityItsSlopeThePhaseAndThePattern) {
+    clMonitor3D m("");
+    Stereo(m, clMonitor3D::TYPE_NFV);
+    // The window depth of distance 40 (the default focus) between near 5 and far 1e6.
+    const double n = 5, f = 1000000, z = 40;
+    const double focusDepth = ((f + n - 2 * n * f / z) / (f - n) + 1) / 2;
+    const int focusGrey = static_cast<int>(std::lround(focusDepth * 255));
+    ASSERT_TRUE(m.BindFBO(0));
+    glClearColor(1, 0, 0, 1);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 41, 32);
+    glClearColor(0, 1, 0, 1);
+    glClearDepth(focusDepth);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glClearDepth(1.0);
+    ASSERT_TRUE(m.UnbindFBO(0));
+
+    struct stProbe {
+        int x, r, g, b;
+    };
+    const int none = 128, far = 191;  // 0.5 + d / 4 for d 0 and 1
+    auto grey = [](int x, int v) { return stProbe{x, v, v, v}; };
+    struct stCase {
+        int mode;
+        std::vector<stProbe> probes;
+    };
+    const stCase cases[] = {
+        {0, {{10, 0, 255, 0}, {58, 255, 0, 0}}},
+        {1, {grey(10, focusGrey), grey(58, 255)}},
+        {2, {grey(10, none), grey(30, none), grey(52, far), grey(60, far)}},
+        {3, {grey(10, none), grey(30, none), grey(52, none), grey(60, none)}},
+        {4, {grey(20, 0), grey(21, 51), grey(22, 102), grey(23, 153), grey(24, 204), grey(55, 0)}},
+        // 5-8: each half of the window shows its half of the view.
+        {5, {{10, 0, 255, 0}, {28, 0, 255, 0}, grey(36, focusGrey), grey(60, 255)}},
+        {6, {{10, 0, 255, 0}, grey(36, none), grey(60, far)}},
+        {7, {{10, 0, 255, 0}, grey(36, none), grey(60, none)}},
+        {8, {{28, 0, 255, 0}, grey(40, 0), grey(42, 102), grey(44, 204)}},
+        {9, {{20, 255, 0, 0}, {22, 255, 0, 0}, {23, 0, 255, 0}, {24, 0, 255, 0}}},
+    };
+    for (const stCase& c : cases) {
+        clMonitor3D::stNFVParam nfv;
+        nfv.debugMode = c.mode;
+        m.SetNFVParam(nfv);
+        m.Apply();
+        Merge(m);
+        for (const stProbe& p : c.probes)
+            for (int y : {3, 16, 30}) {
+                const std::vector<int> px = ReadPixel(p.x, y);
+                EXPECT_TRUE(Near(px, p.r, p.g, p.b, 4))
+                    << "mode " << c.mode << " x " << p.x << " y " << y << ": " << px[0] << "," << px[1] << ","
+                    << px[2] << " for " << p.r << "," << p.g << "," << p.b;
+            }
+        if (c.mode == 3) {
+            int edge = 0;
+            for (int x = 36; x < 46; ++x) edge += std::abs(ReadPixel(x, 16)[0] - none) > 8;
+            EXPECT_GT(edge, 0) << "the disparity's slope shows at the depth step";
+        }
+    }
+}
+
+// The merges draw into the main buffer, the 2D layout's size, which is
+// smaller than the window here: each fills it with the whole picture.
+TEST_F(Monitor3DProgramTest, EveryMergeFillsAMainBufferSmallerThanTheWindow) {
+    SCREEN_W = SCREEN_RENDER_W = 32;
+    SCREEN_H = SCREEN_RENDER_H = 16;  // the window stays 64 x 32
+    stFrameBufferObjectParam param{};
+    param.width = 32;
+    param.height = 16;
+    param.pixel_format = param.internal_format = GL_RGB;
+    param.wrap_s = param.wrap_t = GL_CLAMP;
+    param.min_filter = param.mag_filter = GL_NEAREST;
+    param.pixel_type = GL_UNSIGNED_BYTE;
+    clFrameBufferObject main(param);
+
+    struct stProbe {
+        int x, y, r, g, b;
+    };
+    struct stCase {
+        clMonitor3D::enMonitorType type;
+        int vmjDebug;
+        std::vector<stProbe> probes;
+    };
+    // Views 0 and 1 red and green, 2-4 in greys; blue is the buffer's clear.
+    const stCase cases[] = {
+        {clMonitor3D::TYPE_SIDE_BY_SIDE,
+         0,
+         {{1, 1, 255, 0, 0}, {15, 14, 255, 0, 0}, {16, 1, 0, 255, 0}, {31, 15, 0, 255, 0}}},
+        {clMonitor3D::TYPE_LINE_BY_LINE, 0, {{0, 0, 255, 0, 0}, {31, 14, 255, 0, 0}, {31, 15, 0, 255, 0}}},
+        {clMonitor3D::TYPE_VMJ_R2RMLL2, 1, {{1, 1, 255, 0, 0}, {29, 7, 51, 51, 51}, {19, 15, 153, 153, 153}}},
+        {clMonitor3D::TYPE_NFV, 0, {{0, 0, 255, 0, 0}, {31, 15, 255, 0, 0}}},
+    };
+    for (const stCase& c : cases) {
+        clMonitor3D m("");
+        Stereo(m, c.type);
+        const float grey[5][3] = {
+            {1, 0, 0}, {0, 1, 0}, {0.2f, 0.2f, 0.2f}, {0.4f, 0.4f, 0.4f}, {0.6f, 0.6f, 0.6f}};
+        for (int v = 0; v < m.GetScreenMax(); ++v) Fill(m, v, grey[v][0], grey[v][1], grey[v][2]);
+        if (c.type == clMonitor3D::TYPE_NFV) {
+            clMonitor3D::stNFVParam nfv;
+            nfv.depthLevel = 0;  // no disparity: the view itself
+            m.SetNFVParam(nfv);
+        }
+        clMonitor3D::stVMJParam vmj;
+        vmj.debugMode = c.vmjDebug;
+        m.SetVMJParam(vmj);
+        m.Apply();
+        main.bind(false);
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        m.DrawMerge();
+        glFinish();
+        for (const stProbe& p : c.probes)
+            EXPECT_TRUE(Near(ReadPixel(p.x, p.y), p.r, p.g, p.b))
+                << "type " << c.type << " at " << p.x << "," << p.y;
+        main.unbind();
+    }
+}
+
+// The lens picture takes its depth from the view's depth buffer, which the
+// sprite layer's depth pass fills through the display's own interface: the
+// upper rows hold a sprite's depth, nearer than the focus, the lower rows an
+// additive sprite, which leaves none. Colour moves only in the upper rows.
+TEST_F(Monitor3DProgramTest, TheLensPictureShiftsWhereTheSpriteDepthPassWroteDepth) {
+    std::string error;
+    ASSERT_TRUE(nsMkdata::WriteSpritePictureColor(dir.path(), 48, {255, 255, 255, 255}, error)) << error;
+    Images();
+    {
+        clMonitor3D m("");
+        Stereo(m, clMonitor3D::TYPE_NFV);
+        m.SetUseSetting(true);
+        clMonitor3D::stNFVParam nfv;
+        nfv.depthLevel = 4;
+        nfv.depthMax = 2;
+        m.SetNFVParam(nfv);
+        m.Apply();
+        clSpriteStereo::set(m.GetSpriteStereo());
+        const double n = 5, f = 1000000, z = 40;  // the focus's window depth
+        const double focusDepth = ((f + n - 2 * n * f / z) / (f - n) + 1) / 2;
+        ASSERT_TRUE(m.BindFBO(0));
+        glClearColor(1, 0, 0, 1);
+        glClearDepth(focusDepth);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1.0);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 32, 32);
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        {
+            clSpriteManager sprites(4);
+            ASSERT_TRUE(sprites.begin());
+            for (int i = 0; i < 2; ++i) {
+                clSpriteEntry e(48);
+                e.setPosition(8, i == 0 ? 0.0f : 16.0f);  // layout y downwards
+                e.setScale(0.75f, 0.25f);                 // 48 x 16 of the 64 x 32 layout
+                e.layer = nsSpriteLayer::LAYER_FREE;
+                e.blendMode = i == 0 ? nsSprite::BLEND_ALPHA : nsSprite::BLEND_ADD;
+                sprites.entry(e);
+            }
+            ASSERT_TRUE(sprites.end());
+            sprites.drawDepth(0, 0, 0, 0);
+        }
+        ASSERT_TRUE(m.UnbindFBO(0));
+        clSpriteStereo::set(nullptr);
+        Merge(m);
+        int moved = 0;
+        for (int x = 0; x < 64; ++x) {
+            const bool left = x < 32;
+            EXPECT_TRUE(Near(ReadPixel(x, 4), left ? 0 : 255, left ? 255 : 0, 0))
+                << "no depth from the additive sprite: the input at x " << x;
+            const std::vector<int> px = ReadPixel(x, 28);
+            moved += !Near(px, left ? 0 : 255, left ? 255 : 0, 0);
+        }
+        EXPECT_GT(moved, 0) << "the sprite's depth moves the colour";
+    }
 }
 
 }  // namespace
