@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kExitButton = 11;    // the pad's raw button 11 reads as bit 0x800
-constexpr int kDecideButton = 1;   // raw button 1: bit 0x2
+constexpr int kExitButton = 11;   // the pad's raw button 11 reads as bit 0x800
+constexpr int kDecideButton = 1;  // raw button 1: bit 0x2
 
 class RaceRunSingleTest : public nsTest::clRaceDriveTest {
 protected:
@@ -180,7 +180,8 @@ TEST_F(RaceRunSingleTest, PlayerOnlyDropsTheOtherCars) {
             if (carAt(e)) ++otherCars;
             EXPECT_EQ(m_game->m_player[e].m_carEntered, !only) << e;
         }
-        for (int j = 0; j < ek::SConfigTarget::kNum; ++j) emptyTargets += ek::CSeq::pConfig.Target.nOwnerPcbAry[j] == 4;
+        for (int j = 0; j < ek::SConfigTarget::kNum; ++j)
+            emptyTargets += ek::CSeq::pConfig.Target.nOwnerPcbAry[j] == 4;
         ASSERT_GT(others, 0) << "no ghost entries to drop";
         EXPECT_EQ(otherCars, only ? 0 : others);
         if (only)
