@@ -40,9 +40,8 @@ namespace {
 
 struct stRaceWorld {
     stRaceWorld() {
-        // A scratch folder of its own; the shared scratch helper replaces mkdtemp here.
         char dir[] = "/tmp/rg_testraceframebench_XXXXXX";
-        if (!mkdtemp(dir)) return;
+        if (!nsTest::ScratchDtemp(dir)) return;
         std::string error;
         if (!nsMkdata::WriteAll(dir, error, {nsMkdata::kDefaultTrailWriter}) || chdir(dir) != 0) return;
         config.reset(new clConfig);

@@ -55,9 +55,8 @@ bool DriverDiscarded() {
 class clWaitRivalCarBed {
 public:
     clWaitRivalCarBed() {
-        // A scratch folder of its own; the shared scratch helper replaces mkdtemp here.
         char dir[] = "/tmp/waitrivalcarbenchXXXXXX";
-        if (!clBenchContext::Get().ok() || !mkdtemp(dir)) return;
+        if (!clBenchContext::Get().ok() || !nsTest::ScratchDtemp(dir)) return;
         m_dir = dir;
         std::string error;
         if (!nsMkdata::WriteAll(m_dir, error, {nsMkdata::kDefaultTrailWriter})) return;
