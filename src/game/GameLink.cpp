@@ -21,6 +21,7 @@ public:
         m_net->setCheckNewPinCode(id, counter, result);
     }
     void getJoinPinCode(int id, char* out12) const override { m_net->getJoinPinCode(id, out12); }
+    int getJoinRank(int id) const override { return m_net->getJoinRank(id); }
 
 private:
     // Read at each call: get() hands this out only while the link object exists.

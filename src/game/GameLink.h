@@ -1,6 +1,6 @@
-// What the clock sync and the new-PIN checks read and publish over the link:
-// the link object's calls, behind one interface so that a test can stand in
-// for the other cabinets' published records. get() gives the installed stand-in,
+// What the clock sync, the new-PIN checks and the cars' vapour read and publish
+// over the link: the link object's calls, behind one interface so that a test
+// can stand in for the other cabinets' published records. get() gives the installed stand-in,
 // else the link object's, else null (no link object: the calls are skipped).
 #pragma once
 
@@ -22,6 +22,7 @@ public:
     virtual bool getNewPinCode(int id, char* out12) const = 0;
     virtual void setCheckNewPinCode(int id, int counter, int result) = 0;
     virtual void getJoinPinCode(int id, char* out12) const = 0;
+    virtual int getJoinRank(int id) const = 0;
 
     static clGameLink* get();
     // Null removes the stand-in.

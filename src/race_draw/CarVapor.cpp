@@ -5,7 +5,7 @@
 #include "common/Random.h"
 #include "draw/DrawNode.h"
 #include "game/Game.h"
-#include "network/Net.h"
+#include "game/GameLink.h"
 #include "race_draw/EffectManager.h"
 
 namespace {
@@ -52,7 +52,7 @@ void clCarVapor::Update(const clCarEffect::stUpdateParam& param) {
     float s = param.m_effect.fNitroVapour;
     const clGame* game = clGame::getInstance();
     if (game && game->m_playState.eState == 2 && m_linked && m_has_nodes) {
-        const clNet* net = clNet::getInstance();
+        const clGameLink* net = clGameLink::get();
         if (net && net->CheckFound(m_entry) && net->isFound(m_entry)) {
             const int rank = net->getJoinRank(m_entry);
             const int own = game->m_info2DRival.nZero;

@@ -70,6 +70,7 @@ public:
         answers.push_back({id, counter, result});
     }
     void getJoinPinCode(int id, char* out12) const override { std::memcpy(out12, cab[id].joinPin, 12); }
+    int getJoinRank(int) const override { return 0; }
 };
 
 struct stDate {

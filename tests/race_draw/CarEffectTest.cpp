@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "GroundLayers.h"
 #include "common/CSVObject.h"
 #include "common/FrameRate.h"
+#include "game/GameLink.h"
 #include "mkdata/CarEffects.h"
 #include "race_draw/BlackMarkManager.h"
 #include "race_draw/CarAfterFire.h"
@@ -38,6 +40,8 @@
 #include "race_draw/SparkManager.h"
 #include "race_draw/StartSmoke.h"
 #include "stage_effect/LeavesManager.h"
+#include "system/InputDevice.h"
+#include "system/InputDeviceJamma.h"
 
 namespace nsTest {
 namespace {
@@ -610,6 +614,245 @@ TEST_F(CarEffectTest, StartSmokeFromTheTable) {
         } else {
             EXPECT_GT(Live(clSmokeManager::LAYER_START), 0);
         }
+    }
+}
+
+// The race ranks the other cabinets publish, as the link reports them.
+class clRankLink : public clGameLink {
+public:
+    int rank[4] = {0, 0, 0, 0};
+    bool found[4] = {true, true, true, true};
+    int getFoundCount() const override { return 4; }
+    bool isFound(int id) const override { return id >= 0 && id < 4 && found[id]; }
+    bool CheckFound(int id) const override { return isFound(id); }
+    int getJoinState(int) const override { return 0; }
+    bool getJoinDate(int, int*, int*, int*, int*, int*, int*) const override { return false; }
+    void setJoinDate(const clDateTime&) override {}
+    void setNewPinCode(int, const char*) override {}
+    int getNewPinCodeNum(int) const override { return 0; }
+    bool getNewPinCode(int, char*) const override { return false; }
+    void setCheckNewPinCode(int, int, int) override {}
+    void getJoinPinCode(int, char*) const override {}
+    int getJoinRank(int id) const override { return rank[id & 3]; }
+};
+
+// Cabinet 1's car overtakes the local player (cabinet 0) with no nitro in its
+// record: its ribbons show for about 310 frames and then stop.
+TEST_F(CarEffectTest, VapourShowsWhileALinkedCarOvertakes) {
+    if (!m_ready) GTEST_SKIP();
+    clRankLink link;
+    clGameLink::install(&link);
+    m_game->m_playState.eState = 2;
+    clCarVapor linked(*EffectData(), nullptr, false, 1);
+    clCarVapor other(*EffectData(), nullptr, false, 5);
+    ASSERT_TRUE(linked.IsLinkedCar());
+    ASSERT_NE(linked.GetHandle(0).object, nullptr);
+    clCarEffect::stUpdateParam p{};
+    p.m_matrix.identity();
+    clCarEffect::stUpdateParam nitro = p;
+    nitro.m_effect.fNitroVapour = 1;
+    // One frame: the remaining distances give the game's cars ahead (the
+    // rival record's first word) and what cabinet 1 publishes of itself.
+    auto frame = [&](float mine, float theirs) {
+        ek::S2DInfoPlay play{};
+        play.nMyPcbId = 0;
+        play.fMyDistance = play.fDistance[0] = mine;
+        play.fDistance[1] = theirs;
+        play.bPresent[0] = play.bPresent[1] = 1;
+        m_game->m_info2DRival.nZero = clGame::CarsAhead(play);
+        link.rank[1] = theirs < mine ? 0 : 1;
+        p.m_matrix[14] -= 4;
+        nitro.m_matrix[14] = p.m_matrix[14];
+        const int before = linked.GetHandle(0).object->cursor;
+        linked.Update(p);
+        other.Update(nitro);
+        return linked.GetHandle(0).object->cursor != before;
+    };
+    // Ahead from the start: it never was behind, so nothing shows.
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(frame(1000, 900));
+    EXPECT_EQ(m_game->m_info2DRival.nZero, 1);
+    // Behind, then past the player.
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(frame(900, 950));
+    EXPECT_EQ(m_game->m_info2DRival.nZero, 0);
+    int shown = 0, sampled = 0;
+    float peak = 0;
+    for (int i = 0; i < 400; ++i) {
+        sampled += frame(800, 790);
+        if (linked.GetOvertakeLevel() > 0) {
+            ++shown;
+            EXPECT_EQ(shown, i + 1) << "one run of frames";
+        }
+        if (i == 9) peak = linked.GetOvertakeLevel();
+        if (i == 110) {
+            EXPECT_TRUE(linked.IsCycling());
+        }
+    }
+    EXPECT_FLOAT_EQ(peak, 1) << "full after 10 frames";
+    EXPECT_NEAR(shown, 310, 1);
+    EXPECT_GE(sampled, 250) << "the on part of the first cycle lasts at least 250 frames";
+    EXPECT_FALSE(linked.IsOvertakeShowing());
+    EXPECT_FLOAT_EQ(linked.GetSign(), -1);
+    // Still ahead: it does not start again until it has been behind.
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(frame(700, 690));
+    // Entries 4..10 never show ribbons, nitro or not.
+    EXPECT_EQ(other.GetHandle(0).object->cursor, 0);
+    // Outside the race the ranks are not read.
+    m_game->m_playState.eState = 3;
+    for (int i = 0; i < 20; ++i) frame(600, 650);
+    EXPECT_FALSE(frame(500, 490));
+    EXPECT_FALSE(linked.IsOvertakeShowing());
+    clGameLink::install(nullptr);
+}
+
+// The own car's burn-out after the countdown runs on the start value stored
+// during it, only while the accelerator is held, and fades g_burnout.
+TEST_F(CarEffectTest, BurnOutWhileTheAcceleratorIsHeld) {
+    if (!m_ready) GTEST_SKIP();
+    const auto fixture = std::make_unique<clCSVObject>();
+    fixture->loadString(nsMkdata::StartSmokeFixture());
+    clInputDevice::create();
+    clInputDevice::getInstance()->addDevice(clInputDevice::DEVICE_JAMMA);
+    clInputDeviceJamma& pedal = *clInputDevice::getInstance()->m_jamma;
+    struct stCase {
+        float accel, start;  // the pedal, the start value through the countdown
+        int each;            // puffs per wheel and emission
+    };
+    const stCase cases[] = {{0.09f, 1, 0}, {0.1f, 1, 3}, {1, 0.5f, 2}};
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.accel);
+        CourseHub(GAME_COURSE_LONDON);
+        clStartSmoke own(*EffectData(), true, *fixture);
+        clCarEffect::stUpdateParam p{};
+        p.m_matrix.identity();
+        pedal.m_accel = c.accel;
+        p.m_effect.fStartSmoke = c.start;
+        for (int i = 0; i < 451; ++i) own.Update(p);
+        p.m_effect.fStartSmoke = 0;  // the race is on: the stored value counts
+        const int before = Live(clSmokeManager::LAYER_START);
+        own.Update(p);
+        own.Update(p);
+        EXPECT_EQ(Live(clSmokeManager::LAYER_START) - before, 2 * c.each);
+        if (c.each == 0) {
+            EXPECT_EQ(own.GetCountdown(0, 2), -1);
+            EXPECT_FLOAT_EQ(nsBurnOutEfectParam::g_burnout, 0);
+            continue;
+        }
+        EXPECT_EQ(own.GetCountdown(0, 2), 58);
+        EXPECT_NEAR(nsBurnOutEfectParam::g_burnout, 58.0f / 60.0f * c.start, 1e-6f);
+        for (int i = 0; i < 40; ++i) own.Update(p);
+        EXPECT_NEAR(nsBurnOutEfectParam::g_burnout, 18.0f / 60.0f * c.start, 1e-6f) << "fading";
+        // Letting go ends it for good.
+        pedal.m_accel = 0;
+        own.Update(p);
+        EXPECT_FLOAT_EQ(nsBurnOutEfectParam::g_burnout, 0);
+        pedal.m_accel = 1;
+        const int after = Live(clSmokeManager::LAYER_START);
+        for (int i = 0; i < 4; ++i) own.Update(p);
+        EXPECT_EQ(Live(clSmokeManager::LAYER_START), after);
+        EXPECT_EQ(own.GetCountdown(1, 2), -1);
+    }
+    delete clInputDevice::getInstance();
+}
+
+// A third of a second at 60 Hz (20 updates) and at 30 Hz (10 updates, twice
+// the movement each): what each emitter adds. Emitters spaced along the path
+// give the same per second; sparks at speed and the start smoke count per
+// update, as their tables do, and give half.
+TEST_F(CarEffectTest, EmittersPerSecondAtThirtyHertz) {
+    if (!m_ready) GTEST_SKIP();
+    const auto table = std::make_unique<clCSVObject>();
+    table->loadString(nsMkdata::StartSmokeFixture());
+    auto live = [](const auto& pool) {
+        int n = 0;
+        for (int i = 0; i < pool.GetCapacity(); ++i) n += pool.GetParticle(i).age >= 0;
+        return n;
+    };
+    // The car 2 units further per 60 Hz frame.
+    auto step = [](clCarEffect::stUpdateParam& p, float f) {
+        p.m_matrix[14] -= 2 * f;
+        for (clVector3f& w : p.m_effect.vWheelPos) w.z -= 2 * f;
+    };
+    struct stCase {
+        const char* name;
+        enGameCourseId course;
+        float ratio;  // per second at 30 Hz over 60 Hz
+        std::function<int(float f, int updates)> run;
+    };
+    const stCase cases[] = {
+        {"leaves", GAME_COURSE_SAN_FRANCISCO, 1,
+         [&](float f, int n) {
+             Camera(clVector3f(0, 0, 1000), clVector3f(0, 0, 0));  // spacing 17 throughout
+             clCarFallenLeaves leaves(*EffectData());
+             const unsigned long ground[4] = {64, 64, 64, 64};
+             clCarEffect::stUpdateParam p = Record(0, 0);
+             p.m_effect.vVelocity = clVector3f(0, 0, -9000);
+             leaves.Update(p, ground);
+             for (int i = 0; i < n; ++i) {
+                 step(p, f);
+                 leaves.Update(p, ground);
+             }
+             int k = 0;
+             for (int q = 0; q < clLeavesManager::POOL_COUNT; ++q)
+                 k += live(m_hub->GetLeavesManager()->GetPool(q));
+             return k;
+         }},
+        {"vapour samples", GAME_COURSE_LONDON, 1,
+         [&](float f, int n) {
+             clCarVapor vapor(*EffectData(), nullptr, false, 1);
+             clCarEffect::stUpdateParam p = Record(0, 0);
+             p.m_effect.fNitroVapour = 1;
+             vapor.Update(p);
+             for (int i = 0; i < n; ++i) {
+                 step(p, f);
+                 vapor.Update(p);
+             }
+             return vapor.GetHandle(0).object->cursor + vapor.GetHandle(1).object->cursor;
+         }},
+        {"splash sparks", GAME_COURSE_LONDON, 1,
+         [&](float f, int n) {
+             clCarSpark spark(*EffectData(), false);
+             clCarEffect::stUpdateParam p = Record(0, 0);
+             p.m_effect.fWallSpark = 1;
+             for (int i = 0; i <= n; ++i) {
+                 p.m_effect.vWallSparkPos = clVector3f(5, 1, p.m_matrix[14]);
+                 spark.Update(p);
+                 step(p, f);
+             }
+             return live(m_hub->GetSparkManager()->GetSplashPool());
+         }},
+        {"sparks at speed", GAME_COURSE_LONDON, 0.5f,
+         [&](float f, int n) {
+             clCarSpark spark(*EffectData(), false);
+             clCarEffect::stUpdateParam p = Record(0, 0);
+             p.m_effect.fWallSpark = 1;
+             for (int i = 0; i <= n; ++i) {
+                 p.m_effect.vWallSparkPos = clVector3f(5, 1, p.m_matrix[14]);
+                 spark.Update(p);
+                 step(p, f);
+             }
+             return live(m_hub->GetSparkManager()->GetSparkPool());
+         }},
+        {"start smoke", GAME_COURSE_LONDON, 0.5f,
+         [&](float, int n) {
+             clStartSmoke smoke(*EffectData(), false, *table);
+             clCarEffect::stUpdateParam p = Record(0, 0);
+             p.m_effect.fStartSmoke = 1;
+             for (int i = 0; i < n; ++i) smoke.Update(p);
+             return Live(clSmokeManager::LAYER_START);
+         }},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int count[2];
+        for (int k = 0; k < 2; ++k) {
+            const float f = k == 0 ? 1.0f : 2.0f;
+            const clTestFrameRate rate(f);
+            CourseHub(c.course);
+            Camera(clVector3f(0, 50, 100), clVector3f(0, 0, 0));
+            count[k] = c.run(f, static_cast<int>(20 / f));
+        }
+        EXPECT_GT(count[0], 0);
+        EXPECT_EQ(count[1], static_cast<int>(static_cast<float>(count[0]) * c.ratio)) << count[0];
     }
 }
 
