@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../graphics/BenchContext.h"
+#include "EffectHubBed.h"
 #include "common/Config.h"
 #include "common/FastMath.h"
 #include "common/MatrixBuilder.h"
@@ -47,82 +48,13 @@
 
 namespace {
 
-struct stBed {
-    stBed() {
-        fastmath_init();
-        if (!clBenchContext::Get().ok()) return;
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/rg_carfxbench_XXXXXX";
-        char* dir = nsTest::ScratchDtemp(&pattern[0]);
-        if (!dir) return;
-        m_dir = dir;
-        std::string error;
-        for (const char* w : {"shader/resource", "shader/resource/effect", "shader/resource/menu", "model/effect",
-                              "csv/effect", "model/effect_pools"})
-            if (!nsMkdata::Write(w, dir, error)) return;
-        if (getcwd(m_cwd, sizeof m_cwd) == nullptr || chdir(dir) != 0) return;
-        SCREEN_W = 1360, SCREEN_H = 768, SCREEN_RENDER_W = 1120, SCREEN_RENDER_H = 630;
-        ApplyFrameBufferObjectOverrides(1360, 768, 1120, 630, false, 0);
-        m_config.reset(new clConfig);
-        m_rs.reset(new clRenderState);
-        m_ms.reset(new clMatrixStack);
-        qvCreateTextureControler();
-        m_dm.reset(new clDrawManager);
-        m_targets.reset(new clFrameBufferObjectManager);
-        m_shaders.reset(new clShaderManager);
-        m_game.reset(new clGame);
-        m_game->m_pcbId = 0;
-        m_game->m_course = GAME_COURSE_NEW_YORK;
-        m_game->m_playState.eState = 2;
-        nsEffectHooks::Install();
-        m_hub.reset(new clEffectManager(GAME_COURSE_NEW_YORK));
-        Camera();
-        m_ok = true;
-    }
-    ~stBed() {
-        m_hub.reset();
-        m_game.reset();
-        m_shaders.reset();
-        m_targets.reset();
-        m_dm.reset();
-        if (qv_control_texture) qvDestoryTextureControler();
-        m_ms.reset();
-        m_rs.reset();
-        m_config.reset();
-        if (!m_dir.empty()) {
-            if (m_cwd[0] && chdir(m_cwd) != 0) m_cwd[0] = 0;
-            boost::system::error_code ec;
-            boost::filesystem::remove_all(m_dir, ec);
-        }
-    }
+// The camera at the origin looking down -z.
+struct stBed : stEffectHubBed {
+    stBed() : stEffectHubBed({"rg_carfxbench", false, clVector3f(0, 10, 0), clVector3f(0, 10, -1)}) {}
     static stBed& Get() {
         static stBed s_bed;
         return s_bed;
     }
-    // The camera at the origin looking down -z, copied into the hub as its composite does.
-    void Camera() {
-        clMatrix44f p, v;
-        CreatePerspectiveMatrix(&p, 53.0f, 1120.0f / 630.0f, 5.0f, 100000.0f);
-        CreateLookAtMatrix(&v, 0, 10, 0, 0, 10, -1, 0, 1, 0);
-        m_ms->LoadMatrix(MATRIX_PROJECTION, p);
-        m_ms->LoadMatrix(MATRIX_VIEW, v);
-        m_ms->LoadIdentity(MATRIX_MODEL);
-        m_ms->SetRenderMatrix();
-        m_hub->m_view_matrix = v;
-        m_hub->m_camera_matrix = nsEffectMath::InverseOrZero(v);
-    }
-
-    bool m_ok = false;
-    std::string m_dir;
-    char m_cwd[4096] = {};
-    std::unique_ptr<clConfig> m_config;
-    std::unique_ptr<clRenderState> m_rs;
-    std::unique_ptr<clMatrixStack> m_ms;
-    std::unique_ptr<clDrawManager> m_dm;
-    std::unique_ptr<clFrameBufferObjectManager> m_targets;
-    std::unique_ptr<clShaderManager> m_shaders;
-    std::unique_ptr<clGame> m_game;
-    std::unique_ptr<clEffectManager> m_hub;
 };
 
 ek::SInfoCarEffect Busy(float z, int car) {
