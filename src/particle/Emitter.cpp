@@ -137,9 +137,13 @@ void clEmitter::exec(float dt) {
     if (m_Elapsed >= m_Life) {
         m_State = STATE_FINISHED;
         bool restart = false;
-        if (m_RepeatLeft != 0) {
+        if (m_RepeatLeft > 0) {
             --m_RepeatLeft;
             restart = m_RepeatLeft != 0;
+        } else if (m_RepeatLeft < 0) {
+            // A negative count counts down without reaching 0: it repeats for
+            // ever (and is not stepped past the smallest int).
+            restart = true;
         }
         if (!restart) restart = record().loop != 0;
         if (restart) start(false);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "XclFixtures.h"
@@ -85,7 +86,9 @@ TEST(Emitter, CyclesByRepeatCountAndLoop) {
         bool loop;
         int events;
         int finalState;
-    } cases[] = {{0, false, 1, 2}, {1, false, 1, 2}, {3, false, 3, 2}, {0, true, 20, 1}, {2, true, 20, 1}};
+    } cases[] = {{0, false, 1, 2},  {1, false, 1, 2},  {3, false, 3, 2},
+                 {0, true, 20, 1},  {2, true, 20, 1},  {-1, false, 20, 1},
+                 {std::numeric_limits<int32_t>::min(), false, 20, 1}};
     for (const auto& c : cases) {
         stXclbEmitter e = Emitter(0.5f);
         e.repeatCount = c.repeat;
