@@ -39,11 +39,15 @@ namespace {
 using tdClock = std::chrono::steady_clock;
 namespace fs = boost::filesystem;
 
-// A sanitizer build draws a few frames a second: a press is held longer so
-// that a frame reads it, and a screen's answer may take longer to come.
+// A press is held for several frames, so that a frame reads it even on a
+// loaded machine whose frames stall for a tenth of a second (held for 15
+// frames at 60 Hz, it stays under the 30 before a switch repeats). A
+// sanitizer build draws a few frames a second: a press is held longer
+// still, and a screen's answer may take longer to come.
 constexpr bool SlowBuild() { return nsTest::SanitizerBuild(); }
-const int kHoldMicros = SlowBuild() ? 450000 : 100000, kGapMicros = SlowBuild() ? 250000 : 60000;
+const int kHoldMicros = SlowBuild() ? 450000 : 250000, kGapMicros = SlowBuild() ? 250000 : 100000;
 const int kAnswerSeconds = SlowBuild() ? 90 : 20;
+const int kMoveSeconds = SlowBuild() ? 20 : 5;
 
 const char* const kRed = "FF0000FF";
 const char* const kWhite = "FFFFFFFF";
@@ -182,8 +186,9 @@ protected:
     // Waits (at most kAnswerSeconds) for a frame traced since the last switch press
     // that `want` accepts; with `current`, the frame on screen at the press
     // counts too (a frame is traced only when it differs from the last).
-    ::testing::AssertionResult Await(const tdWant& want, const std::string& what, bool current = false) {
-        const auto until = tdClock::now() + std::chrono::seconds(kAnswerSeconds);
+    ::testing::AssertionResult Await(const tdWant& want, const std::string& what, bool current = false,
+                                     int seconds = kAnswerSeconds) {
+        const auto until = tdClock::now() + std::chrono::seconds(seconds);
         std::vector<stFrame> frames;
         for (;;) {
             const std::string all = nsTest::ReadFile(m_trace);
@@ -214,9 +219,10 @@ protected:
         for (const char* b : buttons) m_board.setButton(b, false);
         usleep(kGapMicros);
     }
-    ::testing::AssertionResult Step(const char* button, const tdWant& want, const std::string& what) {
+    ::testing::AssertionResult Step(const char* button, const tdWant& want, const std::string& what,
+                                    int seconds = kAnswerSeconds) {
         Press({button});
-        return Await(want, std::string(what) + " after " + button);
+        return Await(want, std::string(what) + " after " + button, false, seconds);
     }
     // The red texts of a frame: the cursor's row (and red values).
     static std::vector<std::string> Reds(const stFrame& f) {
@@ -226,15 +232,18 @@ protected:
         return r;
     }
     // SELECT DOWN (or UP) until `row` is selected: each move shows the new
-    // row red at once (a move restarts the blink).
+    // row red at once (a move restarts the blink). A press that moves nothing
+    // for a while is pressed again: on a loaded machine a frame can outlast
+    // the press, and the switch is read once a frame.
     ::testing::AssertionResult Select(const std::string& row, const char* button = "select-down") {
         for (int i = 0; i < 12; ++i) {
             const std::vector<stFrame> now = ReadTrace(nsTest::ReadFile(m_trace));
             const std::vector<std::string> before =
                 now.empty() ? std::vector<std::string>() : Reds(now.back());
             if (!Step(
-                    button, [&](const stFrame& f) { return !Reds(f).empty() && Reds(f) != before; }, row))
-                break;
+                    button, [&](const stFrame& f) { return !Reds(f).empty() && Reds(f) != before; }, row,
+                    kMoveSeconds))
+                continue;
             if (m_last.red(row)) return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << row << " never selected:\n" << m_last.dump();
