@@ -211,20 +211,22 @@ TEST_F(SoundDemo, APassByRisesThenFalls) {
 }
 
 // The same pass-by through the game's engine slot: only the velocity set
-// with SNDEngineSetVel shifts it, so at its nearest it sounds at rest.
+// with SNDEngineSetVel shifts it, against the engine heard at rest for a
+// second first. (The pitch at the car's nearest changes too fast to measure:
+// a loaded machine's clock moves the window by a few tenths of a second.)
 TEST_F(SoundDemo, AnEnginePassingByThroughItsVelocityRisesThenFalls) {
     // Car 1's V8 at 3496 rpm: all its layers' fundamentals lie near 233 Hz.
-    Play("engine load 1 1\nengine play 1\nengine rpm 1 3496\nengine passby 1 10 40 4000\nwait 4200\n"
-         "engine release\n");
+    Play("engine load 1 1\nengine play 1\nengine rpm 1 3496\nwait 1000\nengine passby 1 10 40 4000\n"
+         "wait 4200\nengine release\n");
     const clCapture& c = *m_capture;
     const size_t on = c.onset(1e-5);
     ASSERT_LT(on, c.frames());
-    const double coming = c.peak(on, 0.3, 0.9, 180, 300), front = c.peak(on, 1.7, 2.3, 180, 300),
-                 going = c.peak(on, 3.1, 3.7, 180, 300);
-    EXPECT_GT(coming, front * 1.05) << m_log;
-    EXPECT_LT(coming, front * 1.2) << m_log;
-    EXPECT_LT(going, front * 0.95) << m_log;
-    EXPECT_GT(going, front * 0.8) << m_log;
+    const double rest = c.peak(on, 0.3, 0.9, 180, 300), coming = c.peak(on, 1.3, 1.9, 180, 300),
+                 going = c.peak(on, 4.1, 4.7, 180, 300);
+    EXPECT_GT(coming, rest * 1.05) << m_log;
+    EXPECT_LT(coming, rest * 1.2) << m_log;
+    EXPECT_LT(going, rest * 0.95) << m_log;
+    EXPECT_GT(going, rest * 0.8) << m_log;
 }
 
 TEST_F(SoundDemo, EmittersAlongThePathKeepTheirZonesTheCapAndTheLap) {

@@ -821,9 +821,12 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         const size_t idleAt = CaptureFrames(sound.capturePath());
         const double idle = EngineFundamental(sound.capturePath(), idleAt - std::min(idleAt, half), half);
         board.setAnalog(1, 0xFFFF);
+        // The engine's revs climb by the frame, so a loaded machine's slow
+        // frames take longer to show the rise: 4 s at least (the level
+        // below reads them), up to 12 s.
         std::ostringstream seen;
         double highest = 0;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 24 && (i < 8 || highest <= idle * 1.3); ++i) {
             usleep(500000);
             const size_t at = CaptureFrames(sound.capturePath());
             const double f = EngineFundamental(sound.capturePath(), at - std::min(at, half), half);
