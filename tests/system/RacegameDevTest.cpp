@@ -168,14 +168,23 @@ protected:
         }
     }
     // Every file under ghost/ of both save folders, relative to the work folder.
+    // The running game writes there too: a listing that meets a file or
+    // folder going away is taken again.
     std::set<std::string> GhostFiles() const {
         std::set<std::string> out;
-        for (const char* save : {"save0", "save1"}) {
-            const fs::path root = fs::path(m_dir.path()) / save / "ghost";
-            if (!fs::exists(root)) continue;
-            for (fs::recursive_directory_iterator it(root), end; it != end; ++it)
-                if (fs::is_regular_file(it->path()))
-                    out.insert(it->path().lexically_relative(m_dir.path()).string());
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            out.clear();
+            boost::system::error_code ec;
+            for (const char* save : {"save0", "save1"}) {
+                const fs::path root = fs::path(m_dir.path()) / save / "ghost";
+                if (!fs::exists(root, ec)) continue;
+                for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+                    if (fs::is_regular_file(it->path(), ec))
+                        out.insert(it->path().lexically_relative(m_dir.path()).string());
+                if (ec) break;
+            }
+            if (!ec) break;
+            usleep(20000);
         }
         return out;
     }
