@@ -129,6 +129,16 @@ if [ "${RG_SIDE_BY_SIDE:-$ci}" = true ] || [ "${RG_SIDE_BY_SIDE:-}" = 1 ]; then
     fi
 fi
 jobs=$(nproc)
+# Under ThreadSanitizer a screen or whole-program run takes one and a half to
+# two and a half gigabytes: the parallel run takes no more jobs than the
+# memory holds beside the two queues, or the kernel kills tests for memory.
+per_job_mb=0
+[ "$sanitize" = thread ] && per_job_mb=1700
+if [ "$per_job_mb" -gt 0 ]; then
+    fit=$(( ($(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo) - 6000) / per_job_mb ))
+    [ "$fit" -lt 2 ] && fit=2
+    [ "$fit" -lt "$jobs" ] && jobs=$fit
+fi
 main_log="$scratch/main.log"
 device_log="$scratch/device.log"
 program_log="$scratch/program.log"
