@@ -6,9 +6,18 @@
 // pairs within one frame add up. The frame step turns the sum into the last
 // value, which the overlays, bars and logs read: the whole frame's time in
 // seconds. Start and stop allocate nothing and cost two clock reads.
+//
+// The clock is the processor's time-stamp counter where it runs at one rate
+// on every core (a read costs a third of the system's steady clock, which a
+// race frame reads twenty times), scaled by a rate measured against the
+// steady clock once; elsewhere the steady clock itself.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 #include "common/Singleton.h"
 
@@ -31,9 +40,24 @@ public:
     // The frame step of the developer extras.
     void frameStep();
 
+    // Seconds from an arbitrary origin, steady.
     static double clock() {
+#if defined(__x86_64__) || defined(__i386__)
+        const stTickRate& r = tickRate();
+        if (r.counter) return double(__rdtsc() - r.origin) * r.secondsPerTick;
+#endif
+        return steadySeconds();
+    }
+    static double steadySeconds() {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
+    struct stTickRate {
+        bool counter = false;  // false: the steady clock serves
+        uint64_t origin = 0;
+        double secondsPerTick = 0.0;
+    };
+    // Measured on first use.
+    static const stTickRate& tickRate();
     void start(int id) {
         if (id >= 0 && id < TIMER_MAX) m_timer[id].start = clock();
     }
