@@ -170,6 +170,13 @@ public:
     bool m_attractDemo = false;
     bool m_bootFlag = true;
     int8_t m_syncPcbMin = 4;  // 4 = none
+    // The clock sync's state between frames (the object's own, so that a new
+    // game object starts it afresh).
+    struct stClockSync {
+        int saveScene = -1;
+        bool judge = false, one = false, pending = false;
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    } m_clockSync;
     // The play's dress-up step: the chosen car's stored step, raised by the
     // flow after the select menu, moved on by the screens that offer a part
     // and saved back into the record.

@@ -30,25 +30,21 @@ int InRange(int v, int lo, int hi, int local) { return (v < lo || v > hi) ? loca
 }  // namespace
 
 void clGame::UpdateClockSync() {
-    static int save_scene = -1;
-    static bool sync_jude_flag = false;
-    static bool sync_one_flag = false;
-    static bool sync_flag = false;
-    static int s_year = 0, s_month = 0, s_day = 0, s_hour = 0, s_minute = 0, s_second = 0;
+    stClockSync& c = m_clockSync;
 
     if (m_pcbId < 0) return;
     clGameLink* net = clGameLink::get();
     if (IsSyncScene(m_scene)) {
-        if (m_scene != save_scene) {
-            sync_jude_flag = true;
-            save_scene = m_scene;
+        if (m_scene != c.saveScene) {
+            c.judge = true;
+            c.saveScene = m_scene;
         }
-        if (sync_jude_flag) {
-            sync_one_flag = true;
-            sync_jude_flag = false;
+        if (c.judge) {
+            c.one = true;
+            c.judge = false;
         }
         if (net && net->getFoundCount() >= 2) {
-            if (sync_one_flag) {
+            if (c.one) {
                 for (int j = 0; j < 4; ++j) {
                     if (ReportsFound(*net, j) && j < m_syncPcbMin) m_syncPcbMin = int8_t(j);
                     const int r = m_syncPcbMin;
@@ -58,13 +54,13 @@ void clGame::UpdateClockSync() {
                     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
                     if (net->getJoinDate(r, &y, &mo, &d, &h, &mi, &s) && y != 0) {
                         const clDateTime now;
-                        s_year = InRange(y, 2011, 2099, now.getYear());
-                        s_month = InRange(mo, 1, 12, now.getMonth());
-                        s_day = InRange(d, 1, 31, now.getDay());
-                        s_hour = InRange(h, 0, 23, int(now.getHour()));
-                        s_minute = InRange(mi, 0, 59, int(now.getMinute()));
-                        s_second = InRange(s, 0, 59, int(now.getSecond()));
-                        sync_flag = true;
+                        c.year = InRange(y, 2011, 2099, now.getYear());
+                        c.month = InRange(mo, 1, 12, now.getMonth());
+                        c.day = InRange(d, 1, 31, now.getDay());
+                        c.hour = InRange(h, 0, 23, int(now.getHour()));
+                        c.minute = InRange(mi, 0, 59, int(now.getMinute()));
+                        c.second = InRange(s, 0, 59, int(now.getSecond()));
+                        c.pending = true;
                     }
                     break;
                 }
@@ -73,11 +69,11 @@ void clGame::UpdateClockSync() {
         }
     }
 
-    if (!(m_mergeIdleScreen && sync_flag)) return;
+    if (!(m_mergeIdleScreen && c.pending)) return;
     // One date: the stored values (a day past the month's end cut to it) with
     // the current time's part below a second.
     const clDateTime now;
-    const clDateTime wanted(s_year, s_month, s_day, s_hour, s_minute, s_second, int(now.getMilliSecond()), 0);
+    const clDateTime wanted(c.year, c.month, c.day, c.hour, c.minute, c.second, int(now.getMilliSecond()), 0);
     const bool apply = std::fabs(wanted - now) <= kSyncBoundSeconds;
     clTestMode* store = clTestMode::getInstance();
     if (apply) {
@@ -86,12 +82,12 @@ void clGame::UpdateClockSync() {
     } else {
         nsLog::Error("link",
                      "clock of cabinet %d not taken: %04d-%02d-%02d %02d:%02d:%02d is more than 24 h away",
-                     m_syncPcbMin + 1, s_year, s_month, s_day, s_hour, s_minute, s_second);
+                     m_syncPcbMin + 1, c.year, c.month, c.day, c.hour, c.minute, c.second);
     }
-    sync_one_flag = false;
+    c.one = false;
     if (apply && store) store->ResettingPowerOnTimes();
     m_syncPcbMin = 4;
-    sync_flag = false;
+    c.pending = false;
 }
 
 void clGame::SetNewPinCode(const char* pin) {
