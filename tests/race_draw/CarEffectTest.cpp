@@ -856,6 +856,64 @@ TEST_F(CarEffectTest, EmittersPerSecondAtThirtyHertz) {
     }
 }
 
+// The muffler fire at 60 and 30 Hz on a body with four exhaust tips: its
+// state machine counts updates, so the flare and restart take the same
+// updates at both, and it adds one after-fire particle per tip per update (at
+// 30 Hz half as many a second). The particles' lives and shrinking follow
+// age times the frame factor: five frames at 60 Hz, three updates at 30 Hz.
+TEST_F(CarEffectTest, AfterFireAtThirtyHertz) {
+    if (!m_ready) GTEST_SKIP();
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("model/car", m_dir.path(), error)) << error;
+    const clDrawObject body("data/model/car/sub_grb/normal.bin", false, false, false, COURSE_NONE);
+    const float scale[] = {0.5f, 1, 1.5f, 2, 0, 1 / 3.0f, 2 / 3.0f, 1, 1};
+    int added[2];
+    for (int k = 0; k < 2; ++k) {
+        const float f = k == 0 ? 1.0f : 2.0f;
+        SCOPED_TRACE(f);
+        const clTestFrameRate rate(f);
+        CourseHub(GAME_COURSE_LONDON);
+        clNitroFireManager::tdAfterFirePool& pool = *m_hub->GetNitroFireManager()->GetAfterFirePool();
+        auto live = [&pool] {
+            int n = 0;
+            for (int i = 0; i < pool.GetCapacity(); ++i) n += pool.GetParticle(i).age >= 0;
+            return n;
+        };
+        clCarAfterFire fire(*EffectData(), &body);
+        ASSERT_EQ(fire.GetExhaustCount(), 4);
+        clCarEffect::stUpdateParam p = Record(0, 0);
+        p.m_effect.bBackFireNitro = 1;
+        const int updates = static_cast<int>(20 / f);
+        for (int i = 0; i < updates; ++i) {
+            fire.Update(p);
+            if (i < 9) {
+                EXPECT_NEAR(fire.GetMufflerScale(), scale[i], 1e-6f) << i;
+            }
+            EXPECT_EQ(live(), 4 * (i + 1)) << i;
+        }
+        added[k] = live();
+        // Every particle is at age 0 now; each pool update ages them all.
+        const int lives = static_cast<int>(std::ceil(5 / f)) - 1;  // updates with age * f below 5
+        for (int u = 1; u <= lives + 1; ++u) {
+            m_hub->GetNitroFireManager()->Update();
+            const float c = static_cast<float>(u) * f;
+            if (u > lives) {
+                EXPECT_EQ(live(), 0) << "gone at age " << u;
+                break;
+            }
+            ASSERT_EQ(live(), added[k]) << "age " << u;
+            for (int i = 0; i < pool.GetCapacity(); ++i) {
+                const stParticleObject& q = pool.GetParticle(i);
+                if (q.age < 0) continue;
+                EXPECT_NEAR(q.position.z, -1.6f * c, 1e-4f) << u;
+                const float shrink = c <= 2 ? 1.0f : 1.0f - (c - 2) / 3 * 0.3f;
+                EXPECT_NEAR(q.scale.x, q.scaleSpeed.x * shrink, 1e-5f) << u;
+            }
+        }
+    }
+    EXPECT_EQ(added[1] * 2, added[0]);
+}
+
 // A car's tyre smoke goes while its puffs live: they let go of it and fade
 // where they are.
 TEST_F(CarEffectTest, PuffsLetGoOfAnEmitterThatGoes) {
