@@ -856,18 +856,22 @@ TEST_F(CarEffectTest, EmittersPerSecondAtThirtyHertz) {
     }
 }
 
-// The muffler fire at 60 and 30 Hz on a body with four exhaust tips: its
-// state machine counts updates, so the flare and restart take the same
-// updates at both, and it adds one after-fire particle per tip per update (at
-// 30 Hz half as many a second). The particles' lives and shrinking follow
-// age times the frame factor: five frames at 60 Hz, three updates at 30 Hz.
-TEST_F(CarEffectTest, AfterFireAtThirtyHertz) {
+// The exhaust fires at 60 and 30 Hz on a body with four exhaust tips. The
+// muffler fire's state machine counts updates, so the flare and restart take
+// the same updates at both, and it adds one after-fire particle per tip per
+// update (at 30 Hz half as many a second). The particles' lives and shrinking
+// follow age times the frame factor: five frames at 60 Hz, three updates at
+// 30 Hz. A waste-gate puff's clock and motion keep to the second: after 2n
+// updates at 60 Hz it is where it is after n at 30 Hz.
+TEST_F(CarEffectTest, ExhaustFiresAtThirtyHertz) {
     if (!m_ready) GTEST_SKIP();
     std::string error;
     ASSERT_TRUE(nsMkdata::Write("model/car", m_dir.path(), error)) << error;
+    ASSERT_TRUE(nsMkdata::Write("model/car_effects", m_dir.path(), error)) << error;  // the flames' motions
     const clDrawObject body("data/model/car/sub_grb/normal.bin", false, false, false, COURSE_NONE);
     const float scale[] = {0.5f, 1, 1.5f, 2, 0, 1 / 3.0f, 2 / 3.0f, 1, 1};
     int added[2];
+    float puffAlpha[2][4], puffFrame[2][4];
     for (int k = 0; k < 2; ++k) {
         const float f = k == 0 ? 1.0f : 2.0f;
         SCOPED_TRACE(f);
@@ -910,8 +914,28 @@ TEST_F(CarEffectTest, AfterFireAtThirtyHertz) {
                 EXPECT_NEAR(q.scale.x, q.scaleSpeed.x * shrink, 1e-5f) << u;
             }
         }
+
+        clCarAfterFire gate(*EffectData(), &body);
+        clCarEffect::stUpdateParam g = Record(0, 0);
+        g.m_effect.bBackFireWAccel = 1;
+        const int per = k == 0 ? 2 : 1;  // updates to one thirtieth of a second
+        for (int n = 1; n <= 4 * per; ++n) {
+            gate.Update(g);
+            if (n % per) continue;
+            puffAlpha[k][n / per - 1] = gate.GetPuffAlpha(0);
+            puffFrame[k][n / per - 1] = gate.GetPuffFireFrame(0);
+        }
+        EXPECT_FALSE(gate.IsWasteGateDone());
     }
     EXPECT_EQ(added[1] * 2, added[0]);
+    // The puff's clock at 2, 4, 6 and 8 sixtieths: opaque until 4, then fading.
+    const float alpha[] = {1, 1, 0, -1};
+    for (int j = 0; j < 4; ++j) {
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(puffAlpha[k][j], alpha[j], 1e-5f) << k << " " << j;
+            EXPECT_NEAR(puffFrame[k][j], 2.0f * static_cast<float>(j + 1), 1e-4f) << k << " " << j;
+        }
+    }
 }
 
 // A car's tyre smoke goes while its puffs live: they let go of it and fade
