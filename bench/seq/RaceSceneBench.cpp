@@ -1,9 +1,11 @@
 // The race scene's costs under Xvfb: one frame's Draw on each city with eight
-// stand-in cars in view of the camera (GL finished, so the time is the whole
-// frame's), and the first-frame warm-up. A frame at 60 Hz has 16.7 ms.
+// cars in view of the camera (GL finished, so the time is the whole frame's),
+// with still cars and with every car effect busy, and the first-frame
+// warm-up. A frame at 60 Hz has 16.7 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -84,22 +86,48 @@ clCarConstructParam Param(int car) {
                                enCarPartsWheelId(1), false);
 }
 
+// Car e's records ahead of the course's first warm-up camera, moved `run`
+// units further along its view. Busy records drive every car effect: smoke and
+// marks on every wheel, a wall contact, fire marks, nitro, vapour and start smoke.
+void SetCar(clRaceScene& scene, int course, int e, float run, bool busy) {
+    const clMatrix44f& cam = AREA_DATA[course - 1].m_cameras[0];
+    ek::SInfoCarDisp d{};
+    d.bVisible = 1;
+    d.bBrakeLamp = d.bHeadLamp = busy ? 1 : 0;
+    d.mBody = cam;
+    const float ahead = 60.0f + 25.0f * (e / 2) + run, side = e % 2 ? 15.0f : -15.0f;
+    d.mBody[12] += -cam[8] * ahead + cam[0] * side;
+    d.mBody[13] -= 28.0f;
+    d.mBody[14] += -cam[10] * ahead + cam[2] * side;
+    for (clMatrix44f& w : d.mWheel) w = d.mBody;
+    ek::SInfoCarEffect fx{};
+    if (busy) {
+        const float wx[4] = {7, -7, 7, -7}, wz[4] = {13, 13, -13, -13};
+        for (int w = 0; w < 4; ++w) {
+            fx.vWheelPos[w] = clVector3f(d.mBody[12] + cam[0] * wx[w] - cam[8] * wz[w], d.mBody[13],
+                                         d.mBody[14] + cam[2] * wx[w] - cam[10] * wz[w]);
+            fx.fBlackMark[w] = fx.fTireSmoke[w] = 1;
+        }
+        fx.fFireMark[2] = fx.fFireMark[3] = 1;
+        fx.vVelocity = clVector3f(-cam[8], -cam[9], -cam[10]) * 30000.0f;
+        fx.fWallSpark = 1;
+        fx.vWallSparkPos = fx.vWheelPos[0];
+        fx.vWallSparkDir = fx.vVelocity * 0.7f;
+        fx.bBackFireNitro = 1;
+        fx.fNitroVapour = 1;
+        fx.fStartSmoke = 1;
+    }
+    scene.SetCarParam(e, d, fx);
+}
+
 // A race scene of the course with eight cars ahead of the first warm-up camera.
-std::unique_ptr<clRaceScene> MakeScene(int course) {
+std::unique_ptr<clRaceScene> MakeScene(int course, bool busy = false) {
     World()->game->m_course = enGameCourseId(course);
     std::unique_ptr<clRaceScene> scene(new clRaceScene({4, enGameCourseId(course), true, true, true, false, false}));
     const clMatrix44f& cam = AREA_DATA[course - 1].m_cameras[0];
     for (int e = 0; e < 8; ++e) {
         scene->CreateCar(e, Param(e + 1), e == 0);
-        ek::SInfoCarDisp d{};
-        d.bVisible = 1;
-        d.mBody = cam;
-        const float ahead = 60.0f + 25.0f * (e / 2), side = e % 2 ? 15.0f : -15.0f;
-        d.mBody[12] += -cam[8] * ahead + cam[0] * side;
-        d.mBody[13] -= 28.0f;
-        d.mBody[14] += -cam[10] * ahead + cam[2] * side;
-        for (clMatrix44f& w : d.mWheel) w = d.mBody;
-        scene->SetCarParam(e, d, ek::SInfoCarEffect{});
+        SetCar(*scene, course, e, 0, busy);
     }
     scene->SetCameraParam(53.08f, 1000000.0f, 1.0f);
     scene->SetViewMatrix(cam.inverse());
@@ -120,6 +148,34 @@ void BM_RaceSceneDraw(benchmark::State& state) {
     state.SetLabel(std::to_string(state.range(0)));
 }
 BENCHMARK(BM_RaceSceneDraw)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
+// Every car effect busy, the cars 2 units further each frame over a 240-unit
+// stretch; the records and the scene's Update go untimed before each Draw.
+void BM_RaceSceneDrawBusy(benchmark::State& state) {
+    if (!World()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    const int course = static_cast<int>(state.range(0));
+    std::unique_ptr<clRaceScene> scene = MakeScene(course, true);
+    int frame = 0;
+    auto step = [&] {
+        const float run = 2.0f * static_cast<float>(frame++ % 120);
+        for (int e = 0; e < 8; ++e) SetCar(*scene, course, e, run, true);
+        scene->Update();
+    };
+    for (int i = 0; i < 30; ++i) step();  // the pools past their first frames
+    for (auto _ : state) {
+        step();
+        glFinish();
+        const auto t0 = std::chrono::steady_clock::now();
+        scene->Draw();
+        glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.SetLabel(std::to_string(course));
+}
+BENCHMARK(BM_RaceSceneDrawBusy)->DenseRange(1, 4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_RaceSceneDrawFirst(benchmark::State& state) {
     if (!World()) {

@@ -281,6 +281,13 @@ int clCarAfterFire::GetMufflerFrames() const { return m_fire->mufflerFrames; }
 float clCarAfterFire::GetMufflerScale() const { return m_fire->MufflerScale(); }
 bool clCarAfterFire::IsWasteGateDone() const { return m_fire->gateDone; }
 int clCarAfterFire::GetShiftFrames() const { return m_fire->shiftFrames; }
+float clCarAfterFire::GetPuffAlpha(int i) const {
+    return m_fire->puffs[(i % PUFF_NUM + PUFF_NUM) % PUFF_NUM].alpha;
+}
+float clCarAfterFire::GetPuffFireFrame(int i) const {
+    const clDrawMotion* m = m_fire->puffs[(i % PUFF_NUM + PUFF_NUM) % PUFF_NUM].fire;
+    return m ? m->getFrame() : -1.0f;
+}
 int clCarAfterFire::GetExhaustCount() const {
     int n = 0;
     for (const clDrawNode* node : m_node) n += node != nullptr;

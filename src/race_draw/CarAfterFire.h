@@ -49,6 +49,9 @@ public:
     float GetMufflerScale() const;
     bool IsWasteGateDone() const;
     int GetShiftFrames() const;
+    // Waste-gate puff i (0..19): its opacity and its fire motion's frame (-1 without one).
+    float GetPuffAlpha(int i) const;
+    float GetPuffFireFrame(int i) const;
     int GetExhaustCount() const;
     const clMatrix44f& GetExhaustMatrix(int i) const { return m_exhaust[i & 7]; }
 

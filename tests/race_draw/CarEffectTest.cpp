@@ -856,6 +856,88 @@ TEST_F(CarEffectTest, EmittersPerSecondAtThirtyHertz) {
     }
 }
 
+// The exhaust fires at 60 and 30 Hz on a body with four exhaust tips. The
+// muffler fire's state machine counts updates, so the flare and restart take
+// the same updates at both, and it adds one after-fire particle per tip per
+// update (at 30 Hz half as many a second). The particles' lives and shrinking
+// follow age times the frame factor: five frames at 60 Hz, three updates at
+// 30 Hz. A waste-gate puff's clock and motion keep to the second: after 2n
+// updates at 60 Hz it is where it is after n at 30 Hz.
+TEST_F(CarEffectTest, ExhaustFiresAtThirtyHertz) {
+    if (!m_ready) GTEST_SKIP();
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("model/car", m_dir.path(), error)) << error;
+    ASSERT_TRUE(nsMkdata::Write("model/car_effects", m_dir.path(), error)) << error;  // the flames' motions
+    const clDrawObject body("data/model/car/sub_grb/normal.bin", false, false, false, COURSE_NONE);
+    const float scale[] = {0.5f, 1, 1.5f, 2, 0, 1 / 3.0f, 2 / 3.0f, 1, 1};
+    int added[2];
+    float puffAlpha[2][4], puffFrame[2][4];
+    for (int k = 0; k < 2; ++k) {
+        const float f = k == 0 ? 1.0f : 2.0f;
+        SCOPED_TRACE(f);
+        const clTestFrameRate rate(f);
+        CourseHub(GAME_COURSE_LONDON);
+        clNitroFireManager::tdAfterFirePool& pool = *m_hub->GetNitroFireManager()->GetAfterFirePool();
+        auto live = [&pool] {
+            int n = 0;
+            for (int i = 0; i < pool.GetCapacity(); ++i) n += pool.GetParticle(i).age >= 0;
+            return n;
+        };
+        clCarAfterFire fire(*EffectData(), &body);
+        ASSERT_EQ(fire.GetExhaustCount(), 4);
+        clCarEffect::stUpdateParam p = Record(0, 0);
+        p.m_effect.bBackFireNitro = 1;
+        const int updates = static_cast<int>(20 / f);
+        for (int i = 0; i < updates; ++i) {
+            fire.Update(p);
+            if (i < 9) {
+                EXPECT_NEAR(fire.GetMufflerScale(), scale[i], 1e-6f) << i;
+            }
+            EXPECT_EQ(live(), 4 * (i + 1)) << i;
+        }
+        added[k] = live();
+        // Every particle is at age 0 now; each pool update ages them all.
+        const int lives = static_cast<int>(std::ceil(5 / f)) - 1;  // updates with age * f below 5
+        for (int u = 1; u <= lives + 1; ++u) {
+            m_hub->GetNitroFireManager()->Update();
+            const float c = static_cast<float>(u) * f;
+            if (u > lives) {
+                EXPECT_EQ(live(), 0) << "gone at age " << u;
+                break;
+            }
+            ASSERT_EQ(live(), added[k]) << "age " << u;
+            for (int i = 0; i < pool.GetCapacity(); ++i) {
+                const stParticleObject& q = pool.GetParticle(i);
+                if (q.age < 0) continue;
+                EXPECT_NEAR(q.position.z, -1.6f * c, 1e-4f) << u;
+                const float shrink = c <= 2 ? 1.0f : 1.0f - (c - 2) / 3 * 0.3f;
+                EXPECT_NEAR(q.scale.x, q.scaleSpeed.x * shrink, 1e-5f) << u;
+            }
+        }
+
+        clCarAfterFire gate(*EffectData(), &body);
+        clCarEffect::stUpdateParam g = Record(0, 0);
+        g.m_effect.bBackFireWAccel = 1;
+        const int per = k == 0 ? 2 : 1;  // updates to one thirtieth of a second
+        for (int n = 1; n <= 4 * per; ++n) {
+            gate.Update(g);
+            if (n % per) continue;
+            puffAlpha[k][n / per - 1] = gate.GetPuffAlpha(0);
+            puffFrame[k][n / per - 1] = gate.GetPuffFireFrame(0);
+        }
+        EXPECT_FALSE(gate.IsWasteGateDone());
+    }
+    EXPECT_EQ(added[1] * 2, added[0]);
+    // The puff's clock at 2, 4, 6 and 8 sixtieths: opaque until 4, then fading.
+    const float alpha[] = {1, 1, 0, -1};
+    for (int j = 0; j < 4; ++j) {
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(puffAlpha[k][j], alpha[j], 1e-5f) << k << " " << j;
+            EXPECT_NEAR(puffFrame[k][j], 2.0f * static_cast<float>(j + 1), 1e-4f) << k << " " << j;
+        }
+    }
+}
+
 // A car's tyre smoke goes while its puffs live: they let go of it and fade
 // where they are.
 TEST_F(CarEffectTest, PuffsLetGoOfAnEmitterThatGoes) {
