@@ -9,6 +9,7 @@
 #include "common/MatrixBuilder.h"
 #include "debug/AdjustParam.h"
 #include "debug/DebugScreenTestSupport.h"
+#include "system/InputDeviceJoypad.h"
 #include "system/LightControl.h"
 
 namespace {
@@ -233,6 +234,25 @@ TEST_F(AdjustParamTest, LightEditorFrames) {
         EXPECT_EQ(v.m_light[light].position[2], 1.0f) << c.what;
         SetPad(0);
         clInputDevice::getInstance()->update();
+    }
+    // Up and down repeating together leave the item, at either end too. The
+    // pad makes both from one axis: its repeat bits are set as the hub's
+    // update would leave them with a second device holding the other.
+    for (int item : {1, 5, 9}) {
+        clViewerLight v(2);
+        v.m_display = true;
+        v.m_select = 10 + item;
+        SetPad(0x10000000);
+        clInputDevice* hub = clInputDevice::getInstance();
+        hub->update();
+        clInputInterface* pad = hub->m_joypad;
+        pad->m_button |= 0x30000000u;
+        pad->m_repeat |= 0x30000000u;
+        ASSERT_TRUE(nsDebugScreen::Repeat(0x10000000) && nsDebugScreen::Repeat(0x20000000));
+        v.Update();
+        EXPECT_EQ(v.m_select, 10 + item) << item;
+        SetPad(0);
+        hub->update();
     }
     // Below one light the one entry points nowhere; one light points along z.
     EXPECT_EQ(clViewerLight(0).m_dir[0].z, 0.0f);
