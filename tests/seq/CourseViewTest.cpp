@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "courseview/CourseView.h"
@@ -24,6 +25,8 @@
 #include "race_draw/EffectManager.h"
 #include "race_draw/CarManager.h"
 #include "race_draw/OtherCarManager.h"
+#include "race_draw/SmokeManager.h"
+#include "draw/DrawPrimitiveVBO.h"
 #include "seq/RaceScene.h"
 #include "stage_effect/StageSteamer.h"
 #include "mkdata/CityLayout.h"
@@ -346,5 +349,114 @@ TEST_P(CourseView, ScreenshotsShowTheCityAroundTheRace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cities, CourseView, ::testing::Values(1, 2, 3, 4));
+
+// San Francisco's planes start crossing the road as the player reaches
+// course point 333: the player starts just past it, and drives on to the
+// later pairs. While their smoke is near, every 10th frame is drawn twice,
+// with and without the smoke layer, and the pixels round its young puffs
+// must differ.
+struct stPlaneSmokeWatch {
+    static constexpr int PLANES_POINT = 333;
+    static constexpr float RANGE = 4000;
+    int reached = 0;             // first frame at the planes' point
+    int inView = 0, seen = 0;    // frames with young puffs in view, and of them showing
+    int mostPixels = 0, bestFrame = 0;
+
+    static int Point() {
+        const clLineManager* line = clLineManager::getInstance();
+        const clGame* game = clGame::getInstance();
+        const clLineManager::stPoint* p = line && game ? line->GetPointData(game->m_pcbId) : nullptr;
+        return p && p->active ? p->pointIndex : -1;
+    }
+    // Young puffs, by the plane: the trail fades over 100 frames.
+    static bool Young(const stParticleObject* p) { return p && p->age >= 0 && p->color.a > 0.5f; }
+    // Every 10th frame after the count-down (the first pair crosses during
+    // it, mostly hidden by the façades) while a young puff is within reach.
+    bool Draws(int frame) {
+        if (!reached && Point() >= PLANES_POINT) reached = frame;
+        const clEffectManager* hub = clEffectManager::getInstance();
+        clSmokeManager* smoke = hub ? hub->GetSmokeManager() : nullptr;
+        const clGame* game = clGame::getInstance();
+        if (!reached || frame % 10 != 0 || !smoke || !game || game->m_playState.eState == ek::EPlayState_CountDown)
+            return false;
+        const clMatrix44f& body = game->m_carParam.m_disp[game->m_pcbId].mBody;
+        const clVector3f me(body[12], body[13], body[14]);
+        for (int i = 0; i < clSmokeManager::CAPACITY[clSmokeManager::LAYER_FULL]; ++i) {
+            const stParticleObject* p = smoke->GetSteamParticle(i);
+            if (Young(p) && (p->position - me).calcLength() < RANGE) return true;
+        }
+        return false;
+    }
+    void Frame(int frame, clRaceScene& scene) {
+        clEffectManager* hub = clEffectManager::getInstance();
+        clSmokeManager* smoke = hub ? hub->GetSmokeManager() : nullptr;
+        clDrawPrimitiveVBO* model = smoke ? smoke->GetModel(clSmokeManager::LAYER_FULL) : nullptr;
+        if (!model || model->invalid) return;
+        const stFrame with(scene);
+        const clMatrix44f world = with.view.inverse();
+        const clVector3f eye(world[12], world[13], world[14]);
+        std::vector<std::pair<int, int>> at;
+        for (int i = 0; i < clSmokeManager::CAPACITY[clSmokeManager::LAYER_FULL]; ++i) {
+            const stParticleObject* p = smoke->GetSteamParticle(i);
+            int x = 0, y = 0;
+            if (Young(p) && with.Project(p->position, RANGE, &x, &y) &&
+                !BehindABuilding(3, eye, p->position))
+                at.push_back({x, y});
+        }
+        if (at.empty()) return;
+        model->invalid = true;
+        scene.Draw();
+        glFinish();
+        const stFrame without(scene);
+        model->invalid = false;
+        ++inView;
+        // A puff far off covers a pixel or two, faintly.
+        int pixels = 0, most = 0;
+        for (const auto& a : at) {
+            int d = 0;
+            for (int y = std::max(0, a.second - 1); y <= std::min(nsCourseView::HEIGHT - 1, a.second + 1); ++y)
+                for (int x = std::max(0, a.first - 1); x <= std::min(nsCourseView::WIDTH - 1, a.first + 1); ++x)
+                    d = std::max(d, Diff(with.At(x, y), without.At(x, y)));
+            pixels += d > 8;
+            most = std::max(most, d);
+        }
+        seen += most > 8;
+        if (pixels > mostPixels && frame % 30 == 0) mostPixels = pixels, bestFrame = frame;
+    }
+};
+
+TEST(CourseViewSanFrancisco, ThePlanesTrailSmokeAcrossTheSky) {
+    nsTest::clGLTestContext gl(nsCourseView::WIDTH, nsCourseView::HEIGHT);
+    RG_REQUIRE_GL(gl);
+    nsTest::clTempDir dir;
+    std::string error;
+    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    nsTest::clScopedCwd cwd(dir.path());
+    stPlaneSmokeWatch watch;
+    nsCourseView::stOptions o;
+    o.course = 3;
+    o.startPoint = stPlaneSmokeWatch::PLANES_POINT + 1;
+    o.frames = 1400;
+    o.shotEvery = 30;
+    o.out = "planes";
+    o.drawFrame = [&](int frame) { return watch.Draws(frame); };
+    o.onFrame = [&](int frame, clRaceScene& scene) { watch.Frame(frame, scene); };
+    const nsCourseView::stResult r = nsCourseView::Run(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    std::printf("planes' point at frame %d of %d (last point %d); smoke in view on %d drawn frames, showed on %d\n",
+                watch.reached, r.frames, r.points.back(), watch.inView, watch.seen);
+    ASSERT_GT(watch.reached, 0) << "the player at the planes";
+    EXPECT_LE(watch.reached, 3) << "from the start";
+    if (watch.bestFrame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "planes_%04d.bmp", watch.bestFrame);
+        std::ifstream src(name, std::ios::binary);
+        std::ofstream(nsTest::BinDir() + "/courseview_3_planes.bmp", std::ios::binary) << src.rdbuf();
+    }
+    // Small and pale against the sky, the trail shows on the frames where
+    // the planes come nearest.
+    EXPECT_GE(watch.inView, 10) << "the planes' smoke in view";
+    EXPECT_GE(watch.seen, 3) << "and showing where its puffs stand";
+}
 
 }  // namespace

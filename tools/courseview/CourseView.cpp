@@ -13,7 +13,10 @@
 #include "common/GroundColl.h"
 #include "common/ShaderManager.h"
 #include "draw/DrawManager.h"
+#include "engine/ekCAreaProcessor.h"
+#include "engine/ekCMachine.h"
 #include "engine/ekSCamInfo.h"
+#include "engine/ekSeq.h"
 #include "draw/QVTexture.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
@@ -39,7 +42,7 @@ namespace nsCourseView {
 bool ParseOptions(int argc, char** argv, stOptions* o, std::string* error) {
     const char* usage =
         "usage: courseview 1..4|Chicago|London|SanFrancisco|NewYork [--frames N] [--shot-every N] [--out "
-        "STEM] [--roadside] [--nitro F0:F1] [--view 1|3] [--no-post] [--effects]";
+        "STEM] [--roadside] [--nitro F0:F1] [--view 1|3] [--no-post] [--effects] [--start-point N]";
     o->course = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -66,6 +69,9 @@ bool ParseOptions(int argc, char** argv, stOptions* o, std::string* error) {
             o->postEffects = false;
         } else if (a == "--effects") {
             o->effects = true;
+        } else if (a == "--start-point" && i + 1 < argc) {
+            o->startPoint = std::atoi(argv[++i]);
+            if (o->startPoint < 1) return *error = usage, false;
         } else if (int c = nsGameRun::ParseCourse(a)) {
             o->course = c;
         } else {
@@ -184,6 +190,40 @@ public:
     }
 };
 
+// The player's car put on the engine's road at course point `target`,
+// standing, during the count-down, as if the grid stood there: the course
+// line's length from the car's point to the target walked over the engine's
+// areas, while its odometer keeps the grid's reading, so that the race's
+// distance to the goal runs from there. The line then searches the whole
+// course once, without counting a lap. A view tool's shortcut to a stretch
+// the race may not reach; the game never moves a car so.
+bool MoveToPoint(clLineManager& line, int entry, const clVector3f& car, int target) {
+    const int n = static_cast<int>(line.m_pointCount);
+    // The engine hands its player out for reading only; its own start step
+    // places the car here.
+    ek::CMachine* m = const_cast<ek::CMachine*>(ek::CSeq::GetMachine());
+    if (!m || !m->Slit.pProc || n < 2 || target >= n) return false;
+    int i = line.SearchPointAll(car);
+    float length = 0;
+    for (; i != target; i = (i + 1) % n) {
+        const clVector3f d = line.GetPos((i + 1) % n) - line.GetPos(i);
+        length += clVector3f(d.x, 0, d.z).calcLength();
+    }
+    // The engine's units are a hundredth of the game's.
+    ek::SAreaProcessorInfo at = m->Slit.Info;
+    const float az = m->Slit.pProc->GetFirstInfo(at, m->Slit.Info.pArea, m->GetAZ() + length * 100.0f);
+    ek::SFirstPoint fp;
+    fp.nIndex = at.nIndex;
+    fp.pArea = at.pArea;
+    fp.fAZ = az;
+    fp.fOdoBase = m->Slit.fOdo - az;
+    fp.fPX = m->Slit.fPX;
+    m->SetFirstPos(fp, 0.0f);
+    line.m_entry[entry].searchAll = 1;
+    line.m_entry[entry].skipLapCheck = 1;
+    return true;
+}
+
 // A camera standing at the right kerb ahead of the player, looking at the
 // car; it moves on ahead once the player has passed it.
 class clRoadsideCamera {
@@ -299,10 +339,21 @@ stResult Run(const stOptions& o) {
         scene.StartRace();
         clFormation formation;
         clRoadsideCamera roadside;
+        int moved = o.startPoint > 0 ? 0 : -1;  // the frame the car was moved on
         for (int frame = 1; frame <= o.frames; ++frame) {
-            nsGameRun::Frame(frame, 200);
             clRaceCarParam& cars = game.m_carParam;
-            const clLineManager* line = clLineManager::getInstance();
+            clLineManager* line = clLineManager::getInstance();
+            if (moved == 0 && line && cars.m_dispValid[own]) {
+                const ek::SInfoCarDisp& d = cars.m_disp[own];
+                if (!MoveToPoint(*line, own, clVector3f(d.mBody[12], d.mBody[13], d.mBody[14]), o.startPoint)) {
+                    res.error = "no course point " + std::to_string(o.startPoint);
+                    break;
+                }
+                moved = frame;
+            } else if (moved > 0 && frame == moved + 2) {
+                line->m_entry[own].searchAll = 0;
+            }
+            nsGameRun::Frame(frame, 200);
             const clLineManager::stPoint* rec = line ? line->GetPointData(own) : nullptr;
             const int point = rec && rec->active ? rec->pointIndex : -1;
             if (cars.m_dispValid[own]) {
@@ -370,7 +421,7 @@ stResult Run(const stOptions& o) {
     game.m_raceFinished = true;
     game.m_raceActive = false;
     game.CSeqEnd();
-    res.ok = true;
+    res.ok = res.error.empty();
     return res;
 }
 

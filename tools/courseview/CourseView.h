@@ -26,6 +26,7 @@ struct stOptions {
     int view = 3;                     // 1 the in-car view's effect settings, 3 the chase view's
     bool postEffects = true;          // false: the plain scene picture
     bool effects = false;             // the scene's test cars with every car effect at full rate
+    int startPoint = 0;               // course point the player starts at (0: the grid)
     // Called before each car's SetCarParam with its entry and records; tests
     // script a slide, a scrape, nitro or a start value here.
     std::function<void(int frame, int entry, ek::SInfoCarDisp& disp, ek::SInfoCarEffect& effect)> onCarParam;
@@ -39,7 +40,7 @@ struct stOptions {
 };
 
 // "COURSE [--frames N] [--shot-every N] [--out STEM] [--roadside] [--nitro F0:F1]
-// [--view 1|3] [--no-post] [--effects]"; false with a message.
+// [--view 1|3] [--no-post] [--effects] [--start-point N]"; false with a message.
 bool ParseOptions(int argc, char** argv, stOptions* options, std::string* error);
 
 struct stResult {
