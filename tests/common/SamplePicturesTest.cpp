@@ -205,6 +205,24 @@ TEST_F(SamplePicturesTest, EveryPictureWithWordsShowsThem) {
     EXPECT_EQ(blank, "") << "pictures without their letters";
 }
 
+// The spark the player's photo throws as its position climbs is a soft
+// white spot: opaque at its centre, fading out, clear at the corners (a
+// labelled panel here flew over the race as a cloud of squares).
+TEST(SamplePictureSpark, TheRankUpSparkIsASoftWhiteSpot) {
+    nsMkdata::tdPixelFn spark;
+    ASSERT_TRUE(nsMkdata::PaintedPicture(568, &spark));
+    int w = 0, h = 0;
+    nsMkdata::PictureTextureSize(568, &w, &h);
+    ASSERT_GE(std::min(w, h), 8);
+    const stRGBA centre = spark(0, 0, w / 2, h / 2), half = spark(0, 0, w / 2 + w / 4, h / 2),
+                 corner = spark(0, 0, 0, 0);
+    EXPECT_GE(centre.a, 220);
+    EXPECT_EQ(centre.r + centre.g + centre.b, 3 * 255);
+    EXPECT_GT(half.a, 0);
+    EXPECT_LT(half.a, centre.a / 2);
+    EXPECT_EQ(corner.a, 0);
+}
+
 // The ten cells of every digit sheet, pictures and HUD rectangles alike,
 // reduced to 24 x 24 colours over black: each pair differs clearly.
 TEST_F(SamplePicturesTest, EveryDigitSheetsCellsDiffer) {

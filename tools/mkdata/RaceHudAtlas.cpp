@@ -365,8 +365,22 @@ std::string HudPictureText(int id, stRGBA*) {
         if (id >= first && id < first + 8) return kPlaces[id - first];
     if (id >= 143 && id <= 146) return std::to_string(id - 142) + "P";
     if (id == 494) return "RIVAL";
-    if (id == 568) return "*";
     return std::string();
+}
+
+// The spark the player's photo throws as the position climbs: a soft round
+// spot, white at its centre and fading out to its edge, so that each spark
+// reads as a point of light whatever blend draws it.
+bool PaintSpark(int id, tdPixelFn* pixel) {
+    if (id != 568) return false;
+    int w = 0, h = 0;
+    PictureTextureSize(id, &w, &h);
+    *pixel = [w, h](int, int, int x, int y) {
+        const float r = std::hypot(x + 0.5f - w / 2.0f, y + 0.5f - h / 2.0f) / (std::min(w, h) / 2.0f);
+        const float a = std::max(0.0f, 1.0f - r);
+        return stRGBA{255, 255, 255, static_cast<uint8_t>(255 * a * a)};
+    };
+    return true;
 }
 
 // The twelve star pictures of the star reward and the HUD: a five-pointed
@@ -455,6 +469,7 @@ const std::vector<int>& DigitRows() {
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintAtlas);
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintFrame);
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintStar);
+MKDATA_PICTURE_PAINTER(nsMkdata::PaintSpark);
 MKDATA_PICTURE_TEXT(nsMkdata::HudPictureText);
 // The HUD atlases are drawn enlarged: their rectangles are painted at four
 // times the table's resolution.
