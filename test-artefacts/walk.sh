@@ -1,10 +1,11 @@
+# shellcheck shell=bash
 # Shared steps of the drive scripts beside it, sourced by them: ./run.sh
 # started in the background with its own work folder, the board simulator's
 # command pipe, the screen lines of standard error, and window grabs.
 # Needs DISPLAY (an X server, for example Xvfb :5 -screen 0 1920x1080x24),
 # ImageMagick's convert and xwd (x11-apps); the development keys need xdotool.
 : "${DISPLAY:?set DISPLAY to an X server}"
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
+cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 
 # walk_start OUT [run.sh arguments]: a fresh work folder under OUT, the game
 # started there; its output goes to OUT/out.txt and OUT/err.txt.
@@ -41,8 +42,8 @@ walk_count() {
 # walk_wait TEXT SECONDS [N] [FILE]: waits until TEXT is on N lines (default 1);
 # false on time-out.
 walk_wait() {
-    local i
-    for i in $(seq "$2"); do
+    local _
+    for _ in $(seq "$2"); do
         [ "$(walk_count "$1" "${4:-}")" -ge "${3:-1}" ] && return 0
         kill -0 "$WALK_RUN" 2>/dev/null || return 1
         sleep 1
