@@ -1,0 +1,86 @@
+#!/bin/bash
+# One credit on one city as a newcomer plays it through the board simulator:
+# a coin, the car decided by the accelerator, the colour left to its
+# countdown, the wheel turned to the city on the course screen, then the race
+# with the accelerator held from the countdown on and NITRO held twice; the
+# race grabbed every 2 s or so until the after-race screens.
+#   DISPLAY=:5 test-artefacts/cities/drive.sh CITY [OUT]
+# CITY: london, chicago, newyork or sanfrancisco; OUT (default /tmp/cities-CITY)
+# receives the work folder, the game's output and shots/*.png.
+city=${1:?city}
+source "$(dirname "$0")/../walk.sh"
+# The course screen's order from London, where it starts: Chicago and New
+# York to the right, San Francisco to the left (it wraps).
+case $city in
+    london) turns="" ;; chicago) turns=ffff ;; newyork) turns="ffff ffff" ;; sanfrancisco) turns=0 ;;
+    *) echo "unknown city $city" >&2; exit 2 ;;
+esac
+walk_start "${2:-/tmp/cities-$city}"
+pedal() { walk_board "analog 1 ffff"; sleep 0.4; walk_board "analog 1 0"; }
+
+for _ in $(seq 60); do
+    [ "$(walk_count 'start SELECT MENU')" -ge 1 ] && break
+    walk_board "coin 0 1"
+    sleep 10
+done
+echo "select menu at $(date +%T)"
+sleep 8; walk_grab select-car
+# The accelerator decides the car; the colour is left to its countdown (a
+# press while its swatches fly in is not read).
+pedal; sleep 4; walk_grab select-colour
+# The course screen opens on London: its card above the map (a mean of
+# about (152, 106, 147)) and the map's dark shade of (215, 221, 212) in its
+# top left corner (86, 88, 84).
+near() {
+    local a=($1) b=($2) d=0 i
+    for i in 0 1 2; do d=$((d + (a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]))); done
+    [ $d -lt "${3:-60}" ]
+}
+for _ in $(seq 240); do
+    near "$(walk_mean 436 170 20 16)" "86 88 84" && near "$(walk_mean 540 70 130 110)" "152 106 147" && break
+    sleep 0.5
+done
+sleep 1; walk_grab course-london
+# The screen takes the wheel once its opening has played and its countdown
+# runs (the units digit leaves the 7). A turn then steps once; the card above
+# the map shows the new city only some frames later, and a wheel held that
+# long steps again: each turn is a short one, the next only once the card
+# has changed.
+differs() {
+    local a=($1) b=($2) d=0 i
+    for i in 0 1 2; do d=$((d + (a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]))); done
+    [ $d -gt 40 ]
+}
+seven=$(walk_mean 1285 40 45 40)
+for _ in $(seq 120); do differs "$(walk_mean 1285 40 45 40)" "$seven" && break; sleep 0.25; done
+card=$(walk_mean 540 70 130 110)
+for t in $turns; do
+    for _ in 1 2 3; do
+        walk_board "analog 0 $t"; sleep 0.5; walk_board "analog 0 8000"
+        for _ in $(seq 24); do
+            sleep 0.25
+            now=$(walk_mean 540 70 130 110)
+            differs "$now" "$card" && break 2
+        done
+    done
+    sleep 1; card=$(walk_mean 540 70 130 110)
+done
+walk_grab "course-$city"
+sleep 0.5; pedal
+walk_wait 'start clSeqRaceSingleThread' 300 || { echo "no race"; walk_stop; exit 1; }
+echo "race at $(date +%T)"
+# The accelerator held through the countdown (the burn-out) and the race.
+walk_board "analog 1 ffff"
+# A loaded machine draws a few frames a second and the race clock counts
+# frames: the race can take twenty minutes. NITRO twice, for a few grabs.
+n=0
+for _ in $(seq 1500); do
+    [ "$(grep -a '\] start' "$WALK_OUT/err.txt" | tail -1 | grep -c clSeqRaceSingle)" -eq 0 ] && break
+    case $n in 60 | 200) walk_board "button nitro 1" ;; 70 | 210) walk_board "button nitro 0" ;; esac
+    walk_grab "race-$(printf %04d $n)"; n=$((n + 1))
+    sleep 2
+done
+walk_board "analog 1 0"
+echo "after the race at $(date +%T): $(grep -a '\] start' "$WALK_OUT/err.txt" | tail -1)"
+walk_stop
+echo done

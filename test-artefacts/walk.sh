@@ -1,0 +1,88 @@
+# shellcheck shell=bash
+# Shared steps of the drive scripts beside it, sourced by them: ./run.sh
+# started in the background with its own work folder, the board simulator's
+# command pipe, the screen lines of standard error, and window grabs.
+# Needs DISPLAY (an X server, for example Xvfb :5 -screen 0 1920x1080x24),
+# ImageMagick's convert and xwd (x11-apps); the development keys need xdotool.
+: "${DISPLAY:?set DISPLAY to an X server}"
+cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
+
+# walk_start OUT [run.sh arguments]: a fresh work folder under OUT, the game
+# started there; its output goes to OUT/out.txt and OUT/err.txt.
+walk_start() {
+    WALK_OUT=$1; shift
+    export RACEGAME_WORK_DIR=$WALK_OUT/work
+    rm -rf "$RACEGAME_WORK_DIR" "$WALK_OUT/shots"
+    mkdir -p "$WALK_OUT/shots"
+    ./run.sh "$@" > "$WALK_OUT/out.txt" 2> "$WALK_OUT/err.txt" &
+    WALK_RUN=$!
+    WALK_CMDS=$RACEGAME_WORK_DIR/jvs-commands
+}
+
+# walk_restart [run.sh arguments]: the game started again on the same work
+# folder (what the menus saved is kept by ./run.sh).
+walk_restart() {
+    ./run.sh "$@" > "$WALK_OUT/out2.txt" 2> "$WALK_OUT/err2.txt" &
+    WALK_RUN=$!
+}
+
+# walk_board LINE: one line to the board simulator (once its pipe exists).
+walk_board() {
+    for _ in $(seq 600); do [ -p "$WALK_CMDS" ] && break; sleep 0.5; done
+    echo "$1" > "$WALK_CMDS"
+}
+
+# walk_count TEXT [FILE]: how many lines of standard error hold TEXT.
+walk_count() {
+    local n
+    n=$(grep -a -c -- "$1" "${2:-$WALK_OUT/err.txt}" 2>/dev/null)
+    echo "${n:-0}"
+}
+
+# walk_wait TEXT SECONDS [N] [FILE]: waits until TEXT is on N lines (default 1);
+# false on time-out.
+walk_wait() {
+    local _
+    for _ in $(seq "$2"); do
+        [ "$(walk_count "$1" "${4:-}")" -ge "${3:-1}" ] && return 0
+        kill -0 "$WALK_RUN" 2>/dev/null || return 1
+        sleep 1
+    done
+    return 1
+}
+
+# walk_grab NAME: the game window (1360 x 768 at the screen's corner) as
+# OUT/shots/NAME.png at 640 x 360.
+walk_grab() {
+    xwd -root -silent | convert xwd:- -crop 1360x768+0+0 +repage -resize 640x360 \
+        "$WALK_OUT/shots/$1.png"
+}
+
+# walk_crop NAME X Y W H: a box of the game window at full size, for
+# patterns that a scaled picture would blur.
+walk_crop() {
+    xwd -root -silent | convert xwd:- -crop "$4x$5+$2+$3" +repage "$WALK_OUT/shots/$1.png"
+}
+
+# walk_mean X Y W H: the mean colour "R G B" of a box of the game window.
+walk_mean() {
+    xwd -root -silent | convert xwd:- -crop "$3x$4+$1+$2" +repage -scale '1x1!' \
+        -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
+}
+
+# walk_key KEY...: development keyboard keys pressed on the game window,
+# each held long enough for a slow frame to see it (WALK_HOLD seconds).
+walk_key() {
+    xdotool mousemove 680 384
+    local k
+    for k in "$@"; do xdotool keydown "$k"; sleep "${WALK_HOLD:-0.6}"; xdotool keyup "$k"; sleep 0.5; done
+}
+
+# walk_stop: the game and its simulators stopped (run.sh's children first).
+walk_stop() {
+    local c
+    for c in $(pgrep -P "$WALK_RUN"); do kill "$c" 2>/dev/null; done
+    sleep 3
+    kill "$WALK_RUN" 2>/dev/null
+    wait "$WALK_RUN" 2>/dev/null
+}
