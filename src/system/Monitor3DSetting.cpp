@@ -270,10 +270,14 @@ void clMonitor3DSetting::stPimpl::Changed(int id) {
 
 void clMonitor3DSetting::Start() {
     stPimpl& p = *m_p;
+    // The opening trigger is also the decide key: never open on a button. The
+    // frame loop starts the menu on every such press, so an open menu keeps
+    // its cursor and the press decides the row under it.
+    if (!p.open) {
+        p.menu.m_cursor = 0;
+        p.menu.m_top = 0;
+    }
     p.open = true;
-    // The opening trigger is also the decide key: never start on a button.
-    p.menu.m_cursor = 0;
-    p.menu.m_top = 0;
     Grey(p.menu, ROWS, p.locked);
 }
 

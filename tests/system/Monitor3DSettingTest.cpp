@@ -130,6 +130,17 @@ TEST_F(Monitor3DSettingTest, SaveWritesTheShownValuesAndALockedMenuSavesNothing)
     EXPECT_TRUE(m_menu.IsStart());
 }
 
+// The frame loop starts the menu on every decide press: on an open menu that
+// press decides the row under the cursor (Exit here), not the first row.
+TEST_F(Monitor3DSettingTest, ADecidePressOnAnOpenMenuDecidesTheRowUnderTheCursor) {
+    m_menu.GetMenu().setCursor(clMonitor3DSetting::ID_EXIT);
+    Frame(0);
+    m_menu.Start();
+    Frame(DECIDE);
+    EXPECT_EQ(m_menu.GetMenu().m_cursor, clMonitor3DSetting::ID_EXIT);
+    EXPECT_FALSE(m_menu.IsStart());
+}
+
 // The nitro tables as a recorder: loads give one record per view, saves and
 // hand-overs are kept.
 class clNitroRecorder : public clMonitor3DPeers {
