@@ -85,6 +85,11 @@ for _ in $(seq 100); do [ -e "$WORK_DIR/drive-tty" ] && break; sleep 0.1; done
 sed -i -e "s|^JVS_DEVICE_PATH,[^,]*,|JVS_DEVICE_PATH,$WORK_DIR/jvs-tty,|" \
     -e "s|^KICKBACK_DEVICE_PATH,[^,]*,|KICKBACK_DEVICE_PATH,$WORK_DIR/drive-tty,|" \
     -e "s|^CAMERA_SOURCE,[^,]*,|CAMERA_SOURCE,${RACEGAME_CAMERA:-generated},|" "$WORK_DIR/data/csv/config.csv"
+# RACEGAME_PERFORMANCE_BAR=1 shows the test race's timing bars (off in the
+# sample settings).
+if [ "${RACEGAME_PERFORMANCE_BAR:-}" = 1 ]; then
+    sed -i -e "s|^USE_PERFORMANCE_BAR,[^,]*,|USE_PERFORMANCE_BAR,TRUE,|" "$WORK_DIR/data/csv/config.csv"
+fi
 
 # The game's sound device (one line says which), undone when the game ends.
 rg_sound_setup "$WORK_DIR" || true
