@@ -82,7 +82,14 @@ stGL* GL() {
     return &s_gl;
 }
 
-// Arg 0: the monitor type, or -1 flat (a plain copy); arg 1: glFinish round the call.
+// Arg 0: the monitor type, or -1 flat (a plain copy); arg 1: glFinish round
+// the call; arg 2: view 0 drawn into (a clear, untimed) before each call, as
+// every frame does. A few untimed merges first: each run builds new programs,
+// and the software GPU compiles them at their first draw, once in a game.
+// Under llvmpipe the first draw into the window after a render target was
+// bound costs the driver CPU time of its own (the window buffer taken again,
+// the target's pending drawing flushed): arg 2 shows it for every type; the
+// lens type pays it inside its own call, after its first pass.
 void BM_Monitor3DDrawMerge(benchmark::State& state) {
     if (!GL()) {
         state.SkipWithError("no X display");
@@ -93,16 +100,24 @@ void BM_Monitor3DDrawMerge(benchmark::State& state) {
     if (state.range(0) >= 0) m.SetMonitorType(static_cast<clMonitor3D::enMonitorType>(state.range(0)));
     m.SetSwitch(state.range(0) >= 0 ? 1 : 0);
     for (int i = 0; i < 80; ++i) m.Apply();
-    const bool finish = state.range(1) != 0;
+    const bool finish = state.range(1) != 0, viewPass = state.range(2) != 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (int i = 0; i < 3; ++i) m.DrawMerge();
     glFinish();
     for (auto _ : state) {
+        if (viewPass) {
+            state.PauseTiming();
+            m.BindFBO(0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            m.UnbindFBO(0);
+            state.ResumeTiming();
+        }
         m.DrawMerge();
         if (finish) glFinish();
     }
     glFinish();
 }
-BENCHMARK(BM_Monitor3DDrawMerge)->ArgsProduct({{-1, 0, 1, 2, 5, 6}, {0, 1}});
+BENCHMARK(BM_Monitor3DDrawMerge)->ArgsProduct({{-1, 0, 1, 2, 5, 6}, {0, 1}, {0, 1}});
 
 // A translucent mesh of one small quad, as the depth pass draws it.
 class clQuadMesh : public clDrawMesh {

@@ -90,23 +90,28 @@ void clMonitor3DMeshManager::DrawDepth() {
         if (!e.mesh) continue;
         dm->mirror = e.drawFlag != 0;
         SetMaterialMask(e.materialMask);
-        ms->LoadMatrix(MATRIX_TEXTURE0, e.matrix3);
+        // Stack 3 is the same for most meshes of a frame: loading it again would
+        // send the texture matrix to GL once more for every mesh.
+        if (std::memcmp(ms->GetMatrix(MATRIX_TEXTURE0)->data(), e.matrix3, sizeof e.matrix3) != 0)
+            ms->LoadMatrix(MATRIX_TEXTURE0, e.matrix3);
         ms->LoadMatrix(MATRIX_MODEL, e.modelView);
         clDrawMaterial* m = e.mesh->material;
-        if (m) m->setup(1.0f, 0, false);
-        // The material may have switched colour writes or depth writes back on.
-        stWriteState dw = rs->GetWriteState();
-        dw.b.is_color_mask_r = dw.b.is_color_mask_g = dw.b.is_color_mask_b = dw.b.is_color_mask_a = 0;
-        dw.b.is_depth_mask = 1;
-        dw.b.is_alpha_test = 1;
-        dw.alpha_func = GL_GREATER;
-        dw.alpha_clamp = 0.2f;
-        rs->SetWriteState(dw);
-        stColorState dc = rs->GetColorState();
-        dc.b.is_color_blend = 0;
-        dc.color[3] = 1.0f;
-        rs->SetColorState(dc);
-        rs->Setup();
+        if (m) {
+            m->setup(1.0f, 0, false);
+            // The material may have switched colour writes or depth writes back on.
+            stWriteState dw = rs->GetWriteState();
+            dw.b.is_color_mask_r = dw.b.is_color_mask_g = dw.b.is_color_mask_b = dw.b.is_color_mask_a = 0;
+            dw.b.is_depth_mask = 1;
+            dw.b.is_alpha_test = 1;
+            dw.alpha_func = GL_GREATER;
+            dw.alpha_clamp = 0.2f;
+            rs->SetWriteState(dw);
+            stColorState dc = rs->GetColorState();
+            dc.b.is_color_blend = 0;
+            dc.color[3] = 1.0f;
+            rs->SetColorState(dc);
+            rs->Setup();
+        }
         ms->SetRenderMatrix();
         e.mesh->drawMeshOnly();
         if (m) m->cancel(false);

@@ -267,6 +267,57 @@ TEST_F(Monitor3DProgramTest, VmjDebugModesShowTheViewsInAGridOrNothing) {
     EXPECT_TRUE(Near(ReadPixel(10, 8), 0, 0, 255)) << "mode 5 draws nothing";
 }
 
+// The two test programs: mode 3 paints each slanted sub-pixel column in its
+// own colour (red, green, blue, yellow, white for L2 .. R2) whatever the views
+// hold; mode 4 shows the five views in slanted bands, after flip. Both lean by
+// the slope setting.
+TEST_F(Monitor3DProgramTest, VmjDebugModesThreeAndFourShowTheColumnColoursAndTheViewBands) {
+    clMonitor3D m("");
+    Stereo(m, clMonitor3D::TYPE_VMJ_R2RMLL2);
+    for (int v = 0; v < 5; ++v) {
+        const float g = 0.2f * static_cast<float>(v + 1);
+        Fill(m, v, g, g, g);
+    }
+    const int colour[5][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 255, 255}};
+    struct stCase {
+        int mode, slope;  // slope 0 DEG18, 1 DEG24
+        bool flip;
+    };
+    const stCase cases[] = {{3, 0, false}, {3, 1, false}, {4, 0, false}, {4, 1, true}};
+    for (const stCase& c : cases) {
+        clMonitor3D::stVMJParam vmj;
+        vmj.debugMode = c.mode;
+        vmj.slopeMode = c.slope;
+        m.SetVMJParam(vmj);
+        m.SetFlip(c.flip);
+        m.Apply();
+        Merge(m);
+        const double t = std::tan((c.slope ? 24.0 : 18.0) * 3.14159265358979 / 180.0);
+        int checked = 0;
+        for (int y : {0, 5, 17, 31})
+            for (int x : {0, 1, 2, 9, 30, 47, 63}) {
+                const std::vector<int> px = ReadPixel(x, y);
+                if (c.mode == 3) {
+                    for (int k = 0; k < 3; ++k) {
+                        const int column = static_cast<int>(std::fmod(3 * x + k + std::floor(3.0 * y * t), 5.0));
+                        EXPECT_NEAR(px[k], colour[column][k], 3)
+                            << "x " << x << " y " << y << " k " << k << " slope " << c.slope;
+                    }
+                    ++checked;
+                    continue;
+                }
+                const double u = (x + 0.5) / 64.0, v = (y + 0.5) / 32.0;
+                const double b = std::fmod(5.0 * (u + v * t * 0.2), 5.0);
+                if (b - std::floor(b) < 0.05 || b - std::floor(b) > 0.95) continue;  // on a band's edge
+                const int band = static_cast<int>(b), view = c.flip ? 4 - band : band;
+                EXPECT_TRUE(Near(px, 51 * (view + 1), 51 * (view + 1), 51 * (view + 1)))
+                    << "x " << x << " y " << y << " band " << band << " slope " << c.slope << " flip " << c.flip;
+                ++checked;
+            }
+        EXPECT_GT(checked, 20) << "mode " << c.mode;
+    }
+}
+
 TEST_F(Monitor3DProgramTest, NfvShowsItsInputWithoutDisparityShiftsItWithDepthAndModeTenIsTheFirstPassOnly) {
     clMonitor3D m("");
     Stereo(m, clMonitor3D::TYPE_NFV);

@@ -11,6 +11,7 @@
 #include "draw/DrawSwitch.h"
 #include "draw/Monitor3DMeshManager.h"
 #include "graphics/GL.h"
+#include "graphics/MatrixStack.h"
 
 namespace {
 
@@ -99,6 +100,51 @@ TEST_F(Monitor3DMeshManagerTest, OnlyTexelsAboveTheAlphaLimitWriteDepthAndAdditi
     EXPECT_EQ(GetMaterialMask(), 0x5ul);
     EXPECT_EQ(scene.dm->currentMaterial, nullptr);
     SetMaterialMask(0);
+}
+
+// A mesh that records the texture and model-view matrices GL holds when it draws.
+class clMatrixProbe : public clDrawMesh {
+public:
+    clMatrixProbe() : clDrawMesh(nullptr, nullptr, false) {}
+    void draw(bool, float, const clVector3f&) override {}
+    void drawShadow() override {}
+    void drawAlpha(const clVector3f&) override {}
+    void drawMeshOnly() override {
+        GLint unit = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+        glActiveTexture(GL_TEXTURE0);
+        glGetFloatv(GL_TEXTURE_MATRIX, texture);
+        glActiveTexture(static_cast<GLenum>(unit));
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    }
+    float texture[16] = {}, modelView[16] = {};
+};
+
+// Each mesh draws under the matrices of the moment it was queued, also when
+// neighbours share stack 3 and the pass loads it only where it changes.
+TEST_F(Monitor3DMeshManagerTest, EveryMeshDrawsUnderTheMatricesItWasQueuedWith) {
+    clMatrixStack& ms = *scene.ms;
+    const float shifts[4] = {0.25f, 0.25f, 0.0f, 0.25f};  // stack 3's translation per mesh
+    clMatrixProbe probes[4];
+    float modelView[4][16];
+    ms.PushMatrix(MATRIX_TEXTURE0);
+    ms.PushMatrix(MATRIX_MODEL);
+    for (int i = 0; i < 4; ++i) {
+        clMatrix44f t, m;
+        t.data()[12] = shifts[i];
+        m.data()[13] = static_cast<float>(i + 1);
+        ms.LoadMatrix(MATRIX_TEXTURE0, t);
+        ms.LoadMatrix(MATRIX_MODEL, m);
+        ms.GetMatrix(modelView[i], MATRIX_MODELVIEW);
+        meshes->AddAlphaMesh(&probes[i], 0.5f, 0);
+    }
+    ms.PopMatrix(MATRIX_MODEL);
+    ms.PopMatrix(MATRIX_TEXTURE0);
+    meshes->DrawDepth();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(probes[i].texture[12], shifts[i]) << "mesh " << i;
+        for (int k = 0; k < 16; ++k) EXPECT_FLOAT_EQ(probes[i].modelView[k], modelView[i][k]) << "mesh " << i;
+    }
 }
 
 TEST_F(Monitor3DMeshManagerTest, AFullQueueIgnoresTheMeshTheDrawManagerForwardsPastItsOwnLimit) {
