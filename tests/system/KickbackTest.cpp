@@ -175,6 +175,39 @@ TEST_F(KickbackTest, ALatchedErrorKeepsTheMotorPowerOff) {
     EXPECT_TRUE(powered);
 }
 
+namespace {
+// Real seconds that stand still while held, for at most 5 s (so a wait that
+// never returns cannot hang the test): the power ramp's ticks are paced by it.
+std::atomic<bool> g_clockHeld{false};
+std::chrono::steady_clock::time_point g_holdStart, g_holdEnd;  // written before g_clockHeld is set
+double HeldClock() {
+    auto now = std::chrono::steady_clock::now();
+    if (g_clockHeld && now < g_holdEnd) now = g_holdStart;
+    return std::chrono::duration<double>(now.time_since_epoch()).count();
+}
+}  // namespace
+
+TEST_F(KickbackTest, APowerOffWaitedBesideReturnsAtOnceAndTheNextPowerOnFollowsIt) {
+    kb->onPower();
+    ASSERT_TRUE(TickUntil([&] { return kb->getStatus() == 0 && PowerBit(); }));
+    g_holdStart = std::chrono::steady_clock::now();
+    g_holdEnd = g_holdStart + std::chrono::seconds(5);
+    g_clockHeld = true;
+    clKickback::setClock(HeldClock);
+    kb->waitOffPowerBeside();
+    const bool returnedWhileHeld = std::chrono::steady_clock::now() < g_holdEnd;
+    EXPECT_TRUE(returnedWhileHeld) << "the caller waited for the ramp";
+    EXPECT_EQ(kb->getStatus(), 0);
+    g_clockHeld = false;
+    power = false;  // the board cuts the motor power as the bit goes
+    // The power-on waits for the power-off first; the drive then runs again.
+    kb->onPower();
+    EXPECT_EQ(kb->getErrorString(), "");
+    clKickback::setClock(FakeClock);
+    ASSERT_TRUE(TickUntil([&] { return kb->getStatus() == 0 && PowerBit(); }));
+    EXPECT_EQ(kb->getErrorString(), "");
+}
+
 TEST_F(KickbackTest, SilentDriveLatchesE20AfterTheSilenceLimit) {
     sim.setSilent(true);
     kb->onPower();
