@@ -187,25 +187,39 @@ double HeldClock() {
 }
 }  // namespace
 
-TEST_F(KickbackTest, APowerOffWaitedBesideReturnsAtOnceAndTheNextPowerOnFollowsIt) {
+TEST_F(KickbackTest, APowerOffWaitedBesideReturnsAtOnceAndTheNextRequestWaitsForIt) {
+    // The board cuts the motor power once the torque has ramped down to zero
+    // after the game stopped asking for it; the waiting thread's ticks write
+    // no board record the test could follow.
     kb->onPower();
     ASSERT_TRUE(TickUntil([&] { return kb->getStatus() == 0 && PowerBit(); }));
+    ASSERT_TRUE(TickUntil([&] { return kb->powerLevel >= 1.0f; }));
+    // Until the source is put back below: no early return while it reads the drive.
+    static std::atomic<bool> asked;
+    asked = true;
+    clKickback* drive = kb;
+    sim.setPowerSource([drive] { return asked.load() || drive->powerLevel.load() > 0; });
+
     g_holdStart = std::chrono::steady_clock::now();
     g_holdEnd = g_holdStart + std::chrono::seconds(5);
     g_clockHeld = true;
     clKickback::setClock(HeldClock);
+    asked = false;
     kb->waitOffPowerBeside();
     const bool returnedWhileHeld = std::chrono::steady_clock::now() < g_holdEnd;
     EXPECT_TRUE(returnedWhileHeld) << "the caller waited for the ramp";
-    EXPECT_EQ(kb->getStatus(), 0);
     g_clockHeld = false;
-    power = false;  // the board cuts the motor power as the bit goes
-    // The power-on waits for the power-off first; the drive then runs again.
-    kb->onPower();
+
+    // A wait made now follows the one beside: the drive is off when it returns.
+    EXPECT_EQ(kb->waitOffPower(), 1);
+    EXPECT_EQ(kb->powerLevel, 0.0f);
+    EXPECT_FALSE(PowerBit());
+    EXPECT_FALSE(kb->getPowerError());
     EXPECT_EQ(kb->getErrorString(), "");
+    sim.setPowerSource([this] { return power.load(); });
     clKickback::setClock(FakeClock);
+    kb->onPower();
     ASSERT_TRUE(TickUntil([&] { return kb->getStatus() == 0 && PowerBit(); }));
-    EXPECT_EQ(kb->getErrorString(), "");
 }
 
 TEST_F(KickbackTest, SilentDriveLatchesE20AfterTheSilenceLimit) {
