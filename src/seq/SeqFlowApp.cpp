@@ -33,6 +33,7 @@
 #include "system/SystemR5.h"
 #include "system/r5Jvio.h"
 #include "testmode/TestMode.h"
+#include "testmode/TestModeFile.h"
 
 namespace {
 
@@ -266,7 +267,11 @@ emPlayEnd RunPlay(stCredit& c, int* code) {
     const bool lost = app->m_link_ended || app->m_link_lost;
 
     OfferBattleEntry(c);
-    if (store) store->SaveClockDifference();
+    if (store) {
+        // Written beside the select menu's first frames.
+        const nsTestModeFile::clSavesLater later;
+        store->SaveClockDifference();
+    }
     game->m_gameOverPending = true;
     if (clCoin* coin = clCoin::getInstance()) coin->setcheckCoinFlag(false);
 
@@ -431,6 +436,7 @@ emPlayEnd RunPlay(stCredit& c, int* code) {
             store->m_playEndDate = app->GetDate();
             store->m_playEndTicks = static_cast<int32_t>(clock());
             store->m_totalPlaySeconds += PlaySecondsSince(store->m_playStartWallSeconds);
+            const nsTestModeFile::clSavesLater later;
             store->SaveClockDifference();
         }
         if (net) {
@@ -448,8 +454,11 @@ emPlayEnd RunPlay(stCredit& c, int* code) {
 
 void EndCredit(stCredit& c) {
     clTestMode* store = c.store;
-    if (Jamma()) clKickback::getInstance()->waitOffPower();
+    // The power ramps down beside the game over's first frames.
+    if (Jamma()) clKickback::getInstance()->waitOffPowerBeside();
     if (store) {
+        // Written beside the game over's frames, in this order.
+        const nsTestModeFile::clSavesLater later;
         clTestMode::AddCount(store->m_bookKeeping2[clTestMode::BK2_PLAY_COUNT]);
         // Seconds of the day: a play across midnight adds a day.
         float seconds = static_cast<float>(c.app->GetDate().getTotalSecond()) - store->m_playStartSeconds;

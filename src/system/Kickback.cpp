@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "system/KickbackSetting.h"
 #include "system/SerialR5.h"
@@ -82,6 +83,7 @@ struct clKickback::stPimpl {
     bool powerError = false;
     uint8_t jvsCommandBits = 0;
     std::mutex mutex;
+    std::thread offPowerWait;  // waitOffPowerBeside's; only the main thread starts or joins it
 
     void setChannel(int ch, int level, bool blink) {
         uint16_t& w = lampChannels[ch];
@@ -175,11 +177,13 @@ clKickback::clKickback(unsigned int center, bool settle) : m_p(new stPimpl) {
 }
 
 clKickback::~clKickback() {
+    joinOffPower();
     if (m_p->serialPort) waitOffPower();
     if (clInputSteeringDrive::get() == this) clInputSteeringDrive::set(nullptr);
 }
 
 int clKickback::init(unsigned int center) {
+    joinOffPower();
     const int result = openPort(center);
     if (result != 0) return result;
     while (!settled()) {
@@ -352,16 +356,32 @@ void PaceTick(double tickStart) {
 }  // namespace
 
 void clKickback::onPower() {
+    joinOffPower();
     std::lock_guard<std::mutex> lock(m_p->mutex);
     m_p->onPower(*this);
 }
 
 void clKickback::offPower() {
+    joinOffPower();
     std::lock_guard<std::mutex> lock(m_p->mutex);
     m_p->offPower();
 }
 
 int clKickback::waitOffPower() {
+    joinOffPower();
+    return waitOffPowerNow();
+}
+
+void clKickback::waitOffPowerBeside() {
+    joinOffPower();
+    m_p->offPowerWait = std::thread([this] { waitOffPowerNow(); });
+}
+
+void clKickback::joinOffPower() {
+    if (m_p->offPowerWait.joinable()) m_p->offPowerWait.join();
+}
+
+int clKickback::waitOffPowerNow() {
     if (clSystemR5::isError()) return 0;
     {
         std::lock_guard<std::mutex> lock(m_p->mutex);
@@ -387,6 +407,7 @@ int clKickback::waitOffPower() {
 }
 
 int clKickback::waitOnPower() {
+    joinOffPower();
     {
         std::lock_guard<std::mutex> lock(m_p->mutex);
         if (m_p->trqPowerType == 0) return 1;
@@ -409,6 +430,7 @@ int clKickback::waitOnPower() {
 }
 
 void clKickback::onTrq(bool fade) {
+    joinOffPower();
     std::lock_guard<std::mutex> lock(m_p->mutex);
     m_p->holdTorque(31);
     m_p->fadeOnly = true;
@@ -419,6 +441,7 @@ void clKickback::onTrq(bool fade) {
 }
 
 void clKickback::offTrq(bool fade) {
+    joinOffPower();
     std::lock_guard<std::mutex> lock(m_p->mutex);
     m_p->holdTorque(0);
     m_p->fadeOnly = true;

@@ -66,6 +66,10 @@ public:
     void onPower() override;
     void offPower();
     int waitOffPower();
+    // waitOffPower on a thread of its own, so the frames go on while the
+    // power ramps down; the next power or torque request, wait or init and
+    // the drive's end wait for it first.
+    void waitOffPowerBeside();
     int waitOnPower();
     void onTrq(bool fade) override;
     void offTrq(bool fade) override;
@@ -133,6 +137,8 @@ public:
 
 private:
     int openPort(unsigned int center);     // init without the settling second
+    int waitOffPowerNow();
+    void joinOffPower();
     unsigned char lampLevel(int channel);  // the channel's current level, under the drive's lock
 
     struct stPimpl;

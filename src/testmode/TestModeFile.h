@@ -23,6 +23,8 @@ public:
     }
     void bytes(const unsigned char* p, size_t n) { m_bytes.insert(m_bytes.end(), p, p + n); }
     // Through the save system's writer that never removes the last good copies.
+    // Inside a clSavesLater scope of this thread the payload is handed on and
+    // true returned at once; a failure then prints its line when it happens.
     bool save(const std::string& name) const;
 
 private:
@@ -31,6 +33,23 @@ private:
     }
     std::vector<unsigned char> m_bytes;
 };
+
+// While one lives, the saves this thread makes are written on a thread of
+// their own, one after the other in the order made, so the frames go on.
+// Each is the save system's ordinary write: its power-loss guarantees hold.
+// Every other save, every load and the end of the process wait for them
+// first, so a file always ends with its latest record and a reader finds it.
+class clSavesLater {
+public:
+    clSavesLater();
+    ~clSavesLater();
+    clSavesLater(const clSavesLater&) = delete;
+    clSavesLater& operator=(const clSavesLater&) = delete;
+};
+
+// Waits until every save handed on is written; false when one of them failed
+// since the last wait.
+bool WaitSaves();
 
 class clReader {
 public:

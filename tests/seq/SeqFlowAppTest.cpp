@@ -9,6 +9,7 @@
 #include "game/ghost/GhostId.h"
 #include "seq/SeqFlowShared.h"
 #include "system/PlatformSetting.h"
+#include "testmode/TestModeFile.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ TEST_F(SeqFlowAppTest, ACreditRunsThePlayAndSavesItsBookkeeping) {
     EXPECT_TRUE(m_game->m_gameOverPending) << "the next attract starts with the game-over screen";
     EXPECT_EQ(clGame::GetDummyGhostId(&m_game->m_player[0]), clGhostId(clGhostId::DMY, 430000, 234567890));
     EXPECT_EQ(m_store->m_dummyGhostId, 430001u);
+    // The credit's saves are written beside the next screen: the disk is read after them.
+    EXPECT_TRUE(nsTestModeFile::WaitSaves());
     for (const char* f : {"save0/testmode/bookkeeping2.bin", "save0/testmode/bookkeeping3.bin"})
         EXPECT_TRUE(boost::filesystem::exists(m_dir.file(f))) << f;
 }

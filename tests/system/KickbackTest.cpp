@@ -175,6 +175,53 @@ TEST_F(KickbackTest, ALatchedErrorKeepsTheMotorPowerOff) {
     EXPECT_TRUE(powered);
 }
 
+namespace {
+// Real seconds that stand still while held, for at most 5 s (so a wait that
+// never returns cannot hang the test): the power ramp's ticks are paced by it.
+std::atomic<bool> g_clockHeld{false};
+std::chrono::steady_clock::time_point g_holdStart, g_holdEnd;  // written before g_clockHeld is set
+double HeldClock() {
+    auto now = std::chrono::steady_clock::now();
+    if (g_clockHeld && now < g_holdEnd) now = g_holdStart;
+    return std::chrono::duration<double>(now.time_since_epoch()).count();
+}
+}  // namespace
+
+TEST_F(KickbackTest, APowerOffWaitedBesideReturnsAtOnceAndTheNextRequestWaitsForIt) {
+    // The board cuts the motor power once the torque has ramped down to zero
+    // after the game stopped asking for it; the waiting thread's ticks write
+    // no board record the test could follow.
+    kb->onPower();
+    ASSERT_TRUE(TickUntil([&] { return kb->getStatus() == 0 && PowerBit(); }));
+    ASSERT_TRUE(TickUntil([&] { return kb->powerLevel >= 1.0f; }));
+    // Until the source is put back below: no early return while it reads the drive.
+    static std::atomic<bool> asked;
+    asked = true;
+    clKickback* drive = kb;
+    sim.setPowerSource([drive] { return asked.load() || drive->powerLevel.load() > 0; });
+
+    g_holdStart = std::chrono::steady_clock::now();
+    g_holdEnd = g_holdStart + std::chrono::seconds(5);
+    g_clockHeld = true;
+    clKickback::setClock(HeldClock);
+    asked = false;
+    kb->waitOffPowerBeside();
+    const bool returnedWhileHeld = std::chrono::steady_clock::now() < g_holdEnd;
+    EXPECT_TRUE(returnedWhileHeld) << "the caller waited for the ramp";
+    g_clockHeld = false;
+
+    // A wait made now follows the one beside: the drive is off when it returns.
+    EXPECT_EQ(kb->waitOffPower(), 1);
+    EXPECT_EQ(kb->powerLevel, 0.0f);
+    EXPECT_FALSE(PowerBit());
+    EXPECT_FALSE(kb->getPowerError());
+    EXPECT_EQ(kb->getErrorString(), "");
+    sim.setPowerSource([this] { return power.load(); });
+    clKickback::setClock(FakeClock);
+    kb->onPower();
+    ASSERT_TRUE(TickUntil([&] { return kb->getStatus() == 0 && PowerBit(); }));
+}
+
 TEST_F(KickbackTest, SilentDriveLatchesE20AfterTheSilenceLimit) {
     sim.setSilent(true);
     kb->onPower();

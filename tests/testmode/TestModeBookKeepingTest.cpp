@@ -3,10 +3,15 @@
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "TestModeFixture.h"
+#include "common/FileSystem.h"
 #include "game/CarParts.h"
 #include "game/Game.h"
+#include "testmode/TestModeFile.h"
 
 using namespace nsTestModeTest;
 
@@ -409,4 +414,64 @@ TEST_F(TestModeBookKeepingTest, CountersReadAtTheirLimitStayThere) {
         clTestMode::AddCount(v, c.add);
         EXPECT_EQ(v, c.want) << c.start << " + " << c.add;
     }
+}
+
+namespace {
+
+// A disk whose writes wait until the test lets them go (after 10 s it lets
+// them all go, so a save that waits for its own write ends and the test
+// fails instead of hanging).
+struct clHeldDisk : FileSystem::clDiskIO {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = true;
+    int waiting = 0;
+    ssize_t pwrite(int fd, const void* p, std::size_t size, off_t at) override {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            ++waiting;
+            changed.notify_all();
+            if (!changed.wait_for(lock, std::chrono::seconds(10), [this] { return !held; })) held = false;
+            --waiting;
+        }
+        return FileSystem::clDiskIO::pwrite(fd, p, size, at);
+    }
+    void waitForAWrite() {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(10), [this] { return waiting > 0; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex);
+        held = false;
+        changed.notify_all();
+    }
+};
+
+}  // namespace
+
+TEST_F(TestModeBookKeepingTest, SavesHandedOnReturnAtOnceAndLandInTheOrderMade) {
+    clTestMode& t = start();
+    clHeldDisk disk;
+    FileSystem::SetDiskIO(&disk);
+    {
+        const nsTestModeFile::clSavesLater later;
+        for (int32_t n : {1, 2, 3}) {
+            t.m_bookKeeping2[clTestMode::BK2_PLAY_COUNT] = n;
+            EXPECT_TRUE(t.SaveParamBK2());
+        }
+        t.m_bookKeeping1[clTestMode::BK1_TOTAL_COIN] = 9;
+        EXPECT_TRUE(t.SaveParamBK1());
+    }
+    disk.waitForAWrite();
+    {
+        std::lock_guard<std::mutex> lock(disk.mutex);
+        EXPECT_TRUE(disk.held && disk.waiting == 1) << "the saves returned only after their writes";
+    }
+    disk.release();
+    // A load waits for the saves handed on: the last record of each file.
+    clTestMode& u = start();
+    FileSystem::SetDiskIO(nullptr);
+    EXPECT_EQ(u.m_bookKeeping2[clTestMode::BK2_PLAY_COUNT], 3);
+    EXPECT_EQ(IntAt(get("testmode/bookkeeping1.bin"), 8 + 4 * clTestMode::BK1_TOTAL_COIN), 9);
+    EXPECT_TRUE(nsTestModeFile::WaitSaves());
 }
