@@ -98,6 +98,7 @@ struct clRenderState::stPimpl {
         stRenderState state;
         unsigned changed = 0;
         unsigned changedSincePush = 0;
+        unsigned appliedSincePush = 0;
     };
     stRenderState applied;
     stRenderState current;
@@ -192,6 +193,7 @@ void clRenderState::Push() {
     e.state = p.current;
     e.changed = p.changed;
     e.changedSincePush = p.changedSincePush;
+    e.appliedSincePush = p.appliedSincePush;
     p.changedSincePush = 0;
     p.appliedSincePush = 0;
 }
@@ -224,9 +226,12 @@ void clRenderState::Pop() {
             p.lightingPending = false;
         }
     }
-    p.changed = p.appliedSincePush | e.changed;
+    // GL still holds what was sent since the Push, and changes an inner Pop
+    // left unsent stay due: both must reach the next Setup. What was sent
+    // inside also counts as sent since the enclosing Push.
+    p.changed |= p.appliedSincePush | e.changed;
     p.changedSincePush = e.changedSincePush;
-    p.appliedSincePush = 0;
+    p.appliedSincePush |= e.appliedSincePush;
 }
 
 int clRenderState::GetPushDepth() const { return m_p->depth; }

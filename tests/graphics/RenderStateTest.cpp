@@ -74,6 +74,35 @@ TEST_F(RenderStateTest, PopRestoresWhatWasSent) {
     EXPECT_FALSE(m_rs->GetColorState().b.is_color_blend);
 }
 
+// A pass that pushes inside the caller's Push must leave GL restorable by
+// the caller's Setup, whether it sent its state before or inside the inner one.
+TEST_F(RenderStateTest, NestedPopsRestoreWhatWasSent) {
+    auto depthOff = [this] {
+        stWriteState w = m_rs->GetWriteState();
+        w.b.is_depth_test = 0;
+        m_rs->SetWriteState(w);
+        m_rs->Setup();
+    };
+    struct {
+        const char* name;
+        bool sentInside;  // sent inside the inner Push, else before it
+    } cases[] = {{"inner pass, no Setup between the pops", true}, {"outer pass around an empty inner one", false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        m_rs->Push();
+        if (!k.sentInside) depthOff();
+        m_rs->Push();
+        if (k.sentInside) depthOff();
+        m_rs->Pop();
+        m_rs->Pop();
+        nsGLRecorder::Clear();
+        m_rs->Setup();
+        EXPECT_EQ(nsGLRecorder::Text(), "glEnable(2929)");
+        EXPECT_TRUE(m_rs->GetWriteState().b.is_depth_test);
+        EXPECT_EQ(m_rs->GetPushDepth(), 0);
+    }
+}
+
 TEST_F(RenderStateTest, CombineOfOneUnitSelectsThatUnit) {
     stTextureCombine c = m_rs->GetTextureCombineState(2);
     c.combine_rgb = GL_REPLACE;

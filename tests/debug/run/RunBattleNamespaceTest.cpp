@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -300,10 +301,13 @@ long At(const std::map<std::string, long>& r, const std::string& key) {
 // (its most frequent colour): the pixels that differ from it in the upper and
 // lower half of the box they fill (the car above, its reflection below, lighter
 // than the floor), and the floor darkened in its own hue (the drop shadow).
+// Of the car's pixels: those tinted like the floor (a body the floor shows
+// through) and how many brightness levels they take (a lit body is shaded).
 struct stCarPicture {
     int floor = 0, pixels = 0;
     int upper = 0, lowerLighter = 0, shadow = 0;
     int upperX0 = 1 << 30, upperX1 = -1, lowerX0 = 1 << 30, lowerX1 = -1;
+    int upperTinted = 0, upperLevels = 0;
 };
 stCarPicture ReadCarPicture(const nsTest::stShot& s) {
     stCarPicture out;
@@ -325,6 +329,9 @@ stCarPicture ReadCarPicture(const nsTest::stShot& s) {
         for (int x = 2; x < s.w; x += 2)
             if (std::abs(lum(s.at(x, y)) - gl) > 30) top = std::min(top, y), bottom = std::max(bottom, y);
     const int middle = (top + bottom) / 2;
+    // The floor's strongest channel over the other two: what its hue is.
+    const int strong = G[1] >= G[0] && G[1] >= G[2] ? 1 : G[0] >= G[2] ? 0 : 2;
+    std::set<int> levels;
     for (int y = 0; y < s.h; y += 2)
         for (int x = 2; x < s.w; x += 2) {
             const nsMkdata::stRGBA p = s.at(x, y);
@@ -332,6 +339,9 @@ stCarPicture ReadCarPicture(const nsTest::stShot& s) {
             if (std::abs(l - gl) > 30) {
                 if (y < middle) {
                     ++out.upper;
+                    const int c[3] = {p.r, p.g, p.b};
+                    out.upperTinted += c[strong] - std::max(c[(strong + 1) % 3], c[(strong + 2) % 3]) > 40;
+                    levels.insert(int(l) / 8);
                     out.upperX0 = std::min(out.upperX0, x), out.upperX1 = std::max(out.upperX1, x);
                 } else if (l > gl) {
                     ++out.lowerLighter;
@@ -344,6 +354,7 @@ stCarPicture ReadCarPicture(const nsTest::stShot& s) {
                 out.shadow += hi < 0.92 && hi - lo < 0.06;
             }
         }
+    out.upperLevels = int(levels.size());
     return out;
 }
 
@@ -402,10 +413,14 @@ TEST(RunBattleNamespaceTest, TwoCabinetsPassTheWaitScreensVoteAndRaceTheBattle) 
     if (const char* keep = std::getenv("RG_KEEP_SHOTS"))
         nsTest::WriteFile(std::string(keep) + "/run-battle-rival-car.ppm", nsTest::ReadFile(root.file("rival0.ppm")));
     const stCarPicture pic = ReadCarPicture(shot);
-    SCOPED_TRACE("above " + std::to_string(pic.upper) + ", below and lighter " + std::to_string(pic.lowerLighter) +
-                 ", shadow " + std::to_string(pic.shadow));
+    SCOPED_TRACE("above " + std::to_string(pic.upper) + " (floor-tinted " + std::to_string(pic.upperTinted) +
+                 ", levels " + std::to_string(pic.upperLevels) + "), below and lighter " +
+                 std::to_string(pic.lowerLighter) + ", shadow " + std::to_string(pic.shadow));
     EXPECT_GT(pic.floor, pic.pixels / 2);
     EXPECT_GT(pic.upper, 400);
+    // The body is solid (the floor does not show through it) and shaded.
+    EXPECT_LT(pic.upperTinted, pic.upper / 20);
+    EXPECT_GE(pic.upperLevels, 12);
     EXPECT_GT(pic.lowerLighter, 400);
     // The reflection lies under the same stretch of floor as the car.
     EXPECT_LT(pic.lowerX0, pic.upperX1);
