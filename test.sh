@@ -46,6 +46,13 @@ if [ -n "$sanitize" ]; then
     fi
 fi
 RG_PRELOAD=("${RG_PRELOAD[@]:-env}")
+# What a sanitizer stage leaves out (tests/sanitize/<sanitizer>.skip): one
+# exclusion for every ctest run of the stage.
+skip=()
+if [ -n "$sanitize" ] && [ -f "tests/sanitize/$sanitize.skip" ]; then
+    pattern=$(grep -v -e '^#' -e '^[[:space:]]*$' "tests/sanitize/$sanitize.skip" | paste -sd '|' -)
+    [ -n "$pattern" ] && skip=(-E "$pattern")
+fi
 ci=false
 [ "${CI:-}" = true ] && ci=true
 
@@ -147,16 +154,16 @@ program_log="$scratch/program.log"
 : >"$program_log"
 device_run() {
     "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 2 --output-on-failure --timeout 600 -L device-timing \
-        --repeat until-pass:3 "$@" 2>&1 | tee "$device_log" | sed -u 's/^/[device-timing] /'
+        --repeat until-pass:3 "${skip[@]}" "$@" 2>&1 | tee "$device_log" | sed -u 's/^/[device-timing] /'
 }
 program_run() {
     "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 2 --output-on-failure --timeout 900 -L whole-program \
-        --resource-spec-file "$PWD/tests/resources.json" --repeat until-pass:3 "$@" 2>&1 |
+        --resource-spec-file "$PWD/tests/resources.json" --repeat until-pass:3 "${skip[@]}" "$@" 2>&1 |
         tee "$program_log" | sed -u 's/^/[whole-program] /'
 }
 main_run() {
     "${idle[@]}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$jobs" --output-on-failure --timeout 600 \
-        -LE 'device-timing|whole-program' --repeat until-pass:2 "$@" 2>&1 | tee "$main_log"
+        -LE 'device-timing|whole-program' --repeat until-pass:2 "${skip[@]}" "$@" 2>&1 | tee "$main_log"
 }
 
 # Runs the command while holding the lock of file $1 (none when empty); says

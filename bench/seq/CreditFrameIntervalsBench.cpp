@@ -16,6 +16,10 @@
 //   bash -c 'source ../tools/scripts/sound.sh; rg_sound_setup /tmp/s;
 //            ./bench/seq/bench_seq_CreditFrameIntervalsBench; rg_sound_teardown'
 // or under ./test.sh (its PulseAudio), where it makes a device of its own.
+// With RACEGAME_SHORT_RUN=1 (its run as a test) the credit leaves the race by
+// the test switch a few seconds after the start, as the cabinet-run test's
+// short run does: the screens up to the race's start are reported, the race
+// end and the after-race screens are not (the figures need the whole credit).
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -51,6 +55,11 @@ namespace {
 
 namespace fs = boost::filesystem;
 using tdClock = std::chrono::steady_clock;
+
+bool ShortRun() {
+    const char* e = std::getenv("RACEGAME_SHORT_RUN");
+    return e && std::string(e) == "1";
+}
 
 // One buffer swap of the frame log.
 struct stSwap {
@@ -242,6 +251,14 @@ void BM_CreditFrameIntervals(benchmark::State& state) {
             accel();  // the colour; the course choice runs out
             if (!credit.waitScreen(child, "clSeqRaceSingleThread", 480)) return "no race";
             board.setAnalog(1, 0xFFFF);
+            if (ShortRun()) {
+                sleep(5);
+                board.setAnalog(1, 0x0000);
+                board.setTestSwitch(true);
+                if (!credit.waitScreen(child, "clSeqTestModeThread", 120)) return "no test mode";
+                state.SetIterationTime(std::chrono::duration<double>(tdClock::now() - started).count());
+                return "";
+            }
             if (!credit.waitScreen(child, "clSeqContinueThread", 900)) return "no continue screen";
             board.setAnalog(1, 0x0000);
             if (!credit.waitScreen(child, "clSeqGameOverThead", 300)) return "no game over";
