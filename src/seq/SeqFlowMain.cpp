@@ -158,6 +158,7 @@ void netConnectSetting() {
         app->m_link_ended = false;
         app->m_battle_entrants = 0;
         app->m_link_peak = 0;
+        for (bool& counted : app->m_link_in_peak) counted = false;
         app->m_link_count = 0;
     }
     if (clGame* game = clGame::getInstance()) {

@@ -121,8 +121,11 @@ public:
     unsigned char m_battle_start_timeout = 0;
     bool m_link_ended = false;
     // Per cabinet, for the link check: counted as playing at the last check,
-    // and dropped as a battle entry that never reaches the rules.
+    // counted into the peak since the peak was last set (a late packet can
+    // leave a member uncounted for a check), and dropped as a battle entry
+    // that never reaches the rules.
     bool m_link_counted[4] = {};
+    bool m_link_in_peak[4] = {};
     bool m_link_stalled[4] = {};
     // The error mode screen runs (a cabinet that cannot go on until serviced).
     bool m_error_mode = false;

@@ -56,7 +56,8 @@ void clApplication::SecondNetErrorCheck() {
     for (int j = 0; j < CABINETS; ++j) {
         const bool stalled = j != self && peers.isBattleEntryStalled(j);
         if (stalled) {
-            if (!m_link_stalled[j] && m_link_counted[j] && m_link_peak > 0) --m_link_peak;
+            if (!m_link_stalled[j] && m_link_in_peak[j] && m_link_peak > 0) --m_link_peak;
+            m_link_in_peak[j] = false;
             peers.setMember(j, false);
         }
         m_link_stalled[j] = stalled;
@@ -80,7 +81,10 @@ void clApplication::SecondNetErrorCheck() {
         const int state = peers.getJoinState(j);
         if (peers.CheckFound(j) && state >= 15 && state <= 22) ++inRace;
         m_link_counted[j] = peers.CheckFound(j) && peers.isFound(j) && peers.isPlay(j) && !peers.isSingle(j);
-        if (m_link_counted[j]) ++playing;
+        if (m_link_counted[j]) {
+            ++playing;
+            m_link_in_peak[j] = true;
+        }
     }
 
     if (playing > m_link_peak) m_link_peak = playing;
@@ -132,6 +136,7 @@ void clApplication::SecondNetErrorCheck() {
             m_link_count = 0;
             peers.setConnectError(false);
             m_link_peak = playing;
+            for (int j = 0; j < CABINETS; ++j) m_link_in_peak[j] = m_link_counted[j];
             m_link_trouble = m_link_lost = false;
         }
     }
@@ -146,7 +151,10 @@ void clApplication::FirstNetErrorCheck() {
     for (int j = 0; j < CABINETS; ++j) {
         if (j == self) continue;
         const bool entry = peers.isBattleEntry(j);
-        if (peers.CheckFound(j) && peers.isFound(j) && peers.isPlay(j) && entry) ++playing;
+        if (peers.CheckFound(j) && peers.isFound(j) && peers.isPlay(j) && entry) {
+            ++playing;
+            m_link_in_peak[j] = true;
+        }
     }
     if (playing > m_link_peak) m_link_peak = playing;
     if (playing < m_link_peak) m_link_first_lost = true;

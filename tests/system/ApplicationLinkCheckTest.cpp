@@ -133,6 +133,26 @@ TEST_F(ApplicationFixture, AStalledBattleEntryIsDroppedInTheLaterBattleScenesToo
     EXPECT_EQ(app->m_link_peak, 2);
 }
 
+// A late packet can leave the entry uncounted on the check just before it is
+// found stalled: it still goes from the peak it was counted in.
+TEST_F(ApplicationFixture, AStalledEntryMissedByTheCheckBeforeLeavesThePeakToo) {
+    peers.scene = 15;
+    peers.mode = 2;
+    app->m_battle_entrants = 3;
+    for (int j = 1; j <= 3; ++j) peers.link[j].joinState = 15;
+    peers.link[3].joinState = 2;
+    for (int i = 0; i < 10; ++i) app->NetConnectionError(nullptr);
+    EXPECT_EQ(app->m_link_peak, 3);
+    peers.link[3].found = false;
+    app->NetConnectionError(nullptr);
+    peers.link[3].found = true;
+    peers.link[3].stalled = true;
+    EXPECT_EQ(ChecksUntilEnd(app, 1000), 0);
+    EXPECT_FALSE(peers.getMember(3));
+    EXPECT_EQ(app->m_link_peak, 2);
+    EXPECT_FALSE(app->m_link_trouble);
+}
+
 TEST_F(ApplicationFixture, NoLinkCheckInTheTestModeOrOutsideTheBattleScenes) {
     Battle(peers);
     peers.link[1].connectError = true;
