@@ -131,8 +131,9 @@ void clSeqTestModeMonitorThread::Draw() {
         const clMonitor3D* m = GetGraphicsMonitor3D();
         if (!m) return;  // no stereoscopic display: a blank screen
         // Stereo off draws no view (-1): the pattern shows as the first one.
-        int eye = std::max(0, m->GetActiveScreenNo());
-        if (m->IsFlip()) eye = eye == 0 ? 1 : 0;
+        // Each view draws its own eye's picture. The flip is the merge's: a swap
+        // here too would cancel it on the very screen that checks it.
+        const int eye = std::max(0, m->GetActiveScreenNo());
         put(eye == 0 ? p.image : kRightEye, 0, nsSpriteLayer::LAYER_SCREEN, -m->Get2DRatio(4));
         return;
     }

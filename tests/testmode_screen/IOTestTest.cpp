@@ -521,9 +521,10 @@ TEST_F(MonitorTest, EachEyeSeesItsOwnPicture) {
     EXPECT_FLOAT_EQ(m_sprites.getDrawEntry(0)->stereoDepth, -0.25f);
     EXPECT_EQ(Patterns(f, 0, 0), (Entries{{485, 0, 4}}));
     EXPECT_EQ(Patterns(f, 0, 1), (Entries{{486, 0, 4}}));
+    // The merge swaps the eyes with flip on; the views keep their pictures.
     monitor->SetFlip(true);
-    EXPECT_EQ(Patterns(f, 0, 1), (Entries{{485, 0, 4}}));
-    EXPECT_EQ(Patterns(f, 0, 0), (Entries{{486, 0, 4}}));
+    EXPECT_EQ(Patterns(f, 0, 0), (Entries{{485, 0, 4}}));
+    EXPECT_EQ(Patterns(f, 0, 1), (Entries{{486, 0, 4}}));
     EXPECT_EQ(Enter(f), Entries{});
     EXPECT_EQ(monitor->GetSwitch(), 0);
     EXPECT_FALSE(monitor->GetUseSetting());

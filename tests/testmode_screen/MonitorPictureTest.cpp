@@ -8,13 +8,17 @@
 
 #include "ScreenFixture.h"
 #include "common/SpriteManager.h"
+#include "common/SpriteStereo.h"
 #include "common/SpriteTestSupport.h"
+#include "draw/Monitor3DTestSupport.h"
+#include "graphics/FrameBufferObjectManager.h"
 #include "testmode_screen/SeqTestModeMonitor.h"
 
 namespace {
 
 using nsScreenTest::SW_DOWN;
 using nsScreenTest::SW_ENTER;
+using nsScreenTest::SW_UP;
 
 class MonitorPictureTest : public nsTest::clSpriteTest {
 protected:
@@ -72,6 +76,32 @@ protected:
         Frame(f);
         Frame(f, SW_ENTER);
     }
+    // One frame as the loop draws it with stereo on: the screen into each
+    // view the display asks for, then the merge into the picture.
+    void StereoFrame(clFiber* f, clMonitor3D& m) {
+        m_cabinet.raw.switches = 0;
+        clInputDevice::getInstance()->update();
+        m_app->Run();
+        m.Apply();
+        clSpriteStereo::set(m.GetSpriteStereo());
+        for (int v = 0; v < m.GetScreenMax(); ++v) {
+            if (!m.IsUseScreen(v) || !m.BindFBO(v)) continue;
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            m_sprites.begin();
+            nsTestMode::BeginFrame();
+            f->Draw();
+            m_sprites.end();
+            m_sprites.draw(0, 0, 0, 0);
+            m.UnbindFBO(v);
+        }
+        clSpriteStereo::set(nullptr);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        glViewport(0, 0, kW, kH);
+        glClearColor(0.5f, 0.5f, 0.5f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        m.DrawMerge();
+    }
     static std::vector<int> At(int x, int y) {
         glFinish();
         return nsTest::ReadPixel(x, kH - 1 - y);
@@ -122,6 +152,33 @@ TEST_F(MonitorPictureTest, PatternsFillTheScreen) {
     EXPECT_TRUE(nsTest::Near(At(156, 20), 0, 0, 160, 12)) << Str(At(156, 20));
     Frame(f);
     EXPECT_TRUE(nsTest::Near(At(150, 20), 0, 0, 160, 12)) << Str(At(150, 20));
+}
+
+TEST_F(MonitorPictureTest, TheStereoPatternShowsEachEyeInItsHalfAndFlipSwapsThem) {
+    Picture(485);  // red "L"
+    Picture(486);  // blue "R"
+    clFrameBufferObjectManager targets;
+    nsTest::clTestMonitor3D monitor;
+    monitor.Stereo(clMonitor3D::TYPE_SIDE_BY_SIDE);
+    auto* f = m_app->CreateFiber<clSeqTestModeMonitorThread>();
+    ASSERT_NE(f, nullptr);
+    Frame(f);
+    Frame(f, SW_UP);  // 3D VIEW PATTERN
+    Enter(f);
+    const int red[3] = {255, 0, 0}, blue[3] = {0, 0, 255};
+    for (bool flip : {false, true}) {
+        monitor->SetFlip(flip);
+        StereoFrame(f, *monitor);
+        const int* left = flip ? blue : red;
+        const int* right = flip ? red : blue;
+        for (int y : {20, 740}) {
+            const std::vector<int> l = At(20, y), r = At(kW / 2 + 20, y);
+            EXPECT_TRUE(nsTest::Near(l, left[0], left[1], left[2], 8))
+                << "flip " << flip << " y " << y << ": " << Str(l);
+            EXPECT_TRUE(nsTest::Near(r, right[0], right[1], right[2], 8))
+                << "flip " << flip << " y " << y << ": " << Str(r);
+        }
+    }
 }
 
 }  // namespace
