@@ -14,9 +14,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <boost/filesystem.hpp>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -586,7 +588,8 @@ TEST_F(RacegameDevTest, TestRunRacesWithTimingBarsAndWritesTheGraphs) {
 
 
 // The K.Ostrum menu: its 20 rows, the course-select test with the city map,
-// right twice and decide, the menu back on row 0, and "Exit" (up from row 0).
+// each keyboard Right showing the next course's picture, decide, the menu
+// back on row 0, and "Exit" (up from row 0).
 TEST_F(RacegameDevTest, KOstrumMenuRunsTheCourseSelectTestAndExits) {
     ASSERT_TRUE(Start("kostrum")) << nsTest::ReadFile(m_err);
     ASSERT_TRUE(WaitLog("start clSeqDebugKOstrumThread", 300)) << nsTest::ReadFile(m_err);
@@ -598,11 +601,47 @@ TEST_F(RacegameDevTest, KOstrumMenuRunsTheCourseSelectTestAndExits) {
     Send("Return");
     ASSERT_TRUE(WaitLog("start clSeqStageSelectTestThread", 60)) << nsTest::ReadFile(m_err);
     ASSERT_TRUE(Shows({"30 30 0 FFFFFFFF Seq Stage Select Test"}));
-    usleep(3000000);
+    // The mean colour of the course picture's top left (clear of the map and
+    // the chips): each course has its own.
+    auto picture = [&] {
+        const stPicture p = Grab(m_dpy, m_window, "");
+        long sum[3] = {0, 0, 0}, n = 0;
+        for (int y = 430; y < 540 && y < p.height; y += 2)
+            for (int x = 42; x < 420 && x < p.width; x += 2, ++n)
+                for (int k = 0; k < 3; ++k) sum[k] += p.pixel(x, y)[k];
+        std::array<long, 3> mean = {0, 0, 0};
+        for (int k = 0; k < 3 && n > 0; ++k) mean[k] = sum[k] / n;
+        return mean;
+    };
+    auto distance = [](const std::array<long, 3>& a, const std::array<long, 3>& b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+    };
+    // Chicago's picture flies in and stands.
+    std::array<long, 3> shown = picture();
+    for (int i = 0; i < 60; ++i) {
+        usleep(250000);
+        const std::array<long, 3> now = picture();
+        const bool still = now[0] + now[1] + now[2] > 150 && distance(now, shown) < 6;
+        shown = now;
+        if (still) break;
+    }
     Grab(m_dpy, m_window, nsTest::BinDir() + "/tests/system/racegame-dev-stage-select.ppm");
-    for (const char* key : {"Right", "Right"}) {
-        Send(key);
+    // Each keyboard Right moves the choice on, to New York, then to San
+    // Francisco. The choice takes keys once its chips have flown in: a
+    // Right that changes nothing is sent again.
+    for (int step = 1; step <= 2; ++step) {
+        bool moved = false;
+        for (int press = 0; press < 10 && !moved; ++press) {
+            Send("Right");
+            for (int i = 0; i < 30 && !moved; ++i) {
+                usleep(100000);
+                moved = distance(picture(), shown) > 40;
+            }
+        }
+        EXPECT_TRUE(moved) << "Right " << step;
+        // The change animation ends before the next key.
         usleep(800000);
+        shown = picture();
     }
     Send("Return");
     ASSERT_TRUE(Shows({At(30, 30, "K.Ostrum Debug Menu"), At(70, 60, "->")}));

@@ -7,6 +7,7 @@
 #include "debug/DebugScreen.h"
 #include "game/Game.h"
 #include "system/Graphics.h"
+#include "system/InputDevice.h"
 #include "system/MenuInput.h"
 
 namespace {
@@ -32,6 +33,16 @@ void MenuEnable(bool on) {
 }
 
 void Oneshot(int id) { nsAudio::SNDOneshotPlay(nsAudio::emOneshotType(id)); }
+
+// The menu cursor follows the wheel and the pad's stick, which the keyboard
+// has not: its arrows step the choice as on every other developer screen.
+int KeyboardMove() {
+    const clInputDevice* in = clInputDevice::getInstance();
+    if (!in) return 0;
+    if (in->getTrigger(nsDebugScreen::BUTTON_RIGHT, clInputDevice::DEVICE_KEY)) return 1;
+    if (in->getTrigger(nsDebugScreen::BUTTON_LEFT, clInputDevice::DEVICE_KEY)) return -1;
+    return 0;
+}
 
 }  // namespace
 
@@ -180,7 +191,8 @@ void clSeqStageSelectTestThread::Run(void*) {
         if (!s.changing) {
             if (nsDebugScreen::Trigger(nsDebugScreen::BUTTON_DECIDE)) break;
             const clMenuInput* in = clMenuInput::getInstance();
-            const int move = in ? in->getMoveCursor() : 0;
+            int move = in ? in->getMoveCursor() : 0;
+            if (move == 0) move = KeyboardMove();
             if (move > 0) ++s.selected;
             if (move < 0) --s.selected;
         }

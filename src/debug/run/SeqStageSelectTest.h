@@ -1,7 +1,7 @@
 // The stand-alone course-select test: the four courses on the city map,
-// chosen with the menu cursor input (London and San Francisco are the ends),
-// each with its own picture, silhouette, name and icons; the decision
-// writes the course into the game.
+// chosen with the menu cursor input or the keyboard's arrows (London and San
+// Francisco are the ends), each with its own picture, silhouette, name and
+// icons; the decision writes the course into the game.
 #pragma once
 
 #include <memory>

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "common/FileCacheManager.h"
+#include "draw/DrawManager.h"
 #include "debug/run/SeqFlowRun.h"
 #include "debug/run/SeqRaceRunSingle.h"
 #include "debug/run/SeqRunSelect.h"
@@ -33,6 +34,7 @@
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
+#include "race_draw/CarFBOManager.h"
 #include "seq/RaceDriveFixture.h"
 #include "seq/RaceScene.h"
 #include "seq/battle/BattleBed.h"
@@ -48,6 +50,8 @@ constexpr int GROUP = 46;
 constexpr int kCabinets = 2;
 // Each cabinet's vote: a tie, so the lowest member's vote (cabinet 0's) holds.
 constexpr int kVote[kCabinets] = {3, 1};
+// The own car's body colour: red in the sample paints.
+constexpr int kRed = 3;
 // Frames both cabinets race before the race is ended: the test needs the
 // racing state seen, not a race.
 constexpr int kRaceFrames = 30;
@@ -183,6 +187,7 @@ int RunSelect() {
     s.mode = GAME_MODE_BATTLE;
     s.course = kVote[c.id];
     s.car = 2 + c.id;
+    s.color = kRed;
     clApplication* app = clApplication::getInstance();
     clRunProbe* probe = app->CreateFiber<clRunProbe>();
     if (!probe) return 90;
@@ -255,6 +260,12 @@ int Cabinet(int id, const std::string& root) {
         clFileCacheManager cache;
         clGhostManager players;
         players.load();
+        // The program's draw state and car paint targets: without the draw
+        // manager no material reaches GL and every car draws untextured. The
+        // bed builds no shaders, so cars take the fixed pipeline.
+        clConfig::getInstance()->USE_CAR_SHADER = false;
+        clDrawManager draws;
+        clCarFBOManager paints;
         nsTest::stFakeJoyState joy;
         joy.buttons = 16;
         new clDebugJoyStick(std::make_unique<nsTest::clFakeJoyStickPort>(&joy));
@@ -299,15 +310,17 @@ long At(const std::map<std::string, long>& r, const std::string& key) {
 
 // What the rival-car picture holds, every second pixel against the floor
 // (its most frequent colour): the pixels that differ from it in the upper and
-// lower half of the box they fill (the car above, its reflection below, lighter
-// than the floor), and the floor darkened in its own hue (the drop shadow).
+// lower half of the box they fill (the car above; its reflection below, the
+// floor turned towards the red paint), and the floor darkened in its own hue
+// (the drop shadow).
 // Of the car's pixels: those tinted like the floor (a body the floor shows
-// through) and how many brightness levels they take (a lit body is shaded).
+// through), those of a red paint, and how many brightness levels they take
+// (a lit body is shaded).
 struct stCarPicture {
     int floor = 0, pixels = 0;
-    int upper = 0, lowerLighter = 0, shadow = 0;
+    int upper = 0, lowerPaint = 0, shadow = 0;
     int upperX0 = 1 << 30, upperX1 = -1, lowerX0 = 1 << 30, lowerX1 = -1;
-    int upperTinted = 0, upperLevels = 0;
+    int upperTinted = 0, upperRed = 0, upperLevels = 0;
 };
 stCarPicture ReadCarPicture(const nsTest::stShot& s) {
     stCarPicture out;
@@ -341,10 +354,11 @@ stCarPicture ReadCarPicture(const nsTest::stShot& s) {
                     ++out.upper;
                     const int c[3] = {p.r, p.g, p.b};
                     out.upperTinted += c[strong] - std::max(c[(strong + 1) % 3], c[(strong + 2) % 3]) > 40;
+                    out.upperRed += p.r - std::max(p.g, p.b) > 40;
                     levels.insert(int(l) / 8);
                     out.upperX0 = std::min(out.upperX0, x), out.upperX1 = std::max(out.upperX1, x);
-                } else if (l > gl) {
-                    ++out.lowerLighter;
+                } else if (G[0] > 0 && G[1] > 0 && p.r / G[0] - p.g / G[1] > 0.1) {
+                    ++out.lowerPaint;
                     out.lowerX0 = std::min(out.lowerX0, x), out.lowerX1 = std::max(out.lowerX1, x);
                 }
             }
@@ -414,14 +428,17 @@ TEST(RunBattleNamespaceTest, TwoCabinetsPassTheWaitScreensVoteAndRaceTheBattle) 
         nsTest::WriteFile(std::string(keep) + "/run-battle-rival-car.ppm", nsTest::ReadFile(root.file("rival0.ppm")));
     const stCarPicture pic = ReadCarPicture(shot);
     SCOPED_TRACE("above " + std::to_string(pic.upper) + " (floor-tinted " + std::to_string(pic.upperTinted) +
-                 ", levels " + std::to_string(pic.upperLevels) + "), below and lighter " +
-                 std::to_string(pic.lowerLighter) + ", shadow " + std::to_string(pic.shadow));
+                 ", red " + std::to_string(pic.upperRed) + ", levels " + std::to_string(pic.upperLevels) +
+                 "), below in the paint's hue " +
+                 std::to_string(pic.lowerPaint) + ", shadow " + std::to_string(pic.shadow));
     EXPECT_GT(pic.floor, pic.pixels / 2);
     EXPECT_GT(pic.upper, 400);
     // The body is solid (the floor does not show through it) and shaded.
     EXPECT_LT(pic.upperTinted, pic.upper / 20);
     EXPECT_GE(pic.upperLevels, 12);
-    EXPECT_GT(pic.lowerLighter, 400);
+    // Its paint is the chosen colour: the materials reach GL.
+    EXPECT_GT(pic.upperRed, pic.upper / 3);
+    EXPECT_GT(pic.lowerPaint, 400);
     // The reflection lies under the same stretch of floor as the car.
     EXPECT_LT(pic.lowerX0, pic.upperX1);
     EXPECT_GT(pic.lowerX1, pic.upperX0);
