@@ -356,9 +356,12 @@ INSTANTIATE_TEST_SUITE_P(Cities, CourseView, ::testing::Values(1, 2, 3, 4));
 // with and without the smoke layer, and the pixels round its young puffs
 // must differ.
 struct stPlaneSmokeWatch {
-    static constexpr int PLANES_POINT = 333;
+    static constexpr int PLANES_POINT = 333, LAST_PLANES_POINT = 353;
     static constexpr float RANGE = 4000;
     int reached = 0;             // first frame at the planes' point
+    int reachedLast = 0;         // and at the last pair's
+    int goalFrame = 0;           // first frame past the goal line
+    int fireworksRow = -1, fireworksFrame = 0;  // the finish's fireworks, and the first frame they play
     int inView = 0, seen = 0;    // frames with young puffs in view, and of them showing
     int mostPixels = 0, bestFrame = 0;
 
@@ -373,10 +376,17 @@ struct stPlaneSmokeWatch {
     // Every 10th frame after the count-down (the first pair crosses during
     // it, mostly hidden by the façades) while a young puff is within reach.
     bool Draws(int frame) {
+        const clGame* game = clGame::getInstance();
+        const int state = game ? game->m_playState.eState : 0;
+        if (!goalFrame && (state == ek::EPlayState_GoalWait || state == ek::EPlayState_Goal)) goalFrame = frame;
         if (!reached && Point() >= PLANES_POINT) reached = frame;
+        if (!reachedLast && Point() >= LAST_PLANES_POINT) reachedLast = frame;
+        if (!fireworksFrame && fireworksRow >= 0)
+            if (const clXclManager* xcl = clXclManager::getInstance())
+                for (const clEffect* e : xcl->effects())
+                    if (e->m_PlacementID == fireworksRow && e->isPlaying()) fireworksFrame = frame;
         const clEffectManager* hub = clEffectManager::getInstance();
         clSmokeManager* smoke = hub ? hub->GetSmokeManager() : nullptr;
-        const clGame* game = clGame::getInstance();
         if (!reached || frame % 10 != 0 || !smoke || !game || game->m_playState.eState == ek::EPlayState_CountDown)
             return false;
         const clMatrix44f& body = game->m_carParam.m_disp[game->m_pcbId].mBody;
@@ -455,6 +465,47 @@ TEST(CourseViewSanFrancisco, ThePlanesTrailSmokeAcrossTheSky) {
     }
     // Small and pale against the sky, the trail shows on the frames where
     // the planes come nearest.
+    EXPECT_GE(watch.inView, 10) << "the planes' smoke in view";
+    EXPECT_GE(watch.seen, 3) << "and showing where its puffs stand";
+}
+
+// The same planes in a race from the grid: the player passes every pair's
+// point before the goal line, and their smoke shows; the finish's fireworks
+// play before it too.
+TEST(CourseViewSanFrancisco, ARaceFromTheGridMeetsThePlanesBeforeTheGoal) {
+    nsTest::clGLTestContext gl(nsCourseView::WIDTH, nsCourseView::HEIGHT);
+    RG_REQUIRE_GL(gl);
+    nsTest::clTempDir dir;
+    std::string error;
+    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    nsTest::clScopedCwd cwd(dir.path());
+    stPlaneSmokeWatch watch;
+    for (const nsMkdata::stXclPlacement& row : nsMkdata::XclCoursePlacements(3))
+        if (row.name == "fireworks") watch.fireworksRow = row.id;
+    nsCourseView::stOptions o;
+    o.course = 3;
+    o.frames = 20000;  // ended by the goal
+    o.shotEvery = 30;
+    o.out = "planes";
+    o.drawFrame = [&](int frame) { return watch.Draws(frame); };
+    o.onFrame = [&](int frame, clRaceScene& scene) { watch.Frame(frame, scene); };
+    const nsCourseView::stResult r = nsCourseView::Run(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    std::printf("planes' points at frames %d and %d, fireworks from %d, goal line at %d of %d; smoke in view on "
+                "%d drawn frames, showed on %d\n",
+                watch.reached, watch.reachedLast, watch.fireworksFrame, watch.goalFrame, r.frames, watch.inView,
+                watch.seen);
+    ASSERT_GT(watch.goalFrame, 0) << "the race reached its goal";
+    ASSERT_GT(watch.reached, 0) << "the player at the first planes' point";
+    ASSERT_GT(watch.reachedLast, 0) << "and at the last pair's";
+    EXPECT_LT(watch.reachedLast, watch.goalFrame) << "before the goal";
+    EXPECT_GT(watch.fireworksFrame, 0) << "the finish's fireworks play before the goal";
+    if (watch.bestFrame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "planes_%04d.bmp", watch.bestFrame);
+        std::ifstream src(name, std::ios::binary);
+        std::ofstream(nsTest::BinDir() + "/courseview_3_planes_race.bmp", std::ios::binary) << src.rdbuf();
+    }
     EXPECT_GE(watch.inView, 10) << "the planes' smoke in view";
     EXPECT_GE(watch.seen, 3) << "and showing where its puffs stand";
 }

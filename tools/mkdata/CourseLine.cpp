@@ -16,7 +16,11 @@
 namespace nsMkdata {
 
 int CourseLinePointCount(int course) {
-    static const int kCount[5] = {0, 360, 200, 360, 212};
+    // San Francisco's race covers less than half of its road: with a point
+    // about every 25 m, as in London and New York, its moving objects' points
+    // (trams from 64, planes from 333 to 353) come before the goal at about
+    // point 367, and its breakable objects show as far ahead as there.
+    static const int kCount[5] = {0, 360, 200, 760, 212};
     return course >= 1 && course <= 4 ? kCount[course] : 0;
 }
 

@@ -9,7 +9,7 @@
 
 namespace nsMkdata {
 
-int CourseLinePointCount(int course);                 // 360, 200, 360, 212
+int CourseLinePointCount(int course);                 // 360, 200, 760, 212
 std::vector<stVector3> CourseLinePoints(int course);  // along the road centre, game units
 std::string CourseLineFile(const std::vector<stVector3>& points, bool flag);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ekSeqTable.h"
 #include "mkdata/CityLayout.h"
 #include "mkdata/CourseLine.h"
 #include "mkdata/DdsFile.h"
@@ -413,10 +414,17 @@ std::vector<stXclPlacement> XclCoursePlacements(int course) {
     // two-lap cities, where the first lap passes it before the start may
     // fire, they end when their bursts are over.
     const bool twoLaps = course == 2 || course == 4;
+    // The finish is the line's end there; Chicago's and San Francisco's
+    // races end at their goal within the first lap.
+    int finish = n;
+    const float goal = ek::GetStageDetail(static_cast<enGameCourseId>(course)).fGoalOdo * 0.01f;
+    const float length = CityLayout(course).length;
+    if (!twoLaps && length > 0 && goal < length)
+        finish = std::max(40, std::min(n, static_cast<int>(std::lround(n * goal / length))));
     // The bursts stand a little ahead of their trigger, where the chase view looks.
-    at("fireworks", n - 32, 1, 2, n - 40, twoLaps ? 0 : 1, twoLaps ? 0 : n - 3);
-    at("kamifubuki", n - 30, -1, 2, n - 30, twoLaps ? 0 : 1, twoLaps ? 0 : n - 2);
-    at("flash", n - 12, 1, 2, n - 12, 0, 0);
+    at("fireworks", finish - 32, 1, 2, finish - 40, twoLaps ? 0 : 1, twoLaps ? 0 : finish - 3);
+    at("kamifubuki", finish - 30, -1, 2, finish - 30, twoLaps ? 0 : 1, twoLaps ? 0 : finish - 2);
+    at("flash", finish - 12, 1, 2, finish - 12, 0, 0);
     for (size_t i = 0; i < out.size(); ++i) out[i].id = static_cast<int>(i);
     return out;
 }
