@@ -389,8 +389,11 @@ std::vector<stXclPlacement> XclCoursePlacements(int course) {
     out.back().rotate += 90;  // a projecting sign: across the pavement, facing down the street
     at("flag", n / 6, 1, 1, 0, 0, 0);
     at("leaf", n / 3, -1, 1, 0, 0, 0);
+    // A race shorter than a lap ends at its goal point: what stands beyond
+    // it no player reaches.
+    const int finish = CourseGoalPoint(course);
     // The second grate; New York's own course steam rises at points 20-50.
-    at("steam", n / 2 + 5, -1, 1, 0, 0, 0);
+    at("steam", std::min(n, finish) / 2 + 5, -1, 1, 0, 0, 0);
     // The fountain plays over its stretch of road, every lap.
     int fountain = n / 2 + 25;
     stVector3 fountainPos = Pavement(course, line[static_cast<size_t>(fountain)], 1);
@@ -413,10 +416,11 @@ std::vector<stXclPlacement> XclCoursePlacements(int course) {
     // two-lap cities, where the first lap passes it before the start may
     // fire, they end when their bursts are over.
     const bool twoLaps = course == 2 || course == 4;
+    const int f = std::min(n, finish);
     // The bursts stand a little ahead of their trigger, where the chase view looks.
-    at("fireworks", n - 32, 1, 2, n - 40, twoLaps ? 0 : 1, twoLaps ? 0 : n - 3);
-    at("kamifubuki", n - 30, -1, 2, n - 30, twoLaps ? 0 : 1, twoLaps ? 0 : n - 2);
-    at("flash", n - 12, 1, 2, n - 12, 0, 0);
+    at("fireworks", f - 32, 1, 2, f - 40, twoLaps ? 0 : 1, twoLaps ? 0 : f - 3);
+    at("kamifubuki", f - 30, -1, 2, f - 30, twoLaps ? 0 : 1, twoLaps ? 0 : f - 2);
+    at("flash", f - 12, 1, 2, f - 12, 0, 0);
     for (size_t i = 0; i < out.size(); ++i) out[i].id = static_cast<int>(i);
     return out;
 }
