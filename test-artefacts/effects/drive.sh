@@ -33,6 +33,7 @@ run chicago-tone-out Chicago 1300 50 --start-point 37
 # San Francisco's low sun over the last streets before the goal (172): the
 # glow, the flare and where a block hides it.
 run sanfrancisco-sun SanFrancisco 1500 50 --start-point 152
+run sanfrancisco-bend SanFrancisco 1400 50 --start-point 128
 # From the grid: the fountain near point 11, then NITRO from frame 1150 (the
 # speed lines, then the depth of field).
 run chicago-grid Chicago 1500 50 --nitro 1150:1500
