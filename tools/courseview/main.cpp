@@ -1,6 +1,7 @@
 // courseview COURSE [--frames N] [--shot-every N] [--out STEM]: a single race
 // on one city drawn through the race scene, in a generated data tree, with
-// BMP screenshots every N frames. Prints the area index once per 60 frames.
+// BMP screenshots every N frames. Prints the area index and the player's
+// course point once per 60 frames.
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     }
     const nsCourseView::stResult r = nsCourseView::Run(options);
     for (size_t f = 59; f < r.areas.size(); f += 60)
-        std::cout << "frame " << f + 1 << " area " << r.areas[f] << "\n";
+        std::cout << "frame " << f + 1 << " area " << r.areas[f] << " point " << r.points[f] << "\n";
     for (const std::string& s : r.shots) std::cout << s << "\n";
     if (!r.ok) std::cerr << "courseview: " << r.error << std::endl;
     glXMakeCurrent(dpy, None, nullptr);

@@ -55,7 +55,13 @@ std::string CourseLightCsv(int course) {
     s += Light("light1", fill, stVector3{sun.x, sun.y, sun.z}, false);
     s += "<<end-player>>\n";
     s += Light("map", map, sun, true);
-    s += "<<other-param>>\n,Param1,Param2,Param3\n" + Row("SunVector", sun.x, sun.y, sun.z) +
+    // The sky's sun, which the glow, the lens flare and the cars' shadows
+    // follow. San Francisco's stands low, ahead of the cars over the last
+    // streets before the goal (from about point 130), where the low houses
+    // leave it in view; the map light keeps the layout's sun. The other
+    // cities' stands too high for the race camera to see (New York's is night).
+    const stVector3 sky = course == 3 ? stVector3{0.52f, 0.25f, -0.82f} : sun;
+    s += "<<other-param>>\n,Param1,Param2,Param3\n" + Row("SunVector", sky.x, sky.y, sky.z) +
          "<<end-other-param>>\n";
     return s;
 }

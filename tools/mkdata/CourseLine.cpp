@@ -3,12 +3,14 @@
 // passes under another part of itself, bright buildings beside the towers.
 #include "mkdata/CourseLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/ekSeqTable.h"
 #include "mkdata/CityLayout.h"
 #include "mkdata/Mkdata.h"
 #include "roadprobe/RoadProbe.h"
@@ -39,6 +41,16 @@ std::vector<stVector3> CourseLinePoints(int course) {
         out.push_back({s.x * 0.01f, s.y * 0.01f, s.z * 0.01f});
     }
     return out;
+}
+
+int CourseGoalPoint(int course) {
+    const int n = CourseLinePointCount(course);
+    if (n == 0) return 0;
+    const nsRoadProbe::clRoadWalker w(course);
+    const ek::SStageDetail d = ek::GetStageDetail(static_cast<enGameCourseId>(course));
+    const float run = d.fGoalOdo - d.fStartOdo;  // mm, as the walker's length
+    if (run >= 0.95f * w.length()) return n;
+    return std::max(0, std::min(n, static_cast<int>(run / (w.length() / static_cast<float>(n)))));
 }
 
 std::string CourseLineFile(const std::vector<stVector3>& points, bool flag) {

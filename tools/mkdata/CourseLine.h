@@ -11,6 +11,10 @@ namespace nsMkdata {
 
 int CourseLinePointCount(int course);                 // 360, 200, 760, 212
 std::vector<stVector3> CourseLinePoints(int course);  // along the road centre, game units
+// The point at which a race on the course reaches its goal: the line's count
+// where the race ends at the start line after its laps, else the point of the
+// goal's distance on a race shorter than one lap.
+int CourseGoalPoint(int course);
 std::string CourseLineFile(const std::vector<stVector3>& points, bool flag);
 
 }  // namespace nsMkdata

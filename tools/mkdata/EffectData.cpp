@@ -114,23 +114,35 @@ std::string Line(std::vector<std::pair<int, std::string>> cells) {
     return s + "\n";
 }
 
-// The course points of the dark stretch: in Chicago under the elevated track,
-// elsewhere beside the tallest block.
+// The middle point of the dark stretch, on the part of the line a race
+// drives: in Chicago under the elevated track where the race reaches it,
+// elsewhere beside the tallest block the race passes.
 int DarkPoint(int course) {
-    if (course == 1) return static_cast<int>(MovingObjectPoints(1).points[1]);
-    const stCityLayout& city = CityLayout(course);
-    const stCityBlock* tallest = nullptr;
-    for (const stCityBlock& b : city.blocks)
-        if (!tallest || b.height > tallest->height) tallest = &b;
     const std::vector<stVector3> pts = CourseLinePoints(course);
-    if (!tallest || pts.empty()) return 0;
-    const float cx = (tallest->corner[0].x + tallest->corner[2].x) * 0.5f;
-    const float cz = (tallest->corner[0].y + tallest->corner[2].y) * 0.5f;
-    int best = 0;
-    float bestD = 1e30f;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const float d = (pts[i].x - cx) * (pts[i].x - cx) + (pts[i].z - cz) * (pts[i].z - cz);
-        if (d < bestD) bestD = d, best = static_cast<int>(i);
+    const int n = static_cast<int>(pts.size());
+    // Room for the 20-point stretch between the grid and the goal.
+    const int first = 11, last = std::min(n, CourseGoalPoint(course)) - 11;
+    if (last < first) return 0;
+    if (course == 1) {
+        const int train = static_cast<int>(MovingObjectPoints(1).points[1]);
+        if (train >= first && train <= last) return train;
+    }
+    const stCityLayout& city = CityLayout(course);
+    int best = first;
+    float tallest = -1;
+    for (const stCityBlock& b : city.blocks) {
+        if (b.height <= tallest) continue;
+        const float cx = (b.corner[0].x + b.corner[2].x) * 0.5f;
+        const float cz = (b.corner[0].y + b.corner[2].y) * 0.5f;
+        int nearest = -1;
+        float nearestD = 1e30f;
+        for (int i = 0; i < n; ++i) {
+            const float d = (pts[i].x - cx) * (pts[i].x - cx) + (pts[i].z - cz) * (pts[i].z - cz);
+            if (d < nearestD) nearestD = d, nearest = i;
+        }
+        if (nearest < first || nearest > last) continue;
+        tallest = b.height;
+        best = nearest;
     }
     return best;
 }

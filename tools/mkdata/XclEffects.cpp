@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ekSeqTable.h"
 #include "mkdata/CityLayout.h"
 #include "mkdata/CourseLine.h"
 #include "mkdata/DdsFile.h"
@@ -123,15 +122,16 @@ stXclbDesc Neon() {
     return d;
 }
 
-// A banner on an upright quad stepping through the four frames of its atlas.
+// A banner on an upright quad stepping through the four frames of its atlas,
+// some 5 m by 3 m, hung high enough to clear the passers-by.
 stXclbDesc Flag() {
     stXclbDesc d;
     d.emitters.push_back(Stream(0.8f, 1, 1, "flag"));
     stXclbParticle p;
     p.drawKind = 3;
     p.lifeMin = p.lifeMax = 0.8f;
-    p.translation.valueBase = Vec(0, 42, 0);
-    p.scale.valueBase = Vec(9, 6, 1);
+    p.translation.valueBase = Vec(0, 56, 0);
+    p.scale.valueBase = Vec(24, 16, 1);
     p.blendMode = 0;
     p.textureName = "flag.dds";
     p.textureMode = 2;
@@ -161,7 +161,7 @@ stXclbDesc Leaves() {
     p.translation.valueRange = Vec(50, 10, 50);
     p.translation.velocityBase = Vec(0, -16, 0);
     p.translation.velocityRange = Vec(10, 4, 10);
-    Uniform(p.scale, 1.4f, 0.4f, 0, 0);
+    Uniform(p.scale, 2.2f, 0.5f, 0, 0);
     p.rotation.mode = 1;
     for (int i = 0; i <= 4; ++i) {
         stXclbKey k;
@@ -187,7 +187,7 @@ stXclbDesc Confetti() {
     p.translation.valueRange = Vec(70, 10, 70);
     p.translation.velocityBase = Vec(0, -15, 0);
     p.translation.velocityRange = Vec(12, 5, 12);
-    Uniform(p.scale, 0.7f, 0.2f, 0, 0);
+    Uniform(p.scale, 1.2f, 0.3f, 0, 0);
     p.rotation.valueRange = Vec(0, 0, 360);
     p.rotation.velocityRange = Vec(0, 0, 540);
     p.blendMode = 0;
@@ -201,24 +201,25 @@ stXclbDesc Confetti() {
 }
 
 // Fireworks: three timed bursts a cycle, sparks flying out between bounds,
-// red, then yellow, then gone.
+// red, then yellow, then gone. They burst 40 m up, some 30 m across, so the
+// street ahead shows them from the trigger on.
 stXclbDesc Fireworks() {
     stXclbDesc d;
     stXclbEmitter e = Stream(3.0f, 0, 0, "spark");
     e.emitMode = 1;
     e.timings = {{0, 40}, {90, 40}, {180, 40}};
-    e.translation.valueBase = Vec(0, 160, 0);
-    e.translation.valueRange = Vec(80, 40, 80);
+    e.translation.valueBase = Vec(0, 420, 0);
+    e.translation.valueRange = Vec(150, 80, 150);
     d.emitters.push_back(e);
     stXclbParticle p;
     p.drawKind = 2;
     p.lifeMin = 1.1f;
     p.lifeMax = 1.5f;
     p.translation.mode = 2;
-    p.translation.bounds[1].min = Vec(-55, -55, -55);
-    p.translation.bounds[1].max = Vec(55, 55, 55);
-    p.translation.bounds[2].base = Vec(0, -25, 0);
-    Uniform(p.scale, 2.2f, 0.6f, 0, 0);
+    p.translation.bounds[1].min = Vec(-150, -150, -150);
+    p.translation.bounds[1].max = Vec(150, 150, 150);
+    p.translation.bounds[2].base = Vec(0, -40, 0);
+    Uniform(p.scale, 6.0f, 1.5f, 0, 0);
     p.blendMode = 2;
     p.colorKeys = {Colour(0, 255, 255, 40, 20), Colour(45, 255, 255, 230, 60), Colour(100, 0, 255, 200, 40)};
     p.textureName = "spark.dds";
@@ -390,8 +391,11 @@ std::vector<stXclPlacement> XclCoursePlacements(int course) {
     out.back().rotate += 90;  // a projecting sign: across the pavement, facing down the street
     at("flag", n / 6, 1, 1, 0, 0, 0);
     at("leaf", n / 3, -1, 1, 0, 0, 0);
+    // A race shorter than a lap ends at its goal point: what stands beyond
+    // it no player reaches.
+    const int finish = CourseGoalPoint(course);
     // The second grate; New York's own course steam rises at points 20-50.
-    at("steam", n / 2 + 5, -1, 1, 0, 0, 0);
+    at("steam", std::min(n, finish) / 2 + 5, -1, 1, 0, 0, 0);
     // The fountain plays over its stretch of road, every lap.
     int fountain = n / 2 + 25;
     stVector3 fountainPos = Pavement(course, line[static_cast<size_t>(fountain)], 1);
@@ -414,17 +418,12 @@ std::vector<stXclPlacement> XclCoursePlacements(int course) {
     // two-lap cities, where the first lap passes it before the start may
     // fire, they end when their bursts are over.
     const bool twoLaps = course == 2 || course == 4;
-    // The finish is the line's end there; Chicago's and San Francisco's
-    // races end at their goal within the first lap.
-    int finish = n;
-    const float goal = ek::GetStageDetail(static_cast<enGameCourseId>(course)).fGoalOdo * 0.01f;
-    const float length = CityLayout(course).length;
-    if (!twoLaps && length > 0 && goal < length)
-        finish = std::max(40, std::min(n, static_cast<int>(std::lround(n * goal / length))));
-    // The bursts stand a little ahead of their trigger, where the chase view looks.
-    at("fireworks", finish - 32, 1, 2, finish - 40, twoLaps ? 0 : 1, twoLaps ? 0 : finish - 3);
-    at("kamifubuki", finish - 30, -1, 2, finish - 30, twoLaps ? 0 : 1, twoLaps ? 0 : finish - 2);
-    at("flash", finish - 12, 1, 2, finish - 12, 0, 0);
+    const int f = std::min(n, finish);
+    // Each stands a little ahead of its trigger, where the chase view looks:
+    // the confetti is falling and the flash lit before the car is there.
+    at("fireworks", f - 32, 1, 2, f - 40, twoLaps ? 0 : 1, twoLaps ? 0 : f - 3);
+    at("kamifubuki", f - 30, -1, 2, f - 36, twoLaps ? 0 : 1, twoLaps ? 0 : f - 2);
+    at("flash", f - 10, 1, 2, f - 12, 0, 0);
     for (size_t i = 0; i < out.size(); ++i) out[i].id = static_cast<int>(i);
     return out;
 }

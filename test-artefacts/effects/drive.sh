@@ -1,0 +1,46 @@
+#!/bin/bash
+# The scene effects and the authored effects on the sample data, through
+# tools/courseview: a generated data tree, one run per picture from the
+# course point where the effect stands, the frames kept as 640 x 360 PNGs.
+#   DISPLAY=:5 test-artefacts/effects/drive.sh [OUT]
+# COURSEVIEW names the courseview binary (default build/tools/courseview/
+# courseview); MKDATA the mkdata binary. The pictures in this folder came
+# from a courseview built with WIDTH, HEIGHT = 1120, 630 (the game's render
+# size) in tools/courseview/CourseView.h: the lens flare's sprites are laid
+# out in render pixels, so at the tool's own 320 x 240 they cover most of
+# the picture. Needs ImageMagick's convert.
+: "${DISPLAY:?set DISPLAY to an X server}"
+cd "$(dirname "$0")/../.." || exit 1
+top=$PWD
+out=${1:-/tmp/effects}
+cv=${COURSEVIEW:-$top/build/tools/courseview/courseview}
+mk=${MKDATA:-$top/build/tools/mkdata/mkdata}
+rm -rf "$out"; mkdir -p "$out/data" "$out/shots"
+"$mk" "$out/data" > "$out/mkdata.txt" 2>&1 || exit 1
+cd "$out/data" || exit 1
+# run NAME CITY FRAMES EVERY [courseview options]: the frames as NAME_<frame>.png.
+run() {
+    local name=$1 city=$2 frames=$3 every=$4; shift 4
+    "$cv" "$city" --frames "$frames" --shot-every "$every" --out "$out/shots/$name" "$@" > "$out/$name.txt" 2>&1
+    for b in "$out/shots/$name"_*.bmp; do
+        [ -e "$b" ] && convert "$b" -resize 640x360 "${b%.bmp}.png" && rm "$b"
+    done
+}
+# Drop shadows and the way into Chicago's dark stretch (points 20-40).
+run chicago-shadows Chicago 1800 50 --start-point 14
+# Out of the dark stretch.
+run chicago-tone-out Chicago 1300 50 --start-point 37
+# San Francisco's low sun over the last streets before the goal (about 367):
+# the glow, the flare and where a block hides it.
+run sanfrancisco-sun SanFrancisco 1500 50 --start-point 321
+run sanfrancisco-bend SanFrancisco 1400 50 --start-point 270
+# From the grid: the fountain near point 11, then NITRO from frame 1150 (the
+# speed lines, then the depth of field).
+run chicago-grid Chicago 1500 50 --nitro 1150:1500
+# The flag (point 60).
+run chicago-flag Chicago 1100 50 --start-point 55
+# The leaves (120), the fireworks (from 119) and the confetti (from 123).
+run chicago-finish Chicago 1500 50 --start-point 117
+# The flash (started at 147), every ten frames.
+run chicago-flash Chicago 1000 10 --start-point 145
+echo "pictures in $out/shots"
