@@ -56,13 +56,13 @@ std::string CourseLightCsv(int course) {
     s += "<<end-player>>\n";
     s += Light("map", map, sun, true);
     // The sky's sun, which the glow, the lens flare and the cars' shadows
-    // follow. San Francisco's stands low (about 14 degrees), ahead of the
+    // follow. San Francisco's stands low (about 7 degrees), ahead of the
     // cars on the streets that head north-west before the planes' stretch
     // (points about 210-265 of its line): out of view at the grid, and
     // behind the cars where the planes' smoke crosses the sky. The map light
     // keeps the layout's sun. The other cities' stands too high for the race
     // camera to see (New York's is night).
-    const stVector3 sky = course == 3 ? stVector3{-0.25f, 0.25f, -0.935f} : sun;
+    const stVector3 sky = course == 3 ? stVector3{-0.26f, 0.12f, -0.958f} : sun;
     s += "<<other-param>>\n,Param1,Param2,Param3\n" + Row("SunVector", sky.x, sky.y, sky.z) +
          "<<end-other-param>>\n";
     return s;
