@@ -30,10 +30,9 @@ run() {
 run chicago-shadows Chicago 1800 50 --start-point 14
 # Out of the dark stretch.
 run chicago-tone-out Chicago 1300 50 --start-point 37
-# San Francisco's low sun over the last streets before the goal (about 367):
-# the glow, the flare and where a block hides it.
-run sanfrancisco-sun SanFrancisco 1500 50 --start-point 321
-run sanfrancisco-bend SanFrancisco 1400 50 --start-point 270
+# San Francisco's low sun over the north-west streets before the planes
+# (points about 210-265): the glow, the flare and the blocks that hide it.
+run sanfrancisco-sun SanFrancisco 1060 2 --start-point 205
 # From the grid: the fountain near point 11, then NITRO from frame 1150 (the
 # speed lines, then the depth of field).
 run chicago-grid Chicago 1500 50 --nitro 1150:1500
