@@ -22,6 +22,9 @@ unsigned clDrawPolygonInterface::PreDraw(int texture, DrawPolygon::emDrawType ki
         if (texture > 0) {
             t[0].bind_type = GL_TEXTURE_2D;
             t[0].bind_id = texture;
+            // The colour scales the texture: the cached mode may be another
+            // draw's (an untextured material leaves GL_ADD).
+            t[0].tex_env = GL_MODULATE;
         }
         c.color[0] = colour.x, c.color[1] = colour.y, c.color[2] = colour.z, c.color[3] = colour.w;
         c.b.is_color_material = 0;

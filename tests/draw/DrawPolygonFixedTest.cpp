@@ -54,14 +54,21 @@ TEST_F(DrawPolygonFixedTest, TexturesOnlyPositiveNames) {
         int texture;
         clVector4f colour;
         int r, g, b;
+        int leftEnv;  // the unit's mode an earlier draw left in the state
     } cases[] = {
-        {"plain colour", 0, {1, 0, 0, 1}, 255, 0, 0},
-        {"texture times colour", green, {0.5f, 0.5f, 0.5f, 1}, 0, 128, 0},
+        {"plain colour", 0, {1, 0, 0, 1}, 255, 0, 0, GL_MODULATE},
+        {"texture times colour", green, {0.5f, 0.5f, 0.5f, 1}, 0, 128, 0, GL_MODULATE},
+        // An untextured material leaves GL_ADD behind.
+        {"texture times colour after GL_ADD", green, {0.5f, 0.5f, 0.5f, 1}, 0, 128, 0, GL_ADD},
         // A missing texture's -1 is neither bound nor created: plain colour.
-        {"missing texture", -1, {0, 0, 1, 1}, 0, 0, 255},
+        {"missing texture", -1, {0, 0, 1, 1}, 0, 0, 255, GL_MODULATE},
     };
     for (const auto& c : cases) {
         scene.clear();
+        stTextureState left = scene.rs->GetTextureState();
+        left[0].tex_env = c.leftEnv;
+        scene.rs->SetTextureState(left);
+        scene.rs->Setup();
         auto quad = Quad(2, -10, c.colour);
         quad.texture = c.texture;
         quad.draw();

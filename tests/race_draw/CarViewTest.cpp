@@ -2,6 +2,7 @@
 // Its BMP screenshots stay in the build tree as test artefacts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -83,3 +84,43 @@ TEST(CarViewTest, Options) {
 }
 
 }  // namespace
+
+// The GT wings seen from behind: the blade stands on its stays, nothing of
+// them pokes up through it (a stay centred on the blade read as a dark cross
+// above every car on the grid).
+TEST(CarViewTest, GtWingsStandOnTheirStays) {
+    nsTest::clGLTestContext gl;
+    RG_REQUIRE_GL(gl);
+    nsTest::clTempDir dir;
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("csv/car", dir.path(), error)) << error;
+    ASSERT_TRUE(nsMkdata::Write("model/car", dir.path(), error)) << error;
+    nsTest::clScopedCwd cwd(dir.path());
+    nsCarView::clScene scene;
+    const int W = nsCarView::clScene::WIDTH, H = nsCarView::clScene::HEIGHT;
+    for (int wing : {2, 3}) {
+        nsCarView::stOptions o;
+        o.showroom = false;
+        o.parts.m_wing = wing;
+        o.distance = 260;
+        o.turn = 180;
+        scene.DrawSingle(o);
+        // y from the top (the viewer reads from the bottom).
+        auto dark = [&](int x, int y) {
+            const std::vector<int> p = scene.Pixel(x, H - 1 - y);
+            return p[0] + p[1] + p[2] < 150;
+        };
+        // The blade: the topmost row (y from the top) with a long dark run.
+        int blade = -1;
+        for (int y = 0; y < H && blade < 0; ++y) {
+            int run = 0, longest = 0;
+            for (int x = 0; x < W; ++x) run = dark(x, y) ? run + 1 : 0, longest = std::max(longest, run);
+            if (longest >= 40) blade = y;
+        }
+        ASSERT_GT(blade, 2) << "wing " << wing << " in view";
+        int above = 0;
+        for (int y = 0; y < blade - 1; ++y)
+            for (int x = 0; x < W; ++x) above += dark(x, y);
+        EXPECT_EQ(above, 0) << "wing " << wing << ": dark pixels above the blade at row " << blade;
+    }
+}

@@ -231,15 +231,26 @@ stModelDesc Body(const stCarShape& s, bool aero, int level) {
     Child(
         d, 0,
         Part("NULL_WING_LIP", 0, s.boot + 0.3f, wingZ, {PaintBox(s, s.width * 0.7f, 0.6f, 1.5f, 0, wingZ)}));
-    // The straight GT wing stands above the roof line at the back.
-    Child(d, 0,
-          Part("NULL_WING_GT_ST", 0, s.roof + 1.5f, wingZ,
-               {BoxMesh(s.width * 0.9f, 0.5f, 3.0f, MAT_TRIM),
-                BoxMesh(0.5f, s.roof + 1.5f - s.boot, 1.0f, MAT_TRIM)}));
-    Child(d, 0,
-          Part("NULL_WING_GT_3D", 0, s.roof + 1.0f, wingZ,
-               {BoxMesh(s.width * 0.95f, 0.8f, 3.4f, MAT_TRIM),
-                BoxMesh(0.5f, s.roof + 1.0f - s.boot, 1.0f, MAT_TRIM)}));
+    // The GT wings stand above the roof line at the back: a blade on two
+    // stays that run from the boot lid up to its underside (a stay centred
+    // on the blade would poke through it, a cross from behind).
+    const auto gtWing = [&](float height, float span, float thick, float chord) {
+        std::vector<stMeshDesc> m = {BoxMesh(span, thick, chord, MAT_TRIM)};
+        const float stay = height - s.boot - thick / 2;
+        for (float side : {-0.3f, 0.3f}) {
+            stMeshDesc st = BoxMesh(0.5f, stay, 1.0f, MAT_TRIM);
+            for (size_t i = 0; i + 2 < st.positions.size(); i += 3) {
+                st.positions[i] += side * span;
+                st.positions[i + 1] -= thick / 2 + stay / 2;
+            }
+            st.boundCenter[0] = side * span, st.boundCenter[1] = -(thick / 2 + stay / 2);
+            st.boundRadius += std::fabs(side * span) + thick / 2 + stay / 2;
+            m.push_back(st);
+        }
+        return m;
+    };
+    Child(d, 0, Part("NULL_WING_GT_ST", 0, s.roof + 1.5f, wingZ, gtWing(s.roof + 1.5f, s.width * 0.9f, 0.5f, 3.0f)));
+    Child(d, 0, Part("NULL_WING_GT_3D", 0, s.roof + 1.0f, wingZ, gtWing(s.roof + 1.0f, s.width * 0.95f, 0.8f, 3.4f)));
     const float bonnetZ = (s.cabinFront + L) / 2, bonnetLen = L - s.cabinFront - 3.0f;
     Child(d, 0,
           Part("NULL_BONNET_PLAIN", 0, s.bonnet + 0.05f, bonnetZ,

@@ -204,7 +204,9 @@ void Lights(std::vector<stFile>* out) {
     stMeshDesc cone;
     const float len = 60, r = 14;
     cone.positions = {0, 0, 0, -r, -r, len, r, -r, len, r, r, len, -r, r, len};
-    cone.colors = {1, 1, 1, 0.35f, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0};
+    // A cone is drawn at each of a lamp's five head nodes, a few units apart:
+    // together they add what one cone of 0.35 would, short of white.
+    cone.colors = {1, 1, 1, 0.07f, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0};
     cone.texCoords = {0.5f, 0, 0, 1, 1, 1, 0, 1, 1, 1};
     cone.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
     cone.indices = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1};
@@ -236,11 +238,12 @@ void Lights(std::vector<stFile>* out) {
             const float across = std::max(0.0f, 1.0f - std::fabs(v - 0.5f) * 2);
             return stRGBA{255, 30, 20, Byte(across * (1.0f - u))};
         }));
-    // v 0 is the spot's near edge, v 1 its far edge.
+    // v 0 is the spot's near edge, v 1 its far edge. The spot adds its
+    // colour (0.4 times the texture) squared: a lamp pair's two spots give
+    // the road near the car about 50 of 255, fading along the beam and across.
     Add(out, "light/car_lightspot_a3.dds", Texture(64, 64, [](float u, float v) {
-            const float x = (u - 0.5f) * 2, y = v * 2 - 1;
-            const float d = std::hypot(x, y);
-            const float bright = std::max(0.0f, 1.0f - d) * (1.0f - 0.6f * v);
+            const float x = (u - 0.5f) * 2;
+            const float bright = 0.8f * std::max(0.0f, 1.0f - x * x) * (1.0f - 0.75f * v) * std::min(1.0f, v * 8);
             const uint8_t c = Byte(bright);
             return stRGBA{c, c, Byte(bright * 0.92f), 255};
         }));
