@@ -103,7 +103,8 @@ void Step() {
     if (std::chrono::duration<double>(now - s.lastSwap).count() < FrameSeconds()) return;
     const clGraphics* g = clGraphics::getInstance();
     const clFader* fader = g ? g->getFader() : nullptr;
-    switch (ChooseRedraw(fader != nullptr, fader ? fader->getFade() : 1.0f, BackBufferAge(), s.backKept)) {
+    switch (ChooseRedraw(fader != nullptr, fader ? fader->getFade() : 1.0f, fader ? fader->getTarget() : 1.0f,
+                         BackBufferAge(), s.backKept)) {
         case enRedraw::HOLD:
             return;
         case enRedraw::DRAW_COVER:
@@ -121,8 +122,8 @@ void Step() {
         nsFrameLog::Swap(kScreenName, app ? app->m_frame_count : 0);
 }
 
-enRedraw ChooseRedraw(bool hasFader, float fadeLevel, unsigned bufferAge, bool backKept) {
-    if (hasFader && fadeLevel <= 0.0f) return enRedraw::DRAW_COVER;
+enRedraw ChooseRedraw(bool hasFader, float fadeLevel, float fadeTarget, unsigned bufferAge, bool backKept) {
+    if (hasFader && (fadeLevel <= 0.0f || fadeTarget <= 0.0f)) return enRedraw::DRAW_COVER;
     if (bufferAge == 1 && backKept) return enRedraw::SWAP_AS_IS;
     return enRedraw::HOLD;
 }

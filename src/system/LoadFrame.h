@@ -31,12 +31,13 @@ long PresentedCount();
 // the next frame it no longer holds the picture on screen.
 void BackBufferUsed();
 
-// How the picture on screen is presented again: a fully covering fade
-// (level 0) is drawn again; otherwise a copying swap left the picture in the
+// How the picture on screen is presented again: a covering fade (level 0),
+// or a fade-out still under way to it (target 0: a screen may end before its
+// fade has), is drawn covering; otherwise a copying swap left the picture in the
 // back buffer (buffer age 1, nothing drawn there since): swap it as it is.
 // Any other picture is not kept by the swap, so it is held without a swap,
 // as a load did before.
 enum class enRedraw { DRAW_COVER, SWAP_AS_IS, HOLD };
-enRedraw ChooseRedraw(bool hasFader, float fadeLevel, unsigned bufferAge, bool backKept);
+enRedraw ChooseRedraw(bool hasFader, float fadeLevel, float fadeTarget, unsigned bufferAge, bool backKept);
 
 }  // namespace nsLoadFrame

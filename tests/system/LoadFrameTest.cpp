@@ -150,6 +150,7 @@ TEST_F(LoadFrameTest, StepsPresentNothingOutsideASpanOffTheDrawingThreadOrOverAD
         EXPECT_EQ(nsLoadFrame::PresentedCount(), before);
         // A half-clear fade over a back buffer a warm-up draw used: the picture is held.
         Fader().setFade(0.5f, 0.5f, 0, true);
+        ASSERT_FLOAT_EQ(Fader().getTarget(), 0.5f);
         glClearColor(0, 1, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         nsLoadFrame::BackBufferUsed();
@@ -165,23 +166,24 @@ TEST_F(LoadFrameTest, StepsPresentNothingOutsideASpanOffTheDrawingThreadOrOverAD
 TEST(LoadFrameRedraw, CoverFirstThenAKeptBackBufferElseHold) {
     const struct {
         bool fader;
-        float level;
+        float level, target;
         unsigned age;
         bool kept;
         enRedraw want;
     } cases[] = {
-        {true, 0.0f, 2, false, enRedraw::DRAW_COVER},  // covered: whatever the back buffer holds
-        {true, 0.0f, 1, true, enRedraw::DRAW_COVER},
-        {true, 0.5f, 1, true, enRedraw::SWAP_AS_IS},
-        {false, 0.0f, 1, true, enRedraw::SWAP_AS_IS},
-        {true, 0.5f, 1, false, enRedraw::HOLD},  // drawn into since the last frame
-        {true, 1.0f, 0, true, enRedraw::HOLD},   // age unknown
-        {true, 1.0f, 2, true, enRedraw::HOLD},   // a flipping swap: an older frame
-        {false, 0.0f, 3, true, enRedraw::HOLD},
+        {true, 0.0f, 0.0f, 2, false, enRedraw::DRAW_COVER},  // covered: whatever the back buffer holds
+        {true, 0.0f, 1.0f, 1, true, enRedraw::DRAW_COVER},   // covered, a fade-in about to start
+        {true, 0.3f, 0.0f, 0, false, enRedraw::DRAW_COVER},  // a fade-out the screen ended within
+        {true, 0.5f, 1.0f, 1, true, enRedraw::SWAP_AS_IS},
+        {false, 0.0f, 0.0f, 1, true, enRedraw::SWAP_AS_IS},
+        {true, 0.5f, 0.5f, 1, false, enRedraw::HOLD},  // drawn into since the last frame
+        {true, 1.0f, 1.0f, 0, true, enRedraw::HOLD},   // age unknown
+        {true, 1.0f, 1.0f, 2, true, enRedraw::HOLD},   // a flipping swap: an older frame
+        {false, 0.0f, 0.0f, 3, true, enRedraw::HOLD},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(nsLoadFrame::ChooseRedraw(c.fader, c.level, c.age, c.kept), c.want)
-            << c.fader << " " << c.level << " " << c.age << " " << c.kept;
+        EXPECT_EQ(nsLoadFrame::ChooseRedraw(c.fader, c.level, c.target, c.age, c.kept), c.want)
+            << c.fader << " " << c.level << " " << c.target << " " << c.age << " " << c.kept;
 }
 
 }  // namespace
