@@ -32,6 +32,10 @@ struct stState {
     tdClock::time_point lastSwap = tdClock::now();
     long presented = 0;
     bool backKept = true;
+    // The fade of the last frame presented.
+    bool hasFader = false;
+    float fadeLevel = 1.0f, fadeTarget = 1.0f;
+    bool fadeBlack = true;
 };
 
 stState& State() {
@@ -101,14 +105,11 @@ void Step() {
     if (!glXGetCurrentContext()) return;
     const tdClock::time_point now = tdClock::now();
     if (std::chrono::duration<double>(now - s.lastSwap).count() < FrameSeconds()) return;
-    const clGraphics* g = clGraphics::getInstance();
-    const clFader* fader = g ? g->getFader() : nullptr;
-    switch (ChooseRedraw(fader != nullptr, fader ? fader->getFade() : 1.0f, fader ? fader->getTarget() : 1.0f,
-                         BackBufferAge(), s.backKept)) {
+    switch (ChooseRedraw(s.hasFader, s.fadeLevel, s.fadeTarget, BackBufferAge(), s.backKept)) {
         case enRedraw::HOLD:
             return;
         case enRedraw::DRAW_COVER:
-            DrawCover(fader->isBlack());
+            DrawCover(s.fadeBlack);
             break;
         case enRedraw::SWAP_AS_IS:
             break;
@@ -131,8 +132,17 @@ enRedraw ChooseRedraw(bool hasFader, float fadeLevel, float fadeTarget, unsigned
 void BackBufferUsed() { State().backKept = false; }
 
 void Presented() {
-    State().lastSwap = tdClock::now();
-    State().backKept = true;
+    stState& s = State();
+    s.lastSwap = tdClock::now();
+    s.backKept = true;
+    const clGraphics* g = clGraphics::getInstance();
+    const clFader* fader = g ? g->getFader() : nullptr;
+    s.hasFader = fader != nullptr;
+    if (fader) {
+        s.fadeLevel = fader->getFade();
+        s.fadeTarget = fader->getTarget();
+        s.fadeBlack = fader->isBlack();
+    }
 }
 
 long PresentedCount() { return State().presented; }

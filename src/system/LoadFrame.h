@@ -22,7 +22,9 @@ public:
 
 // Between two bounded pieces of a construction.
 void Step();
-// The frame loop presented a frame: the next step waits a frame time from now.
+// The frame loop presented a frame: the next step waits a frame time from
+// now, and takes the fade that frame was drawn with as the one on screen (a
+// screen's end may set the fader clear before the next screen draws).
 void Presented();
 // Screen-change frames presented since the program started.
 long PresentedCount();

@@ -94,6 +94,9 @@ protected:
 
 TEST_F(LoadFrameTest, StepsInsideASpanPresentACoveringFadeAgain) {
     Fader().setFade(0, 0, 0, true);
+    nsLoadFrame::Presented();
+    // The ended screen sets the fader clear: the screen still shows the cover.
+    Fader().setFade(1, 1, 0, true);
     const long before = nsLoadFrame::PresentedCount();
     // A target bound by the construction, its scissor test and clear colour are left as they were.
     GLuint fbo = 0, tex = 0;
@@ -136,6 +139,7 @@ TEST_F(LoadFrameTest, StepsInsideASpanPresentACoveringFadeAgain) {
 
 TEST_F(LoadFrameTest, StepsPresentNothingOutsideASpanOffTheDrawingThreadOrOverADrawnBackBuffer) {
     Fader().setFade(0, 0, 0, true);
+    nsLoadFrame::Presented();
     const long before = nsLoadFrame::PresentedCount();
     WaitFrame();
     nsLoadFrame::Step();
@@ -148,16 +152,21 @@ TEST_F(LoadFrameTest, StepsPresentNothingOutsideASpanOffTheDrawingThreadOrOverAD
         // A fiber's thread: no GL context there, and not the loading thread.
         std::thread([] { nsLoadFrame::Step(); }).join();
         EXPECT_EQ(nsLoadFrame::PresentedCount(), before);
-        // A half-clear fade over a back buffer a warm-up draw used: the picture is held.
+        // A frame with a half-clear fade, then a warm-up draw into the back
+        // buffer: the picture is held.
         Fader().setFade(0.5f, 0.5f, 0, true);
-        ASSERT_FLOAT_EQ(Fader().getTarget(), 0.5f);
+        nsLoadFrame::Presented();
+        WaitFrame();
         glClearColor(0, 1, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         nsLoadFrame::BackBufferUsed();
         nsLoadFrame::Step();
         EXPECT_EQ(nsLoadFrame::PresentedCount(), before);
-        // The inner span's end left the outer one open.
-        Fader().setFade(0, 0, 0, true);
+        // The inner span's end left the outer one open: a frame whose
+        // fade-out was under way is presented finished.
+        Fader().setFade(1, 0, 1, true);
+        nsLoadFrame::Presented();
+        WaitFrame();
         nsLoadFrame::Step();
         EXPECT_EQ(nsLoadFrame::PresentedCount(), before + 1);
     }
