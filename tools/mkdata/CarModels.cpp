@@ -595,11 +595,13 @@ bool WriteCarModels(const std::string& root, std::string& error) {
                          WriteDds(DDS_ARGB8888, 32, 32, 1, false,
                                   [](int, int, int x, int y) {
                                       // A rounded box, full under the car and fading over
-                                      // its outer quarter, so it reads as the car's own
-                                      // shadow on a dark road, not as a faint haze.
+                                      // its outer quarter to nothing short of the quad's
+                                      // edge, so it reads as the car's own shadow on a dark
+                                      // road, not as a faint haze, and its corners stay
+                                      // under the car.
                                       const float dx = (x - 15.5f) / 16, dy = (y - 15.5f) / 16;
                                       const float r2 = std::sqrt(dx * dx * dx * dx + dy * dy * dy * dy);
-                                      const float a = std::fmin(1.0f, std::fmax(0.0f, (1.0f - r2) / 0.45f));
+                                      const float a = std::fmin(1.0f, std::fmax(0.0f, (0.9f - r2) / 0.4f));
                                       return stRGBA{0, 0, 0, static_cast<uint8_t>(200 * a)};
                                   }),
                          error);
