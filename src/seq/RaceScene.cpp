@@ -33,7 +33,6 @@
 #include "race_console/RaceConsole.h"
 #include "system/Graphics.h"
 #include "system/Kickback.h"
-#include "system/LoadFrame.h"
 #include "system/PerformanceMonitor.h"
 #include "system/ProgramEntry.h"
 
@@ -112,24 +111,19 @@ clRaceScene::clRaceScene(const stConstructParam& param) : m_p(new stPimpl(param)
     if (!clEffectManager::getInstance()) new clEffectManager(course);
     if (!clLineManager::getInstance()) new clLineManager(course);
     if (param.m_use_shadow && !clShadowManager::getInstance()) new clShadowManager(SHADOW_TYPE_0, 512, true);
-    nsLoadFrame::Step();
 
     const bool shader = SetUseShaderFlag(false);
     if (!param.m_is_attract) s.m_other_car_manager.reset(new clOtherCarManager(course));
-    nsLoadFrame::Step();
     s.m_map.reset(new clMap(course, param.m_is_attract));
     SetUseShaderFlag(shader);
-    nsLoadFrame::Step();
 
     s.m_view.reset(new clQVVIEW(0, 0, SCREEN_RENDER_W, SCREEN_RENDER_H, 53.08f, 1.0f, 1000000.0f));
     s.m_course_light.reset(new clCourseLight(course));
-    nsLoadFrame::Step();
 
     if (param.m_use_console) {
         clRaceSceneResourceManager* holder = clRaceSceneResourceManager::getInstance();
         clRaceConsole* taken = holder ? holder->GetRaceConsole(true) : nullptr;
         s.m_race_console.reset(taken ? taken : new clRaceConsole);
-        nsLoadFrame::Step();
     }
 
     clEffectManager* effects = clEffectManager::getInstance();
@@ -171,7 +165,6 @@ clRaceScene::clRaceScene(const stConstructParam& param) : m_p(new stPimpl(param)
         clMapData data(course, param.m_is_attract);
         clGroundColl::setGround(data.GetGrdHeader(), data.GetShadowGrdHeader());
     }
-    nsLoadFrame::Step();
     s.m_test_car_disp.reset(new clTestCarDisp);
     s.m_bo_manager.reset(new clBOManager);
     s.m_bo_manager->setupStageLight(*s.m_course_light);
@@ -357,7 +350,6 @@ void clRaceScene::Update() {
 void clRaceScene::DrawFirst() {
     const clGame* game = clGame::getInstance();
     m_p->m_test_car_disp->DrawFirstFrame(game ? game->m_course : m_p->m_param.m_course, m_p->m_map.get());
-    nsLoadFrame::BackBufferUsed();
 }
 
 clCarManager& clRaceScene::GetCarManager() { return m_p->m_car_manager; }

@@ -2,7 +2,6 @@
 // suspended, the preloads of the screens that follow, then the entry list and
 // the race; every way out leaves an empty race state.
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,6 @@
 #include "system/Application.h"
 #include "system/Graphics.h"
 #include "system/Kickback.h"
-#include "system/LoadFrame.h"
 #include "system/SystemR5.h"
 #include "testmode/TestMode.h"
 
@@ -161,9 +159,6 @@ int RunRace(bool battle, bool skipRules) {
         if (code != 0) return code;
     }
 
-    // The screen-change frame stays on screen while the cars and the two
-    // fibers are built, a piece at a time.
-    auto loading = std::make_unique<nsLoadFrame::clSpan>();
     if (!clCarResourceManager::getInstance()) new clCarResourceManager;
     SetSceneReady(false);
     if (clFileCacheManager* cache = Cache()) {
@@ -171,7 +166,6 @@ int RunRace(bool battle, bool skipRules) {
         if (battle) cache->cancelWait(-1);
         cache->convert(255, -1);
     }
-    nsLoadFrame::Step();
     CreateRaceResultCarResource();
 
     clFiber* race = battle ? flows.createRaceBattle() : flows.createRaceSingle();
@@ -181,15 +175,11 @@ int RunRace(bool battle, bool skipRules) {
     }
     race->Suspend();
     SetSceneReady(true);
-    nsLoadFrame::Step();
     ForEachCar(&ToMenuSet);
 
     clFiber* entry = flows.createEntryList();
     if (entry) entry->Suspend();
-    nsLoadFrame::Step();
     EnterAfterRaceCaches(game);
-    nsLoadFrame::Step();
-    loading.reset();
 
     int code = entry ? RunFiber(entry) : 0;
     FreeFileCacheKey(8);
@@ -251,20 +241,16 @@ void CreateRaceResultCarResource() {
         stGamePlayer* player = &game->m_player[e];
         if (clGame::GetStGamePlayer(player) == GAME_PLAYER_NONE) continue;
         cars->CreateCarDisp(static_cast<enGameEntry>(e), EntryParam(player, game->m_course, true), false);
-        nsLoadFrame::Step();
     }
     stGamePlayer* own = &game->m_player[nsSeqFlow::OwnEntry()];
     const stCarParts parts = *clGame::GetStGamePlayerParts(own);
     const enGameCarParts row = static_cast<enGameCarParts>(nsSeqFlow::DressupStep(game->m_carProgress, parts));
     clCarConstructParam param = EntryParam(own, game->m_course, false);
     cars->CreateResultCarDisp(clCarResourceManager::RESULT_CAR_0, param);
-    nsLoadFrame::Step();
     param.SetParts(GetDressupNextCarParts(row, parts));
     cars->CreateResultCarDisp(clCarResourceManager::RESULT_CAR_1, param);
-    nsLoadFrame::Step();
     param.SetParts(GetDressupDefaultCarParts(row, parts));
     cars->CreateResultCarDisp(clCarResourceManager::RESULT_CAR_2, param);
-    nsLoadFrame::Step();
 }
 
 int SeqFlowSingle(bool skipRules) { return RunRace(false, skipRules); }

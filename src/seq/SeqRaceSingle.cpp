@@ -40,7 +40,6 @@
 #include "system/CameraDeviceManager.h"
 #include "system/Graphics.h"
 #include "system/LampPack.h"
-#include "system/LoadFrame.h"
 #include "testmode/TestMode.h"
 
 namespace {
@@ -144,7 +143,6 @@ clSeqRaceSingleThread::clSeqRaceSingleThread(bool battle) : m_battle(battle) {
     if (m_battle) m_entryMask = game->m_battlePcbBits;
     clRaceScene::stConstructParam param{4, course, true, true, true, false, false};
     m_scene = new clRaceScene(param);
-    nsLoadFrame::Step();
     m_readyCamera = new clRaceReadyCamera;
 
     for (int e = 0; e < clGame::kPlayerNum; ++e)
@@ -155,7 +153,6 @@ clSeqRaceSingleThread::clSeqRaceSingleThread(bool battle) : m_battle(battle) {
     // An after-race screen that finds no free fiber slot is left out; the others still run.
     m_fiberDressUp = CreateDressUpParts();
     SuspendNew(m_fiberDressUp);
-    nsLoadFrame::Step();
     if (!game->m_pinPlayer) {
         m_fiberNitroInfo = CreateNitroInfoToPinRegister();
         SuspendNew(m_fiberNitroInfo);
@@ -166,7 +163,6 @@ clSeqRaceSingleThread::clSeqRaceSingleThread(bool battle) : m_battle(battle) {
     }
     m_fiberGetStar = CreateFinishGetStar();
     SuspendNew(m_fiberGetStar);
-    nsLoadFrame::Step();
 
     clRaceSceneResourceManager* holder = clRaceSceneResourceManager::getInstance();
     if (!m_battle && holder) m_shutterAnime = holder->GetShutterAnime(true);
@@ -204,7 +200,6 @@ clSeqRaceSingleThread::clSeqRaceSingleThread(bool battle) : m_battle(battle) {
             m_scene->CreateCar(e, disp, cp, e == own);
         else
             m_scene->CreateCar(e, cp, e == own);
-        nsLoadFrame::Step();
     }
 
     ek::SConfigPlay config = game->m_configPlay;
@@ -224,7 +219,6 @@ clSeqRaceSingleThread::clSeqRaceSingleThread(bool battle) : m_battle(battle) {
         if (m_scene->GetSConfigCarType(j + 4, &t)) copyType(config.Target.CarType[j], t);
     }
     game->CSeqInit(config);
-    nsLoadFrame::Step();
 
     m_cameraInfo = ek::SInfoCarCamera{};
     m_cameraInfo.mCamera.identity();
@@ -241,7 +235,6 @@ clSeqRaceSingleThread::clSeqRaceSingleThread(bool battle) : m_battle(battle) {
 
     nsRaceEnvSound::SetStage(course);
     clPreload::Race();
-    nsLoadFrame::Step();
     m_scene->DrawFirst();
 }
 

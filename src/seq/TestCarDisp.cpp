@@ -17,7 +17,6 @@
 #include "graphics/RenderState.h"
 #include "seq/RaceScene.h"
 #include "seq/WarmupCameras.h"
-#include "system/LoadFrame.h"
 
 namespace {
 
@@ -35,13 +34,6 @@ const stOffset car_disp_offsets[7] = {{0, 80}, {-20, 80}, {-22, 40}, {-24, 0}, {
 }  // namespace nsMesaure
 
 namespace {
-
-// The warm-up draws into the window's back buffer: a screen being built may
-// present a frame between two draws, but never that buffer as it stands.
-void StepAfterWarmUpDraw() {
-    nsLoadFrame::BackBufferUsed();
-    nsLoadFrame::Step();
-}
 
 struct stTestConfig {
     float smoke = -1, spark = -1, blackmark = -1, nitro = -1, burnout = -1;
@@ -261,7 +253,6 @@ void clTestCarDisp::DrawFirstFrameTexture() {
         glTexCoord3f(1, 0, 9), glVertex2f(1, 0);
         glEnd();
         glBindTexture(target, 0);
-        StepAfterWarmUpDraw();
         if (last) break;
     }
     glDisable(GL_TEXTURE_2D);
@@ -305,7 +296,6 @@ void clTestCarDisp::DrawFirstFrameMap(enGameCourseId course, clMap* map) {
             map->DrawArea(a);
             if (clDrawManager* dm = clDrawManager::getInstance()) dm->drawAlphaMesh();
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            StepAfterWarmUpDraw();
         }
     }
     if (ms) {

@@ -33,7 +33,6 @@
 #include "system/Console.h"
 #include "system/DrawError.h"
 #include "system/FrameLog.h"
-#include "system/LoadFrame.h"
 #include "system/GameHooks.h"
 #include "system/Graphics.h"
 #include "system/InputDevice.h"
@@ -233,10 +232,7 @@ int clApplication::Exec(clFiber* fiber) {
     timespec request{0, frameNs};
     const bool syncControl = ConfigFlag(&clConfig::USE_SYNC_CONTROL);
 
-    // The screen's uploads are sent on to run beside the first frame's pacing
-    // sleep and update; the GL keeps them ahead of that frame's drawing, so
-    // waiting here for them to end would only lengthen the screen change.
-    if (clGraphics::getInstance()) glFlush();
+    if (clGraphics::getInstance()) glFinish();
     AskFileSystemJob(JOB_SEQUENCE_START);
 
     const std::string seqName = SequenceName(fiber);
@@ -291,7 +287,6 @@ int clApplication::Exec(clFiber* fiber) {
             clPerformanceScope swap(PERF_SWAP);
             XSystemSwapBuffers();
         }
-        nsLoadFrame::Presented();
         if (!frameLog.empty()) nsFrameLog::Swap(seqName, m_frame_count);
         if (!l_first_frame_logged) {
             l_first_frame_logged = true;

@@ -25,7 +25,6 @@
 #include "seq/select/SelectTables.h"
 #include "seq/util/menu/common/MenuModelScene.h"
 #include "system/LightControl.h"
-#include "system/LoadFrame.h"
 
 namespace nsSeqSelect {
 const int CarIndex[8] = {7, 1, 2, 3, 5, 6, 0, 4};
@@ -104,7 +103,6 @@ void EntryRecord(stGhostPinPlayerData& out) {
 
 clBackGround::clBackGround(bool withCars) {
     if (withCars) stage = std::make_unique<clDrawObject>(kStageModel, false, true, false, enCourseId(0));
-    nsLoadFrame::Step();
     if (!clLightControl::getInstance()) {
         new clLightControl;
         g_createdLights = true;
@@ -116,18 +114,15 @@ clBackGround::clBackGround(bool withCars) {
     if (withCars) {
         reflection = std::make_unique<clFrameBufferObject>(ReflectionParam());
         if (clFrameBufferObjectManager::getInstance()) scene = std::make_unique<clMenuModelScene>();
-        nsLoadFrame::Step();
     }
     if (withCars)
         for (int p = 0; p < 8; ++p) {
             cars[p] = new clCarDisp2(GetCarSelectCarId(p), 1, false, true);
             InitCar(cars[p], p);
-            nsLoadFrame::Step();
         }
     if (withCars) {
         smoke = std::make_unique<clDrawObject>(kSmokeModel, true, false, true, enCourseId(0));
         smokeMotion = smoke->createMotion(kSmokeMotion, 0, 0);
-        nsLoadFrame::Step();
     }
 }
 

@@ -23,7 +23,6 @@
 #include "seq/util/menu/common/MenuGauss.h"
 #include "seq/util/menu/pin_operation/PinInfoScroll.h"
 #include "system/Application.h"
-#include "system/LoadFrame.h"
 
 using namespace nsSeqSelect;
 
@@ -524,14 +523,7 @@ int SeqSelectMenu() {
     if (!app) return 0;
     clFileCacheManager* cache = clFileCacheManager::getInstance();
     if (cache) cache->stop();
-    clSeqSelectMenuThread* f = nullptr;
-    {
-        // The screen-change frame stays on screen while the stage and its
-        // cars are built, a piece at a time.
-        const nsLoadFrame::clSpan loading;
-        f = app->CreateFiber<clSeqSelectMenuThread>();
-        nsLoadFrame::Step();
-    }
+    clSeqSelectMenuThread* f = app->CreateFiber<clSeqSelectMenuThread>();
     if (f) app->RegisterDrawFiber(f);
     if (cache) cache->startLoad(clFileCacheManager::SPLIT_256K);
     return app->Exec(f);
