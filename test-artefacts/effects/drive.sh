@@ -40,6 +40,6 @@ run chicago-grid Chicago 1500 50 --nitro 1150:1500
 run chicago-flag Chicago 1100 50 --start-point 55
 # The leaves (120), the fireworks (from 119) and the confetti (from 123).
 run chicago-finish Chicago 1500 50 --start-point 117
-# The flash (started at 147), every ten frames.
-run chicago-flash Chicago 1000 10 --start-point 145
+# The flash (started at 147), short: every four frames.
+run chicago-flash Chicago 800 4 --start-point 145
 echo "pictures in $out/shots"

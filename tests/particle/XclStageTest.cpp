@@ -1,9 +1,15 @@
 // The stage timing of the placed effects, driven as the hub drives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "XclCourse.h"
+#include "common/MatrixBuilder.h"
 #include "draw/DrawScene.h"
 #include "game/LineManager.h"
+#include "mkdata/CourseLine.h"
+#include "mkdata/XclEffects.h"
 #include "particle/Effect.h"
 #include "particle/XclManager.h"
 #include "particle/XclResource.h"
@@ -111,6 +117,99 @@ TEST(XclStage, GapsRequestsAndTheTriggerLimit) {
     EXPECT_EQ(s.effect(0), nullptr);
     EXPECT_NE(s.manager->getEffectObject(requested), nullptr);  // no placement row can end it
     EXPECT_TRUE(s.manager->getEffectObject(requested)->isPlaying());
+}
+
+// Pixels of the 64 x 64 frame brighter than the grey it was cleared to.
+int LitPixels(clXclManager& m) {
+    glClearColor(0.25f, 0.25f, 0.25f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m.Draw();
+    std::vector<unsigned char> rgba(64 * 64 * 4);
+    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    int lit = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4) lit += rgba[i] > 64 + 60;
+    return lit;
+}
+
+// A one-shot emitter (no loop, no repeat) started by its trigger point emits
+// its particle once; the particle lives and draws for its life, then the
+// effect ends and goes.
+TEST(XclStage, AOneShotEffectPlaysOnceFromItsTrigger) {
+    clDrawScene scene;
+    RG_REQUIRE_GL(scene);
+    stXclbDesc once;
+    stXclbEmitter e = Emitter(0.6f);
+    e.loop = false;
+    once.emitters.push_back(e);
+    stXclbParticle p = Particle(0.5f);
+    p.blendMode = 2;
+    p.textureName = "none.dds";
+    once.particles.push_back(p);
+    Put("data/xcl/xcl_def.csv", "0,once,once\n");
+    Put("data/xcl/once/once.xclb", WriteXclb(once));
+    Put("data/xcl/once/once.csv", "end\n");
+    WritePlacement("chicago.csv", {{0, "once", 2, 50, 0, 0, 0, 0, -5}});
+    clLineManager line(static_cast<enGameCourseId>(1));
+    clXclManager m;
+    m.loadResource(1);
+    clXclManager::RaceData race;
+    auto live = [&] {
+        size_t n = 0;
+        for (clEffect* x : m.effects())
+            for (const auto& em : x->m_EmitterList) n += em->m_ActiveList.size();
+        return n;
+    };
+    int frames = 0, litFrames = 0, emitted = 0;
+    for (int f = 0; f < 120; ++f) {
+        race.m_CoursePoint = f < 10 ? 49 : 50;  // the car stays on the trigger point
+        m.updateStageEffect(race);
+        m.Update();
+        const size_t n = live();
+        EXPECT_LE(n, 1u) << "frame " << f;
+        if (f < 10) {
+            EXPECT_EQ(n, 0u) << "before the trigger";
+        }
+        frames += n > 0;
+        if (n > 0 && !emitted) emitted = f;
+        litFrames += LitPixels(m) > 0;
+    }
+    EXPECT_GT(emitted, 10);
+    EXPECT_NEAR(frames, 30, 1);  // 0.5 s at 60 frames a second, once
+    EXPECT_EQ(litFrames, frames);
+    EXPECT_TRUE(m.effects().empty()) << "ended and removed after its cycle";
+}
+
+// The sample finish flash seen from its trigger point, 60 degrees of view
+// on a 64-pixel frame: a patch of light, not a speck lost at a distance.
+TEST(XclStage, TheSampleFinishFlashReadsFromItsTrigger) {
+    clDrawScene scene;
+    RG_REQUIRE_GL(scene);
+    scene.view.reset(new clQVVIEW(0, 0, 64, 64, 60.0f, 1.0f, 100000.0f));
+    scene.clear();
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("xcl/effects", ".", error)) << error;
+    for (int course : {1, 3}) {
+        const nsMkdata::stXclPlacement* flash = nullptr;
+        const std::vector<nsMkdata::stXclPlacement> rows = nsMkdata::XclCoursePlacements(course);
+        for (const nsMkdata::stXclPlacement& r : rows)
+            if (r.name == "flash") flash = &r;
+        ASSERT_NE(flash, nullptr) << "course " << course;
+        const stVector3 eye = nsMkdata::CourseLinePoints(course)[static_cast<size_t>(flash->startPoint)];
+        clMatrix44f view;
+        CreateLookAtMatrix(&view, eye.x, eye.y + 20, eye.z, flash->pos.x, flash->pos.y + 120, flash->pos.z, 0, 1, 0);
+        scene.ms->LoadMatrix(MATRIX_VIEW, view);
+        clXclManager m;
+        m.loadResource(static_cast<unsigned>(course));
+        clXclManager::RaceData race;
+        int most = 0;
+        for (int f = 0; f < 80; ++f) {
+            race.m_CoursePoint = f < 2 ? flash->startPoint - 1 : flash->startPoint;
+            m.updateStageEffect(race);
+            m.Update();
+            most = std::max(most, LitPixels(m));
+        }
+        EXPECT_GE(most, 100) << "course " << course;  // some 10 x 10 pixels at its brightest
+    }
 }
 
 TEST(XclStage, GeneratedCitiesBuildTheirEffectsCleanly) {

@@ -227,7 +227,9 @@ stXclbDesc Fireworks() {
     return d;
 }
 
-// A short white flash, once.
+// A short white flash, once: a burst some 25 m across that swells, holds
+// its light for a moment and fades, large enough to read from the car a
+// course point away.
 stXclbDesc Flash() {
     stXclbDesc d;
     stXclbEmitter e = Stream(0.6f, 1, 1, "spark");
@@ -235,11 +237,11 @@ stXclbDesc Flash() {
     d.emitters.push_back(e);
     stXclbParticle p;
     p.drawKind = 2;
-    p.lifeMin = p.lifeMax = 0.5f;
-    p.translation.valueBase = Vec(0, 60, 0);
-    Uniform(p.scale, 40, 0, 30, 0);
+    p.lifeMin = p.lifeMax = 0.8f;
+    p.translation.valueBase = Vec(0, 140, 0);
+    Uniform(p.scale, 260, 0, 180, 0);
     p.blendMode = 2;
-    p.colorKeys = {Colour(0, 255, 255, 255, 255), Colour(100, 0, 255, 255, 255)};
+    p.colorKeys = {Colour(0, 255, 255, 255, 255), Colour(40, 255, 255, 255, 255), Colour(100, 0, 255, 255, 255)};
     p.textureName = "spark.dds";
     d.particles.push_back(p);
     return d;
@@ -423,7 +425,14 @@ std::vector<stXclPlacement> XclCoursePlacements(int course) {
     // the confetti is falling and the flash lit before the car is there.
     at("fireworks", f - 32, 1, 2, f - 40, twoLaps ? 0 : 1, twoLaps ? 0 : f - 3);
     at("kamifubuki", f - 30, -1, 2, f - 36, twoLaps ? 0 : 1, twoLaps ? 0 : f - 2);
-    at("flash", f - 10, 1, 2, f - 12, 0, 0);
+    at("flash", f - 12, 1, 2, f - 12, 0, 0, 0.7f);
+    {
+        // Over the road, not the pavement: a burst this wide beside the road
+        // would sink half into the façades.
+        const stVector3& a = line[static_cast<size_t>(((f - 12) % n + n) % n)];
+        const stVector3& b = line[static_cast<size_t>(((f - 11) % n + n) % n)];
+        out.back().pos = {a.x + (b.x - a.x) * 0.7f, a.y + (b.y - a.y) * 0.7f, a.z + (b.z - a.z) * 0.7f};
+    }
     for (size_t i = 0; i < out.size(); ++i) out[i].id = static_cast<int>(i);
     return out;
 }
