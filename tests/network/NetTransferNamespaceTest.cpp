@@ -556,6 +556,10 @@ std::string JoinCabinet(int id, const std::vector<std::string>& dirs, clResultFi
     run(9000, [&] { return all("queued"); });
     if (id == 2) net.sendJoinSelectEnd(-1);
     run(6000, [&] { return net.getJoinSelect() == 1; });
+    // Cabinet 1 ends its turn once everyone has seen it: a turn ended at once
+    // can pass between two updates of a cabinet the machine holds back.
+    Touch("first");
+    run(9000, [&] { return all("first"); });
     // Cabinet 1 chooses only cabinet 2: no join, no request, the list reset.
     if (id == 1) {
         net.sendJoinSelectEnd(0b0100);

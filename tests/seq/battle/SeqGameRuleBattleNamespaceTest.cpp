@@ -29,6 +29,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/ImageResourceManager.h"
@@ -146,6 +147,37 @@ enum emHostile { HOSTILE_CRAFTED, HOSTILE_CONTRADICTORY, HOSTILE_STALLED };
 int g_honestCount = -1;
 // The car id only the independent record writer's records carry.
 constexpr int kRawCarId = 77;
+// The honest cabinets' frame period in microseconds beside a blocking member
+// (0: as fast as they go). The link counts in its own updates: a partner's
+// time to live (120 updates), the link check's 5 seconds and the stalled
+// entry's minute. A cabinet looping unpaced counts one long frame of its
+// partner (a load, a process the machine starves) in hundreds of updates and
+// drops it within a second, where a cabinet ticking at its frame rate waits
+// seconds. At 5 ms a partner may stall for about two seconds.
+int g_framePeriodUs = 0;
+
+// Sleeps out the rest of the frame period; a frame that overran starts the
+// next period at once, without catching up.
+class clFramePacer {
+public:
+    explicit clFramePacer(int periodUs) : m_period(periodUs), m_next(std::chrono::steady_clock::now()) {}
+    void wait() {
+        if (m_period.count() <= 0) {
+            usleep(500);
+            return;
+        }
+        m_next += m_period;
+        const auto now = std::chrono::steady_clock::now();
+        if (m_next > now)
+            std::this_thread::sleep_until(m_next);
+        else
+            m_next = now;
+    }
+
+private:
+    std::chrono::microseconds m_period;
+    std::chrono::steady_clock::time_point m_next;
+};
 
 // The entry list after the rule screen: the frame on which every member of
 // the group shows 19..21, and the frame on which the hold ends.
@@ -230,6 +262,7 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
         bool photosReady = false, acksFrozen = false;
         int leftAt = -1, latchAt = -1, endedAt = -1;
         uint8_t frozen[4] = {};
+        clFramePacer pacer(g_framePeriodUs);
         while (bed.LiveFibers() > 0 && frames < 16000) {
             if (fault == NEVER_LEAVES) f->m_pimpl->pageCountdown = 180;
             if (s->preparePhotos) f->Draw();
@@ -256,7 +289,7 @@ int HonestCabinet(int id, int n, const std::vector<int>& courses, const std::str
             }
             net.update();
             ++frames;
-            usleep(500);
+            pacer.wait();
         }
         res.put("passes_end", s->photoPasses);
         res.put("raw_records_taken", n > 0 && net.getJoinCarId(n - 1) == kRawCarId);
@@ -722,8 +755,9 @@ protected:
             pids.push_back(lab.spawn(i, dirs[i], [=] {
                 if (traced) setenv("TMPDIR", (dirs[i] + "/run").c_str(), 1);
                 // Cabinet 1 shows the fault; cabinet 0 ends through the frame loop's link check.
-                if (kind != HOSTILE_CRAFTED) g_honestCount = honest;
-                // Beside a blocking member every honest cabinet runs the frame loop's link check.
+                // Beside a blocking member every honest cabinet runs the frame
+                // loop's link check, on paced frames.
+                if (kind != HOSTILE_CRAFTED) g_honestCount = honest, g_framePeriodUs = 5000;
                 return HonestCabinet(i, n, courses, base, i == 1 ? fault : NO_FAULT, fault != NO_FAULT, rate,
                                      (i == 0 && fault != NO_FAULT) || kind != HOSTILE_CRAFTED);
             }));
