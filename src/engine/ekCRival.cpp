@@ -312,6 +312,10 @@ void CRivalCar::GetInfoCarDisp(SInfoCarDisp* d) const {
 
 void CRivalCar::GetInfoCarEffect(SInfoCarEffect* e) const {
     *e = SInfoCarEffect{};
+    // The wheels' ground points, as the other cars give them: the effects
+    // query the ground and emit there, and would otherwise sit at the origin.
+    static const int kSlot[4] = {1, 0, 3, 2};
+    for (int i = 0; i < 4; ++i) e->vWheelPos[kSlot[i]] = ConvVec(Body.vContact[i] * 0.01f);
     e->vVelocity = ConvVec(vVel);
     e->bFlag = bBlow;
 }

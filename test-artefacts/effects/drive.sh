@@ -1,5 +1,5 @@
 #!/bin/bash
-# The scene effects and the authored effects on the sample data, through
+# The scene, authored and car effects on the sample data, through
 # tools/courseview: a generated data tree, one run per picture from the
 # course point where the effect stands, the frames kept as 640 x 360 PNGs.
 #   DISPLAY=:5 test-artefacts/effects/drive.sh [OUT]
@@ -42,4 +42,9 @@ run chicago-flag Chicago 1100 50 --start-point 55
 run chicago-finish Chicago 1500 50 --start-point 117
 # The flash (started at 147), short: every four frames.
 run chicago-flash Chicago 800 4 --start-point 145
+# The car effects at full rate on the scene's test cars (--effects): tyre
+# marks, sparks, the nitro muffler flames, fire trails and vapour.
+run london-car-effects London 900 100 --effects
+# The shift fire at the auto-pilot's up-shift of frame 629, nine frames on.
+run london-shift-fire London 638 638
 echo "pictures in $out/shots"

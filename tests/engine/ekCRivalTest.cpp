@@ -241,6 +241,37 @@ TEST_F(RivalCar, DrivesOnAndReportsFiniteRecords) {
     EXPECT_EQ(e.bFlag, 0);
 }
 
+// The effects query the ground and emit at the record's wheel points: each
+// lies under its own wheel (slots 1, 0, 3, 2 for wheels 0..3), not at the origin.
+TEST_F(RivalCar, TheEffectRecordPutsEachWheelUnderItsWheel) {
+    ek::SRivalIO io;
+    io.fSpeed = 40000;
+    for (int i = 0; i < 300; ++i) step(io);
+    ek::SInfoCarDisp d{};
+    car.GetInfoCarDisp(&d);
+    ek::SInfoCarEffect e{};
+    car.GetInfoCarEffect(&e);
+    static const int kSlot[4] = {1, 0, 3, 2};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const clVector3f hub(d.mWheel[i][12], d.mWheel[i][13], d.mWheel[i][14]);
+        int nearest = -1;
+        float best = 1e30f;
+        for (int k = 0; k < 4; ++k) {
+            const float dist = (e.vWheelPos[k] - hub).calcLength();
+            if (dist < best) best = dist, nearest = k;
+        }
+        EXPECT_EQ(nearest, kSlot[i]);
+        EXPECT_LT(best, 6.0f) << best;  // about a wheel radius below the hub
+        EXPECT_LT(e.vWheelPos[kSlot[i]].y, hub.y);
+    }
+    EXPECT_GT(e.vVelocity.calcLength(), 20000.0f);  // still the velocity of a car under way
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(e.fBlackMark[k], 0.0f);
+        EXPECT_EQ(e.fTireSmoke[k], 0.0f);
+    }
+}
+
 TEST_F(RivalCar, AStoppedRivalKeepsItsPoseAndStillReports) {
     ek::SRivalIO io;
     io.fSpeed = 30000;
