@@ -165,8 +165,12 @@ program_run() {
         --resource-spec-file "$PWD/tests/resources.json" --repeat until-pass:3 "${skip[@]}" "$@" 2>&1 |
         tee "$program_log" | sed -u 's/^/[whole-program] /'
 }
+# Mesa's software driver draws on as many threads as there are cores; in the
+# parallel run, where every core has a test, they only add switches (a sixth
+# of a picture test's processor time): two threads each there. The queues'
+# real-time programs keep every thread.
 main_run() {
-    "${idle[@]}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$jobs" --output-on-failure --timeout 600 \
+    "${idle[@]}" env "LP_NUM_THREADS=${LP_NUM_THREADS:-2}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$jobs" --output-on-failure --timeout 600 \
         -LE 'device-timing|whole-program' --repeat until-pass:2 "${skip[@]}" "$@" 2>&1 | tee "$main_log"
 }
 
