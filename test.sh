@@ -143,13 +143,34 @@ jobs=$(nproc)
 # Under ThreadSanitizer a screen or whole-program run takes one and a half to
 # two and a half gigabytes: the parallel run takes no more jobs than the
 # memory holds beside the two queues, or the kernel kills tests for memory.
+# Counted when the parallel run starts (after its lock and its wait), when
+# the stages before it have freed theirs.
 per_job_mb=0
 [ "$sanitize" = thread ] && per_job_mb=1700
-if [ "$per_job_mb" -gt 0 ]; then
-    fit=$(( ($(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo) - 6000) / per_job_mb ))
-    [ "$fit" -lt 2 ] && fit=2
-    [ "$fit" -lt "$jobs" ] && jobs=$fit
-fi
+fit_jobs() {
+    jobs=$(nproc)
+    if [ "$per_job_mb" -gt 0 ]; then
+        local fit
+        fit=$(( ($(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo) - 6000) / per_job_mb ))
+        [ "$fit" -lt 2 ] && fit=2
+        [ "$fit" -lt "$jobs" ] && jobs=$fit
+    fi
+    return 0
+}
+fit_jobs
+# .ci/run orders its stages with files: with RG_MAIN_AFTER naming files
+# (separated by ':'), the parallel run starts once they all exist; with
+# RG_QUEUES_AFTER, the two queues do; RG_MAIN_DONE is made once the parallel
+# run and the fuzzing have ended.
+wait_for() {
+    [ -z "${1:-}" ] && return 0
+    local t=$SECONDS file files
+    IFS=: read -r -a files <<<"$1"
+    for file in "${files[@]}"; do
+        while [ ! -e "$file" ]; do sleep 2; done
+    done
+    echo "$2: waited $((SECONDS - t)) s for $1"
+}
 main_log="$scratch/main.log"
 device_log="$scratch/device.log"
 program_log="$scratch/program.log"
@@ -170,6 +191,8 @@ program_run() {
 # of a picture test's processor time): two threads each there. The queues'
 # real-time programs keep every thread.
 main_run() {
+    fit_jobs
+    echo "parallel run: $jobs jobs"
     "${idle[@]}" env "LP_NUM_THREADS=${LP_NUM_THREADS:-2}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$jobs" --output-on-failure --timeout 600 \
         -LE 'device-timing|whole-program' --repeat until-pass:2 "${skip[@]}" "$@" 2>&1 | tee "$main_log"
 }
@@ -272,16 +295,20 @@ status=0
 if [ ${#idle[@]} -gt 0 ]; then
     (
         set +e
+        wait_for "${RG_QUEUES_AFTER:-}" "whole-program queue"
         locked "${RG_PROGRAM_LOCK:-}" "whole-program queue" program_run "$@"
     ) &
     program_pid=$!
     (
         set +e
+        wait_for "${RG_QUEUES_AFTER:-}" "device-timing queue"
         locked "${RG_DEVICE_LOCK:-}" "device-timing queue" device_run "$@"
     ) &
     device_pid=$!
+    wait_for "${RG_MAIN_AFTER:-}" "parallel run"
     locked "${RG_MAIN_LOCK:-}" "parallel run" main_run "$@" || status=1
     if $fuzz; then locked "${RG_FUZZ_LOCK:-}" "fuzzing" fuzz_run || status=1; fi
+    [ -n "${RG_MAIN_DONE:-}" ] && touch "$RG_MAIN_DONE"
     wait "$device_pid" || status=1
     wait "$program_pid" || status=1
 else
