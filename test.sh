@@ -160,8 +160,7 @@ fit_jobs() {
 fit_jobs
 # .ci/run orders its stages with files: with RG_MAIN_AFTER naming files
 # (separated by ':'), the parallel run starts once they all exist; with
-# RG_QUEUES_AFTER, the two queues do; RG_MAIN_DONE is made once the parallel
-# run and the fuzzing have ended.
+# RG_QUEUES_AFTER, the two queues do.
 wait_for() {
     [ -z "${1:-}" ] && return 0
     local t=$SECONDS file files
@@ -308,7 +307,6 @@ if [ ${#idle[@]} -gt 0 ]; then
     wait_for "${RG_MAIN_AFTER:-}" "parallel run"
     locked "${RG_MAIN_LOCK:-}" "parallel run" main_run "$@" || status=1
     if $fuzz; then locked "${RG_FUZZ_LOCK:-}" "fuzzing" fuzz_run || status=1; fi
-    [ -n "${RG_MAIN_DONE:-}" ] && touch "$RG_MAIN_DONE"
     wait "$device_pid" || status=1
     wait "$program_pid" || status=1
 else
