@@ -124,14 +124,26 @@ inline bool WriteDataTree(const std::string& dir, std::string& error, const std:
     });
 }
 
-// The files of the one writer `name`, as nsMkdata::Write(name, dir, error)
-// writes them into an empty folder.
-inline bool WriteDataTreeOf(const std::string& name, const std::string& dir, std::string& error) {
-    std::string key = "only-";
-    for (char c : name) key += (c == '/' ? '_' : c);
-    return WriteCachedTree(dir, error, key, [&name](const std::string& to, std::string& why) {
-        return nsMkdata::Write(name, to, why);
+// The files of the writers `names`, as nsMkdata::Write writes them into an
+// empty folder one after the other (a writer may read what the ones before
+// it wrote).
+inline bool WriteDataTreeOf(const std::vector<std::string>& names, const std::string& dir, std::string& error) {
+    std::string key = "only";
+    for (const std::string& name : names) {
+        key += '-';
+        for (char c : name) key += (c == '/' ? '_' : c);
+    }
+    return WriteCachedTree(dir, error, key, [&names](const std::string& to, std::string& why) {
+        for (const std::string& name : names)
+            if (!nsMkdata::Write(name, to, why)) {
+                why = name + ": " + why;
+                return false;
+            }
+        return true;
     });
+}
+inline bool WriteDataTreeOf(const std::string& name, const std::string& dir, std::string& error) {
+    return WriteDataTreeOf(std::vector<std::string>{name}, dir, error);
 }
 
 }  // namespace nsTest
