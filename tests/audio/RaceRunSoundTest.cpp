@@ -13,6 +13,7 @@
 
 #include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
+#include "support/DataTree.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 
@@ -21,7 +22,7 @@ namespace {
 TEST(RaceRunSound, TheRaceEngineIsHeard) {
     nsTest::clTempDir dir;
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
     nsTest::clGameSound sound;
     const std::string why = sound.setUp(dir.path());
     if (!why.empty()) GTEST_SKIP() << why;
@@ -108,7 +109,7 @@ double RankCorrelation(const std::vector<double>& a, const std::vector<double>& 
 TEST(RaceRunSound, TheEngineFollowsTheRevsAndReleasesToSilence) {
     nsTest::clTempDir dir;
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
     nsTest::clGameSound sound;
     const std::string why = sound.setUp(dir.path());
     if (!why.empty()) GTEST_SKIP() << why;

@@ -6,6 +6,7 @@
 #include "common/FileSizeManager.h"
 #include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
+#include "support/DataTree.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST(FileSizeManagerTest, TheSampleTreeScansWithoutAnErrorLine) {
     nsTest::clTempDir dir;
     nsTest::clScopedCwd cwd(dir.path());
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(".", error, {nsMkdata::kDefaultTrailWriter})) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(".", error, {nsMkdata::kDefaultTrailWriter})) << error;
     testing::internal::CaptureStderr();
     clFileSizeManager table;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

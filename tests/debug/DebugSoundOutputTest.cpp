@@ -19,6 +19,7 @@
 #include "mkdata/DefaultTrail.h"
 #include "mkdata/GameSoundBanks.h"
 #include "mkdata/Mkdata.h"
+#include "support/DataTree.h"
 #include "support/GameSound.h"
 
 namespace {
@@ -55,7 +56,7 @@ protected:
     void SetUp() override {
         DebugScreenFixture::SetUp();
         std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
+        ASSERT_TRUE(nsTest::WriteDataTree(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
         const std::string why = m_sound.setUp(m_dir.path());
         if (!why.empty()) GTEST_SKIP() << why;
     }

@@ -21,6 +21,7 @@
 #include "gamerun/GameRun.h"
 #include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
+#include "support/DataTree.h"
 #include "support/TestSupport.h"
 
 #include "support/CountingNew.h"
@@ -33,7 +34,7 @@ const std::string& DataRoot() {
     static nsTest::clTempDir* dir = [] {
         auto* d = new nsTest::clTempDir;
         std::string error;
-        EXPECT_TRUE(nsMkdata::Write(nsMkdata::kDefaultTrailWriter, d->path(), error)) << error;
+        EXPECT_TRUE(nsTest::WriteDataTreeOf(nsMkdata::kDefaultTrailWriter, d->path(), error)) << error;
         return d;
     }();
     return dir->path();

@@ -12,6 +12,7 @@
 #include "mkdata/DefaultTrail.h"
 #include "race_console/ConsoleFixture.h"
 #include "race_console/RaceConsole.h"
+#include "support/DataTree.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ protected:
         clConsoleTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         std::string error;
-        ASSERT_TRUE(nsMkdata::Write(nsMkdata::kDefaultTrailWriter, m_dir.path(), error)) << error;
+        ASSERT_TRUE(nsTest::WriteDataTreeOf(nsMkdata::kDefaultTrailWriter, m_dir.path(), error)) << error;
         for (const char* d : {"save0/tmp", "save1/tmp"}) boost::filesystem::create_directories(d);
         m_ghost.reset(new clGhost);
     }

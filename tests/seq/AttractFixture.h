@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "draw/Monitor3D.h"
 #include "common/CSVObjectManager.h"
@@ -24,6 +26,7 @@
 #include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
 #include "seq/AtractGame.h"
+#include "support/DataTree.h"
 #include "support/TestSupport.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
@@ -54,7 +57,8 @@ protected:
             RG_REQUIRE_GL(*m_gl);
         }
         std::string error;
-        for (const char* w : kWriters) ASSERT_TRUE(nsMkdata::Write(w, m_dir.path(), error)) << error;
+        const std::vector<std::string> writers(std::begin(kWriters), std::end(kWriters));
+        ASSERT_TRUE(nsTest::WriteDataTreeOf(writers, m_dir.path(), error)) << error;
         m_cwd = std::make_unique<clScopedCwd>(m_dir.path());
         std::ostringstream quiet;
         nsProgramEntry::CreateSaveDirectories(quiet);

@@ -17,6 +17,7 @@
 #include "graphics/GLTestContext.h"
 #include "mkdata/Mkdata.h"
 #include "seq/RaceScene.h"
+#include "support/DataTree.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST(CourseViewCarEffects, StartSmokeMarksAndSparksShow) {
     RG_REQUIRE_GL(gl);
     nsTest::clTempDir dir;
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(dir.path(), error)) << error;
     nsTest::clScopedCwd cwd(dir.path());
     const int kSmoke = 50, kSlide = 150, kScrape = 200;
     std::vector<stPicture> shots[2];

@@ -16,6 +16,7 @@
 #include "race_draw/EffectManager.h"
 #include "seq/CourseViewCheck.h"
 #include "seq/RaceScene.h"
+#include "support/DataTree.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST(CourseViewNightLamps, HeadLampsLightTheRoadAheadWithoutAWhiteBlock) {
     RG_REQUIRE_GL(gl);
     nsTest::clTempDir dir;
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(dir.path(), error)) << error;
     nsTest::clScopedCwd cwd(dir.path());
     stLampCount count;
     nsCourseView::stOptions o;

@@ -20,6 +20,7 @@
 #include "seq/CourseViewCheck.h"
 #include "seq/RaceScene.h"
 #include "stage_effect/SnowEffect3D.h"
+#include "support/DataTree.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -54,7 +55,7 @@ struct stRun {
     nsCourseView::stResult result;
 
     bool Start(nsCourseView::stOptions& o, std::string* error) {
-        if (!nsMkdata::WriteAll(dir.path(), *error)) return false;
+        if (!nsTest::WriteDataTree(dir.path(), *error)) return false;
         nsTest::clScopedCwd cwd(dir.path());
         result = nsCourseView::Run(o);
         // The last shot kept beside the test's output.

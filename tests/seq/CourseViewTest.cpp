@@ -34,6 +34,7 @@
 #include "mkdata/XclEffects.h"
 #include "particle/Effect.h"
 #include "particle/XclManager.h"
+#include "support/DataTree.h"
 #include "support/TestSupport.h"
 #include "seq/CourseViewCheck.h"
 
@@ -255,7 +256,7 @@ TEST_P(CourseView, ScreenshotsShowTheCityAroundTheRace) {
     RG_REQUIRE_GL(gl);
     nsTest::clTempDir dir;
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(dir.path(), error)) << error;
     nsTest::clScopedCwd cwd(dir.path());
     nsCourseView::stOptions o;
     o.course = course;
@@ -440,7 +441,7 @@ TEST(CourseViewSanFrancisco, ThePlanesTrailSmokeAcrossTheSky) {
     RG_REQUIRE_GL(gl);
     nsTest::clTempDir dir;
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(dir.path(), error)) << error;
     nsTest::clScopedCwd cwd(dir.path());
     stPlaneSmokeWatch watch;
     nsCourseView::stOptions o;
@@ -477,7 +478,7 @@ TEST(CourseViewSanFrancisco, ARaceFromTheGridMeetsThePlanesBeforeTheGoal) {
     RG_REQUIRE_GL(gl);
     nsTest::clTempDir dir;
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(dir.path(), error)) << error;
     nsTest::clScopedCwd cwd(dir.path());
     stPlaneSmokeWatch watch;
     for (const nsMkdata::stXclPlacement& row : nsMkdata::XclCoursePlacements(3))

@@ -18,6 +18,7 @@
 #include "common/SeqCache.h"
 #include "game/Preload.h"
 #include "game/ghost/Ghost.h"
+#include "support/DataTree.h"
 #include "support/ScreenShots.h"
 
 namespace {
@@ -76,13 +77,14 @@ using PreloadLists = nsTest::clSpriteTest;
 
 TEST_F(PreloadLists, EveryRowNamesAFileOfTheGeneratedTree) {
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error)) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(m_dir.path(), error)) << error;
     struct stList {
         const char* name;
         void (*enter)(int key);
         int rows;
     } lists[] = {
-        {"nitro reward", [](int k) { nsSeqCache::EntrySeqNitroGet(enGameCarId(1), k); }, nsSeqCache::kNitroGetRows},
+        {"nitro reward", [](int k) { nsSeqCache::EntrySeqNitroGet(enGameCarId(1), k); },
+         nsSeqCache::kNitroGetRows},
         {"dress-up", [](int k) { nsSeqCache::EntrySeqDressup(enGameCarId(1), k); }, nsSeqCache::kDressupRows},
         {"attract", nsSeqCache::EntrySeqAttruntCache, nsSeqCache::kAttractRows},
         {"car select", nsSeqCache::EntrySeqCarSelectCache, nsSeqCache::kCarSelectRows},

@@ -16,6 +16,7 @@
 #include "seq/ProductCamera.h"
 #include "seq/SceneFixture.h"
 #include "seq/SeqRaceSingle.h"
+#include "support/DataTree.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
 #include "system/DebugJoyStick.h"
@@ -79,7 +80,7 @@ protected:
         CreateRenderTargets();
         m_pad.Restart();
         std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
+        ASSERT_TRUE(nsTest::WriteDataTree(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
         clAppSystem::create();
         clAppSystem::getInstance()->setFrameRate(30);
         m_config->USE_SYNC_CONTROL = false;

@@ -17,6 +17,7 @@
 #include "seq/SeqBootObjs.h"
 #include "race_draw/EffectManager.h"
 #include "seq/SeqBootRun.h"
+#include "support/DataTree.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
 #include "system/CoinErrorProc.h"
@@ -31,8 +32,8 @@ protected:
         nsTest::clSceneTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error,
-                                       {nsMkdata::kDefaultTrailWriter, nsMkdata::kBootRunWriter}))
+        ASSERT_TRUE(nsTest::WriteDataTree(m_dir.path(), error,
+                                          {nsMkdata::kDefaultTrailWriter, nsMkdata::kBootRunWriter}))
             << error;
         // Short runs: 25 records, so three replayed frames and their look-arounds.
         for (int c = 1; c <= 4; ++c)

@@ -36,6 +36,7 @@
 #include "seq/battle/FaceExchange.h"
 #include "seq/battle/SeqGameRuleBattle.h"
 #include "seq/entrylist/SeqWaitRivalCarAndEntryList.h"
+#include "support/DataTree.h"
 #include "system/FiberControl.h"
 
 using nsNetTest::clNamespaceLab;
@@ -412,8 +413,8 @@ TEST(SeqFlowBattleNamespaceTest, TwoCabinetsAgreeMeetInTheEntryListAndRaceTheBat
     nsTest::clTempDir root;
     std::string error;
     // No sound is played here, and no attract demo runs: their files only cost time.
-    ASSERT_TRUE(nsMkdata::WriteAll(root.file("tree"), error,
-                                   {"sound/bgm", "sound/banks", "sound/engine_banks", "atract/demo"}))
+    ASSERT_TRUE(nsTest::WriteDataTree(root.file("tree"), error,
+                                      {"sound/bgm", "sound/banks", "sound/engine_banks", "atract/demo"}))
         << error;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, n);
     const std::string base = root.path();

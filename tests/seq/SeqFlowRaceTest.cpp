@@ -13,6 +13,7 @@
 #include "seq/SceneFixture.h"
 #include "seq/SeqFlowMain.h"
 #include "seq/SeqFlowShared.h"
+#include "support/DataTree.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
 
@@ -49,7 +50,7 @@ protected:
         nsTest::clSceneTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
+        ASSERT_TRUE(nsTest::WriteDataTree(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
         clAppSystem::create();
         m_config->USE_SYNC_CONTROL = false;
         m_app = new clApplication;

@@ -32,6 +32,7 @@
 #include "network/NetNamespaceLab.h"
 #include "seq/RaceDriveFixture.h"
 #include "seq/SeqRaceSingle.h"
+#include "support/DataTree.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
 #include "system/DebugJoyStick.h"
@@ -54,7 +55,7 @@ void MakeCabinetDir(const std::string& root) {
     nsProgramEntry::CreateSaveDirectories(sink);
     std::string error;
     if (!nsMkdata::Write("site/scripts", ".", error)) ADD_FAILURE() << error;
-    if (!nsMkdata::WriteAll(".", error, {nsMkdata::kDefaultTrailWriter})) ADD_FAILURE() << error;
+    if (!nsTest::WriteDataTree(".", error, {nsMkdata::kDefaultTrailWriter})) ADD_FAILURE() << error;
 }
 
 void StopScripts(const std::string& dir) {

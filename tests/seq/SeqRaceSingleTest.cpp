@@ -8,6 +8,7 @@
 #include "race_console/ConsoleSound.h"
 #include "seq/SceneFixture.h"
 #include "seq/SeqRaceSingle.h"
+#include "support/DataTree.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
 
@@ -20,7 +21,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         CreateRenderTargets();
         std::string error;
-        ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
+        ASSERT_TRUE(nsTest::WriteDataTree(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
         clAppSystem::create();
         m_config->USE_SYNC_CONTROL = false;
         m_app = new clApplication;

@@ -5,6 +5,7 @@
 #include "mkdata/DefaultTrail.h"
 #include "mkdata/GroundHit.h"
 #include "mkdata/Mkdata.h"
+#include "support/DataTree.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/CreateHitData.h"
@@ -62,7 +63,7 @@ TEST_F(CreateHitDataTest, NamesTheFirstMissingOrDamagedFile) {
 TEST_F(CreateHitDataTest, RacegameEndsOnAMissingGroundFile) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start-up opens the window first";
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
     nsTest::clGameSound sound;  // the sound layer starts before the ground files
     const std::string why = sound.setUp(m_dir.path());
     if (!why.empty()) GTEST_SKIP() << why;

@@ -12,6 +12,7 @@
 #include "game/ghost/GhostData.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/PlayerDbTree.h"
+#include "support/DataTree.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/PrivateXServer.h"
@@ -31,7 +32,7 @@ TEST(MainTest, RunsFramesAndEndsWithStatusZeroOnTheExitKey) {
 
     nsTest::clTempDir dir;
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(dir.path(), error)) << error;
     nsTest::clGameSound sound;
     const std::string why = sound.setUp(dir.path());
     if (!why.empty()) GTEST_SKIP() << why;

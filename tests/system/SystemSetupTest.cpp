@@ -21,6 +21,7 @@
 #include "race_draw/CarFBOManagerHooks.h"
 #include "seq/AtractGame.h"
 #include "seq/SeqFlowMain.h"
+#include "support/DataTree.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 #include "system/AppSystem.h"
@@ -137,7 +138,7 @@ TEST(SystemSetupTest, CreatesInOrderAndTearsDownInReverse) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: the set-up stage opens the window";
     nsTest::clTempDir dir;
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
     nsTest::clGameSound sound;
     const std::string why = sound.setUp(dir.path());
     if (!why.empty()) GTEST_SKIP() << why;

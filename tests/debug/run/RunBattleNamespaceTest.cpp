@@ -38,6 +38,7 @@
 #include "seq/RaceDriveFixture.h"
 #include "seq/RaceScene.h"
 #include "seq/battle/BattleBed.h"
+#include "support/DataTree.h"
 #include "support/ScreenShots.h"
 #include "system/FiberControl.h"
 
@@ -384,8 +385,8 @@ TEST(RunBattleNamespaceTest, TwoCabinetsPassTheWaitScreensVoteAndRaceTheBattle) 
     nsTest::clTempDir root;
     std::string error;
     // No sound is played here and no attract demo runs: their files only cost time.
-    ASSERT_TRUE(nsMkdata::WriteAll(root.file("tree"), error,
-                                   {"sound/bgm", "sound/banks", "sound/engine_banks", "atract/demo"}))
+    ASSERT_TRUE(nsTest::WriteDataTree(root.file("tree"), error,
+                                      {"sound/bgm", "sound/banks", "sound/engine_banks", "atract/demo"}))
         << error;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, kCabinets);
     const std::string base = root.path();
