@@ -26,22 +26,31 @@ run() {
         [ -e "$b" ] && convert "$b" -resize 640x360 "${b%.bmp}.png" && rm "$b"
     done
 }
-# Drop shadows and the way into Chicago's dark stretch (points 20-40).
-run chicago-shadows Chicago 1800 50 --start-point 14
+# Drop shadows and the way into Chicago's dark stretch (points 218-238,
+# under the elevated track).
+run chicago-shadows Chicago 1800 50 --start-point 212
 # Out of the dark stretch.
-run chicago-tone-out Chicago 1300 50 --start-point 37
+run chicago-tone-out Chicago 1300 50 --start-point 235
 # San Francisco's low sun over the north-west streets before the planes
 # (points about 210-265): the glow, the flare and the blocks that hide it.
 run sanfrancisco-sun SanFrancisco 1060 2 --start-point 205
-# From the grid: the fountain near point 11, then NITRO from frame 1150 (the
+# From the grid: the fountain near point 23, then NITRO from frame 1150 (the
 # speed lines, then the depth of field).
 run chicago-grid Chicago 1500 50 --nitro 1150:1500
-# The flag (point 60).
-run chicago-flag Chicago 1100 50 --start-point 55
-# The leaves (120), the fireworks (from 119) and the confetti (from 123).
-run chicago-finish Chicago 1500 50 --start-point 117
-# The flash (started at 147), short: every four frames.
-run chicago-flash Chicago 800 4 --start-point 145
+# The flag (point 146).
+run chicago-flag Chicago 1100 50 --start-point 141
+# The leaves (293).
+run chicago-leaves Chicago 1100 50 --start-point 289
+# The fireworks (from 350) and the confetti (from 354).
+run chicago-finish Chicago 1500 50 --start-point 348
+# The flash (started at 378), short: every four frames.
+run chicago-flash Chicago 800 4 --start-point 376
+# New York at night: the street steam (points 20-50), every ten frames.
+run newyork-steam NewYork 1100 10 --start-point 20
+# From the grid: the oncoming traffic from point 10 on.
+run newyork-grid NewYork 1500 50
+# The raced cars' head lamps from the fixed roadside views.
+run newyork-roadside NewYork 1500 25 --roadside
 # The car effects at full rate on the scene's test cars (--effects): tyre
 # marks, sparks, the nitro muffler flames, fire trails and vapour.
 run london-car-effects London 900 100 --effects

@@ -207,7 +207,7 @@ TEST(LineManagerGenerated, CountsOfTheFourCourses) {
     ASSERT_TRUE(nsMkdata::Write("line/course", dir.path(), error)) << error;
     nsTest::clScopedCwd cwd(dir.path());
     clLineManager::Initialize();
-    const uint32_t want[5] = {0, 360, 200, 760, 212};
+    const uint32_t want[5] = {0, 880, 200, 760, 212};
     for (int c = 1; c <= 4; ++c) {
         clLineManager line(static_cast<enGameCourseId>(c));
         EXPECT_EQ(line.m_pointCount, want[c]) << c;

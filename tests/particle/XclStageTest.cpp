@@ -236,4 +236,27 @@ TEST(XclStage, GeneratedCitiesBuildTheirEffectsCleanly) {
     }
 }
 
+// A race shorter than a lap ends at its goal point: every sample effect
+// stands, starts and ends on the part of the line before it.
+TEST(XclStage, GeneratedPlacementsLieBeforeTheGoal) {
+    for (int course = 1; course <= 4; ++course) {
+        const std::vector<stVector3> line = nsMkdata::CourseLinePoints(course);
+        const int goal = nsMkdata::CourseGoalPoint(course);
+        ASSERT_GT(goal, 100) << "course " << course;
+        for (const nsMkdata::stXclPlacement& r : nsMkdata::XclCoursePlacements(course)) {
+            SCOPED_TRACE("course " + std::to_string(course) + " " + r.name);
+            size_t nearest = 0;
+            float best = 1e30f;
+            for (size_t i = 0; i < line.size(); ++i) {
+                const float dx = line[i].x - r.pos.x, dy = line[i].y - r.pos.y, dz = line[i].z - r.pos.z;
+                const float d = dx * dx + dy * dy + dz * dz;
+                if (d < best) best = d, nearest = i;
+            }
+            EXPECT_LT(static_cast<int>(nearest), goal);
+            EXPECT_LT(r.startPoint, goal);
+            EXPECT_LE(r.endPoint, goal);
+        }
+    }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
 #include "mkdata/CityLayout.h"
+#include "mkdata/CourseLine.h"
 #include "mkdata/CourseLights.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/ModelContainer.h"
@@ -82,7 +83,7 @@ TEST_F(CourseLight, TheGeneratedFilesFillTheThreeSets) {
     const clCourseLight::stObjectLightSetting* t = clCourseLight::GetObjectLightSettings(1, &n);
     ASSERT_EQ(n, 6);
     EXPECT_EQ(t[0].start, 0);
-    EXPECT_EQ(t[5].end, 359);
+    EXPECT_EQ(t[5].end, nsMkdata::CourseLinePointCount(1) - 1);  // the whole line
     light.SetObjectLight(0, 1);
     EXPECT_NEAR(light.GetObjectLight(0).ambient[0], t[1].value[0], 1e-6f);
     EXPECT_NEAR(light.GetObjectLight(0).diffuse[0], t[1].value[4], 1e-6f);

@@ -12,6 +12,7 @@
 
 #include "common/CSVObject.h"
 #include "draw/Monitor3DPeers.h"
+#include "mkdata/CourseLine.h"
 #include "mkdata/Mkdata.h"
 #include "race_draw/CourseEffectParam.h"
 #include "race_draw/EffectManager.h"
@@ -165,6 +166,7 @@ TEST(CourseEffectParamTest, GeneratedCitiesReadWhole) {
         EXPECT_TRUE(p.toneMapEnable);
         ASSERT_EQ(p.rows.size(), 1u);
         EXPECT_EQ(p.rows[0].endPoint - p.rows[0].startPoint, 20);
+        EXPECT_LT(p.rows[0].endPoint, nsMkdata::CourseGoalPoint(course)) << "the dark stretch within the race";
         EXPECT_FLOAT_EQ(p.rows[0].rate, 0.7f);
         EXPECT_FLOAT_EQ(p.rows[0].inCounter, 0.1f);
         EXPECT_FLOAT_EQ(p.rows[0].outCounter, -0.05f);

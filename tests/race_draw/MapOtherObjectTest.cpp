@@ -308,6 +308,32 @@ TEST_F(GeneratedMovingObjects, SanFranciscoTramsAndPlanesShowOnTheirStretches) {
     }
 }
 
+// The train runs while the player is on its stretch, which a race reaches
+// before its goal, and crosses the road ahead as the player comes under it.
+TEST_F(GeneratedMovingObjects, ChicagosTrainCrossesAheadBeforeTheGoal) {
+    int first = -1, last = -1;
+    {
+        clMapOtherObject probe(GAME_COURSE_CHICAGO, nullptr, 0);
+        auto* c = static_cast<clMapObjectChicago*>(probe.GetSet());
+        for (int p = 0; p < nsMkdata::CourseLinePointCount(1); ++p) {
+            At(p);
+            probe.Update();
+            if (!c->m_trainActive) continue;
+            if (first < 0) first = p;
+            last = p;
+        }
+    }
+    ASSERT_GE(first, 0) << "the train runs somewhere";
+    EXPECT_LT(last, nsMkdata::CourseGoalPoint(1)) << "before the goal";
+    clMapOtherObject chicago(GAME_COURSE_CHICAGO, nullptr, 0);
+    auto* c = static_cast<clMapObjectChicago*>(chicago.GetSet());
+    ASSERT_NE(c->m_train.model, nullptr);
+    const clDrawNode* train = c->m_train.model->getNamedNode("chi_train");
+    ASSERT_NE(train, nullptr);
+    EXPECT_TRUE(SeenOnStretch(chicago, 1, first, last - first + 1, [&] { return c->m_trainActive ? train : nullptr; }))
+        << "the train in view on its stretch";
+}
+
 TEST_F(GeneratedMovingObjects, LondonsFerrisWheelAndAirshipShowAtTheirPoints) {
     clMapOtherObject london(GAME_COURSE_LONDON, nullptr, 0);
     auto* l = static_cast<clMapObjectLondon*>(london.GetSet());

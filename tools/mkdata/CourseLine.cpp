@@ -18,11 +18,13 @@
 namespace nsMkdata {
 
 int CourseLinePointCount(int course) {
-    // San Francisco's race covers less than half of its road: with a point
-    // about every 25 m, as in London and New York, its moving objects' points
-    // (trams from 64, planes from 333 to 353) come before the goal at about
-    // point 367, and its breakable objects show as far ahead as there.
-    static const int kCount[5] = {0, 360, 200, 760, 212};
+    // Chicago's and San Francisco's races cover less than half of their
+    // roads: with a point about every 25 m, as in London and New York, their
+    // moving objects' points (Chicago's train at 224-233, its traffic up to
+    // 352; San Francisco's trams from 64, planes from 333 to 353) come before
+    // the goals at about points 390 and 362, and their breakable objects show
+    // as far ahead as there.
+    static const int kCount[5] = {0, 880, 200, 760, 212};
     return course >= 1 && course <= 4 ? kCount[course] : 0;
 }
 

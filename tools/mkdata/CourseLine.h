@@ -9,7 +9,7 @@
 
 namespace nsMkdata {
 
-int CourseLinePointCount(int course);                 // 360, 200, 760, 212
+int CourseLinePointCount(int course);                 // 880, 200, 760, 212
 std::vector<stVector3> CourseLinePoints(int course);  // along the road centre, game units
 // The point at which a race on the course reaches its goal: the line's count
 // where the race ends at the start line after its laps, else the point of the

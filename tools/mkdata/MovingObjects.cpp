@@ -332,18 +332,22 @@ stModelDesc ChicagoTrain(const stLine& line, float p) {
     Place(&track.transform, at, line.Heading(p) + kPi / 2);
     const int root = AddNode(&d, -1, track);
     stNodeDesc car = Node("chi_train", {Box(30, 32, 280, 0, 22, 0, 0)}, true);
-    car.transform.translation[2] = -1500;
+    car.transform.translation[2] = -700;
     AddNode(&d, root, car);
     TextureMaterials(&d);
     return d;
 }
 
+// It starts when the player is four points (about 100 m) short of the track
+// and, at half a motion frame a game frame, crosses the road about 95 frames
+// later, as a car at race speed comes under it; from the track's end it
+// would still be far to the side then.
 stMotionDesc ChicagoTrainMotion() {
     stMotionDesc m;
-    m.endFrame = 400;
+    m.endFrame = 150;
     stMotionNodeDesc n;
     n.name = "chi_train";
-    n.tracks[8] = {{0, -1500}, {400, 1500}};
+    n.tracks[8] = {{0, -700}, {150, 1500}};
     m.nodes = {n};
     return m;
 }
