@@ -699,7 +699,16 @@ TEST_F(ContinueSaveTest, AKillAtAnyStepOfTheSaveLeavesEveryFileWhole) {
 // standard outputs and in no other file of the save area.
 TEST_F(ContinueSaveTest, ATypedPinStaysOutOfOutputsAndOtherFiles) {
     namespace fs = std::filesystem;
-    const std::string typed = "5678", digits = Digits(typed);
+    // Record names hold the cabinet's number (the sample serial's is
+    // 234567890): a PIN that is not part of it, or every name would match.
+    const std::string cabinet = std::to_string(nsContinueSave::CabinetNumber());
+    std::string typed = "5678";
+    for (const char* pin : {"5678", "1357", "9642"})
+        if (cabinet.find(pin) == std::string::npos) {
+            typed = pin;
+            break;
+        }
+    const std::string digits = Digits(typed);
     for (bool registered : {true, false}) {
         SCOPED_TRACE(registered ? "registered this play" : "returning");
         m_db->clear();
