@@ -56,7 +56,7 @@ for _ in $(seq 120); do differs "$(walk_mean 1285 40 45 40)" "$seven" && break; 
 card=$(walk_mean 540 70 130 110)
 for t in $turns; do
     for _ in 1 2 3; do
-        walk_board "analog 0 $t"; sleep 0.5; walk_board "analog 0 8000"
+        walk_board "analog 0 $t"; sleep 0.2; walk_board "analog 0 8000"
         for _ in $(seq 24); do
             sleep 0.25
             now=$(walk_mean 540 70 130 110)
