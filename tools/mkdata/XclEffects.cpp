@@ -388,8 +388,11 @@ std::vector<stXclPlacement> XclCoursePlacements(int course) {
         out.push_back(r);
     };
     // In view of the grid: steam and the sign a little ahead of the start
-    // line, about 21 m and 37 m on, far enough for the chase camera to see
-    // them ahead rather than off to the side.
+    // line, far enough for the chase camera to see them ahead rather than
+    // off to the side: on Chicago's dense line by distance (about 21 m and
+    // 37 m on, where they stood on its first, sparser line), elsewhere a
+    // share of the first stretch (about 10 m and 17 m on), as the cabinet
+    // run's grid picture has them.
     auto ahead = [&](const char* name, float metres, int side) {
         float left = metres * 10.0f;  // game units
         int i = 0;
@@ -401,8 +404,13 @@ std::vector<stXclPlacement> XclCoursePlacements(int course) {
         const float d = Dist2D(line[static_cast<size_t>(i)], line[static_cast<size_t>((i + 1) % n)]);
         at(name, i, side, 1, 0, 0, 0, d > 0 ? std::min(1.0f, left / d) : 0);
     };
-    ahead("steam", 21.5f, 1);
-    ahead("neon", 37.0f, -1);
+    if (course == 1) {
+        ahead("steam", 21.5f, 1);
+        ahead("neon", 37.0f, -1);
+    } else {
+        at("steam", 0, 1, 1, 0, 0, 0, 0.35f);
+        at("neon", 0, -1, 1, 0, 0, 0, 0.6f);
+    }
     out.back().rotate += 90;  // a projecting sign: across the pavement, facing down the street
     at("flag", n / 6, 1, 1, 0, 0, 0);
     at("leaf", n / 3, -1, 1, 0, 0, 0);
