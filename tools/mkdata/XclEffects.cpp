@@ -370,7 +370,8 @@ std::vector<stXclPlacement> XclCoursePlacements(int course) {
     const std::vector<stVector3> line = CourseLinePoints(course);
     const int n = static_cast<int>(line.size());
     if (n < 60) return out;
-    // Placed at point + ahead (a share of the way to the next point).
+    // Placed at point + ahead (a share of the way to the next point), on the
+    // pavement of one side (left -1, right +1) or over the road (0).
     auto at = [&](const char* name, int point, int side, int start, int startPoint, int end, int endPoint,
                   float ahead = 0) {
         const int i = ((point % n) + n) % n;
@@ -379,7 +380,7 @@ std::vector<stXclPlacement> XclCoursePlacements(int course) {
         const stVector3 p{a.x + (b.x - a.x) * ahead, a.y + (b.y - a.y) * ahead, a.z + (b.z - a.z) * ahead};
         stXclPlacement r;
         r.name = name;
-        r.pos = Pavement(course, p, side);
+        r.pos = side == 0 ? p : Pavement(course, p, side);
         r.rotate = AlongRoad(line, i);
         r.startType = start;
         r.startPoint = startPoint;
@@ -446,14 +447,9 @@ std::vector<stXclPlacement> XclCoursePlacements(int course) {
     // the confetti is falling and the flash lit before the car is there.
     at("fireworks", f - 32, 1, 2, f - 40, twoLaps ? 0 : 1, twoLaps ? 0 : f - 3);
     at("kamifubuki", f - 30, -1, 2, f - 36, twoLaps ? 0 : 1, twoLaps ? 0 : f - 2);
-    at("flash", f - 12, 1, 2, f - 12, 0, 0, 0.7f);
-    {
-        // Over the road, not the pavement: a burst this wide beside the road
-        // would sink half into the façades.
-        const stVector3& a = line[static_cast<size_t>(((f - 12) % n + n) % n)];
-        const stVector3& b = line[static_cast<size_t>(((f - 11) % n + n) % n)];
-        out.back().pos = {a.x + (b.x - a.x) * 0.7f, a.y + (b.y - a.y) * 0.7f, a.z + (b.z - a.z) * 0.7f};
-    }
+    // Over the road, not the pavement: a burst this wide beside the road
+    // would sink half into the façades.
+    at("flash", f - 12, 0, 2, f - 12, 0, 0, 0.7f);
     for (size_t i = 0; i < out.size(); ++i) out[i].id = static_cast<int>(i);
     return out;
 }
