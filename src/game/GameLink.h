@@ -1,6 +1,6 @@
 // What the clock sync, the new-PIN checks and the cars' vapour read and publish
 // over the link: the link object's calls, behind one interface so that a test
-// can stand in for the other cabinets' published records. get() gives the installed stand-in,
+// can put a double in for the other cabinets' published records. get() gives the installed double,
 // else the link object's, else null (no link object: the calls are skipped).
 #pragma once
 
@@ -25,6 +25,6 @@ public:
     virtual int getJoinRank(int id) const = 0;
 
     static clGameLink* get();
-    // Null removes the stand-in.
+    // Null removes the double.
     static void install(clGameLink* link);
 };

@@ -1,4 +1,4 @@
-// Hooks through which the start-up code, the frame loop and the stand-in game
+// Hooks through which the start-up code, the frame loop and the game
 // flow reach the game library (the player database, the course lines, the
 // boot preload), which builds on this library and so cannot be called from
 // it. The program installs them at the start of main; while a hook is null

@@ -17,7 +17,7 @@ namespace nsSeqSelectMenu {
 
 // The screens the select menu builds; each is built suspended and is null
 // without a free fiber slot. By default the PIN entry is the player-entry
-// screen and the profile a stand-in; tests bind scripted screens.
+// screen and the profile the profile screen; tests bind scripted screens.
 struct stSubScreens {
     std::function<clFiber*(bool colourOnly)> carSelect;
     std::function<clFiber*()> stageSelect;
