@@ -1,8 +1,9 @@
 // One race frame of the single race fiber on each city, as the frame loop
 // runs it without drawing: the input, the engine step, the game's copies,
 // the eleven car records handed to the scene and the scene's update, with
-// seven recorded runs on the course. The countdown is run untimed first.
-// A frame at 60 Hz has 16.7 ms.
+// seven opponents the ghost chooser takes from the built-in default players
+// (their run files are not written here), as the select screens leave them.
+// The countdown is run untimed first. A frame at 60 Hz has 16.7 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@
 #include "draw/QVTexture.h"
 #include "engine/ekSPlay.h"
 #include "game/Game.h"
+#include "game/ghost/Ghost.h"
+#include "game/ghost/GhostManager.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
@@ -56,6 +59,8 @@ struct stRaceWorld {
         nsEffectHooks::Install();
         csv.reset(new clCSVObjectManager(16u));
         game.reset(new clGame);
+        db.reset(new clGhostManager);
+        ghost.reset(new clGhost);
         clAppSystem::create();
         app.reset(new clApplication);
         app->m_draw = false;
@@ -70,6 +75,8 @@ struct stRaceWorld {
     std::unique_ptr<clShaderManager> shaders;
     std::unique_ptr<clCSVObjectManager> csv;
     std::unique_ptr<clGame> game;
+    std::unique_ptr<clGhostManager> db;
+    std::unique_ptr<clGhost> ghost;
     std::unique_ptr<clApplication> app;
 };
 
@@ -90,6 +97,7 @@ void BM_RaceFiberFrame(benchmark::State& state) {
     const int course = static_cast<int>(state.range(0));
     w->game->ClearAll(static_cast<enGameMode>(1), static_cast<enGameCourseId>(course));
     w->game->m_pcbId = 0;
+    w->ghost->ExtractSingle();
     w->game->SetSConfigPlay(false);
     clFiber* race = CreateSeqRaceSingle();
     if (!race) {
