@@ -29,8 +29,8 @@
 #include "race_draw/EffectManager.h"
 #include "seq/SeqRaceSingle.h"
 #include "system/AppSystem.h"
-#include "system/ProgramEntry.h"
 #include "system/Application.h"
+#include "system/ProgramEntry.h"
 
 namespace {
 

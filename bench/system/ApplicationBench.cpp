@@ -1,20 +1,30 @@
 // The frame loop's own cost per frame with 1, 4 and 16 live fibers (no
 // pacing, nothing drawn), and the frame period's jitter when the loop paces
 // itself at 60 frames per second. The loop runs without a stereoscopic
-// display (as before one existed) and with a flat one (the cabinet's default).
+// display (as before one existed) and with a flat one (the cabinet's default);
+// under GL, a frame with the flat display against one with a five-view
+// display (each view's pass into its target and the merge).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../graphics/BenchContext.h"
 #include "common/CommandRunner.h"
 #include "common/Config.h"
+#include "common/ScreenSize.h"
+#include "common/ShaderManager.h"
 #include "draw/Monitor3D.h"
+#include "graphics/FrameBufferObjectManager.h"
+#include "graphics/MatrixStack.h"
+#include "graphics/RenderState.h"
+#include "mkdata/Mkdata.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
 
@@ -46,9 +56,33 @@ public:
     }
 };
 
+// The GL objects a stereoscopic display draws through, with the sample
+// merge programs in the working directory (the context is the caller's).
+struct stDisplayGL {
+    explicit stDisplayGL(const std::string& dir) {
+        SCREEN_W = SCREEN_RENDER_W = SCREEN_REAL_W = 1360;
+        SCREEN_H = SCREEN_RENDER_H = SCREEN_REAL_H = 768;
+        std::string error;
+        if (!nsMkdata::Write("shader/resource", dir, error) ||
+            !nsMkdata::Write("shader/resource/monitor3d", dir, error))
+            std::abort();
+        rs.reset(new clRenderState);
+        ms.reset(new clMatrixStack);
+        targets.reset(new clFrameBufferObjectManager);
+        shaders.reset(new clShaderManager);
+    }
+    std::unique_ptr<clRenderState> rs;
+    std::unique_ptr<clMatrixStack> ms;
+    std::unique_ptr<clFrameBufferObjectManager> targets;
+    std::unique_ptr<clShaderManager> shaders;
+};
+
+// The display a loop runs with: none, the flat default, or a monitor type in 3D under GL.
+enum enLoopDisplay { DISPLAY_NONE = -2, DISPLAY_FLAT = -1 };
+
 // An empty working directory: the configuration's missing-file defaults.
 struct stLoopSetup {
-    explicit stLoopSetup(bool syncControl, bool display = false) {
+    explicit stLoopSetup(bool syncControl, int display = DISPLAY_NONE, bool gl = false) {
         char tmpl[] = "/tmp/rg_bench_XXXXXX";
         dir = nsTest::ScratchDtemp(tmpl);
         if (chdir(dir.c_str()) != 0) std::abort();
@@ -56,8 +90,14 @@ struct stLoopSetup {
         clAppSystem::create();
         config = new clConfig;
         config->USE_SYNC_CONTROL = syncControl;
-        if (display) {
+        if (gl) displayGL.reset(new stDisplayGL(dir));
+        if (display != DISPLAY_NONE) {
             monitor.reset(new clMonitor3D(""));
+            if (display >= 0) {
+                monitor->SetUse3D(true);
+                monitor->SetMonitorType(static_cast<clMonitor3D::enMonitorType>(display));
+                monitor->SetSwitch(1);
+            }
             SetGraphicsMonitor3D(monitor.get());
         }
         app = new clApplication;
@@ -65,14 +105,18 @@ struct stLoopSetup {
     ~stLoopSetup() {
         delete app;
         if (monitor) SetGraphicsMonitor3D(nullptr);
+        monitor.reset();
+        displayGL.reset();
         delete config;
         clAppSystem::destroy();
         clCommandRunner::getInstance().takeRecords();
-        if (chdir("/") == 0) rmdir(dir.c_str());
+        std::error_code ignored;
+        if (chdir("/") == 0) std::filesystem::remove_all(dir, ignored);
     }
     std::string dir;
     clConfig* config;
     clApplication* app;
+    std::unique_ptr<stDisplayGL> displayGL;
     std::unique_ptr<clMonitor3D> monitor;
 };
 
@@ -80,7 +124,7 @@ double Seconds(tdClock::duration d) { return std::chrono::duration<double>(d).co
 
 void BM_FrameLoopOverhead(benchmark::State& state) {
     // Arg 0: live fibers; arg 1: a flat stereoscopic display installed.
-    stLoopSetup setup(false, state.range(1) != 0);
+    stLoopSetup setup(false, state.range(1) != 0 ? DISPLAY_FLAT : DISPLAY_NONE);
     const int fibers = static_cast<int>(state.range(0));
     for (int i = 1; i < fibers; ++i) setup.app->CreateFiber<clSeqIdleThread>();
     constexpr int FRAMES = 300;
@@ -99,6 +143,32 @@ BENCHMARK(BM_FrameLoopOverhead)
     ->Args({1, 1})
     ->Args({4, 1})
     ->Args({16, 1})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
+
+// One live fiber under GL; arg 0: DISPLAY_FLAT, or the monitor type shown in
+// 3D. Nothing else is drawn, so a 3D frame adds its views' passes (a bound
+// target each, the sequence's empty sprite pass) and the merge.
+void BM_FrameLoopDisplay(benchmark::State& state) {
+    if (!clBenchContext::Get().ok()) {
+        state.SkipWithError(clBenchContext::Get().why());
+        return;
+    }
+    stLoopSetup setup(false, static_cast<int>(state.range(0)), true);
+    constexpr int FRAMES = 300;
+    // The first frames build the targets and compile the programs, once in a game.
+    setup.app->RunSequence<clSeqMarkThread>(30);
+    for (auto _ : state) {
+        g_steps.clear();
+        setup.app->RunSequence<clSeqMarkThread>(FRAMES);
+        state.SetIterationTime(Seconds(g_steps.back() - g_steps.front()) / (FRAMES - 1));
+    }
+    setup.app->KillAll();
+}
+BENCHMARK(BM_FrameLoopDisplay)
+    ->Arg(DISPLAY_FLAT)
+    ->Arg(clMonitor3D::TYPE_VMJ_R2RMLL2)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMicrosecond);
