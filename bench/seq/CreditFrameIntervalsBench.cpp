@@ -272,11 +272,7 @@ void BM_CreditFrameIntervals(benchmark::State& state) {
         sleep(2);
         kill(child.pid, SIGTERM);
         for (int i = 0; i < 100 && child.alive(); ++i) usleep(100000);
-        if (!why.empty()) {
-            std::fprintf(stderr, "%s", nsTest::ReadFile(err).c_str());
-            state.SkipWithError((why + " (the program's log is above)").c_str());
-            break;
-        }
+        if (!why.empty()) std::fprintf(stderr, "%s", nsTest::ReadFile(err).c_str());
 
         // From the credit's select menu to the first frame after its game over.
         const std::vector<stSwap> swaps = ReadFrameLog(frameLog);
@@ -325,6 +321,12 @@ void BM_CreditFrameIntervals(benchmark::State& state) {
         state.counters["race/end_longest"] = worstEnd;
         state.counters["worst_change"] = worstChange;
         state.counters["worst_race_end"] = worstEnd;
+        // A credit that stopped short still shows the screens it reached.
+        if (!why.empty()) {
+            state.SkipWithError(
+                (why + " (the program's log is above; the table holds the screens reached)").c_str());
+            break;
+        }
     }
 }
 BENCHMARK(BM_CreditFrameIntervals)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
