@@ -215,11 +215,14 @@ program_run() {
 # real-time programs keep every thread.
 # The normal stage's test times order a first run (the longest tests first):
 # ctest starts the tests it has times for longest first, and those it has none
-# for last, in the order they were declared. Taken when the parallel run
-# starts, not when the stage does: on a fresh clone a sanitizer stage starts
-# while the normal stage's first ctest run is still going, before it has
-# written its times. A time of this build's own wins; this build's queues may
-# have written theirs already.
+# for last, in the order they were declared. The thread stage takes them when
+# its parallel run starts, not when the stage does: on a fresh clone it starts
+# while the normal stage's first ctest run is still going, before that has
+# written its times, and longest first is what keeps its heavy tests apart
+# (its job count assumes it). A time of this build's own wins; this build's
+# queues may have written theirs already. The address stage, which has no
+# memory bound, keeps the order it has run in: the times if they were there
+# when it started (a later run on the same checkout), else the declared one.
 costs=Testing/Temporary/CTestCostData.txt
 take_costs() {
     local from=${RG_COST_FROM:-}/$costs to=$RG_BUILD_DIR/$costs
@@ -239,7 +242,9 @@ take_costs() {
         "$to" "$from" >"$to.merged" && mv "$to.merged" "$to"
 }
 main_run() {
-    take_costs || echo "the test times of $RG_COST_FROM could not be taken: tests run in their declared order" >&2
+    if [ "$sanitize" = thread ]; then
+        take_costs || echo "the test times of $RG_COST_FROM could not be taken: tests run in their declared order" >&2
+    fi
     fit_jobs
     echo "parallel run: $jobs jobs"
     "${idle[@]}" env "LP_NUM_THREADS=${LP_NUM_THREADS:-2}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$jobs" --output-on-failure --timeout 600 \
@@ -333,6 +338,10 @@ fuzz_run() {
 
 fuzz=false
 [ "$sanitize" = address ] && [ $# -eq 0 ] && fuzz=true
+if [ "$sanitize" != thread ] && [ -n "${RG_COST_FROM:-}" ] && [ -f "$RG_COST_FROM/$costs" ] &&
+    [ ! -f "$RG_BUILD_DIR/$costs" ]; then
+    mkdir -p "$(dirname "$RG_BUILD_DIR/$costs")" && cp "$RG_COST_FROM/$costs" "$RG_BUILD_DIR/$costs"
+fi
 
 
 status=0
