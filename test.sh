@@ -140,18 +140,36 @@ if [ "${RG_SIDE_BY_SIDE:-$ci}" = true ] || [ "${RG_SIDE_BY_SIDE:-}" = 1 ]; then
     fi
 fi
 jobs=$(nproc)
-# Under ThreadSanitizer a screen or whole-program run takes one and a half to
-# two and a half gigabytes: the parallel run takes no more jobs than the
-# memory holds beside the two queues, or the kernel kills tests for memory.
-# Counted when the parallel run starts (after its lock and its wait), when
-# the stages before it have freed theirs.
+# Under ThreadSanitizer most of the parallel run's tests hold 50-700 MB,
+# about twenty of them 1.5-2 GB (the preload screens, the photo page, the
+# test-mode walk, the multi-cabinet namespace tests: a whole screen or several
+# cabinets). The parallel run takes no more jobs than the memory holds beside
+# the two queues (6 GB kept; they peaked at 5.7 GB), or the kernel kills tests
+# for memory. A job count fits if either of two bounds does: every job at the
+# heaviest test's 1.9 GB, or 9 GB for the heavy tests that can meet (ctest
+# starts the eight preload screens of one program side by side in their
+# declared order) plus 700 MB a job. Both measured: each test's processes'
+# summed peak resident memory, added up over the tests ctest ran together in
+# the declared order (the worst: 16.0 GB at 11 jobs) and in random ones.
+# That gives 11 jobs on 23 GB, 5 on 16 GB. Counted when the parallel run
+# starts (after its lock and its wait), when the stages before it have freed
+# theirs.
 per_job_mb=0
-[ "$sanitize" = thread ] && per_job_mb=1700
+heavy_mb=0
+light_job_mb=0
+if [ "$sanitize" = thread ]; then
+    per_job_mb=1900
+    heavy_mb=9000
+    light_job_mb=700
+fi
 fit_jobs() {
     jobs=$(nproc)
     if [ "$per_job_mb" -gt 0 ]; then
-        local fit
-        fit=$(( ($(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo) - 6000) / per_job_mb ))
+        local room fit light
+        room=$(( $(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo) - 6000 ))
+        fit=$((room / per_job_mb))
+        light=$(( (room - heavy_mb) / light_job_mb ))
+        [ "$light" -gt "$fit" ] && fit=$light
         [ "$fit" -lt 2 ] && fit=2
         [ "$fit" -lt "$jobs" ] && jobs=$fit
     fi
@@ -160,7 +178,13 @@ fit_jobs() {
 fit_jobs
 # .ci/run orders its stages with files: with RG_MAIN_AFTER naming files
 # (separated by ':'), the parallel run starts once they all exist; with
-# RG_QUEUES_AFTER, the two queues do.
+# RG_QUEUES_AFTER, the two queues do. With RG_MARK_PREFIX set, each part
+# makes a file when it has ended: PREFIXdevice-timing.done,
+# PREFIXwhole-program.done and PREFIXparallel-run.done (before the fuzzing).
+mark_done() {
+    [ -n "${RG_MARK_PREFIX:-}" ] && touch "${RG_MARK_PREFIX}$1.done"
+    return 0
+}
 wait_for() {
     [ -z "${1:-}" ] && return 0
     local t=$SECONDS file files
@@ -189,7 +213,38 @@ program_run() {
 # parallel run, where every core has a test, they only add switches (a sixth
 # of a picture test's processor time): two threads each there. The queues'
 # real-time programs keep every thread.
+# The normal stage's test times order a first run (the longest tests first):
+# ctest starts the tests it has times for longest first, and those it has none
+# for last, in the order they were declared. The thread stage takes them when
+# its parallel run starts, not when the stage does: on a fresh clone it starts
+# while the normal stage's first ctest run is still going, before that has
+# written its times, and longest first is what keeps its heavy tests apart
+# (its job count assumes it). A time of this build's own wins; this build's
+# queues may have written theirs already. The address stage, which has no
+# memory bound, keeps the order it has run in: the times if they were there
+# when it started (a later run on the same checkout), else the declared one.
+costs=Testing/Temporary/CTestCostData.txt
+take_costs() {
+    local from=${RG_COST_FROM:-}/$costs to=$RG_BUILD_DIR/$costs
+    [ -n "${RG_COST_FROM:-}" ] && [ -f "$from" ] || return 0
+    mkdir -p "$(dirname "$to")"
+    if [ ! -f "$to" ]; then
+        cp "$from" "$to"
+        return 0
+    fi
+    # Each file: "NAME RUNS SECONDS" lines, then "---" and the tests that
+    # failed last (this build's own list is kept).
+    awk 'FILENAME == ARGV[1] { f = 1 } FILENAME != ARGV[1] { f = 2 }
+        $0 == "---" { tail[f] = 1; next }
+        tail[f] { if (f == 1) failed[++nf] = $0; next }
+        !($1 in line) { line[$1] = $0; order[++n] = $1 }
+        END { for (i = 1; i <= n; i++) print line[order[i]]; print "---"; for (i = 1; i <= nf; i++) print failed[i] }' \
+        "$to" "$from" >"$to.merged" && mv "$to.merged" "$to"
+}
 main_run() {
+    if [ "$sanitize" = thread ]; then
+        take_costs || echo "the test times of $RG_COST_FROM could not be taken: tests run in their declared order" >&2
+    fi
     fit_jobs
     echo "parallel run: $jobs jobs"
     "${idle[@]}" env "LP_NUM_THREADS=${LP_NUM_THREADS:-2}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$jobs" --output-on-failure --timeout 600 \
@@ -283,12 +338,11 @@ fuzz_run() {
 
 fuzz=false
 [ "$sanitize" = address ] && [ $# -eq 0 ] && fuzz=true
-
-# The normal stage's test times order a first run (the longest tests first).
-costs=Testing/Temporary/CTestCostData.txt
-if [ -n "${RG_COST_FROM:-}" ] && [ -f "$RG_COST_FROM/$costs" ] && [ ! -f "$RG_BUILD_DIR/$costs" ]; then
+if [ "$sanitize" != thread ] && [ -n "${RG_COST_FROM:-}" ] && [ -f "$RG_COST_FROM/$costs" ] &&
+    [ ! -f "$RG_BUILD_DIR/$costs" ]; then
     mkdir -p "$(dirname "$RG_BUILD_DIR/$costs")" && cp "$RG_COST_FROM/$costs" "$RG_BUILD_DIR/$costs"
 fi
+
 
 status=0
 if [ ${#idle[@]} -gt 0 ]; then
@@ -296,25 +350,35 @@ if [ ${#idle[@]} -gt 0 ]; then
         set +e
         wait_for "${RG_QUEUES_AFTER:-}" "whole-program queue"
         locked "${RG_PROGRAM_LOCK:-}" "whole-program queue" program_run "$@"
+        rc=$?
+        mark_done whole-program
+        exit $rc
     ) &
     program_pid=$!
     (
         set +e
         wait_for "${RG_QUEUES_AFTER:-}" "device-timing queue"
         locked "${RG_DEVICE_LOCK:-}" "device-timing queue" device_run "$@"
+        rc=$?
+        mark_done device-timing
+        exit $rc
     ) &
     device_pid=$!
     wait_for "${RG_MAIN_AFTER:-}" "parallel run"
     locked "${RG_MAIN_LOCK:-}" "parallel run" main_run "$@" || status=1
+    mark_done parallel-run
     if $fuzz; then locked "${RG_FUZZ_LOCK:-}" "fuzzing" fuzz_run || status=1; fi
     wait "$device_pid" || status=1
     wait "$program_pid" || status=1
 else
     main_run "$@" || status=1
+    mark_done parallel-run
     program_run "$@" &
     program_pid=$!
     device_run "$@" || status=1
+    mark_done device-timing
     wait "$program_pid" || status=1
+    mark_done whole-program
     if $fuzz; then fuzz_run || status=1; fi
 fi
 
