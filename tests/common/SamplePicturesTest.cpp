@@ -206,9 +206,10 @@ TEST_F(SamplePicturesTest, EveryPictureWithWordsShowsThem) {
 }
 
 // The spark the player's photo throws as its position climbs is a soft
-// white spot: opaque at its centre, fading out, clear at the corners (a
-// labelled panel here flew over the race as a cloud of squares).
-TEST(SamplePictureSpark, TheRankUpSparkIsASoftWhiteSpot) {
+// black spot: opaque at its centre, fading out, clear at the corners (a
+// labelled panel here flew over the race as a cloud of squares; its colour
+// comes from the HUD's offset, HudPixelTest).
+TEST(SamplePictureSpark, TheRankUpSparkIsASoftBlackSpot) {
     nsMkdata::tdPixelFn spark;
     ASSERT_TRUE(nsMkdata::PaintedPicture(568, &spark));
     int w = 0, h = 0;
@@ -217,7 +218,7 @@ TEST(SamplePictureSpark, TheRankUpSparkIsASoftWhiteSpot) {
     const stRGBA centre = spark(0, 0, w / 2, h / 2), half = spark(0, 0, w / 2 + w / 4, h / 2),
                  corner = spark(0, 0, 0, 0);
     EXPECT_GE(centre.a, 220);
-    EXPECT_EQ(centre.r + centre.g + centre.b, 3 * 255);
+    EXPECT_EQ(centre.r + centre.g + centre.b, 0);
     EXPECT_GT(half.a, 0);
     EXPECT_LT(half.a, centre.a / 2);
     EXPECT_EQ(corner.a, 0);

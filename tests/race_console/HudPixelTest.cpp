@@ -13,6 +13,7 @@
 #include "mkdata/Mkdata.h"
 #include "mkdata/SpriteResource.h"
 #include "race_console/ConsoleFixture.h"
+#include "race_console/PlayerPixcam.h"
 #include "race_console/RaceConsole.h"
 
 namespace {
@@ -97,6 +98,52 @@ TEST_F(HudPixelTest, SpeedTimeAndPositionShowTheirDigits) {
     EXPECT_EQ(ShownRows(px, 133, 140), std::vector<int>{135});             // "3"
     EXPECT_EQ(ShownRows(px, 141, 148), std::vector<int>{143});             // "rd"
     EXPECT_EQ(ShownRows(px, 218, 221), std::vector<int>{220});             // gear 3
+}
+
+// The sparks the photo throws as the position climbs are drawn subtractive,
+// the orange offset added to their picture: over a light race picture they
+// take away its red and some green, a blue tint, and keep its blue. A white
+// picture took every channel away and streamed black discs over the race.
+// The sprite layer is made after the shader table, so it draws through the
+// sprite shader, as the game does.
+class HudSparkTest : public nsTest::clSpriteTest {
+protected:
+    HudSparkTest() : clSpriteTest(1360, 768) {}
+};
+
+TEST_F(HudSparkTest, RankUpSparksTintThePictureBehindThem) {
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("anime/resource/race_hud", m_dir.path(), error)) << error;
+    Picture(568);
+    clSpriteManager sprites(64);
+    sprites.sortEntries = false;
+    clSpriteManager::setDefault(&sprites);
+    {
+        clPlayerPixcam photo(0);
+        photo.UpRank(0);
+        for (int f = 0; f < 4; ++f) photo.Update();
+        sprites.begin();
+        photo.particles->Draw();
+        sprites.end();
+        glViewport(0, 0, 1360, 768);
+        glClearColor(0.6f, 0.6f, 0.6f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        sprites.draw(0, 0, 0, 0);
+    }
+    clSpriteManager::setDefault(nullptr);
+    std::vector<unsigned char> px(1360 * 768 * 4);
+    glReadPixels(0, 0, 1360, 768, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    const int grey = 153;  // the clear colour
+    int sparks = 0, redLeft = 255, blueLost = 0;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        if (px[i] >= grey - 40) continue;  // no spark here
+        ++sparks;
+        redLeft = std::min<int>(redLeft, px[i]);
+        blueLost = std::max(blueLost, grey - px[i + 2]);
+    }
+    EXPECT_GT(sparks, 200);
+    EXPECT_LT(redLeft, 40);  // their centres take the red away
+    EXPECT_LE(blueLost, 8);  // and leave the blue
 }
 
 }  // namespace

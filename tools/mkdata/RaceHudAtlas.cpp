@@ -369,8 +369,10 @@ std::string HudPictureText(int id, stRGBA*) {
 }
 
 // The spark the player's photo throws as the position climbs: a soft round
-// spot, white at its centre and fading out to its edge, so that each spark
-// reads as a point of light whatever blend draws it.
+// spot, opaque at its centre and fading out to its edge. The HUD draws it
+// subtractive with an orange offset added, so a black spot leaves that offset
+// alone to say what it takes away (red, some green): a blue tint over the
+// race. A white one took every channel away and left black discs.
 bool PaintSpark(int id, tdPixelFn* pixel) {
     if (id != 568) return false;
     int w = 0, h = 0;
@@ -378,7 +380,7 @@ bool PaintSpark(int id, tdPixelFn* pixel) {
     *pixel = [w, h](int, int, int x, int y) {
         const float r = std::hypot(x + 0.5f - w / 2.0f, y + 0.5f - h / 2.0f) / (std::min(w, h) / 2.0f);
         const float a = std::max(0.0f, 1.0f - r);
-        return stRGBA{255, 255, 255, static_cast<uint8_t>(255 * a * a)};
+        return stRGBA{0, 0, 0, static_cast<uint8_t>(255 * a * a)};
     };
     return true;
 }

@@ -1,0 +1,90 @@
+#!/bin/bash
+# One credit through ./run.sh, as cities/drive.sh plays it, with the window
+# grabbed at full size (1360 x 768) and the double-throttle manoeuvre tried
+# during the race: the accelerator released, pressed, released and pressed
+# again, each step held PACE seconds. The game takes it when each step lasts
+# more than 3 frames and the press-release-press within 21 and 15 frames (the
+# race clock counts frames, so the right PACE depends on the frame rate: each
+# try runs three paces). Every try is followed by grabs every 0.25 s.
+#   DISPLAY=:5 test-artefacts/effects/wastegate.sh CITY [OUT]
+# With another cabinet on the host, run it in a network namespace of its own
+# (ip netns exec NAME ..., lo up with a 224.0.0.0/4 route) so the two do not
+# link.
+# CITY: london, chicago, newyork or sanfrancisco; OUT (default
+# /tmp/wastegate-CITY) receives the work folder, the game's output, shots/
+# (race-NNNN.png every 2 s or so, gate-NN-PACE-K.png after each try) and
+# tries.txt (when each try ran).
+city=${1:?city}
+source "$(dirname "$0")/../walk.sh"
+case $city in
+    london) turns="" ;; chicago) turns=ffff ;; newyork) turns="ffff ffff" ;; sanfrancisco) turns=0 ;;
+    *) echo "unknown city $city" >&2; exit 2 ;;
+esac
+walk_start "${2:-/tmp/wastegate-$city}"
+pedal() { walk_board "analog 1 ffff"; sleep 0.4; walk_board "analog 1 0"; }
+full() { walk_crop "$1" 0 0 1360 768; }
+
+for _ in $(seq 60); do
+    [ "$(walk_count 'start SELECT MENU')" -ge 1 ] && break
+    walk_board "coin 0 1"
+    sleep 10
+done
+sleep 8
+pedal; sleep 4
+# The course screen, as cities/drive.sh waits for it and turns the wheel.
+near() {
+    local a=($1) b=($2) d=0 i
+    for i in 0 1 2; do d=$((d + (a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]))); done
+    [ $d -lt "${3:-60}" ]
+}
+differs() {
+    local a=($1) b=($2) d=0 i
+    for i in 0 1 2; do d=$((d + (a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]))); done
+    [ $d -gt 40 ]
+}
+for _ in $(seq 240); do
+    near "$(walk_mean 436 170 20 16)" "86 88 84" && near "$(walk_mean 540 70 130 110)" "152 106 147" && break
+    sleep 0.5
+done
+sleep 1
+seven=$(walk_mean 1285 40 45 40)
+for _ in $(seq 120); do differs "$(walk_mean 1285 40 45 40)" "$seven" && break; sleep 0.25; done
+card=$(walk_mean 540 70 130 110)
+for t in $turns; do
+    for _ in 1 2 3; do
+        walk_board "analog 0 $t"; sleep 0.2; walk_board "analog 0 8000"
+        for _ in $(seq 24); do
+            sleep 0.25
+            differs "$(walk_mean 540 70 130 110)" "$card" && break 2
+        done
+    done
+    sleep 1; card=$(walk_mean 540 70 130 110)
+done
+full "course-$city"
+sleep 0.5; pedal
+walk_wait 'start clSeqRaceSingleThread' 300 || { echo "no race"; walk_stop; exit 1; }
+echo "race at $(date +%T)"
+walk_board "analog 1 ffff"
+# try N: the manoeuvre at three paces, each followed by 12 quick grabs.
+try() {
+    local p k
+    for p in 0.3 0.5 0.7; do
+        echo "try $1 pace $p at $(date +%T.%N)" >> "$WALK_OUT/tries.txt"
+        walk_board "analog 1 0"; sleep $p
+        walk_board "analog 1 ffff"; sleep $p
+        walk_board "analog 1 0"; sleep $p
+        walk_board "analog 1 ffff"
+        for k in $(seq -w 12); do full "gate-$1-$p-$k"; sleep 0.25; done
+    done
+}
+n=0
+for _ in $(seq 1500); do
+    [ "$(grep -a '\] start' "$WALK_OUT/err.txt" | tail -1 | grep -c clSeqRaceSingle)" -eq 0 ] && break
+    case $n in 30 | 90 | 150 | 210) try $n ;; esac
+    full "race-$(printf %04d $n)"; n=$((n + 1))
+    sleep 2
+done
+walk_board "analog 1 0"
+echo "after the race at $(date +%T)"
+walk_stop
+echo done
