@@ -49,7 +49,8 @@ sleep 1; walk_grab course-london
 # runs (the units digit leaves the 7). A turn then steps once; the card above
 # the map shows the new city only some frames later, and a wheel held that
 # long steps again: each turn is a short one, the next only once the card
-# has changed.
+# has changed. One pulse a turn: on a loaded machine the card can take longer
+# than a few seconds to change, and a second pulse then stepped past the city.
 differs() {
     local a=($1) b=($2) d=0 i
     for i in 0 1 2; do d=$((d + (a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]))); done
@@ -59,13 +60,10 @@ seven=$(walk_mean 1285 40 45 40)
 for _ in $(seq 120); do differs "$(walk_mean 1285 40 45 40)" "$seven" && break; sleep 0.25; done
 card=$(walk_mean 540 70 130 110)
 for t in $turns; do
-    for _ in 1 2 3; do
-        walk_board "analog 0 $t"; sleep 0.2; walk_board "analog 0 8000"
-        for _ in $(seq 24); do
-            sleep 0.25
-            now=$(walk_mean 540 70 130 110)
-            differs "$now" "$card" && break 2
-        done
+    walk_board "analog 0 $t"; sleep 0.2; walk_board "analog 0 8000"
+    for _ in $(seq 120); do
+        sleep 0.25
+        differs "$(walk_mean 540 70 130 110)" "$card" && break
     done
     sleep 1; card=$(walk_mean 540 70 130 110)
 done
