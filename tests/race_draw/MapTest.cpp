@@ -328,7 +328,7 @@ TEST_F(Map, GeneratedCitiesCoverTheirCourseLines) {
         for (int a = 0; a < R - 1; ++a) {
             const int camera = static_cast<int>((a + 0.5) / R * points);
             EXPECT_TRUE(map.GetArea(a).start <= camera && camera <= map.GetArea(a).end) << course << " area " << a;
-            EXPECT_EQ(map.GetArea(a).count, 9) << course << " area " << a;
+            EXPECT_EQ(map.GetArea(a).count, a == 0 ? 7 : 9) << course << " area " << a;
         }
     }
 }
@@ -393,6 +393,7 @@ TEST_F(Map, GeneratedAreasDrawTheRoadAroundTheCar) {
             const int from = finish ? goal : area.start, to = finish ? goal : area.end;
             for (int p = from; p <= to; ++p)
                 for (int off = -1; off <= 4; ++off) {
+                    if (!finish && i == 0 && p + off < 0) continue;  // nothing before the start line
                     const int q = (p + off + P) % P;
                     const std::vector<int>& c = covered[static_cast<size_t>(q)];
                     if (std::any_of(c.begin(), c.end(), [&](int a) {

@@ -321,7 +321,10 @@ std::string CityAreaCsv(int course) {
     auto entries = [&](int a) {
         std::string e;
         for (int d = -kBehind; d <= kAhead; ++d) {
-            const int b = (a + d + (R - 1)) % (R - 1);
+            // Nothing before the start area: behind a circuit's grid the last
+            // area's blocks would stand in the opening camera's view.
+            if (a + d < 0) continue;
+            const int b = (a + d) % (R - 1);
             e += name("road", b) + ",1,1\n";
             e += name("bld", b) + ",1,0\n";
         }
