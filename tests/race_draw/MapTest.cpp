@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -327,8 +328,84 @@ TEST_F(Map, GeneratedCitiesCoverTheirCourseLines) {
         for (int a = 0; a < R - 1; ++a) {
             const int camera = static_cast<int>((a + 0.5) / R * points);
             EXPECT_TRUE(map.GetArea(a).start <= camera && camera <= map.GetArea(a).end) << course << " area " << a;
-            EXPECT_EQ(map.GetArea(a).count, 7) << course << " area " << a;
+            EXPECT_EQ(map.GetArea(a).count, a == 0 ? 7 : 9) << course << " area " << a;
         }
+    }
+}
+
+// The road under the car, the stretch behind it where the chase camera
+// stands and the view ahead: at every point of every generated city, the
+// course line from one point behind to four ahead lies on the road surface of
+// a model that the point's area draws, and so it does around the goal for the
+// finish list. A gap shows the city's ground through the road as a dark patch
+// at each switch of area.
+TEST_F(Map, GeneratedAreasDrawTheRoadAroundTheCar) {
+    const char* files[4] = {"map_chicago", "map_london", "map_san_francisco", "map_new_york"};
+    for (int course = 1; course <= 4; ++course) {
+        SCOPED_TRACE(course);
+        cache = std::make_unique<clCSVObjectManager>(8u);
+        std::string error;
+        ASSERT_TRUE(nsMkdata::WriteDataFile(".", std::string("data/csv/map/area/") + files[course - 1] + ".csv",
+                                            nsMkdata::CityAreaCsv(course), error));
+        clMap map(static_cast<enGameCourseId>(course), false);
+        const std::vector<stVector3> line = nsMkdata::CourseLinePoints(course);
+        const int P = static_cast<int>(line.size());
+        const int R = nsMkdata::CityAreaBlockCount(course);
+        // covered[q]: the road models (by area) whose road surface holds point q.
+        std::vector<std::vector<int>> covered(static_cast<size_t>(P));
+        for (int a = 0; a < R - 1; ++a) {
+            const nsMkdata::stModelDesc m = nsMkdata::CityRoadModel(course, a);
+            for (const nsMkdata::stMeshDesc& mesh : m.nodes.at(0).meshes) {
+                if (mesh.material != 0) continue;  // the asphalt, not kerbs, pavements or marks
+                const std::vector<float>& v = mesh.positions;
+                for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+                    const float* A = &v[3 * mesh.indices[t]];
+                    const float* B = &v[3 * mesh.indices[t + 1]];
+                    const float* C = &v[3 * mesh.indices[t + 2]];
+                    const float det = (B[0] - A[0]) * (C[2] - A[2]) - (C[0] - A[0]) * (B[2] - A[2]);
+                    if (det == 0) continue;
+                    for (int q = 0; q < P; ++q) {
+                        const stVector3& p = line[static_cast<size_t>(q)];
+                        const float u = ((p.x - A[0]) * (C[2] - A[2]) - (C[0] - A[0]) * (p.z - A[2])) / det;
+                        const float w = ((B[0] - A[0]) * (p.z - A[2]) - (p.x - A[0]) * (B[2] - A[2])) / det;
+                        const float eps = 1e-4f;
+                        if (u < -eps || w < -eps || u + w > 1 + eps) continue;
+                        const float y = A[1] + u * (B[1] - A[1]) + w * (C[1] - A[1]);
+                        if (std::fabs(y - p.y) < 20.0f) covered[static_cast<size_t>(q)].push_back(a);
+                    }
+                }
+            }
+        }
+        int gaps = 0;
+        std::string first;
+        // Each race area over its points, and the finish list, which the map
+        // draws from the goal on.
+        const int goal = nsMkdata::CourseGoalPoint(course) % P;
+        for (int i = 0; i < map.GetAreaIndexMax(); ++i) {
+            const bool finish = i == map.GetAreaIndexMax() - 1;
+            const clMap::stSplitMap& area = finish ? map.GetFinishList() : map.GetArea(i);
+            std::vector<int> drawn;
+            for (const clMap::stDrawData& d : area.entries) {
+                int a = -1;
+                if (std::sscanf(map.GetModel(d.modelIndex).name, "%*[a-z]_road_%d", &a) == 1)
+                    drawn.push_back(a);
+            }
+            const int from = finish ? goal : area.start, to = finish ? goal : area.end;
+            for (int p = from; p <= to; ++p)
+                for (int off = -1; off <= 4; ++off) {
+                    if (!finish && i == 0 && p + off < 0) continue;  // nothing before the start line
+                    const int q = (p + off + P) % P;
+                    const std::vector<int>& c = covered[static_cast<size_t>(q)];
+                    if (std::any_of(c.begin(), c.end(), [&](int a) {
+                            return std::find(drawn.begin(), drawn.end(), a) != drawn.end();
+                        }))
+                        continue;
+                    if (gaps++ == 0)
+                        first = (finish ? std::string("finish") : "area " + std::to_string(i)) + " point " +
+                                std::to_string(p) + " misses point " + std::to_string(q);
+                }
+        }
+        EXPECT_EQ(gaps, 0) << first;
     }
 }
 

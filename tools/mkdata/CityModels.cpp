@@ -18,8 +18,11 @@ const char* const kAttractFile[4] = {"map_atract_chicago", "map_atract_london", 
 const char* const kDir[4] = {"chicago", "london", "sanfrancisco", "newyork"};
 const char* const kPrefix[4] = {"chi", "lon", "san", "ny"};
 const int kBlocks[4] = {24, 57, 24, 61};
-// How many following areas each area's list draws, for the view ahead.
+// How many following areas each area's list draws, for the view ahead, and
+// how many before it: the chase camera stands behind the car, so the road
+// under and behind the car must outlast the switch to the next area.
 constexpr int kAhead = 2;
+constexpr int kBehind = 1;
 
 struct stRGB {
     float r, g, b;
@@ -317,7 +320,10 @@ std::string CityAreaCsv(int course) {
     csv += "<<split-data>>\n";
     auto entries = [&](int a) {
         std::string e;
-        for (int d = 0; d <= kAhead; ++d) {
+        for (int d = -kBehind; d <= kAhead; ++d) {
+            // Nothing before the start area: behind a circuit's grid the last
+            // area's blocks would stand in the opening camera's view.
+            if (a + d < 0) continue;
             const int b = (a + d) % (R - 1);
             e += name("road", b) + ",1,1\n";
             e += name("bld", b) + ",1,0\n";
@@ -325,14 +331,20 @@ std::string CityAreaCsv(int course) {
         e += pfx + "_bkg_01,0,0\n";
         return e;
     };
+    // After the finish the map draws the finish list wherever the car rolls
+    // on: the list of the area holding the goal (the last one when the race
+    // runs the whole line).
+    const int goal = CourseGoalPoint(course);
+    int goalArea = R - 2;
     for (int a = 0; a < R - 1; ++a) {
         const int start = points * a / R;
         const int end = a == R - 2 ? points - 1 : points * (a + 1) / R - 1;
+        if (start <= goal && goal <= end) goalArea = a;
         std::snprintf(buf, sizeof buf, "<<area>>,area_%02d,%d,%d\n", a, start, end);
         const std::string header = buf;  // entries() reuses buf
         csv += header + entries(a) + "<</area>>\n";
     }
-    csv += "<<area>>,FINISH\n" + entries(R - 2) + "<</area>>\n";
+    csv += "<<area>>,FINISH\n" + entries(goalArea) + "<</area>>\n";
     csv += "<</split-data>>\n";
     return csv;
 }
