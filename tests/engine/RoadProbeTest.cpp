@@ -36,6 +36,7 @@ TEST(RoadProbe, ProgramTakesCourseNumbersAndRejectsBadArguments) {
 #include <cmath>
 
 #include "common/GroundColl.h"
+#include "mkdata/BreakObjects.h"
 #include "mkdata/CityLayout.h"
 #include "mkdata/GroundHit.h"
 #include "mkdata/Mkdata.h"
@@ -133,6 +134,48 @@ TEST(RoadProbeGround, ShadowLayersLieAwayFromTheSun) {
     EXPECT_TRUE(nsTest::ReadFile(dir.file("data/hit/grd_ny_HIT.bin")).size() > 44);
     EXPECT_EQ(nsTest::ReadFile(dir.file("data/hit/grd_lon_dropshadow_at.bin")),
               nsTest::ReadFile(dir.file("data/hit/grd_lon_drop_shadow.bin")));
+}
+
+// The engine keeps a car's corners between the road's edges, so a street
+// object wholly beyond them could never be hit: each one's road face must
+// stand a little over the edge on its side while its middle stays off the
+// road (one narrower than that stands right on the edge).
+TEST(RoadProbeGround, GeneratedStreetObjectsReachOverTheRoadsEdge) {
+    for (int course = 1; course <= 4; ++course) {
+        const nsMkdata::stCityLayout& L = nsMkdata::CityLayout(course);
+        const std::size_t n = L.stations.size();
+        const std::vector<nsMkdata::stBOPlacement> objects = nsMkdata::BreakObjectPlacement(course, false);
+        ASSERT_GT(objects.size(), 100u) << course;
+        int left = 0, right = 0;
+        for (const nsMkdata::stBOPlacement& o : objects) {
+            // The cross-section the object stands beside: least distance along the road.
+            std::size_t best = 0;
+            float bestAlong = 1e30f;
+            for (std::size_t i = 0; i < n; ++i) {
+                const stVector3& c = L.stations[i].centre;
+                const stVector3& d = L.stations[(i + 1) % n].centre;
+                const float dx = d.x - c.x, dz = d.z - c.z, l = std::sqrt(dx * dx + dz * dz);
+                const float along = std::fabs(((o.pos.x - c.x) * dx + (o.pos.z - c.z) * dz) / l);
+                const float off = std::hypot(o.pos.x - c.x, o.pos.z - c.z);
+                if (off < 400 && along < bestAlong) bestAlong = along, best = i;
+            }
+            ASSERT_LT(bestAlong, 5.0f) << course << " type " << o.type;
+            const nsMkdata::stCityStation& s = L.stations[best];
+            // Across the road from its left edge, positive to the right.
+            const float ax = s.pt[3].x - s.pt[2].x, az = s.pt[3].z - s.pt[2].z, w = std::hypot(ax, az);
+            const float across = ((o.pos.x - s.pt[2].x) * ax + (o.pos.z - s.pt[2].z) * az) / w;
+            const float half = nsMkdata::BreakObjectHalfSize(o.type).x;
+            const bool onLeft = across < w * 0.5f;
+            const float middleOut = onLeft ? -across : across - w;  // beyond the edge
+            const float faceIn = half - middleOut;                    // over the road
+            EXPECT_GE(middleOut, -0.01f) << course << " type " << o.type;
+            EXPECT_GT(faceIn, 0.5f) << course << " type " << o.type << " at " << best;
+            EXPECT_LE(faceIn, nsMkdata::kBreakObjectIntoRoad + 0.01f) << course << " type " << o.type;
+            ++(onLeft ? left : right);
+        }
+        EXPECT_GT(left, 40) << course;
+        EXPECT_GT(right, 40) << course;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/CSVObject.h"
+#include "draw/ModelFormat.h"
 #include "glrecorder/GLRecorder.h"
 #include "mkdata/EffectPools.h"
 #include "race_draw/DestroyEffectManager.h"
@@ -93,6 +94,33 @@ TEST(DestroyPat, FuzzSeedsReplay) {
         ++seeds;
     }
     EXPECT_GE(seeds, 3);
+}
+
+// The soft sprites and lights of the sample effects are translucent to their
+// edges: one writing depth cuts a dark square out of any translucent effect
+// drawn after it behind it (seen as dark boxes round sparks over a hydrant's
+// column). The cut-out leaves, flames and solid debris keep writing it.
+TEST(GeneratedEffectModels, SoftSpritesWriteNoDepth) {
+    nsTest::clTempDir dir;
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("model/effect_pools", dir.path(), error)) << error;
+    const struct {
+        const char* file;
+        bool depth;
+    } kModels[] = {{"smoke/ef_ch_smoke_w01.bin", false},       {"smoke/ef_ch_smoke_start.bin", false},
+                   {"smoke/ef_steamer_pt01.bin", false},       {"smoke/ef_snowsmoke01.bin", false},
+                   {"spark/ef_ch_spark_rub_ADD_BOTH.bin", false}, {"spark/cp_pixcam_particle.bin", false},
+                   {"nitro/ef_mufflerfire02.bin", false},      {"light/ef_light_fog.bin", false},
+                   {"light/ef_taillight01.bin", false},        {"ffw/ef_ffw_obj01.bin", false},
+                   {"ffw/ef_ffw_ptc01.bin", false},            {"steamer/ef_steamer_uv01.bin", false},
+                   {"steamer/ef_steamer_uv02.bin", false},     {"fallenleaves/ef_fallenleaves1.bin", true},
+                   {"destory_effect/bo_dust_prt.bin", true}};
+    for (const auto& m : kModels) {
+        const std::string bytes = nsTest::ReadFile(dir.file(std::string("data/model/effect/") + m.file));
+        const MDLRoot root = OpenModelContainer(bytes.data(), static_cast<unsigned>(bytes.size()));
+        ASSERT_GT(root.materialCount(), 0) << m.file;
+        for (int i = 0; i < root.materialCount(); ++i) EXPECT_EQ(root.material(i).depthWrite(), m.depth) << m.file;
+    }
 }
 
 class DestroyEffectTest : public clEffectPoolTest {};

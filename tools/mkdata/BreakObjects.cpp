@@ -120,16 +120,23 @@ std::vector<stBOPlacement> BreakObjectPlacement(int course, bool attract) {
         const stCityStation& st = layout.stations[i];
         const stCityStation& next = layout.stations[(i + 1) % n];
         const bool left = (i / step) % 2 == 0;
-        // Mid-pavement on one side, facing the road.
-        const stVector3& a = left ? st.pt[0] : st.pt[5];
-        const stVector3& b = left ? st.pt[1] : st.pt[4];
-        const stVector3 p{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};
         const float yaw = std::atan2(next.centre.x - st.centre.x, next.centre.z - st.centre.z);
         const size_t nSan = sizeof kSan / sizeof *kSan, nStreet = sizeof kStreet / sizeof *kStreet;
         int type = course == 3 ? kSan[static_cast<size_t>(k) % nSan] : kStreet[static_cast<size_t>(k) % nStreet];
         // Chicago and New York have fire hydrants on their pavements.
         if ((course == 1 || course == 4) && k % 9 == 4) type = 29;
         ++k;
+        // At the kerb on one side, facing the road, its road face a little
+        // over the road's edge: the engine keeps a car's corners within the
+        // edges, so anything wholly beyond them no car could ever hit.
+        const stVector3& edge = left ? st.pt[2] : st.pt[3];
+        const stVector3& kerb = left ? st.pt[1] : st.pt[4];
+        stVector3 outward{kerb.x - edge.x, 0, kerb.z - edge.z};
+        const float len = std::sqrt(outward.x * outward.x + outward.z * outward.z);
+        if (len > 0) outward.x /= len, outward.z /= len;
+        const float half = BreakObjectHalfSize(type).x;
+        const float shift = half - std::min(kBreakObjectIntoRoad, half);  // a narrow one stands on the edge
+        const stVector3 p{edge.x + outward.x * shift, kerb.y, edge.z + outward.z * shift};
         out.push_back({type, p, yaw, BreakObjectHalfSize(type).y});
     }
     return out;

@@ -19,6 +19,9 @@ struct stBOPlacement {
     float height = 0;  // model origin above the ground point
 };
 
+// How far a street object's road face stands over the road's edge (0.3 m).
+constexpr float kBreakObjectIntoRoad = 3.0f;
+
 // Half extents (x, z) and half height of type 0..42's box, game units.
 stVector3 BreakObjectHalfSize(int type);
 // The file with the given records; count is written as given (fixtures may lie).
@@ -26,7 +29,7 @@ std::string BreakObjectPlacementFile(const std::vector<stBOPlacement>& objects, 
 std::string BreakObjectPlacementFile(const std::vector<stBOPlacement>& objects);
 // The parameter table, both sections.
 std::string BreakObjectCsv();
-// The course's placement by rule along the city layout's pavements.
+// The course's placement by rule along the city layout's kerbs.
 std::vector<stBOPlacement> BreakObjectPlacement(int course, bool attract);
 
 }  // namespace nsMkdata

@@ -70,6 +70,14 @@ stMaterialDesc Unlit(bool translucent, uint32_t src = 0, uint32_t dst = 0) {
     return m;
 }
 
+// A soft sprite or light: translucent to its edges, so it writes no depth
+// (its clear corners would hide what the later passes draw behind it).
+stMaterialDesc Glow(uint32_t src = 0, uint32_t dst = 0) {
+    stMaterialDesc m = Unlit(true, src, dst);
+    m.depthWrite = false;
+    return m;
+}
+
 stModelDesc OneNode(const std::string& name, const stMaterialDesc& material, const std::string& texture,
                     std::vector<stMeshDesc> meshes, bool motion = false) {
     stModelDesc d;
@@ -126,21 +134,21 @@ void Smoke(std::vector<stFile>* out) {
     for (const auto& k : kinds) {
         const std::string tex = std::string(k.stem) + ".dds";
         Add(out, std::string("smoke/") + k.stem + ".bin",
-            WriteModelContainer(OneNode(k.stem, Unlit(true), tex, {Quad(-0.5f, 0.5f, -0.5f, 0.5f, 0)})));
+            WriteModelContainer(OneNode(k.stem, Glow(), tex, {Quad(-0.5f, 0.5f, -0.5f, 0.5f, 0)})));
         Add(out, "smoke/" + tex, Puff(k.r, k.g, k.b, k.a));
     }
 }
 
 void Sparks(std::vector<stFile>* out) {
     Add(out, "spark/ef_ch_spark_rub_ADD_BOTH.bin",
-        WriteModelContainer(OneNode("ef_ch_spark_rub", Unlit(true, kSrcAlpha, kOne), "ef_ch_spark_rub.dds",
+        WriteModelContainer(OneNode("ef_ch_spark_rub", Glow(kSrcAlpha, kOne), "ef_ch_spark_rub.dds",
                                     {Quad(-0.08f, 0.08f, 0.0f, 1.0f, 0)})));
     Add(out, "spark/ef_ch_spark_rub.dds", Texture(16, 64, [](float u, float v) {
             const float across = std::max(0.0f, 1.0f - std::fabs(u - 0.5f) * 2.0f);
             return stRGBA{255, Byte(0.72f + 0.25f * v), 70, Byte(across * (0.35f + 0.65f * v))};
         }));
     Add(out, "spark/cp_pixcam_particle.bin",
-        WriteModelContainer(OneNode("cp_pixcam_particle", Unlit(true, kSrcAlpha, kOne), "cp_pixcam_particle.dds",
+        WriteModelContainer(OneNode("cp_pixcam_particle", Glow(kSrcAlpha, kOne), "cp_pixcam_particle.dds",
                                     {Quad(-0.5f, 0.5f, -0.5f, 0.5f, 0)})));
     Add(out, "spark/cp_pixcam_particle.dds", Texture(32, 32, [](float u, float v) {
             const float x = std::fabs(u - 0.5f) * 2, y = std::fabs(v - 0.5f) * 2;
@@ -170,7 +178,7 @@ void Nitro(std::vector<stFile>* out) {
             return stRGBA{0, 0, 0, 0};
         }));
     Add(out, "nitro/ef_mufflerfire02.bin",
-        WriteModelContainer(OneNode("ef_mufflerfire02", Unlit(true, kSrcAlpha, kOne), "ef_mufflerfire02.dds",
+        WriteModelContainer(OneNode("ef_mufflerfire02", Glow(kSrcAlpha, kOne), "ef_mufflerfire02.dds",
                                     {Quad(-0.5f, 0.5f, -0.5f, 0.5f, 0)})));
     Add(out, "nitro/ef_mufflerfire02.dds", Texture(32, 32, [](float u, float v) {
             const float d = std::hypot(u - 0.5f, (v - 0.5f) * 0.6f) * 2;
@@ -213,12 +221,11 @@ void Lights(std::vector<stFile>* out) {
     cone.boundCenter[2] = len / 2;
     cone.boundRadius = std::hypot(len / 2, r * 1.5f);
     // Added light writing no depth, so the particles drawn after it still show behind it.
-    stMaterialDesc fog = Unlit(true, kSrcAlpha, kOne);
-    fog.depthWrite = false;
+    const stMaterialDesc fog = Glow(kSrcAlpha, kOne);
     Add(out, "light/ef_light_fog.bin", WriteModelContainer(OneNode("ef_light_fog", fog, "ef_light_fog.dds", {cone})));
     Add(out, "light/ef_light_fog.dds", Texture(8, 8, [](float, float) { return stRGBA{230, 235, 255, 255}; }));
     Add(out, "light/ef_taillight01.bin",
-        WriteModelContainer(OneNode("ef_taillight01", Unlit(true, kSrcAlpha, kOne), "ef_taillight01.dds",
+        WriteModelContainer(OneNode("ef_taillight01", Glow(kSrcAlpha, kOne), "ef_taillight01.dds",
                                     {Quad(-1.5f, 1.5f, -1.5f, 1.5f, 0)})));
     Add(out, "light/ef_taillight01.dds", Puff(255, 40, 30, 0.9f));
     Add(out, "light/ef_headlight01.dds", Puff(255, 250, 235, 1.0f));
@@ -318,7 +325,7 @@ void Hydrant(std::vector<stFile>* out) {
     column.boundCenter[1] = 15;
     column.boundRadius = 16;
     Add(out, "ffw/ef_ffw_obj01.bin",
-        WriteModelContainer(OneNode("ef_ffw_column", Unlit(true), "ef_ffw_obj01.dds", {column}, true)));
+        WriteModelContainer(OneNode("ef_ffw_column", Glow(), "ef_ffw_obj01.dds", {column}, true)));
     Add(out, "ffw/ef_ffw_obj01.dds", Texture(32, 64, [](float u, float v) {
             const float across = std::max(0.0f, 1.0f - std::fabs(u - 0.5f) * 2);
             const float streak = 0.75f + 0.25f * std::sin(u * 31 + v * 7);
@@ -337,14 +344,14 @@ void Hydrant(std::vector<stFile>* out) {
     motion.nodes = {node};
     Add(out, "ffw/ef_ffw_obj01m.bin", WriteMotionContainer(motion));
     Add(out, "ffw/ef_ffw_ptc01.bin",
-        WriteModelContainer(OneNode("ef_ffw_ptc01", Unlit(true), "ef_ffw_ptc01.dds", {Quad(-0.5f, 0.5f, -0.5f, 0.5f, 0)})));
+        WriteModelContainer(OneNode("ef_ffw_ptc01", Glow(), "ef_ffw_ptc01.dds", {Quad(-0.5f, 0.5f, -0.5f, 0.5f, 0)})));
     Add(out, "ffw/ef_ffw_ptc01.dds", Puff(215, 235, 255, 0.75f));
 }
 
 void Steam(std::vector<stFile>* out) {
     for (int i = 1; i <= 2; ++i) {
         const std::string stem = "ef_steamer_uv0" + std::to_string(i);
-        stMaterialDesc m = Unlit(true);
+        stMaterialDesc m = Glow();
         m.flags |= 0x02;  // the wisps scroll up the plume
         m.anim = true;
         m.stepU = 0;
