@@ -70,6 +70,54 @@ walk_mean() {
         -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
 }
 
+# walk_near "R G B" "R G B" [LIMIT]: the two colours within LIMIT (default
+# 60), summed over the channels.
+walk_near() {
+    local a=($1) b=($2) d=0 i
+    for i in 0 1 2; do d=$((d + (a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]))); done
+    [ $d -lt "${3:-60}" ]
+}
+
+# walk_differs "R G B" "R G B": the two colours more than 40 apart.
+walk_differs() {
+    local a=($1) b=($2) d=0 i
+    for i in 0 1 2; do d=$((d + (a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]))); done
+    [ $d -gt 40 ]
+}
+
+# walk_course_screen: waits until the course screen has opened on London
+# (its card above the map, a mean of about (152, 106, 147), and the map's
+# dark shade of (215, 221, 212) in its top left corner, (86, 88, 84)) and
+# takes the wheel, once its opening has played and its countdown runs (the
+# units digit leaves the 7).
+walk_course_screen() {
+    local seven
+    for _ in $(seq 240); do
+        walk_near "$(walk_mean 436 170 20 16)" "86 88 84" && walk_near "$(walk_mean 540 70 130 110)" "152 106 147" && break
+        sleep 0.5
+    done
+    sleep 1
+    seven=$(walk_mean 1285 40 45 40)
+    for _ in $(seq 120); do walk_differs "$(walk_mean 1285 40 45 40)" "$seven" && break; sleep 0.25; done
+}
+
+# walk_course_step WHEEL: one course step, a short turn of the wheel
+# (`analog 0 WHEEL`), then a wait of up to 30 s for the card above the map to
+# change. The card shows the new city only some frames after the step, and a
+# wheel held that long steps again: one short pulse a step, since on a loaded
+# machine the card can take longer than a few seconds to change and a second
+# pulse stepped past the city.
+walk_course_step() {
+    local card
+    card=$(walk_mean 540 70 130 110)
+    walk_board "analog 0 $1"; sleep 0.2; walk_board "analog 0 8000"
+    for _ in $(seq 120); do
+        sleep 0.25
+        walk_differs "$(walk_mean 540 70 130 110)" "$card" && break
+    done
+    sleep 1
+}
+
 # walk_key KEY...: development keyboard keys pressed on the game window,
 # each held long enough for a slow frame to see it (WALK_HOLD seconds).
 walk_key() {

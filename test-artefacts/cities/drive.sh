@@ -32,41 +32,9 @@ sleep 8; walk_grab select-car
 # The accelerator decides the car; the colour is left to its countdown (a
 # press while its swatches fly in is not read).
 pedal; sleep 4; walk_grab select-colour
-# The course screen opens on London: its card above the map (a mean of
-# about (152, 106, 147)) and the map's dark shade of (215, 221, 212) in its
-# top left corner (86, 88, 84).
-near() {
-    local a=($1) b=($2) d=0 i
-    for i in 0 1 2; do d=$((d + (a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]))); done
-    [ $d -lt "${3:-60}" ]
-}
-for _ in $(seq 240); do
-    near "$(walk_mean 436 170 20 16)" "86 88 84" && near "$(walk_mean 540 70 130 110)" "152 106 147" && break
-    sleep 0.5
-done
-sleep 1; walk_grab course-london
-# The screen takes the wheel once its opening has played and its countdown
-# runs (the units digit leaves the 7). A turn then steps once; the card above
-# the map shows the new city only some frames later, and a wheel held that
-# long steps again: each turn is a short one, the next only once the card
-# has changed. One pulse a turn: on a loaded machine the card can take longer
-# than a few seconds to change, and a second pulse then stepped past the city.
-differs() {
-    local a=($1) b=($2) d=0 i
-    for i in 0 1 2; do d=$((d + (a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]))); done
-    [ $d -gt 40 ]
-}
-seven=$(walk_mean 1285 40 45 40)
-for _ in $(seq 120); do differs "$(walk_mean 1285 40 45 40)" "$seven" && break; sleep 0.25; done
-card=$(walk_mean 540 70 130 110)
-for t in $turns; do
-    walk_board "analog 0 $t"; sleep 0.2; walk_board "analog 0 8000"
-    for _ in $(seq 120); do
-        sleep 0.25
-        differs "$(walk_mean 540 70 130 110)" "$card" && break
-    done
-    sleep 1; card=$(walk_mean 540 70 130 110)
-done
+walk_course_screen
+walk_grab course-london
+for t in $turns; do walk_course_step "$t"; done
 walk_grab "course-$city"
 sleep 0.5; pedal
 walk_wait 'start clSeqRaceSingleThread' 300 || { echo "no race"; walk_stop; exit 1; }

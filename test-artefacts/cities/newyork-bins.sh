@@ -12,17 +12,6 @@
 source "$(dirname "$0")/../walk.sh"
 walk_start "${1:-/tmp/newyork-bins}"
 pedal() { walk_board "analog 1 ffff"; sleep 0.4; walk_board "analog 1 0"; }
-near() {
-    local a=($1) b=($2) d=0 i
-    for i in 0 1 2; do d=$((d + (a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]))); done
-    [ $d -lt "${3:-60}" ]
-}
-differs() {
-    local a=($1) b=($2) d=0 i
-    for i in 0 1 2; do d=$((d + (a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]))); done
-    [ $d -gt 40 ]
-}
-
 for _ in $(seq 60); do
     [ "$(walk_count 'start SELECT MENU')" -ge 1 ] && break
     walk_board "coin 0 1"
@@ -30,27 +19,15 @@ for _ in $(seq 60); do
 done
 echo "select menu at $(date +%T)"
 sleep 8; pedal; sleep 4
-# The course screen opens on London (its card and the map's dark corner).
-for _ in $(seq 240); do
-    near "$(walk_mean 436 170 20 16)" "86 88 84" && near "$(walk_mean 540 70 130 110)" "152 106 147" && break
-    sleep 0.5
-done
-sleep 1
-seven=$(walk_mean 1285 40 45 40)
-for _ in $(seq 120); do differs "$(walk_mean 1285 40 45 40)" "$seven" && break; sleep 0.25; done
+walk_course_screen
 # Short turns to the right until New York's map shows (its brown ground in
 # the map's top right corner, (65, 40, 24); San Francisco's is purple): a
 # turn read twice on a loaded machine steps past it, and the next turn
 # comes round again.
-card=$(walk_mean 540 70 130 110)
 for _ in $(seq 8); do
-    near "$(walk_mean 748 181 34 34)" "65 40 24" 40 && break
-    walk_board "analog 0 ffff"; sleep 0.2; walk_board "analog 0 8000"
-    for _ in $(seq 24); do
-        sleep 0.25
-        differs "$(walk_mean 540 70 130 110)" "$card" && break
-    done
-    sleep 2; card=$(walk_mean 540 70 130 110)
+    walk_near "$(walk_mean 748 181 34 34)" "65 40 24" 40 && break
+    walk_course_step ffff
+    sleep 1
 done
 walk_grab course-newyork
 sleep 0.5; pedal

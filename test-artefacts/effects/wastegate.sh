@@ -32,34 +32,8 @@ done
 sleep 8
 pedal; sleep 4
 # The course screen, as cities/drive.sh waits for it and turns the wheel.
-near() {
-    local a=($1) b=($2) d=0 i
-    for i in 0 1 2; do d=$((d + (a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]))); done
-    [ $d -lt "${3:-60}" ]
-}
-differs() {
-    local a=($1) b=($2) d=0 i
-    for i in 0 1 2; do d=$((d + (a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]))); done
-    [ $d -gt 40 ]
-}
-for _ in $(seq 240); do
-    near "$(walk_mean 436 170 20 16)" "86 88 84" && near "$(walk_mean 540 70 130 110)" "152 106 147" && break
-    sleep 0.5
-done
-sleep 1
-seven=$(walk_mean 1285 40 45 40)
-for _ in $(seq 120); do differs "$(walk_mean 1285 40 45 40)" "$seven" && break; sleep 0.25; done
-card=$(walk_mean 540 70 130 110)
-for t in $turns; do
-    for _ in 1 2 3; do
-        walk_board "analog 0 $t"; sleep 0.2; walk_board "analog 0 8000"
-        for _ in $(seq 24); do
-            sleep 0.25
-            differs "$(walk_mean 540 70 130 110)" "$card" && break 2
-        done
-    done
-    sleep 1; card=$(walk_mean 540 70 130 110)
-done
+walk_course_screen
+for t in $turns; do walk_course_step "$t"; done
 full "course-$city"
 sleep 0.5; pedal
 walk_wait 'start clSeqRaceSingleThread' 300 || { echo "no race"; walk_stop; exit 1; }
