@@ -47,12 +47,24 @@ protected:
         });
         ticker.join();
     }
-    // Ticks as fast as the board answers.
-    void FastTicks(int ticks) {
+    // Ticks as fast as the board answers. A step reads the answer to the
+    // request before it, so where a check follows, each tick waits for the
+    // board's answer as long as a loaded machine may hold the board back
+    // (`settle`); where the board keeps silent, 2 ms.
+    void FastTicks(int ticks, bool settle = true) {
         for (int i = 0; i < ticks; ++i) {
             const long before = sim.answers();
             clSystemR5::execSystemR5Step2(true);
-            sim.waitAnswers(before + 1, 2);
+            sim.waitAnswers(before + 1, settle ? 2000 : 2);
+        }
+    }
+    // Until the board has answered what it was sent (no answer for 50 ms, at
+    // most 2 s): steps that do not wait leave answers on the line.
+    void Quiet() {
+        for (int i = 0; i < 40; ++i) {
+            const long before = sim.answers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (sim.answers() == before) return;
         }
     }
     clJvsBoardSim sim;
@@ -251,6 +263,7 @@ TEST_F(SystemR5Test, ErrorStatusAnswersLeadToTheReconnectionAndTheIoErrorLikeSil
         EXPECT_GE(ticks, 590);
         for (int i = 0; i < 700 && !clSystemR5::isError(); ++i) clSystemR5::execSystemR5Step2(true);
         EXPECT_TRUE(clSystemR5::isError());
+        Quiet();
         sim.refuseRequests(0);
     }
 }
@@ -260,10 +273,10 @@ TEST_F(SystemR5Test, FailedExchangesAreLoggedOnlyWhenTheLogExists) {
     ASSERT_TRUE(clSystemR5::init(true, false));
     FastTicks(3);
     sim.setSilent(true);
-    FastTicks(3);
+    FastTicks(3, false);
     {
         clKXJVDeviceLogger log(dir.path());
-        FastTicks(3);
+        FastTicks(3, false);
         const std::string text = nsTest::ReadFile(log.getLogFilePath());
         EXPECT_NE(text.find("[unknown] r5JvioAckTxVsync : res -22 : cnt 0"), std::string::npos) << text;
         EXPECT_NE(text.find("[unknown] no recv : res 0 : cnt 0"), std::string::npos) << text;
