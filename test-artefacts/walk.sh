@@ -70,6 +70,30 @@ walk_mean() {
         -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
 }
 
+# walk_pedal: the accelerator floored for 0.4 s and released, as a player
+# decides on the select screens.
+walk_pedal() { walk_board "analog 1 ffff"; sleep 0.4; walk_board "analog 1 0"; }
+
+# walk_credit: a coin every 10 s until the select menu has started (at most
+# ten minutes, for a slow first boot).
+walk_credit() {
+    for _ in $(seq 60); do
+        [ "$(walk_count 'start SELECT MENU')" -ge 1 ] && break
+        walk_board "coin 0 1"
+        sleep 10
+    done
+}
+
+# walk_course_turns CITY: the wheel turns that step the course screen from
+# London, where it opens, to CITY: Chicago and New York to the right, San
+# Francisco to the left (it wraps); false for an unknown city.
+walk_course_turns() {
+    case $1 in
+        london) echo "" ;; chicago) echo ffff ;; newyork) echo "ffff ffff" ;; sanfrancisco) echo 0 ;;
+        *) return 1 ;;
+    esac
+}
+
 # walk_near "R G B" "R G B" [LIMIT]: the two colours within LIMIT (default
 # 60), summed over the channels.
 walk_near() {

@@ -11,32 +11,23 @@
 city=${1:?city}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$(dirname "$0")/../walk.sh"
-# The course screen's order from London, where it starts: Chicago and New
-# York to the right, San Francisco to the left (it wraps).
+turns=$(walk_course_turns "$city") || { echo "unknown city $city" >&2; exit 2; }
 # London's sample road bends the same way all the lap: the wheel leans into it.
-case $city in
-    london) turns="" bias=0.05 ;; chicago) turns=ffff bias=0 ;; newyork) turns="ffff ffff" bias=0 ;;
-    sanfrancisco) turns=0 bias=0 ;;
-    *) echo "unknown city $city" >&2; exit 2 ;;
-esac
+bias=0
+[ "$city" = london ] && bias=0.05
 walk_start "${2:-/tmp/cities-$city}"
-pedal() { walk_board "analog 1 ffff"; sleep 0.4; walk_board "analog 1 0"; }
 
-for _ in $(seq 60); do
-    [ "$(walk_count 'start SELECT MENU')" -ge 1 ] && break
-    walk_board "coin 0 1"
-    sleep 10
-done
+walk_credit
 echo "select menu at $(date +%T)"
 sleep 8; walk_grab select-car
 # The accelerator decides the car; the colour is left to its countdown (a
 # press while its swatches fly in is not read).
-pedal; sleep 4; walk_grab select-colour
+walk_pedal; sleep 4; walk_grab select-colour
 walk_course_screen
 walk_grab course-london
 for t in $turns; do walk_course_step "$t"; done
 walk_grab "course-$city"
-sleep 0.5; pedal
+sleep 0.5; walk_pedal
 walk_wait 'start clSeqRaceSingleThread' 300 || { echo "no race"; walk_stop; exit 1; }
 echo "race at $(date +%T)"
 # The accelerator held through the countdown (the burn-out) and the race.

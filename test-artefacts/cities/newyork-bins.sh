@@ -11,14 +11,9 @@
 # cabinets may run on the host (their link would find this one).
 source "$(dirname "$0")/../walk.sh"
 walk_start "${1:-/tmp/newyork-bins}"
-pedal() { walk_board "analog 1 ffff"; sleep 0.4; walk_board "analog 1 0"; }
-for _ in $(seq 60); do
-    [ "$(walk_count 'start SELECT MENU')" -ge 1 ] && break
-    walk_board "coin 0 1"
-    sleep 10
-done
+walk_credit
 echo "select menu at $(date +%T)"
-sleep 8; pedal; sleep 4
+sleep 8; walk_pedal; sleep 4
 walk_course_screen
 # Short turns to the right until New York's map shows (its brown ground in
 # the map's top right corner, (65, 40, 24); San Francisco's is purple): a
@@ -30,7 +25,7 @@ for _ in $(seq 8); do
     sleep 1
 done
 walk_grab course-newyork
-sleep 0.5; pedal
+sleep 0.5; walk_pedal
 walk_wait 'start clSeqRaceSingleThread' 300 || { echo "no race"; walk_stop; exit 1; }
 echo "race at $(date +%T)"
 walk_board "analog 1 ffff"

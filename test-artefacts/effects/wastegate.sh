@@ -16,26 +16,18 @@
 # tries.txt (when each try ran).
 city=${1:?city}
 source "$(dirname "$0")/../walk.sh"
-case $city in
-    london) turns="" ;; chicago) turns=ffff ;; newyork) turns="ffff ffff" ;; sanfrancisco) turns=0 ;;
-    *) echo "unknown city $city" >&2; exit 2 ;;
-esac
+turns=$(walk_course_turns "$city") || { echo "unknown city $city" >&2; exit 2; }
 walk_start "${2:-/tmp/wastegate-$city}"
-pedal() { walk_board "analog 1 ffff"; sleep 0.4; walk_board "analog 1 0"; }
 full() { walk_crop "$1" 0 0 1360 768; }
 
-for _ in $(seq 60); do
-    [ "$(walk_count 'start SELECT MENU')" -ge 1 ] && break
-    walk_board "coin 0 1"
-    sleep 10
-done
+walk_credit
 sleep 8
-pedal; sleep 4
+walk_pedal; sleep 4
 # The course screen, as cities/drive.sh waits for it and turns the wheel.
 walk_course_screen
 for t in $turns; do walk_course_step "$t"; done
 full "course-$city"
-sleep 0.5; pedal
+sleep 0.5; walk_pedal
 walk_wait 'start clSeqRaceSingleThread' 300 || { echo "no race"; walk_stop; exit 1; }
 echo "race at $(date +%T)"
 walk_board "analog 1 ffff"
