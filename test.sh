@@ -113,7 +113,7 @@ mkdir "$scratch/data-cache" && export RG_DATA_CACHE="$scratch/data-cache"
 
 # Tests labelled device-timing talk to a device that a busy machine can let
 # down (a simulated board that must answer within a millisecond through a
-# pseudo-terminal, a sound server that refuses a burst of connections): they
+# pseudo-terminal, a sound server that falls behind real time): they
 # run in a queue of their own, those behind the lock "device" one at a time,
 # and a miss is retried (a real fault fails every try). The whole-program runs
 # (label whole-program: minutes of a real-time process) run in a second queue

@@ -9,17 +9,30 @@ rg_env_start() {
     fi
     RG_PULSE_DIR=$(mktemp -d)
     export XDG_RUNTIME_DIR="$RG_PULSE_DIR"
-    pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
+    # The server's own socket queues 5 connections, and a client beyond them
+    # is refused at once: the games that start side by side in a parallel run
+    # connect in bursts. It is given a socket with a long queue instead.
+    tools/scripts/listen_exec.py "$RG_PULSE_DIR/native" \
+        pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
         -L module-null-sink -L "module-native-protocol-unix socket=$RG_PULSE_DIR/native" \
         >"$RG_PULSE_DIR/log" 2>&1 &
     RG_PULSE_PID=$!
     RG_SERVICE_PIDS+=("$RG_PULSE_PID")
-    local i
+    # The socket is there before the server: wait for its answer.
+    local i up=false
     for i in $(seq 1 100); do
-        [ -S "$RG_PULSE_DIR/native" ] && break
+        kill -0 "$RG_PULSE_PID" 2>/dev/null || break
+        if PULSE_SERVER="unix:$RG_PULSE_DIR/native" timeout 5 pactl info >/dev/null 2>&1; then
+            up=true
+            break
+        fi
         sleep 0.05
     done
-    if [ -S "$RG_PULSE_DIR/native" ]; then
+    if $up; then
+        local queue
+        queue=$(ss -xlH src "$RG_PULSE_DIR/native" 2>/dev/null | awk '{ print $4; exit }')
+        [ "${queue:-0}" -gt 5 ] ||
+            echo "the sound server made its own socket (a queue of ${queue:-?}): a burst of connections may be refused" >&2
         export PULSE_SERVER="unix:$RG_PULSE_DIR/native"
         export RG_PULSE_SERVER="$PULSE_SERVER"
     else
