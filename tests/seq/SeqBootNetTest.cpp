@@ -42,9 +42,13 @@ public:
             failed = n->m_startFailed;
             ended = n->m_ended;
             if (n->m_remainingTime) lastTime = n->m_remainingTime;
-            // A deadline taken from a peer: the count drops by more than a frame.
-            if (!jumpTo && prev - n->m_remainingTime > 1 && n->m_remainingTime > 0)
-                jumpTo = n->m_remainingTime;
+            // The peer's short deadline taken: the count drops by more than a
+            // frame to the minimum or below. A drop that stays above it is
+            // the group's own deadline, taken from a cabinet that began
+            // counting earlier (one held up in its start on a loaded machine).
+            const int now = n->m_remainingTime;
+            if (!jumpTo && prev - now > 1 && now > 0 && now <= clSeqBootNetThread::MIN_REMOTE_TIME)
+                jumpTo = now;
             // Up to the link check's end, not the fiber's: the boot merge runs after it.
             if (jumpTo && !n->m_ended) ++afterJump;
             prev = n->m_remainingTime;
@@ -219,4 +223,3 @@ TEST_F(SeqBootNetTest, NoInterfaceAddressFailsTheStartAndLeavesBlankStates) {
 }
 
 }  // namespace
-
