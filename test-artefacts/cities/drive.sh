@@ -55,7 +55,7 @@ while [ "$(grep -a '\] start' "$WALK_OUT/err.txt" | tail -1 | grep -c clSeqRaceS
     if [ "$t" -ge $((last + 2)) ]; then
         # Beside the dumps, which it would hold up (its scaling takes a
         # second under load).
-        if [ "$keep" -gt 0 ]; then walk_grab "race-$(printf %04d $n)" & else walk_grab "race-$(printf %04d $n)"; fi
+        if [ "$keep" -gt 0 ]; then walk_grab "race-$(printf %04d $n)" & grab=$!; else walk_grab "race-$(printf %04d $n)"; fi
         n=$((n + 1)); last=$t
     fi
     if [ "$keep" -gt 0 ]; then
@@ -68,7 +68,7 @@ while [ "$(grep -a '\] start' "$WALK_OUT/err.txt" | tail -1 | grep -c clSeqRaceS
     kill -0 "$WALK_RUN" 2>/dev/null || break
 done
 kill $steer 2>/dev/null
-wait
+wait $steer ${grab:-} 2>/dev/null
 walk_board "analog 1 0"
 for x in "$WALK_OUT"/shots/full-*.xwd; do
     [ -e "$x" ] && convert "xwd:$x" -crop 1360x768+0+0 +repage "${x%.xwd}.png" && rm "$x"
