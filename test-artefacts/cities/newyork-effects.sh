@@ -6,8 +6,9 @@
 # (default 0.3) from the count-down on, into shots/full-NNNNN.png, with the
 # time of each grab (seconds since 1970) in shots/times.txt:
 # - with NY_NITRO=1, NITRO pressed at GO, to run up among the cars ahead;
-# - from GO for NY_SWING seconds (default 4) the wheel swung hard left and
-#   right every 0.4 s among the cars of the grid, for tail-lamp streaks;
+# - from GO, or NY_SWING_DELAY seconds later, for NY_SWING seconds (default
+#   4) the wheel swung hard left and right every 0.4 s among the cars ahead,
+#   for tail-lamp streaks;
 # - then the wheel centred through the start's steam for NY_STRAIGHT
 #   seconds (default 40);
 # - then the wheel held a little left and a little right in turn, NY_SIDE
@@ -63,7 +64,8 @@ go=$(date +%s)
 echo "go at $(date +%T)" | tee -a "$WALK_OUT/shots/times.txt"
 # NY_NITRO=1: NITRO pressed at GO, to run up among the cars ahead.
 if [ -n "${NY_NITRO:-}" ]; then walk_board "button nitro 1"; sleep 3; walk_board "button nitro 0"; fi
-end=$((go + ${NY_SWING:-4}))
+sleep "${NY_SWING_DELAY:-0}"
+end=$(($(date +%s) + ${NY_SWING:-4}))
 while [ "$(date +%s)" -lt $end ]; do
     walk_board "analog 0 3000"; sleep 0.4
     walk_board "analog 0 d000"; sleep 0.4
