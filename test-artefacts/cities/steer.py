@@ -3,6 +3,8 @@
 # leans into the course's bends. Reads a band of the game window below the
 # horizon, beside the own car, and writes the wheel to the board simulator's
 # command pipe about ten times a second, until the pipe goes or a signal comes.
+# At night (New York: a dark sky over the road) the tarmac is told apart by
+# the night road's own greys.
 #   DISPLAY=:5 steer.py JVS_COMMANDS [BIAS]
 # BIAS (-1..1, default 0) is the wheel held into the bends: the sample London
 # turns one way nearly all the lap, Chicago runs straight between corners
@@ -46,6 +48,39 @@ def tarmac(b, g, r):
     return v < 95 and v - min(r, g, b) < 28
 
 
+def night_tarmac(b, g, r):
+    # At night the asphalt is a dark neutral grey, and blue-grey where the
+    # cars' lamps light it; the pavement beside it is a lighter neutral grey,
+    # the walls a darker blue and what lies beyond black.
+    v = max(r, g, b)
+    return (28 <= v < 56 and v - min(r, g, b) < 10) or (45 <= v < 110 and 8 <= b - r < 30)
+
+
+# The city is taken for night once this many pictures have shown the
+# buildings and sky above the road mostly dark (but not all black, as a fade
+# or a blank screen is); by day next to nothing there is that dark.
+SKY_TOP, SKY_ROWS = 160, 160
+NIGHT_PICTURES = 10
+
+
+def grab(d, root, top, rows):
+    p = X.XGetImage(d, root, 0, top, WIDTH, rows, 0xFFFFFFFF, 2)
+    if not p:
+        return None, 0
+    im = ctypes.cast(p, ctypes.POINTER(XImage)).contents
+    buf = ctypes.string_at(im.data, im.bytes_per_line * rows)
+    bpl = im.bytes_per_line
+    X.XFree(im.data)
+    X.XFree(p)
+    return buf, bpl
+
+
+def dark_sky(buf, bpl):
+    s = [y * bpl + 4 * x for y in range(0, SKY_ROWS, 16) for x in range(0, WIDTH, 8)]
+    dark = sum(1 for o in s if max(buf[o], buf[o + 1], buf[o + 2]) < 45)
+    return 0.4 * len(s) < dark < 0.97 * len(s)
+
+
 def main():
     pipe = sys.argv[1]
     bias = float(sys.argv[2]) if len(sys.argv) > 2 else 0.0
@@ -57,28 +92,29 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: running.__setitem__(0, False))
     out = open(pipe, 'w')
     side = side_before = 0.0
+    road = tarmac
+    nights = 0
     while running[0]:
-        p = X.XGetImage(d, root, 0, TOP, WIDTH, ROWS, 0xFFFFFFFF, 2)
-        if not p:
+        if nights < NIGHT_PICTURES:
+            sky, sky_bpl = grab(d, root, SKY_TOP, SKY_ROWS)
+            if sky and dark_sky(sky, sky_bpl):
+                nights += 1
+                if nights == NIGHT_PICTURES:
+                    road = night_tarmac
+                    print('steer.py: night', file=sys.stderr, flush=True)
+        buf, bpl = grab(d, root, TOP, ROWS)
+        if not buf:
             time.sleep(0.1)
             continue
-        im = ctypes.cast(p, ctypes.POINTER(XImage)).contents
-        buf = ctypes.string_at(im.data, im.bytes_per_line * ROWS)
-        bpl = im.bytes_per_line
-        X.XFree(im.data)
-        X.XFree(p)
+        samples = [(x, y * bpl + 4 * x) for y in range(0, ROWS, 8) for x in range(0, WIDTH, 4)
+                   if not CAR_LEFT <= x < CAR_RIGHT]
         left = right = 0
-        for y in range(0, ROWS, 8):
-            row = y * bpl
-            for x in range(0, WIDTH, 4):
-                if CAR_LEFT <= x < CAR_RIGHT:
-                    continue
-                o = row + 4 * x
-                if tarmac(buf[o], buf[o + 1], buf[o + 2]):
-                    if x < CAR_LEFT:
-                        left += 1
-                    else:
-                        right += 1
+        for x, o in samples:
+            if road(buf[o], buf[o + 1], buf[o + 2]):
+                if x < CAR_LEFT:
+                    left += 1
+                else:
+                    right += 1
         total = left + right
         # More tarmac on one side: the car has drifted to the other; steer
         # back. The picture follows the wheel late (the camera trails the
