@@ -336,9 +336,10 @@ TEST_F(Map, GeneratedCitiesCoverTheirCourseLines) {
 // The road under the car, the stretch behind it where the chase camera
 // stands and the view ahead: at every point of every generated city, the
 // course line from one point behind to four ahead lies on the road surface of
-// a model that the point's area draws, and so it does around the goal for the
-// finish list. A gap shows the city's ground through the road as a dark patch
-// at each switch of area.
+// a model that the point's area draws, and so it does for the finish list from
+// the goal to 1 km past it, where the car rolls on under the finish camera. A
+// gap shows the city's ground through the road as a dark patch at each switch
+// of area.
 TEST_F(Map, GeneratedAreasDrawTheRoadAroundTheCar) {
     const char* files[4] = {"map_chicago", "map_london", "map_san_francisco", "map_new_york"};
     for (int course = 1; course <= 4; ++course) {
@@ -381,6 +382,16 @@ TEST_F(Map, GeneratedAreasDrawTheRoadAroundTheCar) {
         // Each race area over its points, and the finish list, which the map
         // draws from the goal on.
         const int goal = nsMkdata::CourseGoalPoint(course) % P;
+        // The car rolls on after the goal while the finish camera circles it:
+        // the finish list holds the road for 1 km past the goal, over the
+        // start line on a circuit.
+        const bool circuit = nsMkdata::CourseGoalPoint(course) >= P;
+        int runOut = 0;
+        for (float run = 0; run < 10000.0f && (circuit || goal + runOut + 1 < P); ++runOut) {
+            const stVector3& a = line[static_cast<size_t>((goal + runOut) % P)];
+            const stVector3& b = line[static_cast<size_t>((goal + runOut + 1) % P)];
+            run += std::hypot(b.x - a.x, b.z - a.z);
+        }
         for (int i = 0; i < map.GetAreaIndexMax(); ++i) {
             const bool finish = i == map.GetAreaIndexMax() - 1;
             const clMap::stSplitMap& area = finish ? map.GetFinishList() : map.GetArea(i);
@@ -390,10 +401,11 @@ TEST_F(Map, GeneratedAreasDrawTheRoadAroundTheCar) {
                 if (std::sscanf(map.GetModel(d.modelIndex).name, "%*[a-z]_road_%d", &a) == 1)
                     drawn.push_back(a);
             }
-            const int from = finish ? goal : area.start, to = finish ? goal : area.end;
+            const int from = finish ? goal : area.start, to = finish ? goal + runOut : area.end;
             for (int p = from; p <= to; ++p)
                 for (int off = -1; off <= 4; ++off) {
                     if (!finish && i == 0 && p + off < 0) continue;  // nothing before the start line
+                    if (finish && !circuit && p + off >= P) continue;  // the line ends
                     const int q = (p + off + P) % P;
                     const std::vector<int>& c = covered[static_cast<size_t>(q)];
                     if (std::any_of(c.begin(), c.end(), [&](int a) {

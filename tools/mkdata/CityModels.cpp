@@ -23,6 +23,8 @@ const int kBlocks[4] = {24, 57, 24, 61};
 // under and behind the car must outlast the switch to the next area.
 constexpr int kAhead = 2;
 constexpr int kBehind = 1;
+// How far past the goal the finish list draws the road (game units, 0.1 m).
+constexpr float kFinishRunOut = 10000.0f;
 
 struct stRGB {
     float r, g, b;
@@ -332,19 +334,41 @@ std::string CityAreaCsv(int course) {
         return e;
     };
     // After the finish the map draws the finish list wherever the car rolls
-    // on: the list of the area holding the goal (the last one when the race
-    // runs the whole line).
+    // on, and the finish camera circles the car for ten seconds, looking back
+    // along the road too: the areas from the one before the goal's to the one
+    // holding the point kFinishRunOut past the goal (over the start line on a
+    // circuit, up to the line's end otherwise).
     const int goal = CourseGoalPoint(course);
-    int goalArea = R - 2;
+    const bool circuit = goal >= points;
+    const std::vector<stVector3> line = CourseLinePoints(course);
+    int runOut = goal % points;
+    for (float run = 0; run < kFinishRunOut;) {
+        const int next = runOut + 1;
+        if (next >= points && !circuit) break;
+        const stVector3& a = line[static_cast<size_t>(runOut)];
+        const stVector3& b = line[static_cast<size_t>(next % points)];
+        run += std::hypot(b.x - a.x, b.z - a.z);
+        runOut = next % points;
+    }
+    int goalArea = R - 2, runOutArea = R - 2;
     for (int a = 0; a < R - 1; ++a) {
         const int start = points * a / R;
         const int end = a == R - 2 ? points - 1 : points * (a + 1) / R - 1;
         if (start <= goal && goal <= end) goalArea = a;
+        if (start <= runOut && runOut <= end) runOutArea = a;
         std::snprintf(buf, sizeof buf, "<<area>>,area_%02d,%d,%d\n", a, start, end);
         const std::string header = buf;  // entries() reuses buf
         csv += header + entries(a) + "<</area>>\n";
     }
-    csv += "<<area>>,FINISH\n" + entries(goalArea) + "<</area>>\n";
+    std::string finish;
+    const int span = (runOutArea - goalArea + (R - 1)) % (R - 1);
+    for (int d = -kBehind; d <= span + kAhead; ++d) {
+        const int b = (goalArea + d + (R - 1)) % (R - 1);
+        if (!circuit && goalArea + d > R - 2) break;
+        finish += name("road", b) + ",1,1\n";
+        finish += name("bld", b) + ",1,0\n";
+    }
+    csv += "<<area>>,FINISH\n" + finish + pfx + "_bkg_01,0,0\n<</area>>\n";
     csv += "<</split-data>>\n";
     return csv;
 }
