@@ -5,6 +5,7 @@
 // resets, the file-cache key release and the scoped guards).
 #pragma once
 
+class clBuildQueue;
 class clFiber;
 
 // Runs until quit; always 0.
@@ -33,8 +34,9 @@ int SeqFlowApp();
 // The race of one play; 1 when the race fiber cannot be created.
 int SeqFlowSingle(bool skipRules);
 int SeqFlowBattle();
-// Builds the race cars and the three result cars in the car resource manager.
-void CreateRaceResultCarResource();
+// Builds the race cars and the three result cars in the car resource manager:
+// each car one piece of `build`, or all at once without a queue.
+void CreateRaceResultCarResource(clBuildQueue* build = nullptr);
 
 class clScopedFileCacheFree {
 public:

@@ -3,6 +3,7 @@
 // the race; every way out leaves an empty race state.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Config.h"
@@ -24,6 +25,7 @@
 #include "seq/util/menu/dress_up/GetPartsData.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
+#include "system/BuildQueue.h"
 #include "system/Graphics.h"
 #include "system/Kickback.h"
 #include "system/SystemR5.h"
@@ -166,20 +168,31 @@ int RunRace(bool battle, bool skipRules) {
         if (battle) cache->cancelWait(-1);
         cache->convert(255, -1);
     }
-    CreateRaceResultCarResource();
-
-    clFiber* race = battle ? flows.createRaceBattle() : flows.createRaceSingle();
+    // The cars, the race and the entry list take several frames to build: they
+    // are built a piece a frame while the held frame is presented, and neither
+    // fiber runs before the last piece is done.
+    clBuildQueue build;
+    CreateRaceResultCarResource(&build);
+    clFiber* race = nullptr;
+    build.Add([&] {
+        race = battle ? flows.createRaceBattle() : flows.createRaceSingle();
+        if (race) race->Suspend();
+    });
+    build.Run();
     if (!race) {
         SetSceneReady(true);
         return SEQ_QUIT;
     }
-    race->Suspend();
     SetSceneReady(true);
     ForEachCar(&ToMenuSet);
 
-    clFiber* entry = flows.createEntryList();
-    if (entry) entry->Suspend();
-    EnterAfterRaceCaches(game);
+    clFiber* entry = nullptr;
+    build.Add([&] {
+        entry = flows.createEntryList();
+        if (entry) entry->Suspend();
+    });
+    build.Add([game] { EnterAfterRaceCaches(game); });
+    build.Run();
 
     int code = entry ? RunFiber(entry) : 0;
     FreeFileCacheKey(8);
@@ -233,24 +246,36 @@ int nsSeqFlow::DressupStep(int step, const stCarParts& parts) {
     return row;
 }
 
-void CreateRaceResultCarResource() {
+void CreateRaceResultCarResource(clBuildQueue* build) {
     clCarResourceManager* cars = clCarResourceManager::getInstance();
     clGame* game = clGame::getInstance();
     if (!cars || !game) return;
+    // Each car is one piece of the queue, or built at once without one.
+    auto piece = [build](clBuildQueue::tePiece p) {
+        if (build)
+            build->Add(std::move(p));
+        else
+            p();
+    };
     for (int e = 0; e < clGame::kPlayerNum; ++e) {
         stGamePlayer* player = &game->m_player[e];
         if (clGame::GetStGamePlayer(player) == GAME_PLAYER_NONE) continue;
-        cars->CreateCarDisp(static_cast<enGameEntry>(e), EntryParam(player, game->m_course, true), false);
+        piece([cars, player, e, game] {
+            cars->CreateCarDisp(static_cast<enGameEntry>(e), EntryParam(player, game->m_course, true), false);
+        });
     }
     stGamePlayer* own = &game->m_player[nsSeqFlow::OwnEntry()];
     const stCarParts parts = *clGame::GetStGamePlayerParts(own);
-    const enGameCarParts row = static_cast<enGameCarParts>(nsSeqFlow::DressupStep(game->m_carProgress, parts));
-    clCarConstructParam param = EntryParam(own, game->m_course, false);
-    cars->CreateResultCarDisp(clCarResourceManager::RESULT_CAR_0, param);
-    param.SetParts(GetDressupNextCarParts(row, parts));
-    cars->CreateResultCarDisp(clCarResourceManager::RESULT_CAR_1, param);
-    param.SetParts(GetDressupDefaultCarParts(row, parts));
-    cars->CreateResultCarDisp(clCarResourceManager::RESULT_CAR_2, param);
+    const enGameCarParts row =
+        static_cast<enGameCarParts>(nsSeqFlow::DressupStep(game->m_carProgress, parts));
+    const clCarConstructParam param = EntryParam(own, game->m_course, false);
+    piece([cars, param] { cars->CreateResultCarDisp(clCarResourceManager::RESULT_CAR_0, param); });
+    clCarConstructParam next = param;
+    next.SetParts(GetDressupNextCarParts(row, parts));
+    piece([cars, next] { cars->CreateResultCarDisp(clCarResourceManager::RESULT_CAR_1, next); });
+    clCarConstructParam plain = param;
+    plain.SetParts(GetDressupDefaultCarParts(row, parts));
+    piece([cars, plain] { cars->CreateResultCarDisp(clCarResourceManager::RESULT_CAR_2, plain); });
 }
 
 int SeqFlowSingle(bool skipRules) { return RunRace(false, skipRules); }

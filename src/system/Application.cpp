@@ -327,6 +327,33 @@ int clApplication::Exec(clFiber* fiber) {
     return m_next_seq;
 }
 
+void clApplication::PresentHeldFrame() {
+    if (clGraphics::getInstance()) {
+        // Drawn with the raw calls and every touched state put back, so the
+        // render-state cache still matches what the build left.
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+        GLfloat clear[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        GLboolean mask[4];
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        if (scissor) glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        XSystemSwapBuffers();
+        glClearColor(clear[0], clear[1], clear[2], clear[3]);
+        glColorMask(mask[0], mask[1], mask[2], mask[3]);
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(framebuffer));
+    }
+    ++m_held_frames;
+    const std::string& frameLog = nsPlatformSetting::Get().frame_log_file;
+    if (!frameLog.empty()) nsFrameLog::Swap("screen change build", m_frame_count);
+}
+
 void clApplication::CompleteDelayMove() {
     stDelaySequenceMove& move = *m_delay_move;
     clApplicationPeers& peers = clApplicationPeers::get();

@@ -40,6 +40,10 @@ public:
     ~clApplication() override;
 
     int Exec(clFiber* fiber);
+    // Between two screens: presents a cleared (black) frame, as the screen
+    // change shows, while the next screen is built a piece at a time.
+    void PresentHeldFrame();
+    long HeldFrames() const { return m_held_frames; }
     void Update();
     void Draw();
     void DrawSequence();
@@ -139,6 +143,7 @@ public:
     int m_screenshot_no = 0;
     // Frames run and system ticks made by Exec, for tests and benchmarks.
     long m_frame_count = 0;
+    long m_held_frames = 0;
     long m_tick_count = 0;
 
 private:

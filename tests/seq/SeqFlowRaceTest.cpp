@@ -42,7 +42,9 @@ clFiber* MakeRace() {
     if (g_noRace) return nullptr;
     return g_race = clApplication::getInstance()->CreateFiber<clScriptedFiber>(g_raceCode);
 }
-clFiber* MakeEntry() { return g_entry = clApplication::getInstance()->CreateFiber<clScriptedFiber>(g_entryCode); }
+clFiber* MakeEntry() {
+    return g_entry = clApplication::getInstance()->CreateFiber<clScriptedFiber>(g_entryCode);
+}
 
 class SeqFlowRaceTest : public nsTest::clSceneTest {
 protected:
@@ -158,6 +160,62 @@ TEST_F(SeqFlowRaceTest, TheEntryListRunsWithTheRaceAndResultCarsBuilt) {
     EXPECT_EQ(g_resultCars, 3);
     EXPECT_TRUE(g_ownCar);
     EXPECT_TRUE(g_raceWaits) << "the race fiber is built before the entry list runs";
+}
+
+long g_heldAtRace = -1, g_heldAtEntry = -1, g_heldAtEntryRun = -1;
+int g_carsAtRace = 0;
+bool g_raceRanBeforeEntry = false;
+
+int BuiltCars() {
+    const clCarResourceManager* cars = clCarResourceManager::getInstance();
+    int n = 0;
+    for (int e = 0; cars && e < 11; ++e) n += cars->GetCarDisp(static_cast<enGameEntry>(e)) != nullptr;
+    for (int i = 0; cars && i < 3; ++i)
+        n += cars->GetResultCarDisp(static_cast<clCarResourceManager::enResultCarID>(i)) != nullptr;
+    return n;
+}
+
+bool g_raceRan = false;
+class clMarkedRace : public clFiber {
+public:
+    void Run(void*) {
+        g_raceRan = true;
+        clApplication::getInstance()->m_next_seq = 0;
+    }
+};
+
+class clHeldFramesEntryList : public clFiber {
+public:
+    void Run(void*) {
+        g_heldAtEntryRun = clApplication::getInstance()->HeldFrames();
+        g_raceRanBeforeEntry = g_raceRan;
+        clApplication::getInstance()->m_next_seq = 0;
+    }
+};
+
+// The screen change into the entry list builds its cars, the race and the
+// entry list a piece a frame: a held frame is presented after each piece, and
+// neither fiber runs before the last one.
+TEST_F(SeqFlowRaceTest, TheEntryListIsBuiltAPieceAFrameBeforeEitherFiberRuns) {
+    nsSeqFlow::stSubFlows& f = nsSeqFlow::SubFlows();
+    f.createRaceSingle = [] {
+        g_heldAtRace = clApplication::getInstance()->HeldFrames();
+        g_carsAtRace = BuiltCars();
+        return g_race = clApplication::getInstance()->CreateFiber<clMarkedRace>();
+    };
+    f.createEntryList = [] {
+        g_heldAtEntry = clApplication::getInstance()->HeldFrames();
+        return g_entry = clApplication::getInstance()->CreateFiber<clHeldFramesEntryList>();
+    };
+    g_raceRan = false;
+    const long before = m_app->HeldFrames();
+    EXPECT_EQ(SeqFlowSingle(true), 0);
+    ASSERT_GE(g_carsAtRace, 4) << "the player's race car and the three result cars";
+    EXPECT_EQ(g_heldAtRace - before, g_carsAtRace) << "one frame after each car";
+    EXPECT_EQ(g_heldAtEntry - g_heldAtRace, 1) << "one after the race's build";
+    EXPECT_EQ(g_heldAtEntryRun - g_heldAtEntry, 2) << "after the entry list's build and its cache wait";
+    EXPECT_FALSE(g_raceRanBeforeEntry);
+    EXPECT_TRUE(g_raceRan);
 }
 
 TEST(SeqFlowDressupTest, TheStepRowFromTheStoredStep) {

@@ -24,6 +24,7 @@
 #include "seq/select/SelectCommon.h"
 #include "seq/select/SelectTables.h"
 #include "seq/util/menu/common/MenuModelScene.h"
+#include "system/BuildQueue.h"
 #include "system/LightControl.h"
 
 namespace nsSeqSelect {
@@ -115,15 +116,18 @@ clBackGround::clBackGround(bool withCars) {
         reflection = std::make_unique<clFrameBufferObject>(ReflectionParam());
         if (clFrameBufferObjectManager::getInstance()) scene = std::make_unique<clMenuModelScene>();
     }
-    if (withCars)
-        for (int p = 0; p < 8; ++p) {
+    if (!withCars) return;
+    // Each car (its body texture merge is most of a frame) and then the smoke
+    // are pieces of their own when the menu is built over several frames.
+    for (int p = 0; p < 8; ++p)
+        clBuildQueue::Later(m_life, [this, p] {
             cars[p] = new clCarDisp2(GetCarSelectCarId(p), 1, false, true);
             InitCar(cars[p], p);
-        }
-    if (withCars) {
+        });
+    clBuildQueue::Later(m_life, [this] {
         smoke = std::make_unique<clDrawObject>(kSmokeModel, true, false, true, enCourseId(0));
         smokeMotion = smoke->createMotion(kSmokeMotion, 0, 0);
-    }
+    });
 }
 
 clBackGround::~clBackGround() {

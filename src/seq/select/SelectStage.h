@@ -107,4 +107,6 @@ private:
     void UpdateSmoke();
     void PartsRefresh();
     void FollowLights();
+    // Held by the build pieces this object queues: a piece left when it is gone is skipped.
+    std::shared_ptr<const void> m_life = std::make_shared<char>();
 };

@@ -23,6 +23,7 @@
 #include "seq/util/menu/common/MenuGauss.h"
 #include "seq/util/menu/pin_operation/PinInfoScroll.h"
 #include "system/Application.h"
+#include "system/BuildQueue.h"
 
 using namespace nsSeqSelect;
 
@@ -523,7 +524,11 @@ int SeqSelectMenu() {
     if (!app) return 0;
     clFileCacheManager* cache = clFileCacheManager::getInstance();
     if (cache) cache->stop();
-    clSeqSelectMenuThread* f = app->CreateFiber<clSeqSelectMenuThread>();
+    // The menu's stage cars are built a piece a frame before its fiber runs.
+    clSeqSelectMenuThread* f = nullptr;
+    clBuildQueue build;
+    build.Add([&] { f = app->CreateFiber<clSeqSelectMenuThread>(); });
+    build.Run();
     if (f) app->RegisterDrawFiber(f);
     if (cache) cache->startLoad(clFileCacheManager::SPLIT_256K);
     return app->Exec(f);
