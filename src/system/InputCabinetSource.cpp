@@ -25,6 +25,7 @@ public:
         return raw;
     }
     uint16_t getTenKeySW(int row) const override { return clSystemR5::getTenKeySW(row); }
+    bool isTenKeyFresh(int row) const override { return clSystemR5::isTenKeyFresh(row); }
 };
 
 const clJvsCabinet l_jvs;

@@ -23,6 +23,9 @@ public:
     virtual bool isError() const = 0;    // link in error
     virtual stCabinetRawInput read() const = 0;
     virtual uint16_t getTenKeySW(int row) const = 0;  // 0 for rows outside 0..2
+    // False while the row's last scan brought no answer with input data (its
+    // word then reads 0).
+    virtual bool isTenKeyFresh(int /*row*/) const { return true; }
 
     // The installed source, or the JVS link's. The caller keeps an installed
     // source alive; null restores the link's.

@@ -112,5 +112,9 @@ void clInputDeviceJamma::update() {
     if (m_accel > 0.6f) held |= 0x2;
     if (m_brake > 0.6f) held |= 0x4;
     m_button = held;
-    InputStepRepeat(held, previous, m_repeat_counter, &m_trigger, &m_repeat);
+    // A press is a switch the board reports down after reporting it up: one
+    // answer lost on the line while it is held (read as released above) is
+    // no second press.
+    InputStepRepeat(held, m_reported_button, m_repeat_counter, &m_trigger, &m_repeat);
+    m_reported_button = held;
 }

@@ -21,6 +21,8 @@ public:
     float m_brake = 0.0f;
     float m_steering_margin = 0.0f;
     float m_accel_margin = 0.0f;
+    // The switches of the board's last answer with input data.
+    uint32_t m_reported_button = 0;
 
     static long sm_handle_center;
     static long sm_handle_left_max;

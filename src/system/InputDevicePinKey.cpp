@@ -28,7 +28,16 @@ void clInputDevicePinKey::update() {
     if (!m_active) return;
     const clInputCabinetSource& link = clInputCabinetSource::get();
     uint32_t held = 0;
-    for (int i = 0; i < 3; ++i) held |= DecodeScanWord(link.getTenKeySW(i));
+    // A key is pressed when its row's scan reports it down after reporting it
+    // up: a scan lost on the line reads released (0) but leaves the row's
+    // last report, so a key held across it is not typed twice.
+    uint32_t reported = 0;
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t keys = DecodeScanWord(link.getTenKeySW(i));
+        held |= keys;
+        if (link.isTenKeyFresh(i)) m_reported_row[i] = keys;
+        reported |= m_reported_row[i];
+    }
 
     const clInputDevice* hub = clInputDevice::getInstance();
     const clInputDeviceKey* key = hub ? hub->m_key : nullptr;
@@ -41,7 +50,7 @@ void clInputDevicePinKey::update() {
         if (key->getButtonKey(clInputDeviceKey::KEYID_KP_MULTIPLY)) held |= PIN_STAR;
         if (key->getButtonKey(clInputDeviceKey::KEYID_KP_ENTER)) held |= PIN_SHARP;
     }
-    const uint32_t previous = m_button;
     m_button = held;
-    InputStepRepeat(held, previous, m_repeat_counter, &m_trigger, &m_repeat);
+    InputStepRepeat(held, m_reported, m_repeat_counter, &m_trigger, &m_repeat);
+    m_reported = reported | held;
 }

@@ -20,4 +20,8 @@ public:
 
     // The keys down in one scan word.
     static uint32_t DecodeScanWord(uint16_t word);
+
+private:
+    uint32_t m_reported_row[3] = {};  // the keys of each row's last answered scan
+    uint32_t m_reported = 0;          // those and the keyboard's keys of the last update
 };

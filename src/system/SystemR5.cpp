@@ -29,6 +29,7 @@ std::atomic<bool> l_jvs_error_connect_check{false};
 int l_error_count = 0;
 int l_tenkey_counter = 0;
 unsigned short l_tenkey_sw[3] = {};
+bool l_tenkey_fresh[3] = {};
 
 // Held by the tick while it writes r5jvio, and by the main thread while it
 // copies the board's entry (see getBoardRecord).
@@ -179,7 +180,8 @@ bool clSystemR5::execSystemR5Step2(bool) {
         Log("no recv", 0);
 
     // A row without a fresh answer reads as no key down.
-    l_tenkey_sw[previous] = r5jvio[1].status == 2 && r5jvio[1].ct == 0 ? r5jvio[1].sw[0][1] : 0;
+    l_tenkey_fresh[previous] = r5jvio[1].status == 2 && r5jvio[1].ct == 0;
+    l_tenkey_sw[previous] = l_tenkey_fresh[previous] ? r5jvio[1].sw[0][1] : 0;
     if (r5jvio_info.coin_jump > 0) {
         Log("coin jump", r5jvio_info.coin_jump);
         r5jvio_info.coin_jump = 0;
@@ -219,6 +221,12 @@ unsigned short clSystemR5::getTenKeySW(int row) {
     if (!sm_jamma_flag || row < 0 || row > 2) return 0;
     std::lock_guard<std::mutex> record(l_record_mutex);
     return l_tenkey_sw[row];
+}
+
+bool clSystemR5::isTenKeyFresh(int row) {
+    if (!sm_jamma_flag || row < 0 || row > 2) return false;
+    std::lock_guard<std::mutex> record(l_record_mutex);
+    return l_tenkey_fresh[row];
 }
 
 clSystemR5::stBoardRecord clSystemR5::getBoardRecord() {

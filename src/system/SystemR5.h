@@ -44,6 +44,7 @@ public:
     static bool isError();
     static bool isErrorConnectionCheck();
     static unsigned short getTenKeySW(int row);
+    static bool isTenKeyFresh(int row);  // the row's last scan was answered with input data
 
     // What the main thread reads of the board: entry 1 of r5jvio and the
     // service error as one tick left them, copied under the lock the tick

@@ -218,6 +218,32 @@ TEST_F(InputDeviceTest, LinkDownFreezesStateAndKeepsRepeating) {
     EXPECT_EQ(hub->getHandle(), -1.0f);  // raw 0 is past the left lock
 }
 
+// A missing answer while a switch is held reads as released for that update,
+// but the switch still held at the next answer is the same press: one
+// trigger, whatever the line lost in between. A switch first seen down after
+// the gap is a press.
+TEST_F(InputDeviceTest, MissedAnswerDuringAHoldIsNoSecondPress) {
+    hub->addDevice(clInputDevice::DEVICE_JAMMA);
+    const struct {
+        uint16_t switches;
+        bool fresh, trigger, held;
+    } kUpdates[] = {
+        {SW_ENTER, true, true, true},  {SW_ENTER, true, false, true},   {SW_ENTER, false, false, false},
+        {SW_ENTER, true, false, true}, {SW_ENTER, false, false, false}, {SW_ENTER, false, false, false},
+        {SW_ENTER, true, false, true}, {0, true, false, false},         {0, false, false, false},
+        {SW_ENTER, true, true, true},
+    };
+    int i = 0;
+    for (const auto& u : kUpdates) {
+        m_cabinet.raw.switches = u.switches;
+        m_cabinet.raw.fresh = u.fresh;
+        hub->update();
+        EXPECT_EQ(hub->getTrigger(0x10000, 1), u.trigger) << "update " << i;
+        EXPECT_EQ(hub->getButton(0x10000, 1), u.held) << "update " << i;
+        ++i;
+    }
+}
+
 TEST_F(InputDeviceTest, CabinetDeviceIsInactiveWithoutTheLink) {
     m_cabinet.cabinet = false;
     hub->addDevice(clInputDevice::DEVICE_JAMMA);
@@ -348,6 +374,30 @@ TEST_F(InputDeviceTest, TenKeyMatrixDecodesAllTwelveKeys) {
     m_cabinet.tenkey[0] = 0x8800;
     hub->update();
     EXPECT_EQ(hub->getButtonRaw(255), 0u);
+}
+
+// A ten-key row whose scan is lost on the line reads as no key down until it
+// is scanned again, but the digit still held then is the same press: one
+// digit typed. A digit first seen down after the gap is typed.
+TEST_F(InputDeviceTest, LostTenKeyScanDuringAHoldTypesTheDigitOnce) {
+    hub->addDevice(clInputDevice::DEVICE_PINKEY);
+    const uint32_t one = clInputDevicePinKey::PinDigit(1);
+    const struct {
+        uint16_t word;
+        bool fresh, typed;
+    } kScans[] = {
+        {0x8800, true, true},  {0x8800, true, false}, {0, false, false}, {0, false, false},
+        {0x8800, true, false}, {0, true, false},      {0, false, false}, {0x8800, true, true},
+    };
+    int i = 0;
+    for (const auto& s : kScans) {
+        m_cabinet.tenkey[1] = s.word;
+        m_cabinet.tenkeyFresh[1] = s.fresh;
+        hub->update();
+        EXPECT_EQ(hub->m_pinkey->m_trigger == one, s.typed) << "scan " << i;
+        EXPECT_EQ(hub->m_pinkey->m_button, s.word ? one : 0u) << "scan " << i;
+        ++i;
+    }
 }
 
 }  // namespace

@@ -25,12 +25,14 @@ public:
     bool isError() const override { return error; }
     stCabinetRawInput read() const override { return raw; }
     uint16_t getTenKeySW(int row) const override { return row >= 0 && row < 3 ? tenkey[row] : 0; }
+    bool isTenKeyFresh(int row) const override { return row >= 0 && row < 3 && tenkeyFresh[row]; }
 
     bool cabinet = true;
     bool ready = true;
     bool error = false;
     stCabinetRawInput raw;
     uint16_t tenkey[3] = {};
+    bool tenkeyFresh[3] = {true, true, true};
 };
 
 // Shared with the test through a pointer, so it outlives being handed over.

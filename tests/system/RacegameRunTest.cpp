@@ -240,6 +240,29 @@ protected:
         return false;
     }
 
+    // Waits until the screen has started, as long as the program keeps
+    // drawing: a race runs its 150-odd seconds of game time by the frame, so
+    // a loaded machine stretches it to many minutes and no wall-time limit
+    // fits; the wait fails when the picture has not changed for
+    // `stallSeconds` (a program that stopped drawing) or the program ends.
+    bool waitScreenWhileDrawing(Display* dpy, Window w, const std::string& name, int stallSeconds) {
+        std::vector<unsigned char> last;
+        auto changed = tdClock::now();
+        for (;;) {
+            const std::vector<std::string> s = Screens(m_err);
+            if (std::count(s.begin(), s.end(), name)) return true;
+            if (!m_child.alive()) return false;
+            const stPicture p = Grab(dpy, w, "");
+            if (p.pic.rgb != last) {
+                last = p.pic.rgb;
+                changed = tdClock::now();
+            } else if (tdClock::now() - changed > std::chrono::seconds(stallSeconds)) {
+                return false;
+            }
+            usleep(1000000);
+        }
+    }
+
     std::string m_err;
     stGameChild m_child;
 };
@@ -822,11 +845,12 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         const double idle = EngineFundamental(sound.capturePath(), idleAt - std::min(idleAt, half), half);
         board.setAnalog(1, 0xFFFF);
         // The engine's revs climb by the frame, so a loaded machine's slow
-        // frames take longer to show the rise: 4 s at least (the level
-        // below reads them), up to 12 s.
+        // frames take longer to show the rise (at 7 frames a second, 12 s
+        // of throttle is under 2 s of the race): 4 s at least (the level
+        // below reads them), then until the rise shows, a minute at most.
         std::ostringstream seen;
         double highest = 0;
-        for (int i = 0; i < 24 && (i < 8 || highest <= idle * 1.3); ++i) {
+        for (int i = 0; i < 120 && (i < 8 || highest <= idle * 1.3); ++i) {
             usleep(500000);
             const size_t at = CaptureFrames(sound.capturePath());
             const double f = EngineFundamental(sound.capturePath(), at - std::min(at, half), half);
@@ -890,9 +914,17 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
                    p.countWide(1060, 200, 1260, 320, dark) > 2000 &&
                    p.countWide(680, 250, 840, 340, vinyl) > 200;
         };
-        // A race runs slower on a loaded machine.
-        const stPicture before = GrabUntil(dpy, w, dir.file("dressup.ppm"), 600, carousel);
-        ASSERT_TRUE(carousel(before)) << "the dress-up carousel";
+        // The race and the star reward run by the frame: the screen's start
+        // is waited for while the program draws, then its carousel, as long
+        // as the screen lasts.
+        ASSERT_TRUE(waitScreenWhileDrawing(dpy, w, "clSeqDressUpPartsThread", 120)) << log();
+        const auto dressUp = [&] {
+            const std::vector<std::string> s = Screens(m_err);
+            return !s.empty() && s.back() == "clSeqDressUpPartsThread";
+        };
+        const stPicture before = GrabUntil(dpy, w, dir.file("dressup.ppm"), 120,
+                                           [&](const stPicture& p) { return carousel(p) || !dressUp(); });
+        ASSERT_TRUE(carousel(before)) << "the dress-up carousel, before the screen ended\n" << log();
         const auto current = [&](const stPicture& p) {
             return stage(p) && p.countWide(680, 250, 840, 340, vinyl) < 50;
         };

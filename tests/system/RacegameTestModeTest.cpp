@@ -237,9 +237,12 @@ protected:
     // the press, and the switch is read once a frame.
     ::testing::AssertionResult Select(const std::string& row, const char* button = "select-down") {
         for (int i = 0; i < 12; ++i) {
+            // The row selected now: the last frame with red text (in the
+            // blink's off half none is red, and the row blinking on again
+            // would pass for a move).
             const std::vector<stFrame> now = ReadTrace(nsTest::ReadFile(m_trace));
-            const std::vector<std::string> before =
-                now.empty() ? std::vector<std::string>() : Reds(now.back());
+            std::vector<std::string> before;
+            for (auto f = now.rbegin(); f != now.rend() && before.empty(); ++f) before = Reds(*f);
             if (!Step(
                     button, [&](const stFrame& f) { return !Reds(f).empty() && Reds(f) != before; }, row,
                     kMoveSeconds))

@@ -247,13 +247,17 @@ TEST_F(SystemR5Test, ErrorStatusAnswersLeadToTheReconnectionAndTheIoErrorLikeSil
         ASSERT_TRUE(link.read().fresh);
         EXPECT_EQ(link.read().accel, 0xF000);
         EXPECT_NE(clSystemR5::getTenKeySW(0) | clSystemR5::getTenKeySW(1) | clSystemR5::getTenKeySW(2), 0);
+        for (int row = 0; row < 3; ++row) EXPECT_TRUE(link.isTenKeyFresh(row)) << row;
 
         sim.refuseRequests(1 << 30, status);
         // The first tick still reads the answer to the last accepted request;
         // the next three refused answers clear each of the three rows.
         FastTicks(4);
         EXPECT_FALSE(link.read().fresh) << "no input data: released";
-        for (int row = 0; row < 3; ++row) EXPECT_EQ(clSystemR5::getTenKeySW(row), 0) << row;
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(clSystemR5::getTenKeySW(row), 0) << row;
+            EXPECT_FALSE(link.isTenKeyFresh(row)) << row;
+        }
         int ticks = 0;
         while (!r5jvio_info.reconnecting && ticks < 1000) {
             FastTicks(1);
