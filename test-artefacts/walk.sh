@@ -84,16 +84,6 @@ walk_credit() {
     done
 }
 
-# walk_course_turns CITY: the wheel turns that step the course screen from
-# London, where it opens, to CITY: Chicago and New York to the right, San
-# Francisco to the left (it wraps); false for an unknown city.
-walk_course_turns() {
-    case $1 in
-        london) echo "" ;; chicago) echo ffff ;; newyork) echo "ffff ffff" ;; sanfrancisco) echo 0 ;;
-        *) return 1 ;;
-    esac
-}
-
 # walk_near "R G B" "R G B" [LIMIT]: the two colours within LIMIT (default
 # 60), summed over the channels.
 walk_near() {
@@ -109,37 +99,36 @@ walk_differs() {
     [ $d -gt 40 ]
 }
 
-# walk_course_screen: waits until the course screen has opened on London
-# (its card above the map, a mean of about (152, 106, 147), and the map's
-# dark shade of (215, 221, 212) in its top left corner, (86, 88, 84)) and
-# takes the wheel, once its opening has played and its countdown runs (the
-# units digit leaves the 7).
-walk_course_screen() {
-    local seven
+# walk_course_colour CITY: the mean colour "R G B" of the map's top right
+# corner (748, 181, 34 x 34) on the course screen with CITY chosen; false for
+# an unknown city.
+walk_course_colour() {
+    case $1 in
+        london) echo "90 92 90" ;; chicago) echo "56 58 49" ;; newyork) echo "66 40 24" ;;
+        sanfrancisco) echo "49 36 78" ;;
+        *) return 1 ;;
+    esac
+}
+
+# walk_course CITY: waits until the course screen has opened on London (its
+# card above the map, a mean of about (152, 106, 147), and the map's dark
+# shade of (215, 221, 212) in its top left corner, (86, 88, 84)), then, for
+# another city, holds the wheel until the map shows CITY (cities/course.py):
+# right for Chicago and New York, left for San Francisco (the round wraps,
+# so one step back). London is left as it opens. False for an unknown city, or when the screen or the
+# city did not show.
+walk_course() {
+    local colour
+    colour=$(walk_course_colour "$1") || return 1
     for _ in $(seq 240); do
         walk_near "$(walk_mean 436 170 20 16)" "86 88 84" && walk_near "$(walk_mean 540 70 130 110)" "152 106 147" && break
         sleep 0.5
     done
-    sleep 1
-    seven=$(walk_mean 1285 40 45 40)
-    for _ in $(seq 120); do walk_differs "$(walk_mean 1285 40 45 40)" "$seven" && break; sleep 0.25; done
-}
-
-# walk_course_step WHEEL: one course step, a short turn of the wheel
-# (`analog 0 WHEEL`), then a wait of up to 30 s for the card above the map to
-# change. The card shows the new city only some frames after the step, and a
-# wheel held that long steps again: one short pulse a step, since on a loaded
-# machine the card can take longer than a few seconds to change and a second
-# pulse stepped past the city.
-walk_course_step() {
-    local card
-    card=$(walk_mean 540 70 130 110)
-    walk_board "analog 0 $1"; sleep 0.2; walk_board "analog 0 8000"
-    for _ in $(seq 120); do
-        sleep 0.25
-        walk_differs "$(walk_mean 540 70 130 110)" "$card" && break
-    done
-    sleep 1
+    case $1 in
+        london) return 0 ;;
+        sanfrancisco) python3 test-artefacts/cities/course.py "$WALK_CMDS" "$colour" 0 ;;
+        *) python3 test-artefacts/cities/course.py "$WALK_CMDS" "$colour" ;;
+    esac
 }
 
 # walk_key KEY...: development keyboard keys pressed on the game window,

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 # Turns the course screen to one city with the wheel held, as a player does
-# on a slow cabinet: the wheel held right steps the course every 20-odd
+# on a slow cabinet: the wheel held to one side steps the course every 20-odd
 # frames; it is let go as soon as the map's top right corner shows the
 # city's ground colour (a late picture that lets it step past only costs a
 # round of the four cities, held again). Reads the window with Xlib
 # (fast enough to poll ten times a second on a loaded machine, which a
 # grab through xwd and ImageMagick is not).
-#   DISPLAY=:5 course.py JVS_COMMANDS "R G B"
+#   DISPLAY=:5 course.py JVS_COMMANDS "R G B" [WHEEL]
+# WHEEL: the wheel's value while held (`analog 0 WHEEL`), default ffff (right);
+# 0 turns it left, the short way to San Francisco.
 # Exits 0 once the colour has held for a second, 1 after 60 s without it.
 import ctypes
 import ctypes.util
@@ -32,7 +34,7 @@ class XImage(ctypes.Structure):
                 ('bits_per_pixel', ctypes.c_int)]
 
 
-# The map's top right corner on the course screen (as walk.sh's check).
+# The map's top right corner on the course screen (walk.sh's walk_course_colour).
 BOX = (748, 181, 34, 34)
 
 
@@ -63,6 +65,7 @@ def near(a, b, limit=40):
 def main():
     out = open(sys.argv[1], 'w')
     want = [float(v) for v in sys.argv[2].split()]
+    hold = sys.argv[3] if len(sys.argv) > 3 else 'ffff'
     d = X.XOpenDisplay(None)
     if not d:
         sys.exit('course.py: no display')
@@ -87,7 +90,7 @@ def main():
         else:
             since = None
             if not held:
-                wheel('ffff')
+                wheel(hold)
                 held = True
         time.sleep(0.1)
     wheel('8000')

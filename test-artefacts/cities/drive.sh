@@ -11,7 +11,7 @@
 city=${1:?city}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$(dirname "$0")/../walk.sh"
-turns=$(walk_course_turns "$city") || { echo "unknown city $city" >&2; exit 2; }
+walk_course_colour "$city" > /dev/null || { echo "unknown city $city" >&2; exit 2; }
 # London's sample road bends the same way all the lap: the wheel leans into it.
 bias=0
 [ "$city" = london ] && bias=0.05
@@ -23,9 +23,7 @@ sleep 8; walk_grab select-car
 # The accelerator decides the car; the colour is left to its countdown (a
 # press while its swatches fly in is not read).
 walk_pedal; sleep 4; walk_grab select-colour
-walk_course_screen
-walk_grab course-london
-for t in $turns; do walk_course_step "$t"; done
+walk_course "$city" || echo "$city not found on the course screen"
 walk_grab "course-$city"
 sleep 0.5; walk_pedal
 walk_wait 'start clSeqRaceSingleThread' 300 || { echo "no race"; walk_stop; exit 1; }

@@ -14,16 +14,7 @@ walk_start "${1:-/tmp/newyork-bins}"
 walk_credit
 echo "select menu at $(date +%T)"
 sleep 8; walk_pedal; sleep 4
-walk_course_screen
-# Short turns to the right until New York's map shows (its brown ground in
-# the map's top right corner, (65, 40, 24); San Francisco's is purple): a
-# turn read twice on a loaded machine steps past it, and the next turn
-# comes round again.
-for _ in $(seq 8); do
-    walk_near "$(walk_mean 748 181 34 34)" "65 40 24" 40 && break
-    walk_course_step ffff
-    sleep 1
-done
+walk_course newyork || echo "New York not found on the course screen"
 walk_grab course-newyork
 sleep 0.5; walk_pedal
 walk_wait 'start clSeqRaceSingleThread' 300 || { echo "no race"; walk_stop; exit 1; }

@@ -24,16 +24,7 @@ walk_start "${1:-/tmp/newyork-effects}"
 walk_credit
 echo "select menu at $(date +%T)"
 sleep 8; walk_pedal; sleep 4
-# The course screen (its London card and map, as walk_course_screen finds
-# them), then the wheel held right until New York's map shows (its brown
-# ground in the map's top right corner, (65, 40, 24)): one short pulse a
-# step and a check of the card between them take longer than the screen's
-# count-down on a loaded machine.
-for _ in $(seq 240); do
-    walk_near "$(walk_mean 436 170 20 16)" "86 88 84" && walk_near "$(walk_mean 540 70 130 110)" "152 106 147" && break
-    sleep 0.5
-done
-python3 "$(dirname "$0")/course.py" "$WALK_CMDS" "65 40 24" || echo "New York not found on the course screen"
+walk_course newyork || echo "New York not found on the course screen"
 walk_grab course-newyork
 sleep 0.5; walk_pedal
 walk_wait 'start clSeqRaceSingleThread' 300 || { echo "no race"; walk_stop; exit 1; }

@@ -16,16 +16,15 @@
 # tries.txt (when each try ran).
 city=${1:?city}
 source "$(dirname "$0")/../walk.sh"
-turns=$(walk_course_turns "$city") || { echo "unknown city $city" >&2; exit 2; }
+walk_course_colour "$city" > /dev/null || { echo "unknown city $city" >&2; exit 2; }
 walk_start "${2:-/tmp/wastegate-$city}"
 full() { walk_crop "$1" 0 0 1360 768; }
 
 walk_credit
 sleep 8
 walk_pedal; sleep 4
-# The course screen, as cities/drive.sh waits for it and turns the wheel.
-walk_course_screen
-for t in $turns; do walk_course_step "$t"; done
+# The course screen, as cities/drive.sh turns it to the city.
+walk_course "$city" || echo "$city not found on the course screen"
 full "course-$city"
 sleep 0.5; walk_pedal
 walk_wait 'start clSeqRaceSingleThread' 300 || { echo "no race"; walk_stop; exit 1; }
