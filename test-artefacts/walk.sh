@@ -115,8 +115,8 @@ walk_course_colour() {
 # shade of (215, 221, 212) in its top left corner, (86, 88, 84)), then, for
 # another city, holds the wheel until the map shows CITY (cities/course.py):
 # right for Chicago and New York, left for San Francisco (the round wraps,
-# so one step back). London is left as it opens. False for an unknown city, or when the screen or the
-# city did not show.
+# so one step back). London is left as it opens. False for an unknown city,
+# or when the screen or the city did not show.
 walk_course() {
     local colour
     colour=$(walk_course_colour "$1") || return 1
@@ -129,6 +129,25 @@ walk_course() {
         sanfrancisco) python3 test-artefacts/cities/course.py "$WALK_CMDS" "$colour" 0 ;;
         *) python3 test-artefacts/cities/course.py "$WALK_CMDS" "$colour" ;;
     esac
+}
+
+# walk_to_race CITY: a credit into CITY's race as a newcomer plays it: a coin,
+# the car decided by the accelerator, the colour left to its countdown (a
+# press while its swatches fly in is not read), the course screen turned to
+# CITY, then the accelerator held from the countdown on (the burn-out).
+# Grabs select-car, select-colour and course-CITY. False when no race started
+# within 5 minutes.
+walk_to_race() {
+    walk_credit
+    echo "select menu at $(date +%T)"
+    sleep 8; walk_grab select-car
+    walk_pedal; sleep 4; walk_grab select-colour
+    walk_course "$1" || echo "$1 not found on the course screen"
+    walk_grab "course-$1"
+    sleep 0.5; walk_pedal
+    walk_wait 'start clSeqRaceSingleThread' 300 || { echo "no race"; return 1; }
+    echo "race at $(date +%T)"
+    walk_board "analog 1 ffff"
 }
 
 # walk_key KEY...: development keyboard keys pressed on the game window,

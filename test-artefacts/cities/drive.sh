@@ -17,19 +17,7 @@ bias=0
 [ "$city" = london ] && bias=0.05
 walk_start "${2:-/tmp/cities-$city}"
 
-walk_credit
-echo "select menu at $(date +%T)"
-sleep 8; walk_grab select-car
-# The accelerator decides the car; the colour is left to its countdown (a
-# press while its swatches fly in is not read).
-walk_pedal; sleep 4; walk_grab select-colour
-walk_course "$city" || echo "$city not found on the course screen"
-walk_grab "course-$city"
-sleep 0.5; walk_pedal
-walk_wait 'start clSeqRaceSingleThread' 300 || { echo "no race"; walk_stop; exit 1; }
-echo "race at $(date +%T)"
-# The accelerator held through the countdown (the burn-out) and the race.
-walk_board "analog 1 ffff"
+walk_to_race "$city" || { walk_stop; exit 1; }
 python3 "$here/steer.py" "$WALK_CMDS" "$bias" &
 steer=$!
 # A loaded machine draws a few frames a second and the race clock counts

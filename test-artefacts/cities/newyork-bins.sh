@@ -11,15 +11,7 @@
 # cabinets may run on the host (their link would find this one).
 source "$(dirname "$0")/../walk.sh"
 walk_start "${1:-/tmp/newyork-bins}"
-walk_credit
-echo "select menu at $(date +%T)"
-sleep 8; walk_pedal; sleep 4
-walk_course newyork || echo "New York not found on the course screen"
-walk_grab course-newyork
-sleep 0.5; walk_pedal
-walk_wait 'start clSeqRaceSingleThread' 300 || { echo "no race"; walk_stop; exit 1; }
-echo "race at $(date +%T)"
-walk_board "analog 1 ffff"
+walk_to_race newyork || { walk_stop; exit 1; }
 # A loaded machine draws a few frames a second, so the plan counts grabs:
 # straight through the countdown and the start's steam (90), swings of the
 # wheel behind the cars ahead for their tail streaks (90-110), then a cycle

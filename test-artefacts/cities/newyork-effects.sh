@@ -21,15 +21,7 @@
 # cabinets may run on the host (their link would find this one).
 source "$(dirname "$0")/../walk.sh"
 walk_start "${1:-/tmp/newyork-effects}"
-walk_credit
-echo "select menu at $(date +%T)"
-sleep 8; walk_pedal; sleep 4
-walk_course newyork || echo "New York not found on the course screen"
-walk_grab course-newyork
-sleep 0.5; walk_pedal
-walk_wait 'start clSeqRaceSingleThread' 300 || { echo "no race"; walk_stop; exit 1; }
-echo "race at $(date +%T)"
-walk_board "analog 1 ffff"
+walk_to_race newyork || { walk_stop; exit 1; }
 
 racing() { [ "$(grep -a '\] start' "$WALK_OUT/err.txt" | tail -1 | grep -c clSeqRaceSingle)" -eq 1 ]; }
 

@@ -9,29 +9,11 @@
 # BIAS (-1..1, default 0) is the wheel held into the bends: the sample London
 # turns one way nearly all the lap, Chicago runs straight between corners
 # both ways (0 there).
-import ctypes
-import ctypes.util
 import signal
 import sys
 import time
 
-X = ctypes.CDLL(ctypes.util.find_library('X11'))
-X.XOpenDisplay.restype = ctypes.c_void_p
-X.XOpenDisplay.argtypes = [ctypes.c_char_p]
-X.XDefaultRootWindow.restype = ctypes.c_ulong
-X.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-X.XGetImage.restype = ctypes.c_void_p
-X.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                        ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-X.XFree.argtypes = [ctypes.c_void_p]
-
-
-class XImage(ctypes.Structure):
-    _fields_ = [('width', ctypes.c_int), ('height', ctypes.c_int), ('xoffset', ctypes.c_int),
-                ('format', ctypes.c_int), ('data', ctypes.c_void_p), ('byte_order', ctypes.c_int),
-                ('bitmap_unit', ctypes.c_int), ('bitmap_bit_order', ctypes.c_int),
-                ('bitmap_pad', ctypes.c_int), ('depth', ctypes.c_int), ('bytes_per_line', ctypes.c_int),
-                ('bits_per_pixel', ctypes.c_int)]
+from xscreen import grab, open_display
 
 
 # The game window is 1360 x 768 at the screen's corner. The band lies on the
@@ -63,18 +45,6 @@ SKY_TOP, SKY_ROWS = 160, 160
 NIGHT_PICTURES = 10
 
 
-def grab(d, root, top, rows):
-    p = X.XGetImage(d, root, 0, top, WIDTH, rows, 0xFFFFFFFF, 2)
-    if not p:
-        return None, 0
-    im = ctypes.cast(p, ctypes.POINTER(XImage)).contents
-    buf = ctypes.string_at(im.data, im.bytes_per_line * rows)
-    bpl = im.bytes_per_line
-    X.XFree(im.data)
-    X.XFree(p)
-    return buf, bpl
-
-
 def dark_sky(buf, bpl):
     s = [y * bpl + 4 * x for y in range(0, SKY_ROWS, 16) for x in range(0, WIDTH, 8)]
     dark = sum(1 for o in s if max(buf[o], buf[o + 1], buf[o + 2]) < 45)
@@ -84,10 +54,9 @@ def dark_sky(buf, bpl):
 def main():
     pipe = sys.argv[1]
     bias = float(sys.argv[2]) if len(sys.argv) > 2 else 0.0
-    d = X.XOpenDisplay(None)
+    d, root = open_display()
     if not d:
         sys.exit('steer.py: no display')
-    root = X.XDefaultRootWindow(d)
     running = [True]
     signal.signal(signal.SIGTERM, lambda *_: running.__setitem__(0, False))
     out = open(pipe, 'w')
@@ -96,13 +65,13 @@ def main():
     nights = 0
     while running[0]:
         if nights < NIGHT_PICTURES:
-            sky, sky_bpl = grab(d, root, SKY_TOP, SKY_ROWS)
+            sky, sky_bpl = grab(d, root, 0, SKY_TOP, WIDTH, SKY_ROWS)
             if sky and dark_sky(sky, sky_bpl):
                 nights += 1
                 if nights == NIGHT_PICTURES:
                     road = night_tarmac
                     print('steer.py: night', file=sys.stderr, flush=True)
-        buf, bpl = grab(d, root, TOP, ROWS)
+        buf, bpl = grab(d, root, 0, TOP, WIDTH, ROWS)
         if not buf:
             time.sleep(0.1)
             continue

@@ -20,16 +20,7 @@ walk_course_colour "$city" > /dev/null || { echo "unknown city $city" >&2; exit 
 walk_start "${2:-/tmp/wastegate-$city}"
 full() { walk_crop "$1" 0 0 1360 768; }
 
-walk_credit
-sleep 8
-walk_pedal; sleep 4
-# The course screen, as cities/drive.sh turns it to the city.
-walk_course "$city" || echo "$city not found on the course screen"
-full "course-$city"
-sleep 0.5; walk_pedal
-walk_wait 'start clSeqRaceSingleThread' 300 || { echo "no race"; walk_stop; exit 1; }
-echo "race at $(date +%T)"
-walk_board "analog 1 ffff"
+walk_to_race "$city" || { walk_stop; exit 1; }
 # try N: the manoeuvre at three paces, each followed by 12 quick grabs.
 try() {
     local p k
