@@ -30,6 +30,7 @@ class SeqWaitRivalCarAndEntryListTest : public nsTest::clAttractTest {
 protected:
     void SetUp() override {
         SetUpBed(true);
+        if (IsSkipped() || HasFatalFailure()) return;
         std::string error;
         for (const char* w :
              {"csv/load_csv/seq_car_mat", "anime/resource/menu_widgets", "anime/resource/entry_list"})
@@ -38,7 +39,7 @@ protected:
         m_targets = std::make_unique<clFrameBufferObjectManager>();
     }
     void TearDown() override {
-        KillAll();
+        if (m_app) KillAll();
         m_app.reset();
         m_targets.reset();
         nsTest::clAttractTest::TearDown();
