@@ -1,6 +1,7 @@
 #include "race_draw/Map.h"
 #include "seq/TestCarDisp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -17,6 +18,7 @@
 #include "graphics/RenderState.h"
 #include "seq/RaceScene.h"
 #include "seq/WarmupCameras.h"
+#include "system/BuildQueue.h"
 
 namespace {
 
@@ -195,11 +197,25 @@ void clTestCarDisp::Update(clRaceScene& scene) {
 
 void clTestCarDisp::DrawFirstFrame(enGameCourseId course, clMap* map) {
     if (!m_first_frame) return;
-    DrawFirstFrameTexture();
-    glClear(GL_COLOR_BUFFER_BIT);
-    DrawFirstFrameMap(course, map);
-    glClear(GL_COLOR_BUFFER_BIT);
     m_first_frame = false;
+    // All of it at once is some 140 ms on a software renderer (half of it in
+    // the swap that draws what was queued): a screen change's frame each
+    // piece keeps presenting.
+    clBuildQueue::Later(m_life, [this] {
+        DrawFirstFrameTexture();
+        glClear(GL_COLOR_BUFFER_BIT);
+    });
+    const int n = WarmUpAreaCount(course, map);
+    for (int a = 0; a < n; a += kWarmUpAreasPerPiece)
+        clBuildQueue::Later(m_life, [this, course, map, a] {
+            DrawFirstFrameMap(course, map, a, a + kWarmUpAreasPerPiece);
+            glClear(GL_COLOR_BUFFER_BIT);
+        });
+}
+
+int clTestCarDisp::WarmUpAreaCount(enGameCourseId course, const clMap* map) {
+    if (course < 1 || course > 4 || !map) return 0;
+    return std::max(0, std::min(map->GetAreaIndexMax(), AREA_DATA[course - 1].m_count) - 1);
 }
 
 void clTestCarDisp::DrawFirstFrameTexture() {
@@ -267,17 +283,18 @@ void clTestCarDisp::DrawFirstFrameTexture() {
     SetUseShaderFlag(shader);
 }
 
-void clTestCarDisp::DrawFirstFrameMap(enGameCourseId course, clMap* map) {
-    if (course < 1 || course > 4 || !map) return;
+void clTestCarDisp::DrawFirstFrameMap(enGameCourseId course, clMap* map, int first, int last) {
+    const int count = WarmUpAreaCount(course, map);
+    const int n = last < 0 ? count : std::min(last, count);
+    if (first >= n) return;
     const bool shader = SetUseShaderFlag(false);
     const stAreaData& table = AREA_DATA[course - 1];
-    const int n = std::min(map->GetAreaIndexMax(), table.m_count) - 1;
     clQVVIEW view(0, 0, SCREEN_W, SCREEN_H, 53.08f, 1.0f, 10000000.0f);
     view.setupView();
     view.setFrustum();
     clMatrixStack* ms = clMatrixStack::getInstance();
     if (ms) ms->PushMatrix(MATRIX_VIEW);
-    for (int a = 0; a < n; ++a) {
+    for (int a = std::max(first, 0); a < n; ++a) {
         clMatrix44f m = table.m_cameras[a];
         m[12] += 15 * m[8], m[13] += 15 * m[9], m[14] += 15 * m[10];
         const clMatrix44f v = m.inverse();

@@ -1,7 +1,10 @@
 // The effect load test cars and the first-frame warm-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "graphics/GL.h"
 #include "mkdata/Mkdata.h"
@@ -10,6 +13,7 @@
 #include "engine/ekCState.h"
 #include "seq/TestCarDisp.h"
 #include "seq/WarmupCameras.h"
+#include "system/BuildQueue.h"
 
 namespace {
 
@@ -90,6 +94,56 @@ TEST_F(clSceneTest, WarmUpDrawsEachAreaFiveTimesOnce) {
     drawn = 0;
     scene.DrawFirst();
     EXPECT_EQ(drawn, 0);
+    clMap::SetDrawObserver(nullptr, nullptr);
+}
+
+// In a screen change's build queue the warm-up is pieces of it, one frame
+// each: the texture pass, then the map's areas a few a piece, all drawn before
+// the queue ends; a scene gone before its pieces run leaves them undone.
+TEST_F(clSceneTest, WarmUpInABuildQueueIsAPieceAFrame) {
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("stage/cities", ".", error)) << error;
+    m_game->m_course = GAME_COURSE_CHICAGO;
+    int drawn = 0;
+    clMap::SetDrawObserver([](const clDrawObject*, void* n) { ++*static_cast<int*>(n); }, &drawn);
+    {
+        auto scene = std::make_unique<clRaceScene>(RaceParam(GAME_COURSE_CHICAGO));
+        const clMap& map = *scene->GetMap();
+        const int areas = clTestCarDisp::WarmUpAreaCount(GAME_COURSE_CHICAGO, &map);
+        ASSERT_EQ(areas, 23);
+        std::vector<int> perFrame;
+        int before = 0;
+        clBuildQueue build([&] {
+            perFrame.push_back(drawn - before);
+            before = drawn;
+        });
+        build.Add([&] { scene->DrawFirst(); });
+        build.Run();
+        const int per = clTestCarDisp::kWarmUpAreasPerPiece;
+        // The piece that asked, the texture pass, then the map pieces.
+        ASSERT_EQ(build.Presented(), 2 + (areas + per - 1) / per);
+        EXPECT_EQ(perFrame[0], 0);
+        EXPECT_EQ(perFrame[1], 0);
+        int models = 0;
+        for (int a = 0; a < areas; ++a) models += map.GetArea(a).count;
+        for (int piece = 0; piece * per < areas; ++piece) {
+            int inPiece = 0;
+            for (int a = piece * per; a < std::min(areas, (piece + 1) * per); ++a) inPiece += map.GetArea(a).count;
+            EXPECT_EQ(perFrame[2 + piece], inPiece * 5) << piece;
+        }
+        EXPECT_EQ(drawn, models * 5);
+        EXPECT_FALSE(scene->GetTestCarDisp().IsFirstFrame());
+
+        drawn = 0;
+        auto gone = std::make_unique<clRaceScene>(RaceParam(GAME_COURSE_CHICAGO));
+        clBuildQueue later([] {});
+        later.Add([&] {
+            gone->DrawFirst();
+            gone.reset();
+        });
+        later.Run();
+        EXPECT_EQ(drawn, 0);
+    }
     clMap::SetDrawObserver(nullptr, nullptr);
 }
 
