@@ -137,16 +137,24 @@ TEST(RaceRunSound, TheEngineFollowsTheRevsAndReleasesToSilence) {
     ASSERT_GT(last, 8000u * 10);
     const double raceEnd = double(last) / 8000 - 0.1;
     const int lastFrame = lines.back().frame;
-    // The fundamental of each quarter-second window on a grid of 1/8 s: the
-    // one whose first three harmonics together are strongest (a product, so
-    // a strong octave alone does not win).
-    const size_t step = 1000, window = 4000;
+    // The fundamental of each half-second window on a grid of 1/8 s: the one
+    // whose first three harmonics together are strongest (a product, so a
+    // strong octave alone does not win). Each harmonic's power is the mean
+    // over the window's four eighth-second parts: a block the mixer missed
+    // is a jump of phase in the capture, which over one long transform can
+    // cancel the fundamental and leave its octave.
+    const size_t step = 1000, window = 4000, parts = 4;
     std::vector<double> grid;
     for (size_t from = 0; from + window <= last; from += step) {
         double best = -1e300, bestF = 0;
         for (double f = 40; f <= 600; f += 1) {
             double p = 0;
-            for (int h = 1; h <= 3; ++h) p += std::log(Power(x, from, window, h * f) + 1e-30);
+            for (int h = 1; h <= 3; ++h) {
+                double sum = 0;
+                for (size_t k = 0; k < parts; ++k)
+                    sum += Power(x, from + k * window / parts, window / parts, h * f);
+                p += std::log(sum / parts + 1e-30);
+            }
             if (p > best) {
                 best = p;
                 bestF = f;
