@@ -58,6 +58,16 @@ protected:
             sim.waitAnswers(before + 1, settle ? 2000 : 2);
         }
     }
+    // The start-up ends with a request it does not wait for. A first tick
+    // that took its answer's count for its own would leave every later tick
+    // one answer behind, each reading an answer still being made within the
+    // line's 1 ms gap (on a loaded machine a missed read): ticks start from a
+    // quiet line.
+    bool Start() {
+        if (!clSystemR5::init(true, false)) return false;
+        Quiet();
+        return true;
+    }
     // Until the board has answered what it was sent (no answer for 50 ms, at
     // most 2 s): steps that do not wait leave answers on the line.
     void Quiet() {
@@ -193,13 +203,14 @@ TEST_F(SystemR5Test, BoardMissingAtStartIsAnErrorUntilTheOperatorReconnects) {
     EXPECT_FALSE(record.getPimpl()->reconnect);
     EXPECT_FALSE(clSystemR5::isError());
     EXPECT_TRUE(clSystemR5::sm_init_flag);
+    Quiet();  // as after Start()
     FastTicks(5);
     EXPECT_EQ(r5jvio[1].sw[0][0], 0x0200);
 }
 
 TEST_F(SystemR5Test, SixHundredAndOneFailedRequestsMakeTheIoError) {
     const nsJvsTest::clLineGap lineGap;
-    ASSERT_TRUE(clSystemR5::init(true, false));
+    ASSERT_TRUE(Start());
     r5jvio[1].gout[0] = 0x80;
     FastTicks(3);
     sim.unplug();
@@ -239,7 +250,7 @@ TEST_F(SystemR5Test, ErrorStatusAnswersLeadToTheReconnectionAndTheIoErrorLikeSil
         SCOPED_TRACE(int(status));
         sim.plug();
         clSystemR5::final();
-        ASSERT_TRUE(clSystemR5::init(true, false));
+        ASSERT_TRUE(Start());
         sim.setSwitchBytes(0, {0x02, 0x00, 0x00});
         sim.setAnalog(1, 0xF000);  // accelerator floored
         FastTicks(5);
@@ -274,7 +285,7 @@ TEST_F(SystemR5Test, ErrorStatusAnswersLeadToTheReconnectionAndTheIoErrorLikeSil
 
 TEST_F(SystemR5Test, FailedExchangesAreLoggedOnlyWhenTheLogExists) {
     nsTest::clTempDir dir;
-    ASSERT_TRUE(clSystemR5::init(true, false));
+    ASSERT_TRUE(Start());
     FastTicks(3);
     sim.setSilent(true);
     FastTicks(3, false);
