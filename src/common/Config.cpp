@@ -1,6 +1,7 @@
 #include "common/Config.h"
 
 #include "common/CSVObject.h"
+#include "graphics/GraphicsSettings.h"
 
 const char* const CONFIG_FILE = "data/csv/config.csv";
 const std::string RELEASE_DATE = "03/01/2011  TUE  19:08:26";
@@ -117,6 +118,19 @@ bool GetCSVFloat(float* out, const clCSVObject& table, int x, const char* key) {
     return true;
 }
 
+// What the GL layer reads of the configuration while one exists.
+stGraphicsSettings GraphicsSettingsOfConfig() {
+    stGraphicsSettings s;
+    if (const clConfig* c = clConfig::getInstance()) {
+        s.fsaa = c->FSAA;
+        s.finishCall = c->FINISH_CALL;
+        s.ldr = c->USE_LDR;
+        s.renderStencil = c->USE_RENDER_STENCIL;
+        s.depth16 = c->USE_DEPTH_16BIT;
+    }
+    return s;
+}
+
 bool GetCSVBool(bool* out, const clCSVObject& table, int x, const char* key) {
     const int y = out ? ValueLine(table, x, key) : -1;
     if (y < 0) return false;
@@ -176,6 +190,7 @@ clConfig::clConfig() {
     } else if (FRAME_RATE <= 0) {
         FRAME_RATE = 60;
     }
+    nsGraphicsSettings::SetSource(GraphicsSettingsOfConfig);
 }
 
 clConfig::~clConfig() = default;

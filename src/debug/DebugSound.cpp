@@ -95,7 +95,6 @@ int s_loop_count = 0;  // the loop fibers' tracks played
 
 // ---- one-shots ------------------------------------------------------------
 
-clDebugSoundOneshotThread::clDebugSoundOneshotThread() : m_p(new stPimpl) {}
 clDebugSoundOneshotThread::~clDebugSoundOneshotThread() { KeyAllOff(); }
 
 void clDebugSoundOneshotThread::Run(void*) {
@@ -128,7 +127,7 @@ void clDebugSoundOneshotThread::Draw() {
 
 // ---- music ----------------------------------------------------------------
 
-clDebugSoundBgmThread::clDebugSoundBgmThread() : m_p(new stPimpl) {
+clDebugSoundBgmThread::clDebugSoundBgmThread() {
     if (const clTestMode* store = clTestMode::getInstance())
         m_p->volume = store->m_volume[clTestMode::VOLUME_BGM];
 }
@@ -173,7 +172,6 @@ void clDebugSoundBgmThread::Draw() {
 
 // ---- engine ---------------------------------------------------------------
 
-clDebugSoundEngineThread::clDebugSoundEngineThread() : m_p(new stPimpl) {}
 clDebugSoundEngineThread::~clDebugSoundEngineThread() { SNDEngineRelease(0); }
 
 void clDebugSoundEngineThread::Run(void*) {
@@ -226,7 +224,6 @@ void clDebugSoundEngineThread::Draw() {
 
 // ---- car loops ------------------------------------------------------------
 
-clDebugSoundLoopThread::clDebugSoundLoopThread() : m_p(new stPimpl) {}
 clDebugSoundLoopThread::~clDebugSoundLoopThread() = default;
 
 void clDebugSoundLoopThread::Run(void*) {
@@ -293,7 +290,6 @@ void clDebugSoundLoopThread::Draw() {
 
 // ---- other ----------------------------------------------------------------
 
-clDebugSoundOtherThread::clDebugSoundOtherThread() : m_p(new stPimpl) {}
 clDebugSoundOtherThread::~clDebugSoundOtherThread() = default;
 
 void clDebugSoundOtherThread::Run(void*) {
@@ -348,7 +344,6 @@ void clDebugSoundOtherThread::Draw() {
 
 // ---- environment ----------------------------------------------------------
 
-clDebugSoundEnvThread::clDebugSoundEnvThread() : m_p(new stPimpl) {}
 clDebugSoundEnvThread::~clDebugSoundEnvThread() { KeyAllOff(); }
 
 void clDebugSoundEnvThread::Run(void*) {
@@ -393,7 +388,6 @@ void clDebugSoundListener::Draw() {
 
 // ---- music endurance loop -------------------------------------------------
 
-clDebugSoundBgmLoopThread::clDebugSoundBgmLoopThread() : m_p(new stPimpl) {}
 clDebugSoundBgmLoopThread::~clDebugSoundBgmLoopThread() { SNDStreamStop(); }
 
 void clDebugSoundBgmLoopThread::Run(void*) {

@@ -8,116 +8,99 @@
 #include "sound/VoSound2Types.h"
 #include "system/Fiber.h"
 
-class clDebugSoundOneshotThread : public clFiber {
+// A sound test screen with a state record of its own, which the tests read
+// through State().
+template <class tdState>
+class teDebugSoundScreen : public clFiber {
 public:
-    struct stPimpl {
-        int cursor = 0;
-        int id = 0;
-        float volume = 1.0f;
-        int frequency = 0;  // Hz offset
-    };
-    clDebugSoundOneshotThread();
+    using stPimpl = tdState;
+    const tdState& State() const { return *m_p; }
+
+protected:
+    std::unique_ptr<tdState> m_p = std::make_unique<tdState>();
+};
+
+struct stDebugSoundOneshotState {
+    int cursor = 0;
+    int id = 0;
+    float volume = 1.0f;
+    int frequency = 0;  // Hz offset
+};
+class clDebugSoundOneshotThread : public teDebugSoundScreen<stDebugSoundOneshotState> {
+public:
     ~clDebugSoundOneshotThread() override;
     void Draw() override;
     void Run(void*);
-    const stPimpl& State() const { return *m_p; }
-
-private:
-    std::unique_ptr<stPimpl> m_p;
 };
 
-class clDebugSoundBgmThread : public clFiber {
+struct stDebugSoundBgmState {
+    int cursor = 0;
+    int number = 0;
+    int fade = 1000;  // ms
+    int volume = 0;   // 0..15
+};
+class clDebugSoundBgmThread : public teDebugSoundScreen<stDebugSoundBgmState> {
 public:
-    struct stPimpl {
-        int cursor = 0;
-        int number = 0;
-        int fade = 1000;  // ms
-        int volume = 0;   // 0..15
-    };
     clDebugSoundBgmThread();
     ~clDebugSoundBgmThread() override;
     void Draw() override;
     void Run(void*);
-    const stPimpl& State() const { return *m_p; }
-
-private:
-    std::unique_ptr<stPimpl> m_p;
 };
 
-class clDebugSoundEngineThread : public clFiber {
+struct stDebugSoundEngineState {
+    int cursor = 0;
+    int car = 1;
+    int rpm = 0;
+    float volume = 1.0f;
+    float listener_x = 0.0f;
+    float engine_x = 0.0f;
+};
+class clDebugSoundEngineThread : public teDebugSoundScreen<stDebugSoundEngineState> {
 public:
-    struct stPimpl {
-        int cursor = 0;
-        int car = 1;
-        int rpm = 0;
-        float volume = 1.0f;
-        float listener_x = 0.0f;
-        float engine_x = 0.0f;
-    };
-    clDebugSoundEngineThread();
     ~clDebugSoundEngineThread() override;
     void Draw() override;
     void Run(void*);
-    const stPimpl& State() const { return *m_p; }
-
-private:
-    std::unique_ptr<stPimpl> m_p;
 };
 
-class clDebugSoundLoopThread : public clFiber {
+struct stDebugSoundLoopState {
+    int cursor = 0;
+    int number = 0;
+    int playing = -1;
+    float volume = 1.0f;
+    int frequency = 0;
+};
+class clDebugSoundLoopThread : public teDebugSoundScreen<stDebugSoundLoopState> {
 public:
-    struct stPimpl {
-        int cursor = 0;
-        int number = 0;
-        int playing = -1;
-        float volume = 1.0f;
-        int frequency = 0;
-    };
-    clDebugSoundLoopThread();
     ~clDebugSoundLoopThread() override;
     void Draw() override;
     void Run(void*);
-    const stPimpl& State() const { return *m_p; }
-
-private:
-    std::unique_ptr<stPimpl> m_p;
 };
 
-class clDebugSoundOtherThread : public clFiber {
+struct stDebugSoundOtherState {
+    int cursor = 0;
+    int number = 0;
+    int playing = -1;
+    float volume = 1.0f;
+    int frequency = 0;
+    float position = 0.0f;
+};
+class clDebugSoundOtherThread : public teDebugSoundScreen<stDebugSoundOtherState> {
 public:
-    struct stPimpl {
-        int cursor = 0;
-        int number = 0;
-        int playing = -1;
-        float volume = 1.0f;
-        int frequency = 0;
-        float position = 0.0f;
-    };
-    clDebugSoundOtherThread();
     ~clDebugSoundOtherThread() override;
     void Draw() override;
     void Run(void*);
-    const stPimpl& State() const { return *m_p; }
-
-private:
-    std::unique_ptr<stPimpl> m_p;
 };
 
-class clDebugSoundEnvThread : public clFiber {
+struct stDebugSoundEnvState {
+    int cursor = 0;
+    int tone = 0;
+    VOS_SOUND2_3D_LISTENER listener = {{0, 0, 0}, {0, 0, 0}, {0, 0, -1}, {0, 1, 0}, -1};
+};
+class clDebugSoundEnvThread : public teDebugSoundScreen<stDebugSoundEnvState> {
 public:
-    struct stPimpl {
-        int cursor = 0;
-        int tone = 0;
-        VOS_SOUND2_3D_LISTENER listener = {{0, 0, 0}, {0, 0, 0}, {0, 0, -1}, {0, 1, 0}, -1};
-    };
-    clDebugSoundEnvThread();
     ~clDebugSoundEnvThread() override;
     void Draw() override;
     void Run(void*);
-    const stPimpl& State() const { return *m_p; }
-
-private:
-    std::unique_ptr<stPimpl> m_p;
 };
 
 class clDebugSoundListener : public clFiber {
@@ -130,23 +113,18 @@ private:
     int m_cursor = 0;
 };
 
-class clDebugSoundBgmLoopThread : public clFiber {
+struct stDebugSoundBgmLoopState {
+    int cursor = 0;
+    int tracks = 0;
+    bool started = false;
+    float seconds = 0.0f;
+    int number = 0;
+};
+class clDebugSoundBgmLoopThread : public teDebugSoundScreen<stDebugSoundBgmLoopState> {
 public:
-    struct stPimpl {
-        int cursor = 0;
-        int tracks = 0;
-        bool started = false;
-        float seconds = 0.0f;
-        int number = 0;
-    };
-    clDebugSoundBgmLoopThread();
     ~clDebugSoundBgmLoopThread() override;
     void Draw() override;
     void Run(void*);
-    const stPimpl& State() const { return *m_p; }
-
-private:
-    std::unique_ptr<stPimpl> m_p;
 };
 
 class clDebugSoundBgmLoopFiberThread : public clFiber {

@@ -4,6 +4,7 @@
 
 #include "engine/area/ekStageData.h"
 #include "engine/ekCElapse.h"
+#include "engine/ekCarPose.h"
 #include "engine/ekDebug.h"
 #include "engine/ekFunx.h"
 #include "engine/ekIGInterface.h"
@@ -13,12 +14,6 @@ namespace ek {
 namespace {
 
 constexpr float kAngPerRad = 32768.0f / 3.14159265f;
-
-geo::CMatrix Placed(const geo::CMatrix& rot, const geo::CVector3& pos) {
-    geo::CMatrix m = RotOnly(rot);
-    m.SetRow(3, pos * 0.01f);
-    return m;
-}
 
 float Det3(const geo::CMatrix& m) {
     const geo::CVector3 a = m.Row(0), b = m.Row(1), c = m.Row(2);
@@ -167,18 +162,7 @@ void CGhost::End() {
 }
 
 void CGhost::GetInfoCarDisp(SInfoCarDisp* d) const {
-    geo::CMatrix half;
-    half.Set(geo::CAngle(32768), 1, geo::CVector3());
-    d->mBody = ConvMat(Placed(RotOnly(mRot).GetMul(half), vPos));
-    for (int i = 0; i < 4; ++i) {
-        geo::CMatrix spin;
-        spin.Set(-Body.aSpin[i], 0, geo::CVector3());
-        d->mWheel[i] = ConvMat(Placed(Body.mWheel[i].GetMul(spin), Body.vHub[i]));
-        geo::CMatrix tire = Body.mLocalWheel[i];
-        tire.SetRow(3, Body.vWheelOfs[i] * 0.01f);
-        d->mTire[i] = ConvMat(tire);
-        d->fSpinAngle[i] = Body.aSpin[i].Get() * (6.2831855f / 65536.0f);
-    }
+    SetCarPose(d, mRot, vPos, Body);
     d->bBrakeLamp = 0;
     d->bLamp2 = 0;
     d->bHeadLamp = 1;

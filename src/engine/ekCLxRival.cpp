@@ -2,6 +2,7 @@
 
 #include "engine/ekCBody.h"
 #include "engine/ekCElapse.h"
+#include "engine/ekCarPose.h"
 #include "engine/ekDebug.h"
 #include "engine/ekIGInterface.h"
 #include "engine/ekSEffectFlags.h"
@@ -22,12 +23,7 @@ void CLxRivalSetting::CopyDefault() {
 
 void CLxRivalSetting::SetDimension(const STireDimension& d, int car) {
     SBodyData& b = Set.Body;
-    b.fTrackF = 2 * d.vFront.x;
-    b.fTrackR = 2 * d.vRear.x;
-    b.fAxleF = d.vFront.z;
-    b.fAxleR = -d.vRear.z;
-    b.fRide = b.fRadiusF = b.fRadiusR = d.vFront.y;
-    b.nSpork = d.nSpork < 1 ? 1 : d.nSpork;
+    SetBodyDimension(b, d);
     if (car >= 0 && car < 13 && pHitBox[car]) Set.HitBox = *pHitBox[car];
 }
 

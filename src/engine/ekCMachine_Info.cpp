@@ -2,6 +2,7 @@
 
 #include "engine/ekCElapse.h"
 #include "engine/ekCMachine.h"
+#include "engine/ekCarPose.h"
 #include "engine/ekDebug.h"
 #include "engine/ekFunx.h"
 #include "engine/ekIGInterface.h"
@@ -13,11 +14,6 @@ float Clamp(float x, float lo, float hi) { return x < lo ? lo : (x > hi ? hi : x
 float Clamp01(float x) { return Clamp(x, 0, 1); }
 geo::CVector3 Apply(const geo::CMatrix& m, const geo::CVector3& v) {
     return m.Row(0) * v.x + m.Row(1) * v.y + m.Row(2) * v.z;
-}
-geo::CMatrix Placed(const geo::CMatrix& rot, const geo::CVector3& pos) {
-    geo::CMatrix m = RotOnly(rot);
-    m.SetRow(3, pos * 0.01f);
-    return m;
 }
 }  // namespace
 
@@ -297,18 +293,7 @@ void CMachine::RebuildFlags() {
 
 void CMachine::GetInfoCarDisp(SInfoCarDisp* d) const {
     d->bVisible = 1;
-    geo::CMatrix half;
-    half.Set(geo::CAngle(32768), 1, geo::CVector3());
-    d->mBody = ConvMat(Placed(RotOnly(mDisp).GetMul(half), vDisp));
-    for (int i = 0; i < 4; ++i) {
-        geo::CMatrix spin;
-        spin.Set(-Body.aSpin[i], 0, geo::CVector3());
-        d->mWheel[i] = ConvMat(Placed(Body.mWheel[i].GetMul(spin), Body.vHub[i]));
-        geo::CMatrix tire = Body.mLocalWheel[i];
-        tire.SetRow(3, Body.vWheelOfs[i] * 0.01f);
-        d->mTire[i] = ConvMat(tire);
-        d->fSpinAngle[i] = Body.aSpin[i].Get() * 9.58738e-5f;
-    }
+    SetCarPose(d, mDisp, vDisp, Body);
     d->bBrakeLamp = BrakeSw.fValue > 0.2f;
     d->bLamp2 = 0;
     d->bHeadLamp = Passing.bBlink ? 0 : 1;

@@ -5,6 +5,7 @@
 
 #include "engine/ekCElapse.h"
 #include "engine/ekCGhost.h"
+#include "engine/ekCarPose.h"
 #include "engine/ekDebug.h"
 #include "engine/ekFunx.h"
 #include "engine/ekIGInterface.h"
@@ -16,12 +17,6 @@ namespace {
 constexpr float kAngPerRad = 10430.378f;
 
 float Clamp(float x, float lo, float hi) { return x < lo ? lo : (x > hi ? hi : x); }
-
-geo::CMatrix Placed(const geo::CMatrix& rot, const geo::CVector3& pos) {
-    geo::CMatrix m = RotOnly(rot);
-    m.SetRow(3, pos * 0.01f);
-    return m;
-}
 
 geo::CMatrix YawMatrix(geo::CAngle a) {
     geo::CMatrix m;
@@ -294,17 +289,7 @@ void CRivalCar::ReportedMotion(geo::CVector3* vel, geo::CVector3* acc) const {
 
 void CRivalCar::GetInfoCarDisp(SInfoCarDisp* d) const {
     d->bVisible = 1;
-    const geo::CMatrix half = YawMatrix(geo::CAngle(32768));
-    d->mBody = ConvMat(Placed(RotOnly(Body.mRot).GetMul(half), Body.vPos));
-    for (int i = 0; i < 4; ++i) {
-        geo::CMatrix spin;
-        spin.Set(-Body.aSpin[i], 0, geo::CVector3());
-        d->mWheel[i] = ConvMat(Placed(Body.mWheel[i].GetMul(spin), Body.vHub[i]));
-        geo::CMatrix tire = Body.mLocalWheel[i];
-        tire.SetRow(3, Body.vWheelOfs[i] * 0.01f);
-        d->mTire[i] = ConvMat(tire);
-        d->fSpinAngle[i] = Body.aSpin[i].Get() * 9.58738e-5f;
-    }
+    SetCarPose(d, Body.mRot, Body.vPos, Body);
     d->bBrakeLamp = bBrakeLamp;
     d->bLamp2 = 0;
     d->bHeadLamp = 1;

@@ -2,6 +2,8 @@
 
 #include <cfloat>
 
+#include "engine/ekCarPose.h"
+
 namespace ek {
 
 const SRivalAccData rivalAccMin_Target = {6860, 231388896.0f, 66666.664f, -2352, 7840};
@@ -44,12 +46,7 @@ void CRivalSetting::CopyDefault() {
 
 void CRivalSetting::SetDimension(const STireDimension& d, int car) {
     SBodyData& b = Set.Body;
-    b.fTrackF = 2 * d.vFront.x;
-    b.fTrackR = 2 * d.vRear.x;
-    b.fAxleF = d.vFront.z;
-    b.fAxleR = -d.vRear.z;
-    b.fRide = b.fRadiusF = b.fRadiusR = d.vFront.y;
-    b.nSpork = d.nSpork < 1 ? 1 : d.nSpork;
+    SetBodyDimension(b, d);
     if (car >= 0 && car < 13 && pHitBox[car]) Set.HitBox = *pHitBox[car];
 }
 

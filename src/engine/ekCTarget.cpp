@@ -4,6 +4,7 @@
 
 #include "engine/area/ekStageData.h"
 #include "engine/ekCElapse.h"
+#include "engine/ekCarPose.h"
 #include "engine/ekFunx.h"
 #include "engine/ekIGInterface.h"
 #include "engine/ekSEffectFlags.h"
@@ -13,12 +14,6 @@ namespace ek {
 namespace {
 
 constexpr float kAngPerRad = 10430.378f;
-
-geo::CMatrix Placed(const geo::CMatrix& rot, const geo::CVector3& pos) {
-    geo::CMatrix m = RotOnly(rot);
-    m.SetRow(3, pos * 0.01f);
-    return m;
-}
 
 float Clamp(float x, float lo, float hi) { return x < lo ? lo : (x > hi ? hi : x); }
 
@@ -44,12 +39,7 @@ void CTargetSetting::CopyDefault() {
 
 void CTargetSetting::SetDimension(const STireDimension& dim, int car) {
     SBodyData& b = Set.Body;
-    b.fTrackF = 2 * dim.vFront.x;
-    b.fTrackR = 2 * dim.vRear.x;
-    b.fAxleF = dim.vFront.z;
-    b.fAxleR = -dim.vRear.z;
-    b.fRide = b.fRadiusF = b.fRadiusR = dim.vFront.y;
-    b.nSpork = dim.nSpork < 1 ? 1 : dim.nSpork;
+    SetBodyDimension(b, dim);
     if (car >= 0 && car < 13 && pHitBox[car]) Set.HitBox = *pHitBox[car];
 }
 
@@ -326,18 +316,7 @@ void CTarget::DriveSideOfs(float x) {
 
 void CTarget::GetInfoCarDisp(SInfoCarDisp* d) const {
     d->bVisible = 1;
-    geo::CMatrix half;
-    half.Set(geo::CAngle(32768), 1, geo::CVector3());
-    d->mBody = ConvMat(Placed(RotOnly(mDisp).GetMul(half), vDisp));
-    for (int i = 0; i < 4; ++i) {
-        geo::CMatrix spin;
-        spin.Set(-Body.aSpin[i], 0, geo::CVector3());
-        d->mWheel[i] = ConvMat(Placed(Body.mWheel[i].GetMul(spin), Body.vHub[i]));
-        geo::CMatrix tire = Body.mLocalWheel[i];
-        tire.SetRow(3, Body.vWheelOfs[i] * 0.01f);
-        d->mTire[i] = ConvMat(tire);
-        d->fSpinAngle[i] = Body.aSpin[i].Get() * 9.58738e-5f;
-    }
+    SetCarPose(d, mDisp, vDisp, Body);
     SEffectFlags f;
     f.nFlags = static_cast<uint16_t>(CurSample.nFlags);
     d->bBrakeLamp = static_cast<uint8_t>(f.GetBrakeLamp());

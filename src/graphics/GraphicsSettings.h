@@ -1,6 +1,7 @@
-// The configuration values the GL layer reads, taken from clConfig when it
-// exists and the configuration's built-in values otherwise (tools and tests
-// that draw without a configuration).
+// The configuration values the GL layer reads. The configuration sits above
+// this layer, so it installs itself as their source while it exists; without
+// one (tools and tests that draw without a configuration) they are the
+// configuration's built-in values.
 #pragma once
 
 struct stGraphicsSettings {
@@ -12,5 +13,8 @@ struct stGraphicsSettings {
 };
 
 namespace nsGraphicsSettings {
+// Null gives the built-in values.
+using tdSource = stGraphicsSettings (*)();
+void SetSource(tdSource source);
 stGraphicsSettings Get();
 }  // namespace nsGraphicsSettings

@@ -10,14 +10,11 @@
 #include "common/FileSaveSystem.h"
 #include "common/FileSaveSystemASyncRemove.h"
 #include "common/Log.h"
-#include "common/ScreenSize.h"
-#include "common/SpriteFont.h"
 #include "game/Game.h"
 #include "game/ghost/GhostManager.h"
 #include "network/Net.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
-#include "system/Graphics.h"
 
 namespace {
 
@@ -179,7 +176,8 @@ void clSeqGhostMergeThread::SyncJoinState(int state, bool unlimited) {
 int64_t clSeqGhostMergeThread::StoreDate() {
     const clGhostManager* store = clGhostManager::getInstance();
     if (!store) return clDateTime().getTimeCount();
-    return std::max(store->getPinDataListDate().getTimeCount(), store->getNonPinDataListDate().getTimeCount());
+    return std::max(store->getPinDataListDate().getTimeCount(),
+                    store->getNonPinDataListDate().getTimeCount());
 }
 
 bool clSeqGhostMergeThread::StoreHasRecords() {
@@ -437,7 +435,8 @@ bool clSeqGhostMergeThread::WaitData(bool pre) {
         }
         bool all = true;
         for (int i = 0; i < 4; ++i)
-            if (m_party[i] && i != own && !(pre ? net->hasMergePreData(i) : net->hasMergeAftData(i))) all = false;
+            if (m_party[i] && i != own && !(pre ? net->hasMergePreData(i) : net->hasMergeAftData(i)))
+                all = false;
         if (all) return true;
         if (m_result) return false;
         CheckParty();
@@ -588,7 +587,8 @@ void clSeqGhostMergeThread::Judge(const std::map<int, stNetTargetEntry>* lists[4
                 m_index.insert({{-1, id}, {i, date}});
                 if (PinDigits(m_pinScratch.m_pin)) {
                     clSortPin pin;
-                    for (int k = 0; k < 12; ++k) pin.pin[k] = static_cast<char>(static_cast<int8_t>(m_pinScratch.m_pin[k]));
+                    for (int k = 0; k < 12; ++k)
+                        pin.pin[k] = static_cast<char>(static_cast<int8_t>(m_pinScratch.m_pin[k]));
                     m_pinIndex.insert({pin, {id, date}});
                 }
             } else if (judge.m_kind == 1) {
@@ -796,74 +796,4 @@ void clSeqGhostMergeThread::MergeTarget() {
         Yield();
     }
     SyncJoinState(m_mode == MODE_ATTRACT ? 49 : 37, true);
-}
-
-// --- merge screen ---------------------------------------------------------------------
-
-namespace {
-const float kWhite[4] = {1, 1, 1, 1};
-const float kRed[4] = {1, 0.3f, 0.3f, 1};
-
-void Text(float x, float y, int datum, const float* colour, const std::string& s) {
-    const clGraphics* g = clGraphics::getInstance();
-    clSpriteManager* manager = g ? g->getSpriteManager() : nullptr;
-    if (!manager) return;
-    clSpriteFont f(manager);
-    f.setFontType(6);
-    f.setDatrums(static_cast<DATRUMS_ID>(datum));
-    f.setModulateColor(colour[0], colour[1], colour[2], colour[3]);
-    f.setPosition(x, y);
-    f.setString(s, false);
-    f.draw();
-}
-}  // namespace
-
-void clSeqGhostMergeThread::DrawStateTitle() { Text(480, 192, 0, kWhite, "MERGE"); }
-
-void clSeqGhostMergeThread::DrawState() {
-    static const char* const status[4] = {" ", "CHECKING...", "MERGE OK", "MERGE NG"};
-    clNet* net = Net();
-    for (int i = 0; i < 4; ++i) {
-        const float y = 224.0f + 32.0f * i;
-        if (m_step != STEP_TRANSFER) {
-            const int s = m_screen[i] >= 0 && m_screen[i] <= 3 ? m_screen[i] : 0;
-            Text(480, y, 0, kWhite, status[s]);
-        } else if (m_party[i] && net) {
-            const int32_t* c = net->GetMergeDispTargetCounts(i);
-            char line[96];
-            std::snprintf(line, sizeof line, "%04d.%04d/%04d.%04d %03d.%03d/%03d.%03d", c[0], c[1], c[2],
-                          m_pinInPlan, c[3], c[4], c[5], m_nonPinInPlan);
-            Text(480, y, 0, kWhite, line);
-        }
-    }
-}
-
-void clSeqGhostMergeThread::DrawMessage() {
-    if (m_message == 2)
-        Text(static_cast<float>(SCREEN_W / 2), 384, 4, kRed,
-             "データ照合中はテストモードには入れません。\n電源を切らないでください。");
-    else
-        Text(static_cast<float>(SCREEN_W / 2), 384, 4, kRed, " ");
-}
-
-void clSeqGhostMergeThread::DrawTime() {
-    const float t = std::max(0.0f, m_dispTimer);
-    char timer[32];
-    std::snprintf(timer, sizeof timer, "%03d.%02d", static_cast<int>(t / 60), static_cast<int>(t * 100 / 60) % 100);
-    Text(1120, 656, 0, kWhite, timer);
-}
-
-// The steps' own screens show nothing beyond the common rows.
-void clSeqGhostMergeThread::DrawDecideParty() {}
-void clSeqGhostMergeThread::DrawSyncTargetList() {}
-void clSeqGhostMergeThread::DrawMergeTarget() {}
-
-void clSeqGhostMergeThread::Draw() {
-    if (m_mode != MODE_BOOT || !m_start || m_done) return;
-    const clGraphics* g = clGraphics::getInstance();
-    if (!g || !g->getSpriteManager()) return;
-    DrawStateTitle();
-    DrawState();
-    DrawMessage();
-    DrawTime();
 }

@@ -2,7 +2,7 @@
 // link group. The cabinets of a merge party exchange summaries of their
 // stores, compute the same plan, delete superseded PIN records and send, in
 // turn by cabinet id, the records only they hold to those that lack them.
-// Mode 1 runs one pass at boot and draws the merge screen; mode 2 runs passes
+// Mode 1 runs one pass at boot and draws the merge screen (SeqGhostMergeDraw.cpp); mode 2 runs passes
 // in the background of attract until the creator ends and kills it.
 #pragma once
 
@@ -73,8 +73,8 @@ public:
     // --- fields the creators use ---
     int m_mode = 0;
     bool m_start = false;
-    bool m_done = false;      // the ended flag
-    int m_state[8] = {};      // link status[4], then merge status[4]
+    bool m_done = false;  // the ended flag
+    int m_state[8] = {};  // link status[4], then merge status[4]
 
     // --- pass state ---
     int m_step = STEP_IDLE;
@@ -110,7 +110,8 @@ public:
         char pin[12];
         bool operator<(const clSortPin& o) const {
             for (int i = 0; i < 12; ++i)
-                if (pin[i] != o.pin[i]) return static_cast<signed char>(pin[i]) < static_cast<signed char>(o.pin[i]);
+                if (pin[i] != o.pin[i])
+                    return static_cast<signed char>(pin[i]) < static_cast<signed char>(o.pin[i]);
             return false;
         }
     };

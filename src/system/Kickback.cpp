@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "system/KickbackPimpl.h"
 #include "system/KickbackSetting.h"
 #include "system/SerialR5.h"
 #include "system/SignalService.h"
@@ -24,114 +25,15 @@ using namespace nsKickback;
 
 namespace {
 
-const float trq_level[3] = {0.0f, 0.5f, 1.0f};
-const float POWER_STEP = 1.0f / 60.0f;
-const int SILENCE_LIMIT = 3600;
-const int SELF_CHECK_TICKS = 3600;
-const double TICK_SECONDS = 1.0 / 60.0;
-const double WAIT_LIMIT_SECONDS = 61.0;
-const uint8_t POWER_BIT = 0x80;
-
-enum { ST_RUNNING = 0, ST_STOPPED = 1, ST_CHANGE = 3, ST_ERROR = 4 };
-
-// Lamp channels in visiting order; the mask bit of each.
-enum { CH_SWITCH3D, CH_VIEW, CH_NITRO, CH_PINKEY, CH_SHEETKEY, CH_RING_TOP, CH_RING_CENTER, CH_RING_BOTTOM };
-const uint8_t CHANNEL_MASK[8] = {0x01, 0x02, 0x04, 0x10, 0x08, 0x80, 0x40, 0x20};
-
 double MonotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 clKickback::tdClock l_clock = MonotonicSeconds;
 
-int Level(uint16_t word) { return word & 0x0F; }
-bool Blink(uint16_t word) { return (word & 0x10) != 0; }
-int Range(uint16_t word) { return (word >> 5) & 0xFF; }
-
 }  // namespace
 
-struct clKickback::stPimpl {
-    std::unique_ptr<clSerialInterface> serialPort;
-    uint16_t lampChannels[8] = {};
-    int blinkCounter = 0;
-    unsigned blinkMask = 32;
-    float trqScale = 0.5f;
-    int trqPowerType = 1;
-    int center = 511;
-    int position = 511;
-    int centerOffset = 0;
-    bool commandTouched = false;
-    int status = ST_STOPPED;
-    uint8_t outputFlags = 0;
-    uint8_t lampBitsA = 0, lampBitsB = 0;
-    bool maySend = true;
-    bool settling = false;  // the drive's first second after the port opened
-    double settleUntil = 0;
-    uint8_t spring = 0, damper = 0;
-    int8_t kick = 0;
-    int8_t vibrateAmplitude = 0;
-    int vibrateCount = 0, vibratePeriod = 0;
-    int8_t reflectAmplitude = 0;
-    int reflectCount = 0;
-    int reportedPosition = 511;
-    float powerStep = 0;
-    bool fadeOnly = true;
-    int selfCheckPhase = 0, selfCheckCounter = 0;
-    bool selfCheckRequested = false;
-    char errorCode[4] = {};
-    bool errorLatched = false;
-    bool powerError = false;
-    uint8_t jvsCommandBits = 0;
-    std::mutex mutex;
-    std::thread offPowerWait;  // waitOffPowerBeside's; only the main thread starts or joins it
-
-    void setChannel(int ch, int level, bool blink) {
-        uint16_t& w = lampChannels[ch];
-        if (Level(w) == level && Blink(w) == blink) return;
-        w = static_cast<uint16_t>((w & ~0x1F) | (level & 0x0F) | (blink ? 0x10 : 0));
-        if (blink) blinkCounter = -2;
-    }
-    void latch() {
-        errorLatched = true;
-        status = ST_ERROR;
-    }
-    void initEffect() {
-        vibrateAmplitude = reflectAmplitude = 0;
-        vibrateCount = vibratePeriod = reflectCount = 0;
-    }
-    // The centring force the power requests and the menu torque start from.
-    void holdTorque(uint8_t strength) {
-        spring = damper = strength;
-        kick = 0;
-        centerOffset = 0;
-        commandTouched = true;
-        initEffect();
-    }
-    void offPower() {
-        powerStep = -POWER_STEP;
-        fadeOnly = false;
-        holdTorque(31);
-        center = clKickback::sm_default_center & 0x3FF;
-    }
-    // A power-on request waits for the drive's "C01".
-    bool powerOnPending() const { return status == ST_CHANGE && (outputFlags & POWER_BIT); }
-    void onPower(clKickback& k) {
-        // A wheel whose drive reported a fault is not powered again by a
-        // routine request: the latch holds until the drive is started anew
-        // (init, before the boot self check).
-        if (!errorLatched) {
-            if (status != ST_RUNNING) status = ST_CHANGE;
-            outputFlags |= POWER_BIT;
-        }
-        powerStep = POWER_STEP;
-        fadeOnly = false;
-        maySend = true;
-        k.positionReported = false;
-        holdTorque(31);
-        center = clKickback::sm_default_center & 0x3FF;
-        l_send_wait = 0;
-    }
-};
+using namespace nsKickbackPrivate;
 
 clKickback* clKickback::sm_instance = nullptr;
 int clKickback::sm_default_center = 511;
@@ -774,104 +676,4 @@ void clKickback::exec() {
     sendJVS();
     send();
     if (p.trqPowerType != 0 && p.status != ST_ERROR) receive();
-}
-
-// --- lamps ---
-
-void clKickback::setLamp(unsigned char mask, bool blink) { setLampInt(mask, 15, blink); }
-
-void clKickback::setLampInt(unsigned char mask, unsigned char level, bool blink) {
-    const int l = std::min<int>(level, 15);
-    for (int ch = 0; ch < 8; ++ch) {
-        if (!(mask & CHANNEL_MASK[ch])) continue;
-        std::lock_guard<std::mutex> lock(m_p->mutex);
-        m_p->setChannel(ch, l, blink);
-    }
-}
-
-void clKickback::setLampFloat(unsigned char mask, float value, bool blink) {
-    const int level = std::min(15, static_cast<int>(std::clamp(value, 0.0f, 1.0f) * 15));
-    setLampInt(mask, static_cast<unsigned char>(level), blink);
-}
-
-float clKickback::getLampFloat(unsigned char mask) {
-    float v = 0;
-    for (int ch = 0; ch < 8; ++ch) {
-        if (!(mask & CHANNEL_MASK[ch])) continue;
-        std::lock_guard<std::mutex> lock(m_p->mutex);
-        v = static_cast<float>(Level(m_p->lampChannels[ch])) * 0.06666667f;
-    }
-    return v;
-}
-
-void clKickback::clrLamp(unsigned char mask) {
-    for (int ch = 0; ch < 8; ++ch) {
-        if (!(mask & CHANNEL_MASK[ch])) continue;
-        std::lock_guard<std::mutex> lock(m_p->mutex);
-        uint16_t& w = m_p->lampChannels[ch];
-        if (Level(w) || Blink(w)) w = static_cast<uint16_t>(w & ~0x1F);
-    }
-}
-
-void clKickback::setLampRange(unsigned char mask, unsigned char range) {
-    const int r = std::min<int>(range, 15);
-    for (int ch = 0; ch < 8; ++ch) {
-        if (!(mask & CHANNEL_MASK[ch])) continue;
-        std::lock_guard<std::mutex> lock(m_p->mutex);
-        uint16_t& w = m_p->lampChannels[ch];
-        w = static_cast<uint16_t>((w & 0x1F) | (r << 5));
-    }
-}
-
-unsigned char clKickback::getLampRange(unsigned char mask) {
-    int r = 0;
-    for (int ch = 0; ch < 8; ++ch) {
-        if (!(mask & CHANNEL_MASK[ch])) continue;
-        std::lock_guard<std::mutex> lock(m_p->mutex);
-        r = Range(m_p->lampChannels[ch]);
-    }
-    return static_cast<unsigned char>(r);
-}
-
-void clKickback::setSwitch3D(unsigned char level, bool blink) { setLampInt(LAMP_SWITCH3D, level, blink); }
-void clKickback::setLampView(unsigned char level, bool blink) { setLampInt(LAMP_VIEW, level, blink); }
-void clKickback::setLampNitro(unsigned char level, bool blink) { setLampInt(LAMP_NITRO, level, blink); }
-void clKickback::setLampPinKey(unsigned char level, bool blink) { setLampInt(LAMP_PINKEY, level, blink); }
-void clKickback::setLampSheetKey(unsigned char level, bool blink) { setLampInt(LAMP_SHEETKEY, level, blink); }
-void clKickback::setLampRingTopKey(unsigned char level, bool blink) {
-    setLampInt(LAMP_RING_TOP, level, blink);
-}
-void clKickback::setLampRingCenterKey(unsigned char level, bool blink) {
-    setLampInt(LAMP_RING_CENTER, level, blink);
-}
-void clKickback::setLampRingBottomKey(unsigned char level, bool blink) {
-    setLampInt(LAMP_RING_BOTTOM, level, blink);
-}
-
-unsigned char clKickback::lampLevel(int channel) {
-    std::lock_guard<std::mutex> lock(m_p->mutex);
-    return static_cast<unsigned char>(Level(m_p->lampChannels[channel]));
-}
-
-unsigned char clKickback::getSwitch3D() { return lampLevel(CH_SWITCH3D); }
-
-unsigned char clKickback::getLampView() { return lampLevel(CH_VIEW); }
-
-unsigned char clKickback::getLampNitro() { return lampLevel(CH_NITRO); }
-
-unsigned char clKickback::getLampPinKey() { return lampLevel(CH_PINKEY); }
-
-unsigned char clKickback::getLampSheetKey() { return lampLevel(CH_SHEETKEY); }
-
-unsigned char clKickback::getLampRingTopKey() { return lampLevel(CH_RING_TOP); }
-
-unsigned char clKickback::getLampRingCenterKey() { return lampLevel(CH_RING_CENTER); }
-
-unsigned char clKickback::getLampRingBottomKey() { return lampLevel(CH_RING_BOTTOM); }
-
-void clKickback::initLamp() {
-    std::lock_guard<std::mutex> lock(m_p->mutex);
-    for (uint16_t& w : m_p->lampChannels) w = static_cast<uint16_t>((w & ~0x1F) | 0x10);
-    m_p->blinkCounter = 0;
-    m_p->blinkMask = 32;
 }

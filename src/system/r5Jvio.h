@@ -20,6 +20,37 @@ constexpr int R5JVIO_RXLOG = 1024;
 constexpr int R5JVIO_MASTER_ID_GATE = 0x52354A56;
 constexpr int R5JVIO_PL_FORCE = 0x504C;
 
+// Error codes the commands return (SetErrReport names them).
+enum emR5JvioError {
+    R5JVIO_ERR_NODE = -12,         // no such node on the bus
+    R5JVIO_ERR_NO_FUNCTION = -14,  // the board does not have this function
+};
+
+// The reconnection's steps (r5jvio_info.rc_mode), one a tick.
+enum emR5JvioReconnectStep {
+    R5JVIO_RC_WATCH = 0,        // count the boards answering; start when one is missing
+    R5JVIO_RC_RESET,            // forget every board, broadcast the reset
+    R5JVIO_RC_RESTART,          // a step failed: wait, then reset again
+    R5JVIO_RC_RESET_SECOND,     // wait, the second reset
+    R5JVIO_RC_ADDRESS_START,    // wait, then address from node 1
+    R5JVIO_RC_ADDRESS_SEND,     // send the next address
+    R5JVIO_RC_ADDRESS_ACK,      // its answer
+    R5JVIO_RC_SENSE,            // every board addressed, by the sense line?
+    R5JVIO_RC_ID_SEND,          // ask each board its identification
+    R5JVIO_RC_ID_ACK,           // the same board as before?
+    R5JVIO_RC_MASTER_ID_START,  // a master identification to send?
+    R5JVIO_RC_MASTER_ID_SEND,
+    R5JVIO_RC_MASTER_ID_ACK,
+    R5JVIO_RC_MASTER_ID_NEXT,
+    R5JVIO_RC_PL_START,  // the PL values again
+    R5JVIO_RC_PL_SEND,
+    R5JVIO_RC_PL_ACK,
+    R5JVIO_RC_PL_NEXT,
+    R5JVIO_RC_HOPPER_START,  // the unique-hopper set-up again
+    R5JVIO_RC_HOPPER,
+    R5JVIO_RC_DONE,  // the boards are back; watch again
+};
+
 struct R5JVIO_COIN {
     uint16_t coin;  // board counter, 14 bits
     uint16_t inc, dec;
@@ -30,9 +61,9 @@ struct R5JVIO_COIN {
     uint16_t remain, mech_coin, used, request;
     // `coin` and `status` change only when two consecutive answers carry the
     // same reading, so one answer shifted by line noise moves no money.
-    uint16_t reading;     // the previous answer's two bytes
-    uint8_t has_reading;  // `reading` holds one
-    uint8_t confirmed;    // `coin` and `status` are a confirmed reading
+    uint16_t reading;         // the previous answer's two bytes
+    uint8_t has_reading;      // `reading` holds one
+    uint8_t confirmed;        // `coin` and `status` are a confirmed reading
     uint16_t confirmed_coin;  // put back into `coin` by every answer read
 };
 

@@ -1,6 +1,6 @@
 // Maker commands of the JVS master: the master identification, the PL command,
-// the unique-hopper commands and procedures, and the reconnection that rebuilds
-// the link from inside the per-tick exchange when the board falls silent.
+// and the unique-hopper commands and procedures. The reconnection that uses
+// them is in r5JvioReconnection.cpp.
 #include <cstring>
 
 #include "system/r5Jvio.h"
@@ -78,8 +78,8 @@ int r5JvioTxMasterId(unsigned char node, const char* id) {
         EachNodeWithRetry(MasterIdAllowed, 0, SendMasterId, [](int) {});
         return 1;
     }
-    if (node >= R5JVIO_NODE_MAX || node > r5jvio_info.node_n) return -12;
-    if (!MasterIdAllowed(node, 0)) return -14;
+    if (node >= R5JVIO_NODE_MAX || node > r5jvio_info.node_n) return R5JVIO_ERR_NODE;
+    if (!MasterIdAllowed(node, 0)) return R5JVIO_ERR_NO_FUNCTION;
     SendMasterId(node);
     return 1;
 }
@@ -95,7 +95,7 @@ int r5JvioTxMasterIdOpenGate(unsigned char node) {
             r5jvio_data[i].master_id_get = R5JVIO_MASTER_ID_GATE;
         return 1;
     }
-    if (node >= R5JVIO_NODE_MAX || node > r5jvio_info.node_n) return -12;
+    if (node >= R5JVIO_NODE_MAX || node > r5jvio_info.node_n) return R5JVIO_ERR_NODE;
     r5jvio_data[node].master_id_get = R5JVIO_MASTER_ID_GATE;
     return 1;
 }
@@ -107,8 +107,8 @@ int r5JvioTxPl(unsigned char node, unsigned char sub, unsigned char value, int f
             [](int n) { r5jvio_data[n].pl_answer = r5jvio_info.rxbuf[5]; });
         return 1;
     }
-    if (node >= R5JVIO_NODE_MAX || node > r5jvio_info.node_n) return -12;
-    if (!PlAllowed(node, force)) return -14;
+    if (node >= R5JVIO_NODE_MAX || node > r5jvio_info.node_n) return R5JVIO_ERR_NODE;
+    if (!PlAllowed(node, force)) return R5JVIO_ERR_NO_FUNCTION;
     SendPl(node, sub, value);
     return 1;
 }
@@ -476,178 +476,4 @@ int r5JvioUniqueHopperErrorCancel(char* text, int size) {
             return -1;
     }
     return I.uh_step;
-}
-
-namespace {
-
-bool RcWait(int calls) { return ++r5jvio_data[0].ct >= calls; }
-
-int RcRestart() {
-    r5jvio_data[0].ct = 0;
-    r5jvio_info.node_ix = 1;
-    return 2;
-}
-
-void SendBroadcastReset() {
-    const uint8_t d[] = {0xF0, 0xD9};
-    r5JvioTxFrame(0xFF, d, 2);
-}
-
-char g_kept_id[102];
-R5JVIO_UNIQUE g_kept_unique;
-
-}  // namespace
-
-int r5JvioReconnection() {
-    R5JVIO_INFO& I = r5jvio_info;
-    R5JVIO_NODE& m = r5jvio_data[0];
-    int& rc = I.rc_mode;
-    int r;
-    switch (rc) {
-        case 0: {
-            int ready = 0;
-            for (int i = 1; i <= I.node_n && i < R5JVIO_NODE_MAX; ++i) {
-                const R5JVIO_NODE& n = r5jvio_data[i];
-                if (n.flag && n.status == 2 && n.ct < 600) ++ready;
-            }
-            if (ready < I.node_n) {
-                I.reconnecting = 1;
-                rc = 1;
-            }
-            break;
-        }
-        case 1:
-            for (auto& n : r5jvio_data) {
-                n.flag = n.status = n.ct = 0;
-                for (auto& u : n.uh) u.set_value = u.progress = 0;
-            }
-            I.node_ix = 1;
-            m.ct = 0;
-            SendBroadcastReset();
-            rc = 3;
-            break;
-        case 2:
-            if (!RcWait(120)) break;
-            SendBroadcastReset();
-            m.ct = 0;
-            rc = 3;
-            break;
-        case 3:
-            if (!RcWait(120)) break;
-            SendBroadcastReset();
-            m.ct = 0;
-            rc = 4;
-            break;
-        case 4:
-            if (!RcWait(120)) break;
-            I.node_ix = 1;
-            rc = 5;
-            break;
-        case 5: {
-            I.trx_node = I.node_ix;
-            const uint8_t d[] = {0xF1, I.node_ix};
-            r5JvioTxFrame(0xFF, d, 2);
-            rc = 6;
-            break;
-        }
-        case 6:
-            r = CheckedRx();
-            if (r == 0) break;
-            if (r > 0) {
-                R5JVIO_NODE& n = r5jvio_data[I.node_ix % R5JVIO_NODE_MAX];
-                n.status = n.flag = 1;
-                I.node_ix++;
-                m.ct = 0;
-                rc = 7;
-            } else {
-                rc = RcRestart();
-            }
-            break;
-        case 7:
-            if (!RcWait(3)) break;
-            r5JvioGetSense();
-            if (I.node_ix - 1 == I.node_n) {
-                I.node_ix = 1;
-                rc = 8;
-            } else {
-                rc = RcRestart();
-            }
-            break;
-        case 8: {
-            const R5JVIO_NODE& n = r5jvio_data[I.node_ix % R5JVIO_NODE_MAX];
-            std::memcpy(g_kept_id, n.id, sizeof g_kept_id);
-            g_kept_unique = n.unique;
-            r5JvioTxIoId(I.node_ix);
-            rc = 9;
-            break;
-        }
-        case 9: {
-            r = r5JvioAckTxIoId();
-            if (r == 0) break;
-            R5JVIO_NODE& n = r5jvio_data[I.node_ix % R5JVIO_NODE_MAX];
-            if (r > 0 && std::strcmp(g_kept_id, n.id) == 0) {
-                rc = ++I.node_ix > I.node_n ? 10 : 8;
-            } else {
-                // The answer overwrote the identification: put the board's own
-                // back, so that another board is refused on every attempt.
-                std::memcpy(n.id, g_kept_id, sizeof n.id);
-                n.unique = g_kept_unique;
-                rc = RcRestart();
-            }
-            break;
-        }
-        case 10:
-            if (m.id[0] == 0) {
-                rc = 14;
-            } else {
-                I.node_ix = 1;
-                rc = 11;
-            }
-            break;
-        case 11:
-            rc = r5JvioTxMasterId(I.node_ix, m.id) > 0 ? 12 : 13;
-            break;
-        case 12:
-            r = r5JvioAckTxMasterId();
-            if (r == 0) break;
-            rc = r > 0 ? 13 : RcRestart();
-            break;
-        case 13:
-            rc = ++I.node_ix > I.node_n ? 14 : 11;
-            break;
-        case 14:
-            I.node_ix = 1;
-            rc = 15;
-            break;
-        case 15:
-            rc = r5JvioTxPl(I.node_ix, 0x14, r5jvio_data[I.node_ix % R5JVIO_NODE_MAX].pl_value, 0) > 0 ? 16
-                                                                                                       : 17;
-            break;
-        case 16:
-            r = r5JvioAckTxPl();
-            if (r == 0) break;
-            rc = r > 0 ? 17 : RcRestart();
-            break;
-        case 17:
-            rc = ++I.node_ix > I.node_n ? 18 : 15;
-            break;
-        case 18:
-            UhReset();
-            rc = 19;
-            break;
-        case 19:
-            if (r5JvioUniqueHopper(nullptr, 0) <= 0) rc = 20;
-            break;
-        case 20:
-            m.status = 1;
-            for (int i = 1; i < R5JVIO_NODE_MAX; ++i)
-                if (r5jvio_data[i].flag) r5jvio_data[i].status = 2;
-            I.reconnecting = 0;
-            rc = 0;
-            break;
-        default:
-            rc = 0;
-            break;
-    }
-    return rc;
 }

@@ -29,7 +29,8 @@ protected:
             const bool exchanging = r5JvioTxVsync(1) > 0;
             // A tick gives the board 16 ms to answer its request.
             const int rc = r5jvio_info.rc_mode;
-            const bool asked = exchanging || rc == 6 || rc == 9 || rc == 12 || rc == 16;
+            const bool asked = exchanging || rc == R5JVIO_RC_ADDRESS_ACK || rc == R5JVIO_RC_ID_ACK ||
+                               rc == R5JVIO_RC_MASTER_ID_ACK || rc == R5JVIO_RC_PL_ACK;
             if (asked) sim.waitAnswers(before + 1, 100);
             if (exchanging && r5JvioAckTxVsync() == 1) return t;
         }

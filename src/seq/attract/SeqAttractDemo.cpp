@@ -1,223 +1,8 @@
 #include "seq/attract/SeqAttractDemo.h"
 
-#include <algorithm>
-#include <cmath>
-#include <utility>
-#include <cstdio>
-#include <new>
-#include <string>
-#include <cstring>
-#include <vector>
+#include "seq/attract/SeqAttractDemoPimpl.h"
 
-#include "attract_console/AttractConsole.h"
-#include "attract_console/AttractDemoObject.h"
-#include "attract_console/AttractNitroCaution.h"
-#include "audio/SNDApi.h"
-#include "common/CSVObject.h"
-#include "common/Shader.h"
-#include "graphics/MatrixStack.h"
-#include "graphics/RenderState.h"
-#include "draw/DrawManager.h"
-#include "seq/attract/AttractBg.h"
-#include "seq/attract/NitroObj.h"
-#include "seq/attract/PlayerMarker.h"
-#include "seq/util/menu/common/CreditConsole.h"
-#include "seq/util/menu/common/Emergency2d.h"
-#include "system/CoinErrorProc.h"
-#include "system/Console.h"
-#include "common/Fader.h"
-#include "common/ImageResourceManager.h"
-#include "common/MatrixBuilder.h"
-#include "common/ScreenSize.h"
-#include "common/ShaderManager.h"
-#include "common/PixcamImageResourceManager.h"
-#include "draw/Monitor3D.h"
-#include "game/CarParts.h"
-#include "game/Game.h"
-#include "game/LineManager.h"
-#include "network/Net.h"
-#include "race_draw/BOManager.h"
-#include "race_draw/EffectManager.h"
-#include "seq/AtractGame.h"
-#include "seq/RaceScene.h"
-#include "seq/select/Monitor3DStartSequence.h"
-#include "system/AppSystem.h"
-#include "system/Application.h"
-#include "system/Graphics.h"
-#include "system/LampPack.h"
-#include "testmode/TestMode.h"
-
-namespace {
-
-constexpr const char* kCourse = "london";
-constexpr float kRadToDeg = 57.29577951308232f;
-constexpr float kFarClip = 1000000.0f;
-constexpr int kSceneCameraWait = 6;
-constexpr int kJoinDemo = 6;
-constexpr int kBattleEntryCode = 23;
-constexpr int kResearchBelow = 2810;  // the course-line search runs afresh before this frame
-constexpr int kRepeatFrom = 3700, kRepeatTo = 3799;
-constexpr int kSwapFrom = 2621, kSwapTo = 2799;
-constexpr int kSkip1 = 2598, kSkip2 = 2621;
-constexpr int kVoice2 = 2485, kVoice3 = 3600;
-constexpr int kRivalStyleFrame = 3841;
-constexpr int k3dMaxFrame = 4180, k3dNormalFrame = 4330;
-constexpr int kOneshotVoice1 = 114, kOneshotVoice2 = 115, kOneshotVoice3 = 116, kOneshotStop = 24;
-constexpr int kBgmLondon = 7, kBgmOther = 3;
-constexpr int kSyncTries = 61, kSyncPasses = 181;
-constexpr int kPhotoFirstSlot = 2327, kPhotoRotSlot = 2330;
-constexpr int kNitroOnByte = 29;     // in the meter record
-constexpr int kNitroFloatA = 88, kNitroFloatB = 92;  // in the effect record
-constexpr int kRivalSlots = clAttractDemoData::kRivalSlots;
-constexpr int kShowcaseLight = -3;  // a bright fixed light for the showcase stage, not a course light
-constexpr float kFaceLift = 12.0f, kIconLift = 30.0f;
-
-const char* const kFaceFiles[2][3] = {
-    {"data/model/attract/face_a_at.bin", "data/model/attract/face_a_at_m.bin", "data/model/attract/face_a_at02.bin"},
-    {"data/model/attract/face_b_at.bin", "data/model/attract/face_b_at_m.bin", "data/model/attract/face_b_at02.bin"},
-};
-
-void SetCoinErrorEnable(bool on) {
-    if (clCoinErrorProc* c = clCoinErrorProc::getInstance()) c->m_enable = on;
-}
-
-bool LinkGroupAgreed() {
-    const clGame* g = clGame::getInstance();
-    return !g || g->m_linkGroupAgree;
-}
-
-// The showcase's view: looking from its eye to its target, upright, with its
-// field of view (radians, given to the scene in degrees).
-void ShowProductView(clRaceScene& scene, const clAttractDemoData::stProductParam& product) {
-    clMatrix44f view;
-    CreateLookAtMatrix(&view, product.eye[0], product.eye[1], product.eye[2], product.target[0], product.target[1],
-                       product.target[2], 0, 1, 0);
-    scene.SetCameraParam(static_cast<float>(static_cast<double>(product.fov) * 57.29577951308232), kFarClip, 0.1f);
-    scene.SetViewMatrix(view);
-}
-
-// The title letters' world matrix: rotations about x, y and z and a scale of
-// 1.8, placed at the product target.
-clMatrix44f TitleLettersMatrix(const float* target) {
-    auto mul = [](const float a[3][3], const float b[3][3], float out[3][3]) {
-        for (int j = 0; j < 3; ++j)
-            for (int c = 0; c < 3; ++c) {
-                float v = 0;
-                for (int k = 0; k < 3; ++k) v += a[j][k] * b[k][c];
-                out[j][c] = v;
-            }
-    };
-    const float cx = std::cos(-0.11f), sx = std::sin(-0.11f), cy = std::cos(0.44f), sy = std::sin(0.44f),
-                cz = std::cos(0.02f), sz = std::sin(0.02f);
-    const float rx[3][3] = {{1, 0, 0}, {0, cx, -sx}, {0, sx, cx}};
-    const float ry[3][3] = {{cy, 0, sy}, {0, 1, 0}, {-sy, 0, cy}};
-    const float rz[3][3] = {{cz, -sz, 0}, {sz, cz, 0}, {0, 0, 1}};
-    const float sc[3][3] = {{1.8f, 0, 0}, {0, 1.8f, 0}, {0, 0, 1.8f}};
-    float a[3][3], b[3][3], r[3][3];
-    mul(rx, ry, a);
-    mul(a, rz, b);
-    mul(b, sc, r);
-    clMatrix44f m;
-    for (int j = 0; j < 3; ++j)
-        for (int c = 0; c < 3; ++c) m.m[4 * j + c] = r[j][c];  // stored row j
-    m.m[3] = m.m[7] = m.m[11] = 0;
-    m.m[12] = target[0], m.m[13] = target[1], m.m[14] = target[2], m.m[15] = 1;
-    return m;
-}
-
-// The entry a DEMOFACE car number stands for: 0 this cabinet's own, else
-// car + 3, with cars 4 and 5 taken as 2 and 1.
-int FaceEntry(int car, int own, bool second) {
-    if (car == 0) return own;
-    if (!second && car == 4) car = 2;
-    if (second && car == 5) car = 1;
-    return car + 3;
-}
-
-// Car id and the seven part ids of each demo car.
-const int kAttractCarData[8][8] = {
-    {1, 2, 1, 1, 1, 2, 1, 1}, {2, 1, 1, 1, 1, 1, 1, 1}, {4, 1, 1, 1, 1, 1, 1, 1}, {3, 3, 7, 1, 1, 2, 1, 8},
-    {7, 1, 1, 2, 1, 3, 2, 4}, {8, 1, 1, 2, 1, 1, 3, 6}, {5, 1, 1, 2, 1, 1, 1, 3}, {6, 3, 1, 2, 1, 2, 3, 4},
-};
-
-clGame* Game() { return clGame::getInstance(); }
-clNet* Net() { return clNet::getInstance(); }
-clAtractGame* Attract() { return clAtractGame::getInstance(); }
-clMonitor3D* Monitor() { return GetGraphicsMonitor3D(); }
-
-void OneshotPlay(int id) { nsAudio::SNDOneshotPlay(static_cast<nsAudio::emOneshotType>(id)); }
-void OneshotStop(int id) { nsAudio::SNDOneshotStop(static_cast<nsAudio::emOneshotType>(id)); }
-
-void StopVoices() {
-    for (int id : {kOneshotVoice1, kOneshotVoice2, kOneshotVoice3, kOneshotStop}) OneshotStop(id);
-}
-
-void ResearchAll() {
-    if (clLineManager* l = clLineManager::getInstance()) l->ResearchAll();
-}
-
-void SetFade(float from, float to, float seconds, bool black) {
-    if (clGraphics* g = clGraphics::getInstance())
-        if (clFader* f = g->getFader()) f->setFade(from, to, seconds, black);
-}
-
-int FrameRate() {
-    const clAppSystem* sys = clAppSystem::getInstance();
-    return sys ? sys->getFrameRate() : 60;
-}
-
-bool BattleEntryOnLink() {
-    clNet* net = Net();
-    if (!net || net->getFoundCount() <= 1) return false;
-    for (int i = 0; i < 4; ++i)
-        if (net->isBattleEntry(i) && net->CheckFound(i) && net->isFound(i)) return true;
-    return false;
-}
-
-void SetByte(void* record, int at, uint8_t v) { static_cast<uint8_t*>(record)[at] = v; }
-float GetFloat(const void* record, int at) {
-    float v;
-    std::memcpy(&v, static_cast<const char*>(record) + at, sizeof v);
-    return v;
-}
-void SetFloat(void* record, int at, float v) { std::memcpy(static_cast<char*>(record) + at, &v, sizeof v); }
-
-}  // namespace
-
-struct clSeqAttractDemoThread::stPimpl {
-    int frame = 0;
-    int endFrame = 0;
-    int playerSlot = 0;
-    int demoCar = 0;
-    int dataIndex = 0, prevDataIndex = 0;
-    int wheelRow = 0, wheelRowNext = 1;
-    bool drawOff = false, hudOff = false, markerHidden = false;
-    bool battleSeen = false, pixcamSet = false, repeatPass = false, demoObjectShown = true;
-    bool nitroShown = false;
-    bool bgmPending = true, bgmStarted = false;
-    int bgmDelay = 10;
-    int yieldCount = 0;
-    int linkLostFrames = 0;
-    int slowIndex = 0;
-    bool savedLensFlare = false, savedBloom = false, savedMapAnd2d = false, savedBreakObject = false,
-         savedDepthWrite = false, savedPostEffect = true;
-    int rivalIconOrder[kRivalSlots] = {};
-    float iconScreenPos[2][2] = {};
-    bool switchesSaved = false;
-    int carOfEntry[clRaceCarParam::kEntryNum] = {};
-    clRaceCarParam carParam;
-
-    // Replay loop state.
-    int cameraIndex = 0;
-    bool slowActive = false, slowFalling = false, slowRising = false;
-    float slowRate = 0.1f, replayPos = 0, cameraPos = 0, framePos = 0;
-    int nitroCursor = 0, cutCursor = 0;
-    int objCursor = 0;
-    bool objSlowActive = false, objFalling = false, objRising = false, faceActive = false;
-    float objRate = 0.1f;
-    bool cutJustDone = false, swapWindow = false, replayDone = false;
-    int repeatIndex = 0, repeatFrame = 0, repeatCamera = 0;
-};
+using namespace nsAttractDemoPrivate;
 
 clSeqAttractDemoThread::clSeqAttractDemoThread(const char* root)
     : m_attractConsole(new clAttractConsole), m_data(root ? root : "") {
@@ -324,7 +109,8 @@ clSeqAttractDemoThread::clSeqAttractDemoThread(const char* root)
 
     // The showcase's first record and view are the scene's from the start.
     if (!m_data.productRun.disp.empty() && !m_data.productRun.effect.empty())
-        m_raceScene->SetCarParam(s.playerSlot, m_data.productRun.disp.front(), m_data.productRun.effect.front());
+        m_raceScene->SetCarParam(s.playerSlot, m_data.productRun.disp.front(),
+                                 m_data.productRun.effect.front());
     if (clAtractGame* a = Attract()) a->LoadProductBgCsv();
     m_raceScene->UpdateProductBg();
     ShowProductView(*m_raceScene, m_data.product);
@@ -561,8 +347,9 @@ void clSeqAttractDemoThread::SetRivalIconNearCar() {
         rivals[slot] = clVector3f(disp[at].mBody.m[12], disp[at].mBody.m[13], disp[at].mBody.m[14]);
     }
     int ahead[2];
-    const int shown = nsAttractDemo::NearestAhead(clVector3f(px, py, pz), clVector3f(dx, dy, dz), rivals, present,
-                                                  clAttractDemoData::kShownRivals, s.rivalIconOrder, ahead);
+    const int shown =
+        nsAttractDemo::NearestAhead(clVector3f(px, py, pz), clVector3f(dx, dy, dz), rivals, present,
+                                    clAttractDemoData::kShownRivals, s.rivalIconOrder, ahead);
     const int viewport[4] = {0, 0, SCREEN_W, SCREEN_H};
     const float h = static_cast<float>(SCREEN_H);
     for (int m = 0; m < shown; ++m) {
@@ -656,305 +443,6 @@ void clSeqAttractDemoThread::Run(void*) {
         game->m_coinStart = true;
     }
     if (app) app->m_next_seq = 0;
-}
-
-void clSeqAttractDemoThread::FeedCar(int entry, stRunData& run, int tyreStep, bool slow) {
-    stPimpl& s = *m_pimpl;
-    const std::size_t i = static_cast<std::size_t>(s.dataIndex);
-    m_data.ApplyWheels(run.disp[i], tyreStep);
-    ek::SInfoCarDisp d = run.disp[i];
-    ek::SInfoCarEffect e = run.effect[i];
-    ek::SInfoCarHit h = run.hit[i];
-    if (slow) {
-        if (i + 1 < run.disp.size()) m_data.ApplyWheels(run.disp[i + 1], tyreStep);
-        d = DefaultCarDisp();
-        nsAttractSlow::SlowMoitonBody(d, run.disp, s.dataIndex, s.replayPos);
-        nsAttractSlow::SlowEffect(e, run.effect, s.dataIndex, s.replayPos);
-        nsAttractSlow::SlowHit(h, run.hit, s.dataIndex, s.replayPos);
-    }
-    m_raceScene->SetCarParam(entry, d, e);
-    const enGameEntry ge = static_cast<enGameEntry>(entry);
-    s.carParam.SetSInfoCarHit(ge, h);
-    s.carParam.SetSInfoCarDisp(ge, d);
-    s.carParam.SetSInfoCarEffect(ge, e);
-}
-
-void clSeqAttractDemoThread::ReplayLoop() {
-    stPimpl& s = *m_pimpl;
-    clGame* game = Game();
-    clNet* net = Net();
-    clAtractGame* attract = Attract();
-    const stAttractCueList& cues = m_data.cues;
-    auto& player = m_data.playerRun;
-    const int fps = FrameRate();
-    const int startFrame = s.frame;
-    const int length = s.endFrame - startFrame;
-    const int nitroFrom = static_cast<int>(static_cast<float>(fps) * 64.01667f);
-    const int nitroTo = static_cast<int>(static_cast<float>(fps) * 66.0f);
-    const int nearFrom = static_cast<int>(static_cast<float>(fps) * 61.666668f);
-
-    if (!m_data.Playable()) return;
-    // The showcase would have faded the picture in; the replay does it itself.
-    SetFade(0.0f, 1.0f, 0.5f, true);
-    FeedCar(s.playerSlot, player, s.wheelRow, false);
-    ResearchAll();
-    s.markerHidden = false;
-
-    for (;;) {
-        if (net) net->setJoinAttractEnd(true);
-        if (s.frame < kResearchBelow) ResearchAll();
-        const int cameras = static_cast<int>(m_data.cameraRun.size());
-        if (s.dataIndex >= length - 3 || s.dataIndex >= cameras) break;
-        if (s.wheelRow > 7) s.wheelRow = 0;
-        if (s.wheelRow < 0) s.wheelRow = 7;
-
-        // Music: the demo's Draw prepares it; it starts once ready.
-        if (!s.bgmStarted && !s.bgmPending) {
-            nsAudio::SNDStreamGo(0);
-            s.bgmStarted = true;
-        }
-
-        const int f = s.frame;
-        // The cone's own slow motion.
-        if (!cues.demoObjectCues.empty()) {
-            if (s.objCursor < static_cast<int>(cues.demoObjectCues.size())) {
-                const stAttractDemoObjParam& r = cues.demoObjectCues[static_cast<std::size_t>(s.objCursor)];
-                if (f == r.startFrame) m_demoObject->Start();
-                if (f == r.slowStart && !s.objSlowActive) s.objRate = r.startRate, s.objSlowActive = true;
-                m_demoObject->SetSlow(s.objSlowActive ? s.objRate : 1.0f);
-                if (f == r.fallFrom) s.objFalling = true;
-                if (f == r.riseFrom) s.objRising = true;
-                if (s.objFalling) s.objRate -= r.fallStep;
-                if (s.objRising) s.objRate += r.riseStep;
-                if (s.objRate < r.lowestRate) s.objRate = r.lowestRate, s.objFalling = false;
-                if (f == r.slowEnd && s.objSlowActive) ++s.objCursor, s.objSlowActive = false;
-            }
-            if (s.objRate > 1.0f) s.objRate = 1.0f, s.objRising = false;
-        }
-        if (s.slowIndex < static_cast<int>(cues.slowList.size())) {
-            const stSlowParam& r = cues.slowList[static_cast<std::size_t>(s.slowIndex)];
-            if (f == r.start && !s.slowActive) {
-                s.slowActive = true;
-                s.replayPos = static_cast<float>(s.dataIndex);
-                s.cameraPos = static_cast<float>(s.cameraIndex);
-                s.framePos = static_cast<float>(f);
-                s.slowRate = r.startRate;
-            }
-            if (s.slowActive) {
-                if (f == r.fallFrom) s.slowFalling = true;
-                if (f == r.riseFrom) s.slowRising = true;
-                if (s.slowFalling) s.slowRate -= r.fallStep;
-                if (s.slowRising) s.slowRate += r.riseStep;
-                if (s.slowRate < r.lowestRate) s.slowRate = r.lowestRate, s.slowFalling = false;
-                if (s.slowRate > 1.0f) s.slowRate = 1.0f, s.slowRising = false;
-            }
-            if (f == r.end && s.slowActive) {
-                ++s.slowIndex;
-                s.slowActive = false;
-            }
-        }
-        const stSlowParam* slowRow =
-            s.slowActive ? &cues.slowList[static_cast<std::size_t>(s.slowIndex)] : nullptr;
-        if (f == kVoice2) OneshotPlay(kOneshotVoice2);
-        if (f == kVoice3) OneshotPlay(kOneshotVoice3);
-        if (f == cues.faceCue.start - 1) {
-            m_faceA->Start();
-            m_faceB->Start();
-            s.faceActive = true;
-        }
-        if (f == cues.faceCue.end) {
-            m_faceA->Stop();
-            m_faceB->Stop();
-            s.faceActive = false;
-        }
-        // The timeline skips from 2620 to 2622, so frame 2621 never starts a
-        // frame: its events hold from the first frame at or past it.
-        if (f >= kSwapFrom) s.demoObjectShown = false;
-
-        // Entries 1..3 keep their markers on every frame, whatever wrote them.
-        if (game)
-            for (int e = 1; e <= 3; ++e) game->m_player[e].m_carEntered = true;
-
-        if (f == cues.hiddenBreakFrom) m_raceScene->SetBreakObjectDrawFlag(false);
-        if (f == cues.hiddenBreakTo) m_raceScene->SetBreakObjectDrawFlag(true);
-        if (f >= cues.hiddenBreakFrom && f < cues.hiddenBreakTo &&
-            static_cast<std::size_t>(s.dataIndex) < player.disp.size()) {
-            player.disp[static_cast<std::size_t>(s.dataIndex)].mBody.m[12] += 50.0f;
-            player.disp[static_cast<std::size_t>(s.dataIndex)].mBody.m[14] += 50.0f;
-        }
-        s.swapWindow = f >= kSwapFrom && f < kSwapTo;
-
-        // Rivals: recorded slots 0..6 become entries 4..10; slots 7..10 are
-        // loaded but never shown (the game has no entries 11..14).
-        for (int b = 0; b < clAttractDemoData::kShownRivals; ++b) {
-            int slot = b;
-            if (s.swapWindow) {
-                static const int kSwap[5] = {4, 3, 2, 1, 0};
-                if (b <= 4 && b != 2) slot = kSwap[b];
-            }
-            if (!m_data.rivalPresent[slot]) continue;
-            stRunData& run = m_data.rivalRuns[slot];
-            if (s.wheelRowNext == s.wheelRow) s.wheelRowNext = (s.wheelRowNext + 1) % 8;
-            const std::size_t i = static_cast<std::size_t>(s.dataIndex);
-            if (i >= run.disp.size() || i >= run.effect.size() || i >= run.hit.size()) continue;
-            const int entry = b + 4;
-            if (game) game->m_player[entry].m_carEntered = run.disp[i].bVisible != 0;
-            // The face cars' markers give way to their faces.
-            if (game && s.faceActive && (slot == cues.faceCue.carA || slot == cues.faceCue.carB) && slot + 3 < 11)
-                game->m_player[slot + 3].m_carEntered = false;
-            if (!run.disp[i].bVisible) run.effect[i] = ek::SInfoCarEffect{};
-            FeedCar(entry, run, s.wheelRowNext, s.slowActive);
-            s.wheelRowNext = (s.wheelRowNext + 1) % 8;
-        }
-        if (s.frame < kResearchBelow) ResearchAll();
-
-        if (static_cast<std::size_t>(s.dataIndex) >= player.disp.size()) break;
-        {
-            const std::size_t i = static_cast<std::size_t>(s.dataIndex);
-            if (!player.disp[i].bVisible) player.effect[i] = ek::SInfoCarEffect{};
-            FeedCar(s.playerSlot, player, s.wheelRow, s.slowActive);
-            if (s.slowActive) {
-                s.replayPos += s.slowRate;
-                s.dataIndex = static_cast<int>(s.replayPos);
-                s.framePos += s.slowRate;
-                s.frame = static_cast<int>(s.framePos);
-            }
-        }
-        if (s.frame < kResearchBelow) ResearchAll();
-        const std::size_t i = static_cast<std::size_t>(s.dataIndex);
-        if (i >= player.effect.size() || i >= m_data.hudRun.meter.size()) break;
-
-        ek::S2DInfoMeter& meter = m_data.hudRun.meter[i];
-        ek::SInfoCarEffect& effect = player.effect[i];
-        // The recorded nitro shows once the first NITRO row is over; the
-        // scripted window forces it on whatever that row's state.
-        if (s.nitroCursor == 0) {
-            SetByte(&meter, kNitroOnByte, 0);
-        } else if (GetFloat(&effect, kNitroFloatB) > 0.3f) {
-            SetByte(&meter, kNitroOnByte, 1);
-        }
-        if (s.frame >= nitroFrom && s.frame <= nitroTo) {
-            SetByte(&meter, kNitroOnByte, 1);
-            SetFloat(&effect, kNitroFloatA, 1.0f);
-            SetFloat(&effect, kNitroFloatB, 1.0f);
-        }
-        if (s.frame == cues.pixcamFrame && cues.pixcamFrame != 0) s.pixcamSet = true;
-        auto& hud = m_data.hudRun;
-        if (i >= hud.playState.size() || i >= hud.play.size() || i >= hud.sign.size() || i >= hud.rival.size())
-            break;
-        if (game) {
-            game->m_playState = hud.playState[i];
-            game->m_info2DPlay = hud.play[i];
-            game->m_info2DMeter = hud.meter[i];
-            game->m_info2DSign = hud.sign[i];
-            game->m_info2DRival = hud.rival[i];
-        }
-        if (s.cameraIndex >= cameras) break;
-        const std::size_t c = static_cast<std::size_t>(s.cameraIndex);
-        if (s.replayDone && c < m_data.replayCameraRun.size()) m_data.cameraRun[c] = m_data.replayCameraRun[c];
-        const ek::SInfoCarCamera& cam = m_data.cameraRun[c];
-        m_raceScene->SetCameraParam(cam.fFov * kRadToDeg, kFarClip, s.frame < nearFrom ? 0.1f : 5.0f);
-        if (slowRow && slowRow->cameraMode == 0) {
-            clMatrix44f view;
-            nsAttractSlow::SlowMotionCameraMat(view, m_data.cameraRun, s.cameraIndex, s.cameraPos);
-            m_raceScene->SetViewMatrix(view);
-            s.cameraPos += s.slowRate;
-            s.cameraIndex = std::min(static_cast<int>(s.cameraPos), cameras - 1);
-        } else {
-            m_raceScene->SetViewMatrix(cam.mCamera);
-        }
-        if (s.frame < kResearchBelow) ResearchAll();
-        s.carParam.SetSInfoCarCamera(m_data.cameraRun[c]);
-        if (clEffectManager* fx = clEffectManager::getInstance()) {
-            fx->SetBlurParameter(cam.fNitro[0], cam.fNitro[1]);
-            fx->SetNitroFlag(meter.bNitroOn != 0);
-        }
-        s.markerHidden = c < m_data.cameraFlags.size() && m_data.cameraFlags[c];
-        if (s.frame < kRepeatTo && s.repeatPass) s.markerHidden = false;
-        s.prevDataIndex = s.dataIndex;
-
-        if (s.slowActive) {
-            if (slowRow && slowRow->cameraMode == 1) s.cameraIndex = std::min(s.cameraIndex + 1, cameras - 1);
-        } else {
-            s.cameraIndex = std::min(s.cameraIndex + 1, cameras - 1);
-            if (s.cutJustDone)
-                s.cutJustDone = false;
-            else
-                ++s.frame;
-            if (++s.dataIndex >= length - 3) s.dataIndex = length - 4;
-        }
-        if (s.nitroCursor < static_cast<int>(cues.nitroRanges.size())) {
-            const stAttractNitroParam& r = cues.nitroRanges[static_cast<std::size_t>(s.nitroCursor)];
-            if (s.frame == r.first) s.nitroShown = true;
-            if (r.second == s.frame + 1) {
-                ++s.nitroCursor;
-                s.nitroShown = false;
-            }
-        }
-        if (!cues.nitroCautionRanges.empty()) {
-            const stAttractNitroParam& r = cues.nitroCautionRanges.front();
-            if (s.frame == r.first) m_nitroCaution->Start();
-            if (r.second == s.frame + 1) m_nitroCaution->Stop();
-        }
-        if (game) game->m_carParam = s.carParam;
-        if (s.frame == cues.goalFrame) {
-            nsAudio::SNDStreamFadeOut(clCSVObject::cellFloatToInt(m_attractConsole->GetBGMFadeTime()));
-            SetFade(1.0f, 0.0f, 0.6f, false);
-            if (clMonitor3D* m = Monitor()) m->SceneEndLerp();
-        }
-        if (s.endFrame != 0 && s.frame > s.endFrame) break;
-        Chnage3DShow();
-        m_raceScene->Update();
-        UpdateCredit();
-        m_attractConsole->Update();
-        if (s.frame == kRepeatFrom && !s.replayDone) {
-            s.repeatIndex = s.dataIndex, s.repeatFrame = s.frame, s.repeatCamera = s.cameraIndex;
-        }
-        if (s.frame == kRepeatTo && !s.replayDone) {
-            s.dataIndex = s.repeatIndex, s.frame = s.repeatFrame, s.cameraIndex = s.repeatCamera;
-            s.repeatPass = s.replayDone = true;
-        }
-        if (BattleEntryOnLink()) {
-            s.battleSeen = true;
-            for (int k = 0; k < 10; ++k) Yield();
-            break;
-        }
-        if (s.frame == kSkip1) {
-            s.frame = 2600;
-            s.dataIndex += 2;
-            s.cameraIndex += 2;
-        }
-        if (s.frame == kSkip2) {
-            s.frame = 2622;
-            s.dataIndex += 1;
-            s.cameraIndex += 1;
-        }
-        s.cameraIndex = std::min(s.cameraIndex, cameras - 1);
-        if (s.cutCursor < static_cast<int>(cues.frameCuts.size())) {
-            const stAttractNitroParam& r = cues.frameCuts[static_cast<std::size_t>(s.cutCursor)];
-            if (s.frame == r.first) {
-                s.frame = r.second;
-                ++s.cutCursor;
-                if (static_cast<std::size_t>(s.dataIndex) < player.disp.size())
-                    FeedCar(s.playerSlot, player, s.wheelRow, false);
-                ResearchAll();
-                s.cutJustDone = true;
-            }
-        }
-        if (attract) {
-            // The player marker and the attract rival markers switch to their second photos.
-            if (s.frame == kRepeatFrom) attract->m_playerPhotoSwap = attract->m_playerMarkerStyle = true;
-            if (s.frame == kRivalStyleFrame) attract->m_rivalPhotoSwap = attract->m_rivalMarkerStyle = true;
-        }
-        m_nitroBottle->Update();
-        m_nitroWidget->Update();
-        m_nitroCaution->Update();
-        m_demoObject->Update();
-        m_demoFont->Update();
-        m_faceA->Update();
-        m_faceB->Update();
-        Yield();
-    }
 }
 
 bool clSeqAttractDemoThread::ProductDemo() {
@@ -1093,20 +581,21 @@ void clSeqAttractDemoThread::PreUpdate() {
         m_data.ApplyWheels(d, car);
         car = (car + 1) % 8;
         ek::SInfoCarEffect e = run.effect[0];
-        for (int w = 16; w < 20; ++w) SetFloat(&e, w * 4, 0.0f);
+        for (float& mark : e.fBlackMark) mark = 0.0f;
         m_raceScene->SetCarParam(j + 4, d, e);
         s.carParam.SetSInfoCarHit(static_cast<enGameEntry>(j + 4), run.hit[0]);
         s.carParam.SetSInfoCarDisp(static_cast<enGameEntry>(j + 4), d);
     }
     const auto& hud = m_data.hudRun;
     const auto& player = m_data.playerRun;
-    if (hud.playState.empty() || hud.play.empty() || hud.meter.empty() || hud.sign.empty() || hud.rival.empty() ||
-        player.disp.empty() || player.effect.empty() || player.hit.empty() || m_data.cameraRun.empty())
+    if (hud.playState.empty() || hud.play.empty() || hud.meter.empty() || hud.sign.empty() ||
+        hud.rival.empty() || player.disp.empty() || player.effect.empty() || player.hit.empty() ||
+        m_data.cameraRun.empty())
         return;
     ek::SInfoCarDisp d = player.disp[0];
     m_data.ApplyWheels(d, s.demoCar);
     ek::SInfoCarEffect e = player.effect[0];
-    for (int w = 16; w < 20; ++w) SetFloat(&e, w * 4, 0.0f);
+    for (float& mark : e.fBlackMark) mark = 0.0f;
     if (clGame* game = Game()) {
         game->m_playState = hud.playState[0];
         game->m_info2DPlay = hud.play[0];
@@ -1174,8 +663,8 @@ void clSeqAttractDemoThread::NitroDraw() {
 
 namespace nsAttractDemo {
 
-int NearestAhead(const clVector3f& p, const clVector3f& d, const clVector3f* rivals, const bool* present, int n,
-                 int* order, int* ahead) {
+int NearestAhead(const clVector3f& p, const clVector3f& d, const clVector3f* rivals, const bool* present,
+                 int n, int* order, int* ahead) {
     float dist[16];
     int slots[16];
     int count = 0;
@@ -1193,7 +682,8 @@ int NearestAhead(const clVector3f& p, const clVector3f& d, const clVector3f* riv
     for (int i = 0; i < count; ++i) {
         if (order) order[i] = slots[i];
         const clVector3f& r = rivals[slots[i]];
-        if ((r.x - p.x) * d.x + (r.y - p.y) * d.y + (r.z - p.z) * d.z > 0.0f && found < 2) ahead[found++] = slots[i];
+        if ((r.x - p.x) * d.x + (r.y - p.y) * d.y + (r.z - p.z) * d.z > 0.0f && found < 2)
+            ahead[found++] = slots[i];
     }
     return found;
 }
