@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
-#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "attract_console/AttractConsole.h"
@@ -14,35 +14,36 @@
 #include "attract_console/AttractNitroCaution.h"
 #include "audio/SNDApi.h"
 #include "common/CSVObject.h"
-#include "common/Shader.h"
-#include "graphics/MatrixStack.h"
-#include "graphics/RenderState.h"
-#include "draw/DrawManager.h"
-#include "seq/attract/AttractBg.h"
-#include "seq/attract/NitroObj.h"
-#include "seq/attract/PlayerMarker.h"
-#include "seq/util/menu/common/CreditConsole.h"
-#include "seq/util/menu/common/Emergency2d.h"
-#include "system/CoinErrorProc.h"
-#include "system/Console.h"
 #include "common/Fader.h"
 #include "common/ImageResourceManager.h"
 #include "common/MatrixBuilder.h"
-#include "common/ScreenSize.h"
-#include "common/ShaderManager.h"
 #include "common/PixcamImageResourceManager.h"
+#include "common/ScreenSize.h"
+#include "common/Shader.h"
+#include "common/ShaderManager.h"
+#include "draw/DrawManager.h"
 #include "draw/Monitor3D.h"
 #include "game/CarParts.h"
 #include "game/Game.h"
 #include "game/LineManager.h"
+#include "graphics/MatrixStack.h"
+#include "graphics/RenderState.h"
 #include "network/Net.h"
 #include "race_draw/BOManager.h"
 #include "race_draw/EffectManager.h"
 #include "seq/AtractGame.h"
+#include "seq/RaceEnvSound.h"
 #include "seq/RaceScene.h"
+#include "seq/attract/AttractBg.h"
+#include "seq/attract/NitroObj.h"
+#include "seq/attract/PlayerMarker.h"
 #include "seq/select/Monitor3DStartSequence.h"
+#include "seq/util/menu/common/CreditConsole.h"
+#include "seq/util/menu/common/Emergency2d.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
+#include "system/CoinErrorProc.h"
+#include "system/Console.h"
 #include "system/Graphics.h"
 #include "system/LampPack.h"
 #include "testmode/TestMode.h"
@@ -66,15 +67,17 @@ constexpr int kOneshotVoice1 = 114, kOneshotVoice2 = 115, kOneshotVoice3 = 116, 
 constexpr int kBgmLondon = 7, kBgmOther = 3;
 constexpr int kSyncTries = 61, kSyncPasses = 181;
 constexpr int kPhotoFirstSlot = 2327, kPhotoRotSlot = 2330;
-constexpr int kNitroOnByte = 29;     // in the meter record
+constexpr int kNitroOnByte = 29;                     // in the meter record
 constexpr int kNitroFloatA = 88, kNitroFloatB = 92;  // in the effect record
 constexpr int kRivalSlots = clAttractDemoData::kRivalSlots;
 constexpr int kShowcaseLight = -3;  // a bright fixed light for the showcase stage, not a course light
 constexpr float kFaceLift = 12.0f, kIconLift = 30.0f;
 
 const char* const kFaceFiles[2][3] = {
-    {"data/model/attract/face_a_at.bin", "data/model/attract/face_a_at_m.bin", "data/model/attract/face_a_at02.bin"},
-    {"data/model/attract/face_b_at.bin", "data/model/attract/face_b_at_m.bin", "data/model/attract/face_b_at02.bin"},
+    {"data/model/attract/face_a_at.bin", "data/model/attract/face_a_at_m.bin",
+     "data/model/attract/face_a_at02.bin"},
+    {"data/model/attract/face_b_at.bin", "data/model/attract/face_b_at_m.bin",
+     "data/model/attract/face_b_at02.bin"},
 };
 
 void SetCoinErrorEnable(bool on) {
@@ -90,9 +93,10 @@ bool LinkGroupAgreed() {
 // field of view (radians, given to the scene in degrees).
 void ShowProductView(clRaceScene& scene, const clAttractDemoData::stProductParam& product) {
     clMatrix44f view;
-    CreateLookAtMatrix(&view, product.eye[0], product.eye[1], product.eye[2], product.target[0], product.target[1],
-                       product.target[2], 0, 1, 0);
-    scene.SetCameraParam(static_cast<float>(static_cast<double>(product.fov) * 57.29577951308232), kFarClip, 0.1f);
+    CreateLookAtMatrix(&view, product.eye[0], product.eye[1], product.eye[2], product.target[0],
+                       product.target[1], product.target[2], 0, 1, 0);
+    scene.SetCameraParam(static_cast<float>(static_cast<double>(product.fov) * 57.29577951308232), kFarClip,
+                         0.1f);
     scene.SetViewMatrix(view);
 }
 
@@ -324,7 +328,8 @@ clSeqAttractDemoThread::clSeqAttractDemoThread(const char* root)
 
     // The showcase's first record and view are the scene's from the start.
     if (!m_data.productRun.disp.empty() && !m_data.productRun.effect.empty())
-        m_raceScene->SetCarParam(s.playerSlot, m_data.productRun.disp.front(), m_data.productRun.effect.front());
+        m_raceScene->SetCarParam(s.playerSlot, m_data.productRun.disp.front(),
+                                 m_data.productRun.effect.front());
     if (clAtractGame* a = Attract()) a->LoadProductBgCsv();
     m_raceScene->UpdateProductBg();
     ShowProductView(*m_raceScene, m_data.product);
@@ -368,6 +373,8 @@ clSeqAttractDemoThread::~clSeqAttractDemoThread() {
     if (net) net->setJoinAttractCar(next);
     if (game) game->m_raceActive = false;
     if (nsAudio::SNDStreamIsPlaying()) nsAudio::SNDStreamStop();
+    nsRaceEnvSound::Reset();
+    if (clTestMode* store = clTestMode::getInstance()) store->SavePowerTime();
     if (clImageResourceManager* images = clImageResourceManager::getInstance()) images->clearPixcamAll();
     if (clApplication* app = clApplication::getInstance())
         if (app->IsLockMonitor3DSetting()) app->UnlockMonitor3DSetting();
@@ -561,8 +568,9 @@ void clSeqAttractDemoThread::SetRivalIconNearCar() {
         rivals[slot] = clVector3f(disp[at].mBody.m[12], disp[at].mBody.m[13], disp[at].mBody.m[14]);
     }
     int ahead[2];
-    const int shown = nsAttractDemo::NearestAhead(clVector3f(px, py, pz), clVector3f(dx, dy, dz), rivals, present,
-                                                  clAttractDemoData::kShownRivals, s.rivalIconOrder, ahead);
+    const int shown =
+        nsAttractDemo::NearestAhead(clVector3f(px, py, pz), clVector3f(dx, dy, dz), rivals, present,
+                                    clAttractDemoData::kShownRivals, s.rivalIconOrder, ahead);
     const int viewport[4] = {0, 0, SCREEN_W, SCREEN_H};
     const float h = static_cast<float>(SCREEN_H);
     for (int m = 0; m < shown; ++m) {
@@ -800,7 +808,8 @@ void clSeqAttractDemoThread::ReplayLoop() {
             const int entry = b + 4;
             if (game) game->m_player[entry].m_carEntered = run.disp[i].bVisible != 0;
             // The face cars' markers give way to their faces.
-            if (game && s.faceActive && (slot == cues.faceCue.carA || slot == cues.faceCue.carB) && slot + 3 < 11)
+            if (game && s.faceActive && (slot == cues.faceCue.carA || slot == cues.faceCue.carB) &&
+                slot + 3 < 11)
                 game->m_player[slot + 3].m_carEntered = false;
             if (!run.disp[i].bVisible) run.effect[i] = ek::SInfoCarEffect{};
             FeedCar(entry, run, s.wheelRowNext, s.slowActive);
@@ -840,7 +849,8 @@ void clSeqAttractDemoThread::ReplayLoop() {
         }
         if (s.frame == cues.pixcamFrame && cues.pixcamFrame != 0) s.pixcamSet = true;
         auto& hud = m_data.hudRun;
-        if (i >= hud.playState.size() || i >= hud.play.size() || i >= hud.sign.size() || i >= hud.rival.size())
+        if (i >= hud.playState.size() || i >= hud.play.size() || i >= hud.sign.size() ||
+            i >= hud.rival.size())
             break;
         if (game) {
             game->m_playState = hud.playState[i];
@@ -851,7 +861,8 @@ void clSeqAttractDemoThread::ReplayLoop() {
         }
         if (s.cameraIndex >= cameras) break;
         const std::size_t c = static_cast<std::size_t>(s.cameraIndex);
-        if (s.replayDone && c < m_data.replayCameraRun.size()) m_data.cameraRun[c] = m_data.replayCameraRun[c];
+        if (s.replayDone && c < m_data.replayCameraRun.size())
+            m_data.cameraRun[c] = m_data.replayCameraRun[c];
         const ek::SInfoCarCamera& cam = m_data.cameraRun[c];
         m_raceScene->SetCameraParam(cam.fFov * kRadToDeg, kFarClip, s.frame < nearFrom ? 0.1f : 5.0f);
         if (slowRow && slowRow->cameraMode == 0) {
@@ -1100,8 +1111,9 @@ void clSeqAttractDemoThread::PreUpdate() {
     }
     const auto& hud = m_data.hudRun;
     const auto& player = m_data.playerRun;
-    if (hud.playState.empty() || hud.play.empty() || hud.meter.empty() || hud.sign.empty() || hud.rival.empty() ||
-        player.disp.empty() || player.effect.empty() || player.hit.empty() || m_data.cameraRun.empty())
+    if (hud.playState.empty() || hud.play.empty() || hud.meter.empty() || hud.sign.empty() ||
+        hud.rival.empty() || player.disp.empty() || player.effect.empty() || player.hit.empty() ||
+        m_data.cameraRun.empty())
         return;
     ek::SInfoCarDisp d = player.disp[0];
     m_data.ApplyWheels(d, s.demoCar);
@@ -1174,8 +1186,8 @@ void clSeqAttractDemoThread::NitroDraw() {
 
 namespace nsAttractDemo {
 
-int NearestAhead(const clVector3f& p, const clVector3f& d, const clVector3f* rivals, const bool* present, int n,
-                 int* order, int* ahead) {
+int NearestAhead(const clVector3f& p, const clVector3f& d, const clVector3f* rivals, const bool* present,
+                 int n, int* order, int* ahead) {
     float dist[16];
     int slots[16];
     int count = 0;
@@ -1193,7 +1205,8 @@ int NearestAhead(const clVector3f& p, const clVector3f& d, const clVector3f* riv
     for (int i = 0; i < count; ++i) {
         if (order) order[i] = slots[i];
         const clVector3f& r = rivals[slots[i]];
-        if ((r.x - p.x) * d.x + (r.y - p.y) * d.y + (r.z - p.z) * d.z > 0.0f && found < 2) ahead[found++] = slots[i];
+        if ((r.x - p.x) * d.x + (r.y - p.y) * d.y + (r.z - p.z) * d.z > 0.0f && found < 2)
+            ahead[found++] = slots[i];
     }
     return found;
 }
