@@ -1,7 +1,7 @@
 // The record export of a full player database (1000 PIN and 800 guest
 // records with their runs and photos): staging, the copy of every record,
-// photo and log to the mount point, the check after the unmount and the
-// removal of what was written. The stick is a folder of the local file
+// photo and log to the mount point and the check after the unmount. The
+// stick is a folder of the local file
 // system that answers "mounted" (the root commands recorded), since these
 // kernels cannot mount a VFAT image: the figure leaves out the stick's own
 // write speed. Reported: wall time, the bytes of the save folder and the
@@ -58,11 +58,15 @@ void BM_ExportFullDatabase(benchmark::State& state) {
         double seconds = 0;
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
-            // 2: the records were visible at the mount point after the unmount
-            // and were removed again, as on a stick that did not mount.
+            // 2: the records were still visible at the mount point after the
+            // unmount, as on a stick that did not mount.
             result = store.OutCsvFile(source);
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             clCommandRunner::getInstance().takeRecords();
+            // Every run starts from an empty mount point and staging folder.
+            boost::system::error_code ec;
+            fs::remove_all("save0/usb_csv", ec);
+            fs::remove_all("save0/tmp/4711_2011_1_1_0_0", ec);
         }
         clCommandRunner::getInstance().setRecord(false);
         state.counters["result"] = result;

@@ -15,8 +15,7 @@
 class clEmitter : public clXclTrackSet {
 public:
     using tdCallback = void (*)(int, void*);
-    // One emitter object holds 256 particles: more shots in one event could only be dropped.
-    static constexpr int kMaxShots = 256;
+    static constexpr int kMaxShots = kXclMaxShots;
 
     enum { STATE_WAIT = 0, STATE_ACTIVE = 1, STATE_FINISHED = 2 };
 

@@ -52,8 +52,22 @@ int Place(const stArray* arrays, int n, uint64_t& o, uint64_t length) {
     return XCL_CHECK_OK;
 }
 
+// The most shots one event of the emitter can make, as the emitter draws and clamps them.
+int64_t MostShots(const stXCLEmitterLoadParam& e, const unsigned char* base) {
+    int64_t n = 0;
+    if (e.emitMode == 0) {
+        n = !e.randomShotCount ? e.shotCount : e.shotCountBound <= 1 ? 1 : e.shotCountBound - 1;
+    } else if (e.emitMode == 1) {
+        const stXCLEmitTiming* t = reinterpret_cast<const stXCLEmitTiming*>(base + e.timings);
+        for (int32_t k = 0; k < e.timingCount && n < kXclMaxShots; ++k)
+            if (t[k].shots > n) n = t[k].shots;
+    }
+    return n < 0 ? 0 : n > kXclMaxShots ? kXclMaxShots : n;
+}
+
 bool Finite(float delay, float lifeOffset, float lifeMin, float lifeMax) {
-    return std::isfinite(delay) && std::isfinite(lifeOffset) && std::isfinite(lifeMin) && std::isfinite(lifeMax);
+    return std::isfinite(delay) && std::isfinite(lifeOffset) && std::isfinite(lifeMin) &&
+           std::isfinite(lifeMax);
 }
 
 }  // namespace
@@ -63,7 +77,9 @@ int XCL_SetupBinaryFileData(void* data, unsigned int length) {
     unsigned char* base = static_cast<unsigned char*>(data);
     stXCLBinaryData& h = *reinterpret_cast<stXCLBinaryData*>(base);
     const uint64_t end = length;
-    uint64_t o = sizeof(stXCLBinaryData) + static_cast<uint64_t>(h.emitterCount) * sizeof(stXCLEmitterLoadParam);
+    if (h.emitterCount > kXclMaxEmitters) return XCL_CHECK_EMITTER_COUNT;
+    uint64_t o =
+        sizeof(stXCLBinaryData) + static_cast<uint64_t>(h.emitterCount) * sizeof(stXCLEmitterLoadParam);
     if (o > end) return XCL_CHECK_OUT_OF_FILE;
     h.emitters = sizeof(stXCLBinaryData);
     stXCLEmitterLoadParam* emitters = reinterpret_cast<stXCLEmitterLoadParam*>(base + h.emitters);
@@ -93,7 +109,10 @@ int XCL_SetupBinaryFileData(void* data, unsigned int length) {
         if (!Finite(e.delay, e.lifeOffset, e.lifeMin, e.lifeMax)) return XCL_CHECK_NOT_FINITE;
         const int32_t* list = reinterpret_cast<const int32_t*>(base + e.particleList);
         for (int32_t k = 0; k < e.particleListCount; ++k)
-            if (list[k] < 0 || static_cast<uint32_t>(list[k]) >= h.particleCount) return XCL_CHECK_PARTICLE_INDEX;
+            if (list[k] < 0 || static_cast<uint32_t>(list[k]) >= h.particleCount)
+                return XCL_CHECK_PARTICLE_INDEX;
+        if (e.emitParticles && MostShots(e, base) * e.particleListCount > kXclMaxEventCalls)
+            return XCL_CHECK_EVENT_SIZE;
     }
     for (uint32_t j = 0; j < h.particleCount; ++j) {
         const stXCLParticleLoadParam& p = records[j];
@@ -123,6 +142,10 @@ const char* XCL_CheckName(int code) {
             return "more than 8192 colour keys";
         case XCL_CHECK_COLOR_STORAGE:
             return "colour keys above 16 MiB for its particles";
+        case XCL_CHECK_EMITTER_COUNT:
+            return "more than 64 emitters";
+        case XCL_CHECK_EVENT_SIZE:
+            return "an event of more than 4096 particle starts";
         default:
             return "unknown";
     }

@@ -189,7 +189,8 @@ static_assert(sizeof(stXCLGroup240) == 240, "layout R240");
 static_assert(sizeof(stXCLEmitterLoadParam) == 1152, "emitter record");
 static_assert(sizeof(stXCLParticleLoadParam) == 1588, "particle record");
 static_assert(offsetof(stXCLGroup240, keyCount) == 0xD0 && offsetof(stXCLGroup244, keyCount) == 0xD4, "keys");
-static_assert(offsetof(stXCLEmitterLoadParam, translation) == 0xA4 && offsetof(stXCLEmitterLoadParam, scale) == 0x27C,
+static_assert(offsetof(stXCLEmitterLoadParam, translation) == 0xA4 &&
+                  offsetof(stXCLEmitterLoadParam, scale) == 0x27C,
               "emitter groups");
 static_assert(offsetof(stXCLEmitterLoadParam, batchKey) == 0x380, "batch key");
 static_assert(offsetof(stXCLParticleLoadParam, textureName) == 0x2FC &&
@@ -199,19 +200,30 @@ static_assert(offsetof(stXCLParticleLoadParam, textureName) == 0x2FC &&
 // Results of the fix-up: 0, or the first check the image failed.
 enum emXCLCheck {
     XCL_CHECK_OK = 0,
-    XCL_CHECK_SHORT_HEADER = -1,      // under 16 bytes
-    XCL_CHECK_NEGATIVE_COUNT = -2,    // an i32 array count below 0
-    XCL_CHECK_OUT_OF_FILE = -3,       // a record or array past the end
-    XCL_CHECK_PARTICLE_INDEX = -4,    // a particle-list entry outside the particle records
-    XCL_CHECK_NOT_FINITE = -5,        // a delay or life that is not a number
-    XCL_CHECK_COLOR_KEY_COUNT = -6,   // more than kMaxColorKeys on one particle
-    XCL_CHECK_COLOR_STORAGE = -7,     // the particles' colour blocks above kMaxColorStorage
+    XCL_CHECK_SHORT_HEADER = -1,     // under 16 bytes
+    XCL_CHECK_NEGATIVE_COUNT = -2,   // an i32 array count below 0
+    XCL_CHECK_OUT_OF_FILE = -3,      // a record or array past the end
+    XCL_CHECK_PARTICLE_INDEX = -4,   // a particle-list entry outside the particle records
+    XCL_CHECK_NOT_FINITE = -5,       // a delay or life that is not a number
+    XCL_CHECK_COLOR_KEY_COUNT = -6,  // more than kMaxColorKeys on one particle
+    XCL_CHECK_COLOR_STORAGE = -7,    // the particles' colour blocks above kMaxColorStorage
+    XCL_CHECK_EMITTER_COUNT = -8,    // more emitter records than kXclMaxEmitters
+    XCL_CHECK_EVENT_SIZE = -9,       // an event's shots times its particle list above kXclMaxEventCalls
 };
 
 constexpr int32_t kXclMaxColorKeys = 8192;
 constexpr uint64_t kXclMaxColorStorage = 16u << 20;
 // Particle objects per emitter, each with its own colour block.
 constexpr int kXclParticlesPerEmitter = 256;
+// An effect builds every emitter's particle objects once per placement: 64
+// emitters are 16,384 objects (about 8 MB); authored effects have one or two.
+constexpr uint32_t kXclMaxEmitters = 64;
+// An event shoots at most this often: one emitter object holds 256 particles,
+// so more shots could only be dropped.
+constexpr int32_t kXclMaxShots = kXclParticlesPerEmitter;
+// Particle starts one event may ask for (shots times the particle list): 256
+// shots of a list of 16. Every start is a call, also once the pool is full.
+constexpr int64_t kXclMaxEventCalls = 4096;
 
 // Checks the image and writes every slot; 0 only when every check holds.
 // Applying it twice gives the same image.

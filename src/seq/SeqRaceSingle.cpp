@@ -6,8 +6,8 @@
 
 #include "audio/SNDApi.h"
 #include "common/Config.h"
-#include "common/FileCacheManager.h"
 #include "common/Fader.h"
+#include "common/FileCacheManager.h"
 #include "common/GroundColl.h"
 #include "common/ImageResourceManager.h"
 #include "common/MatrixBuilder.h"
@@ -22,6 +22,7 @@
 #include "network/Net.h"
 #include "race_draw/CarResourceManager.h"
 #include "race_draw/EffectManager.h"
+#include "race_draw/ObjectSoundManager.h"
 #include "race_draw/ShadowManager.h"
 #include "seq/ProductCamera.h"
 #include "seq/RaceEnvSound.h"
@@ -34,7 +35,6 @@
 #include "seq/afterrace/SeqUsePixcamLicense.h"
 #include "seq/util/menu/common/MenuObjectManager.h"
 #include "seq/util/menu/common/Switch3DDispObject.h"
-#include "race_draw/ObjectSoundManager.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
 #include "system/CameraDeviceManager.h"
@@ -79,9 +79,7 @@ void SetMenu3DScene(int scene) {
     if (clSwitch3DDispObject* o = clMenuObjectManager::GetSwitch3DDispObject()) o->SetScene(scene);
 }
 
-bool PlayerSet(int entry) {
-    return clGame::GetStGamePlayer(&Game()->m_player[entry]) != GAME_PLAYER_NONE;
-}
+bool PlayerSet(int entry) { return clGame::GetStGamePlayer(&Game()->m_player[entry]) != GAME_PLAYER_NONE; }
 
 int OwnEntry() { return Game()->m_pcbId; }
 
@@ -125,8 +123,9 @@ int LastFinishFrame(int count, int fps) {
 
 }  // namespace
 
-const char* const clSeqRaceSingleThread::FINISH_CAMERA_FILE[3] = {
-    "data/finish/camera/finish_cam1.bin", "data/finish/camera/finish_cam2.bin", "data/finish/camera/finish_cam3.bin"};
+const char* const clSeqRaceSingleThread::FINISH_CAMERA_FILE[3] = {"data/finish/camera/finish_cam1.bin",
+                                                                  "data/finish/camera/finish_cam2.bin",
+                                                                  "data/finish/camera/finish_cam3.bin"};
 
 clSeqRaceSingleThread::clSeqRaceSingleThread() : clSeqRaceSingleThread(false) {}
 
@@ -397,7 +396,8 @@ bool clSeqRaceSingleThread::RaceFrame() {
         disp.bVisible = 1;
         ek::SInfoCarEffect effect{};
         if (!game->m_carParam.GetSInfoCarDisp(static_cast<enGameEntry>(e), &disp)) disp.bVisible = 0;
-        if (!game->m_carParam.GetSInfoCarEffect(static_cast<enGameEntry>(e), &effect)) effect = ek::SInfoCarEffect{};
+        if (!game->m_carParam.GetSInfoCarEffect(static_cast<enGameEntry>(e), &effect))
+            effect = ek::SInfoCarEffect{};
         m_scene->SetCarParam(e, disp, effect);
     }
 
@@ -508,11 +508,13 @@ void clSeqRaceSingleThread::FinishCamera() {
     clMatrix44f body;
     const ek::SInfoCarDisp* disp = Game()->m_carParam.GetSInfoCarDisp(static_cast<enGameEntry>(OwnEntry()));
     if (disp) body = disp->mBody;
-    const size_t k = static_cast<size_t>(m_finishCamFrame) < path.size() ? static_cast<size_t>(m_finishCamFrame)
-                                                                         : path.size() - 1;
+    const size_t k = static_cast<size_t>(m_finishCamFrame) < path.size()
+                         ? static_cast<size_t>(m_finishCamFrame)
+                         : path.size() - 1;
     const stCamData& r = path[k];
     auto apply = [&body](const float* v, float* out) {
-        for (int i = 0; i < 3; ++i) out[i] = body[i] * v[0] + body[4 + i] * v[1] + body[8 + i] * v[2] + body[12 + i];
+        for (int i = 0; i < 3; ++i)
+            out[i] = body[i] * v[0] + body[4 + i] * v[1] + body[8 + i] * v[2] + body[12 + i];
     };
     float eye[3], target[3];
     apply(r.eye, eye);
@@ -567,11 +569,15 @@ void clSeqRaceSingleThread::RaceEnd() {
 
 // Stars come from this race's result only: the position left by an earlier
 // race (or by ClearAll, which reads as first place) must never be paid out.
+// The time-up flag is this race's own, so a time-up still pays its 1.
+int clSeqRaceSingleThread::RaceStars(bool resultTaken, int place, bool timeUp) {
+    return clGame::GetRankStar(resultTaken ? place : -1, timeUp);
+}
+
 void clSeqRaceSingleThread::AwardStars() {
     clGame* game = Game();
     if (!m_resultTaken) TakeResult();
-    const int s = m_resultTaken ? clGame::GetRankStar(game->m_playResult.nPlace, game->m_timeUp)
-                                : clGame::GetRankStar(0, true);
+    const int s = RaceStars(m_resultTaken, game->m_playResult.nPlace, game->m_timeUp);
     game->m_stars = game->m_stars + s;
     game->m_starsGained = game->m_starsGained + s;
 }

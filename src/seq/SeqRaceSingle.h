@@ -34,6 +34,9 @@ public:
     int GetFadeStartFrame() const { return m_fadeStartFrame; }
     int GetEndFrame() const;
     bool IsEnd() const { return m_isEnd; }
+    // The stars of a race: by its place when its result was taken, else only
+    // the time-up's 1 (a place left by an earlier race is never paid out).
+    static int RaceStars(bool resultTaken, int place, bool timeUp);
 
 protected:
     explicit clSeqRaceSingleThread(bool battle);

@@ -201,8 +201,8 @@ void clTestMode::LoadCoinParam() {
     m_freePlay = r.i32();
     if (!InRange(m_gameCost, 0, 19)) m_gameCost = 2;
     if (!InRange(m_continueCost, 0, 19)) m_continueCost = 2;
-    // A damaged value never gives free games.
-    if (!InRange(m_freePlay, 0, 19)) m_freePlay = 0;
+    // As the costs: a value outside 0..19 becomes 2, which is free play on.
+    if (!InRange(m_freePlay, 0, 19)) m_freePlay = 2;
 }
 
 bool clTestMode::SaveCoinParam() {

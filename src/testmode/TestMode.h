@@ -124,6 +124,14 @@ public:
     int OutCsvFile(const stExportSource& source);
     // Writes the bookkeeping CSV to "<folder>/tmp/<name>"; 1 written, 0 not.
     int CsvFileType(const char* name, const char* folder, const stExportSource& source) const;
+    // Unmounts the stick from "./<folder>/usb_csv/" and checks it took the
+    // CSV `name`: 1 when it did, 2 when the CSV is still at the mount point or
+    // a copy lies in the save folder itself (that copy is removed).
+    int AdmissionDecision(const char* name, const char* folder, int timeoutMs = 30000);
+    // The stick's plain mount on "./<folder>/usb_csv" and its unmount after
+    // three syncs (the export mounts with the owner's uid itself).
+    void UsbMount(const char* folder, int timeoutMs = 30000);
+    void UsbOutFile(const char* name, const char* folder, int timeoutMs = 30000);
 
     // --- fields, read and written directly by the game ---
     int32_t m_pcbId = 1;         // 1..4

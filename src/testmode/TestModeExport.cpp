@@ -1,9 +1,7 @@
 // The record export: mount the stick on a folder of a save folder, check it
 // really is the stick, fill one export folder there, unmount and check that
 // the CSV left with the stick. Root commands are argument vectors of the
-// command layer; nothing is deleted through it. Every file the export puts
-// under the mount point is listed, so a stick that was never there gets
-// exactly those files removed again.
+// command layer. The staging CSV stays in the save folder's tmp/.
 #include "testmode/TestModeExport.h"
 
 #include <sys/stat.h>
@@ -32,8 +30,8 @@ long long SerialNumber(const std::string& text) {
 
 std::string ExportName(const clTestMode::stExportSource& s) {
     char name[128];
-    std::snprintf(name, sizeof name, "%lld_%d_%d_%d_%lld_%lld", SerialNumber(s.serial), s.year, s.month, s.day,
-                  s.timeOfDay / 3600, (s.timeOfDay % 3600) / 60);
+    std::snprintf(name, sizeof name, "%lld_%d_%d_%d_%lld_%lld", SerialNumber(s.serial), s.year, s.month,
+                  s.day, s.timeOfDay / 3600, (s.timeOfDay % 3600) / 60);
     return name;
 }
 
@@ -72,7 +70,8 @@ std::string PhotoBmp(const unsigned char* rgb) {
 }
 
 bool IsMountPoint(const std::string& folder) {
-    struct stat self {}, parent {};
+    struct stat self {
+    }, parent{};
     if (::stat(folder.c_str(), &self) != 0 || ::stat((folder + "/..").c_str(), &parent) != 0) return false;
     return self.st_dev != parent.st_dev;
 }
@@ -95,33 +94,22 @@ std::string Hms(long long seconds) {
     return text;
 }
 
-// One attempt's record of what it made under the mount point.
-struct stWritten {
-    std::vector<std::string> files, folders;
-    // Every missing folder from `base` down to `path`'s parent.
-    bool makeParents(const std::string& base, const std::string& rel) {
-        std::string at = base;
-        size_t from = 0;
-        for (size_t slash; (slash = rel.find('/', from)) != std::string::npos; from = slash + 1) {
-            if (slash == from) continue;
-            at += "/" + rel.substr(from, slash - from);
-            struct stat st {};
-            if (::stat(at.c_str(), &st) == 0) {
-                if (!S_ISDIR(st.st_mode)) return false;
-                continue;
-            }
-            if (::mkdir(at.c_str(), 0777) != 0) return false;
-            folders.push_back(at);
+// Every missing folder from `base` down to `rel`'s parent.
+bool MakeParents(const std::string& base, const std::string& rel) {
+    std::string at = base;
+    size_t from = 0;
+    for (size_t slash; (slash = rel.find('/', from)) != std::string::npos; from = slash + 1) {
+        if (slash == from) continue;
+        at += "/" + rel.substr(from, slash - from);
+        struct stat st {};
+        if (::stat(at.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return false;
+            continue;
         }
-        return true;
+        if (::mkdir(at.c_str(), 0777) != 0) return false;
     }
-    void undo() {
-        for (auto f = files.rbegin(); f != files.rend(); ++f) ::unlink(f->c_str());
-        for (auto d = folders.rbegin(); d != folders.rend(); ++d) ::rmdir(d->c_str());
-        files.clear();
-        folders.clear();
-    }
-};
+    return true;
+}
 
 // The path below the save folder of a listed file, "" when it is not under
 // the listed folder or climbs out of it.
@@ -160,7 +148,8 @@ int clTestMode::CsvFileType(const char* name, const char* folder, const stExport
     out << "PLAY/ON RATIO," << Ratio(onRatio) << "\n";
     out << "PLAY COUNT," << plays << "\n";
     out << "CONTINUE COUNT," << m_bookKeeping1[BK1_CONTINUE_COUNT] << "\n";
-    const int average = plays != 0 ? static_cast<int>(static_cast<float>(play) / static_cast<float>(plays)) : 0;
+    const int average =
+        plays != 0 ? static_cast<int>(static_cast<float>(play) / static_cast<float>(plays)) : 0;
     char ave[64];
     std::snprintf(ave, sizeof ave, "%d:%d:%d", average / 3600, (average % 3600) / 60, average % 60);
     out << "AVE PLAY TIME," << ave << "\n";
@@ -189,7 +178,8 @@ int clTestMode::CsvFileType(const char* name, const char* folder, const stExport
     out << "REGISTERED PICTURES COUNT/RATIO\n";
     const int used = m_bookKeeping4[BK4_PIN_USE_PICTURE], unused = m_bookKeeping4[BK4_PIN_NONUSE_PICTURE];
     const int q = pinPlays > 0 ? pinPlays : 1, r = plays - pinPlays > 0 ? plays - pinPlays : 1;
-    out << "PIN USE," << used << "," << Ratio(static_cast<float>(used) / static_cast<float>(q) * 100.0f) << "\n";
+    out << "PIN USE," << used << "," << Ratio(static_cast<float>(used) / static_cast<float>(q) * 100.0f)
+        << "\n";
     out << "PIN UNUSE," << unused << "," << Ratio(static_cast<float>(unused) / static_cast<float>(r) * 100.0f)
         << "\n";
     out << "\n";
@@ -217,6 +207,37 @@ int clTestMode::CsvFileType(const char* name, const char* folder, const stExport
     return out ? 1 : 0;
 }
 
+void clTestMode::UsbMount(const char* folder, int timeoutMs) {
+    clCommandRunner& runner = clCommandRunner::getInstance();
+    runner.runRoot({"umount", "/media/usbdisk"}, timeoutMs);
+    runner.runRoot({"mount", "-t", "vfat", "/dev/sdb1", std::string("./") + folder + "/usb_csv"}, timeoutMs);
+}
+
+void clTestMode::UsbOutFile(const char*, const char* folder, int timeoutMs) {
+    for (int i = 0; i < 3; ++i) ::sync();
+    clCommandRunner::getInstance().runRoot({"umount", std::string("./") + folder + "/usb_csv/"}, timeoutMs);
+}
+
+int clTestMode::AdmissionDecision(const char* name, const char* folder, int timeoutMs) {
+    clCommandRunner& runner = clCommandRunner::getInstance();
+    for (int i = 0; i < 3; ++i) ::sync();
+    const std::string save = std::string("./") + folder;
+    runner.runRoot({"umount", save + "/usb_csv/"}, timeoutMs);
+    // Still visible at the mount point: it went into the bare folder, not onto the stick.
+    std::ifstream stayed(save + "/usb_csv/" + name);
+    if (stayed.is_open()) return 2;
+    // A copy in the save folder itself is taken as a failed export too. The
+    // save folders are the program's own: it is removed without root (a
+    // sudoers line for rm on such a path would have to be a wildcard).
+    const std::string left = save + "/" + name;
+    struct stat st {};
+    if (::stat(left.c_str(), &st) == 0) {
+        ::unlink(left.c_str());
+        return 2;
+    }
+    return 1;
+}
+
 int clTestMode::OutCsvFile(const stExportSource& src) {
     const std::string name = nsTestModeExport::ExportName(src);
     const std::string csv = name + "/" + name + "_bookkeeping.csv";
@@ -228,18 +249,12 @@ int clTestMode::OutCsvFile(const stExportSource& src) {
     for (const char* folder : {"save0", "save1"}) {
         const std::string save = folder;
         const std::string point = save + "/usb_csv/";
-        const std::string staging = save + "/tmp/" + name;
         const std::string stagedCsv = save + "/tmp/" + csv;
-        stWritten written;
         FileSystem::Mkdir(save + "/usb_csv");
-        const int status =
-            runner.runRoot({"mount", "-t", "vfat", "-o", "defaults,uid=" + std::to_string(src.uid), src.device, point},
-                           src.commandTimeoutMs);
+        const int status = runner.runRoot(
+            {"mount", "-t", "vfat", "-o", "defaults,uid=" + std::to_string(src.uid), src.device, point},
+            src.commandTimeoutMs);
         auto unmount = [&] { return runner.runRoot({"umount", point}, src.commandTimeoutMs); };
-        auto cleanStaging = [&] {
-            ::unlink(stagedCsv.c_str());
-            ::rmdir(staging.c_str());
-        };
         if (status != 0) {
             if (status < 0) unmount();  // cut off: it may have mounted after all
             continue;
@@ -251,35 +266,27 @@ int clTestMode::OutCsvFile(const stExportSource& src) {
             std::fprintf(stderr, "test mode: %s is not a mounted stick\n", point.c_str());
             continue;
         }
-        bool ok = written.makeParents(save + "/usb_csv", name + "/");
-        ok = ok && ::mkdir(staging.c_str(), 0777) == 0;
+        bool ok = MakeParents(save + "/usb_csv", name + "/");
+        ok = ok && FileSystem::Mkdir(save + "/tmp/" + name);
         ok = ok && CsvFileType(csv.c_str(), folder, src) == 1;
-        if (ok) {
-            ok = FileSystem::Copy(stagedCsv, point + csv, true);
-            if (ok) written.files.push_back(point + csv);
-        }
-        if (ok && src.dump) {
-            ok = src.dump(point + xml);
-            written.files.push_back(point + xml);
-        }
+        ok = ok && FileSystem::Copy(stagedCsv, point + csv, true);
+        if (ok && src.dump) ok = src.dump(point + xml);
         // Copies a listed file to the same path below the export folder.
         auto copyBelow = [&](const std::string& listed, const std::string& path) {
             const std::string rel = Below(save, listed, path);
             if (rel.empty()) return false;
-            const std::string to = point + name + rel;
-            if (!written.makeParents(point + name, rel)) return false;
-            const bool copied = FileSystem::Copy(path, to, true);
-            written.files.push_back(to);
-            return copied;
+            if (!MakeParents(point + name, rel)) return false;
+            return FileSystem::Copy(path, point + name + rel, true);
         };
         if (ok)
             for (const auto& p : FileSystem::Find(save + "/ghost", "(gst)$|(bin)$", true))
                 if (!(ok = copyBelow(save + "/ghost", p.string()))) break;
         if (ok) {
             const std::string bmp = point + name + "/camera_bmp/";
-            ok = written.makeParents(point + name, "/camera_bmp/");
+            ok = MakeParents(point + name, "/camera_bmp/");
             const std::string listed = save + "/ghost/camera";
-            for (const auto& p : ok ? FileSystem::Find(listed, "(bin)$", true) : std::vector<boost::filesystem::path>{}) {
+            for (const auto& p :
+                 ok ? FileSystem::Find(listed, "(bin)$", true) : std::vector<boost::filesystem::path>{}) {
                 const std::string rel = Below(save, listed, p.string());
                 if (rel.empty()) {
                     ok = false;
@@ -292,13 +299,8 @@ int clTestMode::OutCsvFile(const stExportSource& src) {
                     ok = false;
                     break;
                 }
-                const std::string to = bmp + p.stem().string() + ".bmp";
-                std::ofstream out(to, std::ios::out | std::ios::trunc | std::ios::binary);
-                if (!out) {
-                    ok = false;
-                    break;
-                }
-                written.files.push_back(to);
+                std::ofstream out(bmp + p.stem().string() + ".bmp",
+                                  std::ios::out | std::ios::trunc | std::ios::binary);
                 const std::string data = nsTestModeExport::PhotoBmp(pixels.data());
                 out.write(data.data(), static_cast<std::streamsize>(data.size()));
                 out.close();
@@ -314,22 +316,9 @@ int clTestMode::OutCsvFile(const stExportSource& src) {
                 if (!copyBelow(save + "/tmp/kxjv", p.string())) break;
         if (!ok) {
             unmount();
-            cleanStaging();
             continue;
         }
-        for (int i = 0; i < 3; ++i) ::sync();
-        unmount();
-        std::ifstream left(point + csv);
-        const bool stayed = left.good();
-        left.close();
-        int result = 1;
-        if (stayed) {
-            // The files went to the local folder, not to a stick.
-            written.undo();
-            result = 2;
-        }
-        cleanStaging();
-        return result;
+        return AdmissionDecision(csv.c_str(), folder, src.commandTimeoutMs);
     }
     return 2;
 }

@@ -1,13 +1,13 @@
-#include "particle/XclBinary.h"
-
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <vector>
 
 #include "XclFixtures.h"
 #include "file/FileManager.h"
 #include "particle/Effect.h"
+#include "particle/XclBinary.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -198,7 +198,8 @@ TEST(XclbFixUp, EveryDamagedFileFailsItsOwnCheck) {
         const stDamaged& f = damaged[i];
         SCOPED_TRACE(f.name);
         std::vector<unsigned char> image = Image(f.bytes);
-        EXPECT_EQ(XCL_SetupBinaryFileData(image.empty() ? nullptr : image.data(), static_cast<unsigned>(image.size())),
+        EXPECT_EQ(XCL_SetupBinaryFileData(image.empty() ? nullptr : image.data(),
+                                          static_cast<unsigned>(image.size())),
                   f.code);
         if (f.bytes.empty()) continue;  // the loader leaves an empty file unread
         const std::string path = dir.file(std::to_string(i) + ".xclb");
@@ -217,6 +218,21 @@ TEST(XclbFixUp, EveryDamagedFileFailsItsOwnCheck) {
         e.Exec(1.0f / 60);
         e.Exec(1.0f / 60);
         EXPECT_TRUE(e.isFinish());
+    }
+}
+
+TEST(XclbFixUp, AFileThatWouldMakeTooMuchIsRefused) {
+    nsTest::clTempDir dir;
+    clFileManager files;
+    for (const stDamaged& f : OversizedFiles()) {
+        SCOPED_TRACE(f.name);
+        ASSERT_LE(f.bytes.size(), clFileManager::kMaxFileSize);
+        const std::string path = dir.file("big.xclb");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << f.bytes;
+        clEffect e(path.c_str());
+        EXPECT_EQ(e.GetLoadError(), f.code);
+        EXPECT_EQ(e.emitterCount(), 0u);
+        std::remove(path.c_str());
     }
 }
 

@@ -109,7 +109,8 @@ inline stXCLEmitterLoadParam* EmitterAt(std::string& b, int i) {
 }
 // The first particle record of an image whose emitters have `emitterArrays` bytes of arrays.
 inline stXCLParticleLoadParam* ParticleAt(std::string& b, size_t emitters, size_t emitterArrays, int j) {
-    return At<stXCLParticleLoadParam>(b, 16 + 1152 * emitters + emitterArrays + 1588 * static_cast<size_t>(j));
+    return At<stXCLParticleLoadParam>(b,
+                                      16 + 1152 * emitters + emitterArrays + 1588 * static_cast<size_t>(j));
 }
 
 struct stDamaged {
@@ -125,8 +126,15 @@ inline std::vector<stDamaged> DamagedFiles() {
     // Truncated at every record and array boundary of the mode-0 file.
     const std::string m0 = GoldenMode0();
     // Emitter arrays: the particle list (4); particle arrays: 3 keys, 2 colour keys, 2 animation keys.
-    const size_t cuts[] = {0, 15, 16, 16 + 1152, 16 + 1152 + 4, 16 + 1152 + 4 + 1588,
-                           16 + 1152 + 4 + 1588 + 48, 16 + 1152 + 4 + 1588 + 48 + 72, m0.size() - 1};
+    const size_t cuts[] = {0,
+                           15,
+                           16,
+                           16 + 1152,
+                           16 + 1152 + 4,
+                           16 + 1152 + 4 + 1588,
+                           16 + 1152 + 4 + 1588 + 48,
+                           16 + 1152 + 4 + 1588 + 48 + 72,
+                           m0.size() - 1};
     for (size_t c : cuts)
         out.push_back({"cut at " + std::to_string(c), m0.substr(0, c),
                        c < 16 ? XCL_CHECK_SHORT_HEADER : XCL_CHECK_OUT_OF_FILE});
@@ -138,7 +146,7 @@ inline std::vector<stDamaged> DamagedFiles() {
     {
         std::string b = GoldenMode1();
         At<stXCLBinaryData>(b, 0)->emitterCount = 0xFFFFFFFFu;
-        out.push_back({"emitter count 0xFFFFFFFF", b, XCL_CHECK_OUT_OF_FILE});
+        out.push_back({"emitter count 0xFFFFFFFF", b, XCL_CHECK_EMITTER_COUNT});
         b = GoldenMode1();
         At<stXCLBinaryData>(b, 0)->particleCount = 0xFFFFFFFFu;
         out.push_back({"particle count 0xFFFFFFFF", b, XCL_CHECK_OUT_OF_FILE});
@@ -191,6 +199,12 @@ inline std::vector<stDamaged> DamagedFiles() {
         d.particles[0].rotation.mode = 3;         // no axis keys
         d.emitters[0].translation.mode = 1;
         out.push_back({"empty key arrays under modes 1 and 3", WriteXclb(d), XCL_CHECK_OK});
+        d = Mode0Desc();
+        d.emitters.assign(kXclMaxEmitters, d.emitters[0]);
+        out.push_back({"64 emitters", WriteXclb(d), XCL_CHECK_OK});
+        d.emitters[0].emitParticles = false;  // a list it never shoots costs nothing
+        d.emitters[0].particleList.assign(5000, 0);
+        out.push_back({"a list of 5000 it never shoots", WriteXclb(d), XCL_CHECK_OK});
         for (int bound : {0, -5}) {
             d = Mode0Desc();
             d.emitters[0].randomShotCount = d.emitters[0].randomEventCount = true;
@@ -198,6 +212,53 @@ inline std::vector<stDamaged> DamagedFiles() {
             out.push_back({"count bounds of " + std::to_string(bound), WriteXclb(d), XCL_CHECK_OK});
         }
     }
+    {
+        // What one file may make: its emitters' particle objects and one event's particle starts.
+        std::string b = GoldenMode0();
+        At<stXCLBinaryData>(b, 0)->emitterCount = kXclMaxEmitters + 1;
+        out.push_back({"65 emitters claimed", b, XCL_CHECK_EMITTER_COUNT});
+        struct stEvent {
+            const char* what;
+            int32_t mode, shots, bound, list;
+            bool random;
+            int code;
+        };
+        const stEvent events[] = {
+            {"256 shots of a list of 16", 0, 256, 0, 16, false, XCL_CHECK_OK},
+            {"256 shots of a list of 17", 0, 256, 0, 17, false, XCL_CHECK_EVENT_SIZE},
+            {"100000 shots clamped to 256, a list of 16", 0, 100000, 0, 16, false, XCL_CHECK_OK},
+            {"drawn below 257 shots, a list of 16", 0, 1, 257, 16, true, XCL_CHECK_OK},
+            {"drawn below 300 shots, a list of 17", 0, 1, 300, 17, true, XCL_CHECK_EVENT_SIZE},
+            {"a timing of 300 shots, a list of 17", 1, 300, 0, 17, false, XCL_CHECK_EVENT_SIZE},
+            {"a timing of 16 shots, a list of 256", 1, 16, 0, 256, false, XCL_CHECK_OK},
+            {"no emission mode, a list of 100000", 2, 256, 0, 100000, false, XCL_CHECK_OK},
+        };
+        for (const stEvent& c : events) {
+            stXclbDesc d = Mode1Desc();
+            stXclbEmitter& e = d.emitters[0];
+            e.emitMode = c.mode;
+            e.shotCount = c.shots;
+            e.shotCountBound = c.bound;
+            e.randomShotCount = c.random;
+            e.timings = {{0, 1}, {50, c.shots}};
+            e.particleList.assign(static_cast<size_t>(c.list), 0);
+            out.push_back({c.what, WriteXclb(d), c.code});
+        }
+    }
+    return out;
+}
+
+// Damaged files near the loader's 16 MiB, each refused by what it would make:
+// 14,560 empty emitter records (3.7 million particle objects per placement),
+// and a particle list of 4 million entries (4 million calls per shot).
+inline std::vector<stDamaged> OversizedFiles() {
+    std::vector<stDamaged> out;
+    std::string b(16 + 14560 * sizeof(stXCLEmitterLoadParam), '\0');
+    At<stXCLBinaryData>(b, 0)->emitterCount = 14560;
+    out.push_back({"14560 empty emitters", b, XCL_CHECK_EMITTER_COUNT});
+    stXclbDesc d = Mode1Desc();
+    d.emitters[0].particleList.assign(4000000, 0);
+    out.push_back({"a particle list of 4 million", WriteXclb(d), XCL_CHECK_EVENT_SIZE});
     return out;
 }
 

@@ -117,4 +117,19 @@ TEST_F(SeqRaceSingleTest, TimeUpRaceRunsToTheAfterRaceScreens) {
     EXPECT_EQ(sound.played[237], 0);  // no goal
 }
 
+TEST(RaceStars, ByThePlaceOfThisRacesResultOnly) {
+    const struct {
+        bool taken;
+        int place;
+        bool timeUp;
+        int stars;
+    } cases[] = {
+        {true, 0, false, 10}, {true, 3, false, 3},  {true, 7, false, 1},  {true, 8, false, 0},
+        {true, 0, true, 1},   {false, 0, false, 0}, {false, 2, false, 0}, {false, 0, true, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clSeqRaceSingleThread::RaceStars(c.taken, c.place, c.timeUp), c.stars)
+            << c.taken << " " << c.place << " " << c.timeUp;
+}
+
 }  // namespace

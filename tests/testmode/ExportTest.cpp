@@ -1,9 +1,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <boost/filesystem.hpp>
-
 #include <algorithm>
+#include <boost/filesystem.hpp>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -77,7 +76,10 @@ TEST_F(ExportTest, NamesFromTheSerialTextAndTheClock) {
     const struct {
         const char* text;
         long long serial;
-    } cases[] = {{"000000 000000", 0},           {"", 0}, {"AB-", 0}, {"01234-567 890", 1234567890},
+    } cases[] = {{"000000 000000", 0},
+                 {"", 0},
+                 {"AB-", 0},
+                 {"01234-567 890", 1234567890},
                  {"1234567890123456789012", 567890123456789012LL}};
     for (const auto& c : cases) EXPECT_EQ(nsTestModeExport::SerialNumber(c.text), c.serial) << c.text;
 }
@@ -96,8 +98,8 @@ TEST_F(ExportTest, CsvOfAFixedCounterSetAndOfZeros) {
     t.m_bookKeeping2[clTestMode::BK2_PIN_ID_COUNT] = 7;
     t.m_bookKeeping4[clTestMode::BK4_PIN_USE_PICTURE] = 1;
     t.m_bookKeeping4[clTestMode::BK4_PIN_NONUSE_PICTURE] = 1;
-    t.m_bookKeeping3[6] = 3;   // car 2
-    t.m_bookKeeping3[8] = 1;   // car 8
+    t.m_bookKeeping3[6] = 3;  // car 2
+    t.m_bookKeeping3[8] = 1;  // car 8
     t.m_bookKeeping4[clTestMode::BK4_AT] = 1;
     t.m_bookKeeping4[clTestMode::BK4_MT] = 2;
     t.m_bookKeeping3[16] = 2;  // New York
@@ -108,7 +110,8 @@ TEST_F(ExportTest, CsvOfAFixedCounterSetAndOfZeros) {
         "BOOKEKEEPING(1/3)\nPOWER ON TIME,3:0:1\nTOTAL PLAY TIME,1:0:0\nPLAY/ON RATIO,33.3302%\n"
         "PLAY COUNT,3\nCONTINUE COUNT,2\nAVE PLAY TIME,0:20:0\nTOTAL COIN,9\nTOTAL SERVICE,1\n"
         "MODE COUNT/RATIO\nSINGLE,1,33.3333%\n2 VS,2,66.6667%\n3 VS,0,0%\n4 VS,0,0%\n\n"
-        "BOOKEKEEPING(2/3)\nPIN PLAY COUNT,2\nPIN PLAY RATIO,66.6667%\nPIN ID COUNT,7\nPIN USE PLAYER,5/1000\n"
+        "BOOKEKEEPING(2/3)\nPIN PLAY COUNT,2\nPIN PLAY RATIO,66.6667%\nPIN ID COUNT,7\nPIN USE "
+        "PLAYER,5/1000\n"
         "PIN UNUSE PLAYER\nNY,4/200\nCH,1/200\nSF,0/200\nLD,0/200\n"
         "REGISTERED PICTURES COUNT/RATIO\nPIN USE,1,50%\nPIN UNUSE,1,100%\n\n"
         "BOOKEKEEPING(3/3)\nCAR\nRX-7 FC3S,100%\nIMPREZA,0%\nROADSTER,0%\nRX-8,0%\nRX-7,0%\nEVO X,33.3333%\n"
@@ -142,7 +145,9 @@ TEST_F(ExportTest, PhotoBmpHeaderAndPixels) {
     for (int i = 120 * 3 * 120; i < nsTestModeExport::PHOTO_BYTES; i += 3) rgb[i] = 255;
     const std::string bmp = nsTestModeExport::PhotoBmp(rgb.data());
     ASSERT_EQ(bmp.size(), 57626u);
-    const auto u16 = [&](int o) { return static_cast<unsigned char>(bmp[o]) | static_cast<unsigned char>(bmp[o + 1]) << 8; };
+    const auto u16 = [&](int o) {
+        return static_cast<unsigned char>(bmp[o]) | static_cast<unsigned char>(bmp[o + 1]) << 8;
+    };
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     EXPECT_EQ(u16(2) | u16(4) << 16, 57626);
     EXPECT_EQ(u16(10), 26);
@@ -167,8 +172,8 @@ TEST_F(ExportTest, NoStickNoFiles) {
     const std::vector<std::string> before0 = Files("save0"), before1 = Files("save1");
     clCommandRunner::getInstance().setRecord(true, 32);
     EXPECT_EQ(m_store->OutCsvFile(m_src), 2);
-    const clCommandRunner::tdArgv mount0 = {"mount", "-t", "vfat", "-o", "defaults,uid=1000", "/dev/sdb1",
-                                            "save0/usb_csv/"};
+    const clCommandRunner::tdArgv mount0 = {
+        "mount", "-t", "vfat", "-o", "defaults,uid=1000", "/dev/sdb1", "save0/usb_csv/"};
     std::vector<clCommandRunner::tdArgv> cmds = Commands();
     ASSERT_EQ(cmds.size(), 2u);
     EXPECT_EQ(cmds[0], mount0);
@@ -204,11 +209,9 @@ void Records(const std::string& save, bool shortPhoto) {
 }
 
 // A mount point that answers "mounted" while the files land in the local
-// folder: after the unmount the CSV is still there, so the export failed,
-// and exactly what it wrote is removed again.
-TEST_F(ExportTest, CsvStillThereAfterTheUnmountRemovesWhatItWrote) {
+// folder: after the unmount the CSV is still there, so the export failed.
+TEST_F(ExportTest, CsvStillThereAfterTheUnmountFails) {
     Records("save0", false);
-    Write("save0/usb_csv/operator.csv", "the operator's own file");
     m_src.isMountPoint = [](const std::string&) { return true; };
     int dumps = 0;
     m_src.dump = [&](const std::string& path) {
@@ -218,13 +221,45 @@ TEST_F(ExportTest, CsvStillThereAfterTheUnmountRemovesWhatItWrote) {
     };
     EXPECT_EQ(m_store->OutCsvFile(m_src), 2);
     EXPECT_EQ(dumps, 1);  // the check after the unmount ends the export
-    EXPECT_EQ(Files("save0/usb_csv"), std::vector<std::string>{"operator.csv"});
-    EXPECT_FALSE(fs::exists(std::string("save0/usb_csv/") + kName));
-    EXPECT_TRUE(fs::is_empty("save0/tmp") || Files("save0/tmp") == std::vector<std::string>{"kxjv/io.log"});
-    EXPECT_FALSE(fs::exists(std::string("save0/tmp/") + kName));
     const std::vector<clCommandRunner::tdArgv> cmds = Commands();
     ASSERT_EQ(cmds.size(), 2u);
-    EXPECT_EQ(cmds[1], (clCommandRunner::tdArgv{"umount", "save0/usb_csv/"}));
+    EXPECT_EQ(cmds[1], (clCommandRunner::tdArgv{"umount", "./save0/usb_csv/"}));
+}
+
+// The check after the unmount, on its own: the CSV at the mount point, a copy
+// in the save folder itself (removed) or neither.
+TEST_F(ExportTest, AdmissionDecisionTellsWhereTheCsvWent) {
+    const std::string csv = std::string(kName) + "/" + kName + "_bookkeeping.csv";
+    struct {
+        const char* what;
+        const char* at;  // where a copy of the CSV lies before the check, or null
+        int result;
+    } cases[] = {
+        {"gone with the stick", nullptr, 1},
+        {"still at the mount point", "save1/usb_csv/", 2},
+        {"left in the save folder", "save1/", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("save1/usb_csv");
+        fs::remove_all(std::string("save1/") + kName);
+        if (c.at) Write(c.at + csv, "csv");
+        EXPECT_EQ(m_store->AdmissionDecision(csv.c_str(), "save1"), c.result);
+        EXPECT_EQ(Commands(), (std::vector<clCommandRunner::tdArgv>{{"umount", "./save1/usb_csv/"}}));
+        EXPECT_FALSE(fs::exists("save1/" + csv));
+    }
+}
+
+TEST_F(ExportTest, ThePlainMountAndUnmountOfTheStick) {
+    char name[] = "unused.csv";
+    m_store->UsbMount("save1");
+    m_store->UsbOutFile(name, "save0");
+    const std::vector<clCommandRunner::tdArgv> want = {
+        {"umount", "/media/usbdisk"},
+        {"mount", "-t", "vfat", "/dev/sdb1", "./save1/usb_csv"},
+        {"umount", "./save0/usb_csv/"},
+    };
+    EXPECT_EQ(Commands(), want);
 }
 
 // A stand-in of the root commands on PATH: "mount" marks the stick as in,
@@ -237,9 +272,10 @@ protected:
         m_bin = m_dir.file("bin");
         fs::create_directories(m_bin);
         Script("mount", "for last; do :; done\ntouch \"$last/.in\"\n");
-        Script("umount",
-               "mkdir -p \"" + m_dir.file("stick") + "\"\n"
-               "rm -f \"$1/.in\"\ncp -r \"$1\"/. \"" + m_dir.file("stick") + "\"/\nrm -rf \"$1\"/*\n");
+        Script("umount", "mkdir -p \"" + m_dir.file("stick") +
+                             "\"\n"
+                             "rm -f \"$1/.in\"\ncp -r \"$1\"/. \"" +
+                             m_dir.file("stick") + "\"/\nrm -rf \"$1\"/*\n");
         m_path = std::getenv("PATH") ? std::getenv("PATH") : "";
         setenv("PATH", (m_bin + ":" + m_path).c_str(), 1);
         m_src.isMountPoint = [](const std::string& point) { return fs::exists(point + "/.in"); };
@@ -266,13 +302,15 @@ TEST_F(ExportStickTest, TheWholeTreeGoesOntoTheStick) {
     EXPECT_EQ(m_store->OutCsvFile(m_src), 1);
     const std::string n = kName;
     const std::vector<std::string> expected = {
-        n + "/" + n + "_bookkeeping.csv", n + "/" + n + "_ghost.xml", n + "/camera_bmp/p1.bmp",
-        n + "/ghost/camera/p1.bin",       n + "/ghost/pin/..bin",     n + "/ghost/pin/a.gst",
+        n + "/" + n + "_bookkeeping.csv", n + "/" + n + "_ghost.xml",      n + "/camera_bmp/p1.bmp",
+        n + "/ghost/camera/p1.bin",       n + "/ghost/pin/..bin",          n + "/ghost/pin/a.gst",
         n + "/ghost/pin/deep/b.bin",      n + "/ghost/pin/with blank.gst", n + "/tmp/kxjv/io.log"};
     EXPECT_EQ(Files(m_dir.file("stick")), expected);
     EXPECT_EQ(Read(m_dir.file("stick") + "/" + n + "/ghost/pin/deep/b.bin"), "ghost b");
     EXPECT_EQ(fs::file_size(m_dir.file("stick") + "/" + n + "/camera_bmp/p1.bmp"), 57626u);
-    EXPECT_FALSE(fs::exists("save0/tmp/" + n));  // the staging folder is gone
+    // The staging CSV stays; the bare mount point is empty again.
+    EXPECT_EQ(Read("save0/tmp/" + n + "/" + n + "_bookkeeping.csv"),
+              Read(m_dir.file("stick") + "/" + n + "/" + n + "_bookkeeping.csv"));
     EXPECT_TRUE(fs::is_empty("save0/usb_csv"));
 }
 
@@ -289,8 +327,18 @@ TEST_F(ExportStickTest, AShortPhotoMovesToTheSecondFolderAndAFailedLogCopyStillE
     EXPECT_TRUE(fs::exists(stick + "/" + n + "_bookkeeping.csv"));
     EXPECT_TRUE(fs::exists(stick + "/camera_bmp/p1.bmp"));
     EXPECT_FALSE(fs::exists(stick + "/camera_bmp/short.bmp"));
-    EXPECT_FALSE(fs::exists("save0/tmp/" + n));
-    EXPECT_FALSE(fs::exists("save1/tmp/" + n));
+    EXPECT_TRUE(fs::exists("save0/tmp/" + n + "/" + n + "_bookkeeping.csv"));
+    EXPECT_TRUE(fs::exists("save1/tmp/" + n + "/" + n + "_bookkeeping.csv"));
+}
+
+// A CSV of the same name lying in the save folder itself fails the export
+// after the stick took its files, and is removed.
+TEST_F(ExportStickTest, ACsvLeftInTheSaveFolderFailsAndIsRemoved) {
+    const std::string n = kName, left = "save0/" + n + "/" + n + "_bookkeeping.csv";
+    Write(left, "an earlier CSV");
+    EXPECT_EQ(m_store->OutCsvFile(m_src), 2);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(m_dir.file("stick") + "/" + n + "/" + n + "_bookkeeping.csv"));
 }
 
 }  // namespace

@@ -106,9 +106,10 @@ TEST_F(TestModeTest, SettingsFilesLoadWithTheirRangeChecks) {
         {"testmode/sound_param.bin", Ints({16, 16, 16, 16, 16, 16}), sound, {10, 7, 10, 9, 9, 10}},
         {"testmode/sound_param.bin", Ints({0, 15, -1, 3, 4, 5}), sound, {0, 15, 10, 3, 4, 5}},
         {"testmode/coin_param.bin", Ints({-1, 20, 5}), coin, {2, 2, 5}},
-        // Damaged settings never give free games.
-        {"testmode/coin_param.bin", Ints({3, 3, 25}), coin, {3, 3, 0}},
-        {"testmode/coin_param.bin", Ints({0, 19, -1}), coin, {0, 19, 0}},
+        // Free play outside 0..19 falls back to 2 as the costs do: on.
+        {"testmode/coin_param.bin", Ints({3, 3, 25}), coin, {3, 3, 2}},
+        {"testmode/coin_param.bin", Ints({0, 19, -1}), coin, {0, 19, 2}},
+        {"testmode/coin_param.bin", Ints({4, 5, 19}), coin, {4, 5, 19}},
         {"testmode/camset.bin", Ints({11, -11}), camSet, {10, -10}},
         {"testmode/camset.bin", Ints({-3, 10}), camSet, {-3, 10}},
         {"testmode/testmode_if_initialize.bin",

@@ -154,6 +154,8 @@ clSeqAttractDemoThread::~clSeqAttractDemoThread() {
     if (net) net->setJoinAttractCar(next);
     if (game) game->m_raceActive = false;
     if (nsAudio::SNDStreamIsPlaying()) nsAudio::SNDStreamStop();
+    nsRaceEnvSound::Reset();
+    if (clTestMode* store = clTestMode::getInstance()) store->SavePowerTime();
     if (clImageResourceManager* images = clImageResourceManager::getInstance()) images->clearPixcamAll();
     if (clApplication* app = clApplication::getInstance())
         if (app->IsLockMonitor3DSetting()) app->UnlockMonitor3DSetting();

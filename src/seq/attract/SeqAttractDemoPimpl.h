@@ -36,6 +36,7 @@
 #include "race_draw/BOManager.h"
 #include "race_draw/EffectManager.h"
 #include "seq/AtractGame.h"
+#include "seq/RaceEnvSound.h"
 #include "seq/RaceScene.h"
 #include "seq/attract/AttractBg.h"
 #include "seq/attract/NitroObj.h"

@@ -3,30 +3,30 @@
 // camera set, slow motion and its rate, cuts, the forced nitro, the
 // stereoscopic strength cues, the goal fade, the music and the tear-down.
 #include <algorithm>
+#include <boost/filesystem.hpp>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <boost/filesystem.hpp>
-
+#include "attract_console/AttractDemoObject.h"
+#include "attract_console/AttractNitroCaution.h"
 #include "audio/SNDCallLog.h"
+#include "common/FileSaveSystem.h"
 #include "common/ImageResourceManager.h"
 #include "common/ImageTable.h"
 #include "common/PixcamImageResourceManager.h"
 #include "draw/DrawManager.h"
-#include "network/Net.h"
-#include "particle/XclManager.h"
-#include "seq/AttractFixture.h"
-#include "seq/RaceScene.h"
-#include "game/LineManager.h"
-#include "attract_console/AttractDemoObject.h"
-#include "attract_console/AttractNitroCaution.h"
 #include "draw/DrawMotion.h"
 #include "draw/Monitor3DTestSupport.h"
+#include "game/LineManager.h"
+#include "network/Net.h"
+#include "particle/XclManager.h"
 #include "race_draw/BOManager.h"
 #include "race_draw/EffectManager.h"
+#include "seq/AttractFixture.h"
+#include "seq/RaceScene.h"
 #include "seq/attract/SeqAttractDemo.h"
 
 namespace {
@@ -102,7 +102,8 @@ TEST_F(SeqAttractDemoTest, ReplaysTheTimelineWithItsFixedEventsAndCues) {
     std::vector<bool> slow, hudNitro;
     float lowestRate = 2.0f, highestRate = 0.0f;
     std::vector<int> cautionFrames, nitroFrames, faceFrames;
-    bool sawReplayCamera = false, drifted = false, lettersStarted = false, switchesOff = true, replaySeen = false;
+    bool sawReplayCamera = false, drifted = false, lettersStarted = false, switchesOff = true,
+         replaySeen = false;
     int showcaseFrames = 0, coneStartedAt = -1;
     for (int guard = 0; guard < 20000 && LiveFibers() > 0; ++guard) {
         Step();
@@ -501,6 +502,21 @@ TEST_F(SeqAttractDemoTest, TearDownRestoresAndHandsTheNextCarOn) {
         EXPECT_TRUE(photo(id) == placeholder) << "photo slot " << id << " cleared";
 }
 
+TEST_F(SeqAttractDemoTest, TheEndOfTheDemoSavesThePowerOnTime) {
+    clFileSaveSystem::remove("testmode/power_time.bin");
+    // On for an hour and a half since start-up, never saved.
+    m_store->m_powerOnBase = 0;
+    m_store->m_powerOnMark = clDateTime();
+    m_store->m_powerOnMark.addSecond(-5400, 0);
+    { clSeqAttractDemoThread demo(""); }
+    clFileSaveSystem f("testmode/power_time.bin", "rb");
+    ASSERT_TRUE(f.isOpen());
+    uint64_t seconds = 0;
+    f.read(&seconds, sizeof seconds, 1);
+    EXPECT_GE(seconds, 5400u);
+    EXPECT_EQ(m_store->m_powerOnSeconds, seconds);
+}
+
 TEST_F(SeqAttractDemoTest, EightRunsShowTheEightCarsInTurn) {
     std::vector<int> cars;
     for (int run = 0; run < 8; ++run) {
@@ -587,7 +603,7 @@ TEST(AttractDemoScreenLength, LondonAndSanFranciscoWindowsOnly) {
     const struct {
         int course, frame;
         bool hit;
-    } cases[] = {{2, 3054, false}, {2, 3055, true}, {2, 3336, true}, {2, 3337, false}, {3, 3300, true},
+    } cases[] = {{2, 3054, false}, {2, 3055, true},  {2, 3336, true},  {2, 3337, false}, {3, 3300, true},
                  {3, 3445, true},  {3, 3446, false}, {1, 3100, false}, {4, 3400, false}};
     for (const auto& c : cases) {
         float length = -1;
