@@ -92,8 +92,33 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
         std::string error;
         ASSERT_TRUE(nsTest::WriteDataTree(m_dir.path(), error)) << error;
+        ASSERT_TRUE(HalfWindow(m_dir.file("data/csv/config.csv")));
         const std::string why = m_sound.setUp(m_dir.path());
         if (!why.empty()) GTEST_SKIP() << why;
+    }
+    // The shots are read from the screen's own target at the layout size, never
+    // from the window: a window of half the size leaves them as they are and
+    // saves the software driver the last full-size pass of every frame, and
+    // the X server its copy. The cabinet's configuration is left as it is.
+    static bool HalfWindow(const std::string& config) {
+        std::istringstream in(ReadFile(config));
+        std::string text, line;
+        int changed = 0;
+        while (std::getline(in, line)) {
+            for (const char* key : {"VIDEO_XSIZE", "VIDEO_YSIZE"}) {
+                const std::string head = std::string(key) + ",";
+                const size_t cell = line.find(',', head.size());
+                if (line.rfind(head, 0) != 0 || cell == std::string::npos) continue;
+                const int size = std::atoi(line.c_str() + head.size());
+                if (size < 2) continue;
+                line = head + std::to_string(size / 2) + line.substr(cell);
+                ++changed;
+            }
+            text += line + "\n";
+        }
+        if (changed != 2) return false;
+        WriteFile(config, text);
+        return true;
     }
     // screenrun with the arguments as given, in the work folder.
     stRunResult Screen(std::vector<std::string> args) {
