@@ -59,17 +59,21 @@ void clNet::clPimpl::updateConnections(bool clientRun, const bool sessionRun[4],
     connectCount = 0;
     connectMask = 0;
     for (int i = 0; i < 4; ++i) {
+        const bool was = connected[i];
         connected[i] = false;
-        if (!allowed(i)) continue;
-        if (sessionRun[i]) {
-            connected[i] = validAddress(link[i].address.load()) && link[i].connected.load();
-            if (connected[i]) {
-                ++connectCount;
-                connectMask |= 1 << i;
+        if (allowed(i)) {
+            if (sessionRun[i]) {
+                connected[i] = validAddress(link[i].address.load()) && link[i].connected.load();
+                if (connected[i]) {
+                    ++connectCount;
+                    connectMask |= 1 << i;
+                }
+            } else {
+                markBlocks(static_cast<uint8_t>(1 << i));  // all go out once the session is back
             }
-        } else {
-            markBlocks(static_cast<uint8_t>(1 << i));  // all go out once the session is back
         }
+        // A cabinet whose session went down may log its mended records again.
+        if (was && !connected[i]) mendLogged[i] = false;
     }
     if (!cycle0) return;
     readPingReports();

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "common/DateTime.h"
+#include "common/Log.h"
 #include "network/NetPimpl.h"
 
 using nsNet::Clamp;
@@ -50,7 +51,7 @@ void nsNetGameData::InitRecord(clProtocolGameData& record) {
     for (auto& d : record.nearPinDate) d = now;
 }
 
-void nsNetGameData::BoundRecord(clProtocolGameData& r) {
+bool nsNetGameData::BoundRecord(clProtocolGameData& r) {
     auto bound = [](auto& field, int lo, int hi) {
         field = static_cast<std::remove_reference_t<decltype(field)>>(Clamp(field, lo, hi));
     };
@@ -71,7 +72,9 @@ void nsNetGameData::BoundRecord(clProtocolGameData& r) {
     bound(r.joinSelectRequests, 0, 15);
     // A cabinet in single play is in no battle entry: a record claiming both
     // is taken as single play, so it cannot hold a battle's member count.
-    if ((r.flags0 & 0x20) && (r.flags0 & 0x80)) r.flags0 &= static_cast<uint8_t>(~0x80);
+    const bool contradictory = (r.flags0 & 0x20) && (r.flags0 & 0x80);
+    if (contradictory) r.flags0 &= static_cast<uint8_t>(~0x80);
+    return contradictory;
 }
 
 void clNet::clPimpl::updateGameData() {
@@ -93,6 +96,21 @@ void clNet::clPimpl::updateGameData() {
             faceSnapshot[i] = clProtocolFaceData();
             extractSnapshot[i] = clProtocolGhostExtract();
         }
+    }
+    bool mendedNow[4] = {};
+    {
+        clMutexLock lock(*linkMutex);
+        for (int i = 0; i < 4; ++i) {
+            mendedNow[i] = mended[i];
+            mended[i] = false;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!mendedNow[i] || mendLogged[i]) continue;
+        mendLogged[i] = true;
+        nsLog::Error("link",
+                     "cabinet %d: a record claimed single play and a battle entry; taken as single play",
+                     i + 1);
     }
     clMutexLock lock(*linkMutex);
     for (int i = 0; i < 4; ++i) {
@@ -208,9 +226,17 @@ int clNet::getJoinState(int id) const { return NET_SNAP(id).joinState; }
 int clNet::getJoinStateAge(int id) const { return m_pimpl->joinAge[ClampId(id)]; }
 bool clNet::isBattleEntryStalled(int id, int updatesPerSecond) const {
     const int state = getJoinState(id);
-    if (id == getPcbId() || !isBattleEntry(id) || (state >= 15 && state <= 17)) return false;
-    return static_cast<long long>(getJoinStateAge(id)) >
-           static_cast<long long>(BATTLE_ENTRY_STALL_SECONDS) * std::max(updatesPerSecond, 1);
+    const bool stalled =
+        id != getPcbId() && isBattleEntry(id) && !(state >= 15 && state <= 17) &&
+        static_cast<long long>(getJoinStateAge(id)) >
+            static_cast<long long>(BATTLE_ENTRY_STALL_SECONDS) * std::max(updatesPerSecond, 1);
+    // One line per stall, however many screens ask about it each frame.
+    bool& logged = m_pimpl->stallLogged[ClampId(id)];
+    if (stalled && !logged)
+        nsLog::Error("link", "cabinet %d: battle entry stalled at join state %d for %d s; not waited for",
+                     id + 1, state, BATTLE_ENTRY_STALL_SECONDS);
+    logged = stalled;
+    return stalled;
 }
 bool clNet::isJoinState(int id, int state) const { return getJoinState(id) == state; }
 void clNet::setJoinStateSync(int state) {

@@ -52,6 +52,13 @@ struct clNet::clPimpl {
     // updates it has stood (main thread only).
     int joinSeen[4] = {-1, -1, -1, -1};
     int joinAge[4] = {};
+    // Per cabinet, for its one log line of each kind: a record taken as
+    // single play came in (set on a LAN thread under the link mutex), that
+    // was logged (until the cabinet's session goes down), and its battle
+    // entry's stall was logged (until the stall ends; main thread only).
+    bool mended[4] = {};
+    bool mendLogged[4] = {};
+    bool stallLogged[4] = {};
     clProtocol<clProtocolFaceData> face{NET_MSG_FACE_DATA};
     clProtocolFaceData faceReceived[4];
     clProtocolFaceData faceSnapshot[4];

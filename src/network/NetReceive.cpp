@@ -35,7 +35,7 @@ void clNet::receive(clLanSession& session, clLanBuffer& buffer) {
             case NET_MSG_GAME_DATA: {
                 clProtocolGameData in;
                 std::memcpy(&in, payload, sizeof in);
-                nsNetGameData::BoundRecord(in);
+                if (nsNetGameData::BoundRecord(in)) p.mended[cabinet] = true;
                 nsNetGameData::CopyRecord(p.received[cabinet], in);
                 break;
             }

@@ -117,6 +117,7 @@ void CopyRecord(clProtocolGameData& dst, const clProtocolGameData& src);
 // A record as it is made: defaults, near-PIN dates at the current time.
 void InitRecord(clProtocolGameData& record);
 // Brings a peer's record into the ranges the own setters keep, so that no
-// reader indexes a table with a value no cabinet can set.
-void BoundRecord(clProtocolGameData& record);
+// reader indexes a table with a value no cabinet can set. True when the
+// record claimed single play and a battle entry at once (the entry is taken off).
+bool BoundRecord(clProtocolGameData& record);
 }  // namespace nsNetGameData

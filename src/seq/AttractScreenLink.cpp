@@ -44,6 +44,10 @@ int OwnIndex() {
 
 bool Found(const clNet* net, int j) { return net->CheckFound(j) && net->isFound(j); }
 
+bool BattleEntryOffered(const clNet* net, int j) {
+    return net->isBattleEntry(j) && !net->isBattleEntryStalled(j, FrameRate());
+}
+
 bool CameraNotice() {
     const clTestMode* store = clTestMode::getInstance();
     if (!store) return false;
@@ -63,7 +67,7 @@ bool OtherBattleEntry() {
     if (!net) return false;
     const int own = OwnIndex();
     for (int j = 0; j < kLinkSlots; ++j)
-        if (j != own && net->CheckFound(j) && net->isFound(j) && net->isBattleEntry(j)) return true;
+        if (j != own && net->CheckFound(j) && net->isFound(j) && BattleEntryOffered(net, j)) return true;
     return false;
 }
 

@@ -21,6 +21,9 @@ int FrameRate();
 int FoundCount();
 int OwnIndex();
 bool Found(const clNet* net, int j);
+// Cabinet j claims a battle entry that is not stalled (a battle entry whose
+// join state stands outside the rules for a minute calls nobody to a battle).
+bool BattleEntryOffered(const clNet* net, int j);
 // A cabinet other than this one that is found and has entered a battle.
 bool OtherBattleEntry();
 // The lowest found cabinet (this one included unless skipOwn) that is not

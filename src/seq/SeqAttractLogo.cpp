@@ -242,7 +242,7 @@ bool clSeqAttractCarMakerLogoThread::BattleEntrySeen() const {
     if (!net || FoundCount() < 2) return false;
     const int own = OwnIndex();
     for (int j = 0; j < kLinkSlots; ++j)
-        if (j != own && net->CheckFound(j) && net->isBattleEntry(j)) return true;
+        if (j != own && net->CheckFound(j) && BattleEntryOffered(net, j)) return true;
     return false;
 }
 

@@ -367,7 +367,7 @@ bool clSeqTitleThread::BattleEntryCheck() {
     if (!net || m_challenger) return m_challenger;
     const int own = OwnIndex();
     for (int j = 0; j < kLinkSlots; ++j)
-        if (j != own && Found(net, j) && net->isBattleEntry(j)) m_challenger = true;
+        if (j != own && Found(net, j) && BattleEntryOffered(net, j)) m_challenger = true;
     return m_challenger;
 }
 

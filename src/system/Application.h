@@ -62,6 +62,8 @@ public:
     void TitleLoopSeqMove(clFiber* fiber);
     void FirstNetErrorCheck();
     void SecondNetErrorCheck();
+    // The link fault's error panel over the next screen for `ticks` system ticks.
+    void ShowLinkFault(int ticks);
     void NetConnectionError(clFiber* fiber);
     void UpdateDebug(clFiber* fiber);
     void ShowError();
@@ -124,6 +126,9 @@ public:
     // the second link check treats it as a connection error. The game flow clears it.
     unsigned char m_battle_start_timeout = 0;
     bool m_link_ended = false;
+    // Ticks the connection error panel of a battle the link check ended
+    // still stays up; it goes at 0.
+    int m_link_fault_ticks = 0;
     // Per cabinet, for the link check: counted as playing at the last check,
     // counted into the peak since the peak was last set (a late packet can
     // leave a member uncounted for a check), and dropped as a battle entry

@@ -398,3 +398,26 @@ TEST_F(NetTargetReceiveTest, SmallFieldsFromTheWireAreBounded) {
     net->startJoinPlay();
     EXPECT_EQ(net->getJoinListFlag(), 0x06);
 }
+
+// A cabinet that keeps sending records claiming single play and a battle
+// entry: each is taken as single play, and the log has one line for it,
+// not one per record.
+TEST_F(NetTargetReceiveTest, RecordsTakenAsSinglePlayAreLoggedOnceForTheCabinet) {
+    clProtocolGameData record;
+    record.flags0 = 0xBF;  // sent to all, playing, single play, battle entry
+    testing::internal::CaptureStderr();
+    bool single = true;
+    for (int i = 0; i < 20; ++i) {
+        toServer(Frame(NET_MSG_GAME_DATA, record));
+        net->update();
+        single = single && net->isSingle(1);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(single) << "the records were taken";
+    std::istringstream lines(log);
+    int count = 0;
+    for (std::string l; std::getline(lines, l);)
+        if (l.find("cabinet 2: a record claimed single play and a battle entry") != std::string::npos)
+            ++count;
+    EXPECT_EQ(count, 1) << log;
+}

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -36,6 +37,7 @@
 #include "system/AppSystem.h"
 #include "system/Application.h"
 #include "system/DebugJoyStick.h"
+#include "system/DrawError.h"
 #include "system/InputDevice.h"
 #include "system/ProgramEntry.h"
 
@@ -105,6 +107,9 @@ bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 // One cabinet of an n-cabinet battle.
 int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
     clResultFile res("result.txt");
+    // The cabinet's log, for the test to read, unbuffered: the child ends with _exit.
+    if (!std::freopen("log.txt", "w", stderr)) return 8;
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
     nsTest::clGLTestContext gl;
     if (!gl.ok()) return 3;
     clConfig config;
@@ -147,6 +152,7 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
     }
 
     clAppSystem::create();
+    clDrawError::create();
     std::unique_ptr<clApplication> app(new clApplication);
     app->m_draw = false;
     nsTest::stFakeJoyState joy;
@@ -224,6 +230,8 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
     res.put("timeout_frame", timeoutFrame);
     res.put("final_wait_frames", waitFrames);
     res.put("next_seq", app->m_next_seq);
+    const clDrawError* panel = clDrawError::getInstance();
+    res.put("panel", panel->m_disp ? panel->m_error_no : 0);
     // The engine ran on (its car driven past the line) after the own race ended.
     res.put("odo_after_race", odoOver >= 0 && odoLast > odoOver ? 1 : 0);
     for (int b = 0; b < n; ++b)
@@ -243,6 +251,7 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
     delete clInputDevice::getInstance();
     delete clDebugJoyStick::getInstance();
     app.reset();
+    delete clDrawError::getInstance();
     clAppSystem::destroy();
     qvDestoryTextureControler();
     return 0;
@@ -290,6 +299,14 @@ public:
         return status;
     }
     std::map<std::string, long> Result(int i) const { return clResultFile(m_dirs[i] + "/result.txt").read(); }
+    // The cabinet's log lines that hold `text`.
+    std::vector<std::string> LogLines(int i, const std::string& text) const {
+        std::ifstream in(m_dirs[i] + "/log.txt");
+        std::vector<std::string> out;
+        for (std::string l; std::getline(in, l);)
+            if (l.find(text) != std::string::npos) out.push_back(l);
+        return out;
+    }
     const std::string& Dir(int i) const { return m_dirs[i]; }
     pid_t Pid(int i) const { return m_pids[i]; }
     std::string Stop() const { return m_root.file("stop"); }
@@ -375,7 +392,8 @@ TEST(SeqRaceBattleTest, TheFinalWaitLastsUntilThePartnerHasLeft) {
 
 // A partner that stays in the battle flow but never reaches the start line:
 // after 15 s worth of frames the battle-start flag is raised, and the link
-// check ends the screen with 26 in that frame; the engine ends once.
+// check ends the screen with 26 in that frame; the engine ends once. The
+// players see the link fault, and the log names the partner once.
 TEST(SeqRaceBattleTest, APartnerThatNeverArrivesEndsTheStartWait) {
     clBattle battle;
     if (!battle.Start({enRole::Race, enRole::Idle})) {
@@ -395,6 +413,10 @@ TEST(SeqRaceBattleTest, APartnerThatNeverArrivesEndsTheStartWait) {
     EXPECT_EQ(Get(r, "frames"), Get(r, "timeout_frame") + 1) << "ended in the frame the flag rose";
     EXPECT_EQ(Get(r, "next_seq"), 26);
     EXPECT_EQ(Get(r, "engine_ends"), 1);
+    EXPECT_EQ(Get(r, "panel"), 13) << "the connection error (E30) is up";
+    const std::vector<std::string> lines = battle.LogLines(0, "battle ended");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("cabinet 2 did not reach the start line"), std::string::npos) << lines[0];
 }
 
 // A partner killed mid-race: the link check ends the battle for the other
@@ -420,6 +442,11 @@ TEST(SeqRaceBattleTest, APartnerKilledMidRaceEndsTheBattleThroughTheLinkCheck) {
     EXPECT_EQ(Get(r, "own_over"), -1) << "ended by the link check, not by its own race end";
     EXPECT_EQ(Get(r, "next_seq"), 26);
     EXPECT_EQ(Get(r, "engine_ends"), 1);
+    // The players see the link fault, and the log names the lost cabinet once.
+    EXPECT_EQ(Get(r, "panel"), 13) << "the connection error (E30) is up";
+    const std::vector<std::string> lines = battle.LogLines(0, "battle ended");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("cabinet 2 "), std::string::npos) << lines[0];
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "system/ApplicationTestSupport.h"
+#include "system/DrawError.h"
 
 using nsTest::ApplicationFixture;
 
@@ -65,11 +69,68 @@ TEST_F(ApplicationFixture, ForcedErrorEndsTheBattleAtOnce) {
 TEST_F(ApplicationFixture, BattleStartTimeoutEndsTheBattleAtOnce) {
     Battle(peers);
     peers.scene = 21;  // waiting at the start line
+    peers.link[1].joinState = 21;
     app->m_battle_start_timeout = 1;
+    testing::internal::CaptureStderr();
     app->NetConnectionError(nullptr);
+    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(app->m_link_ended);
     EXPECT_TRUE(peers.ownConnectError);
     EXPECT_EQ(app->m_next_seq, 26);
+    EXPECT_TRUE(clDrawError::getInstance()->m_disp);
+    // The member still away from the line is named, the one at it is not.
+    EXPECT_NE(log.find("cabinet 3 did not reach the start line in 15 s"), std::string::npos) << log;
+    EXPECT_EQ(log.find("cabinet 2"), std::string::npos) << log;
+}
+
+// A battle the check ends shows the error table's link fault over the next
+// screen for 5 seconds of ticks and logs one line naming what it lost.
+TEST_F(ApplicationFixture, ABattleItEndsShowsTheConnectionErrorAndNamesTheLostCabinet) {
+    const struct {
+        const char* what;
+        void (*lose)(nsTest::clScriptPeers&);
+        const char* line;
+    } cases[] = {
+        {"a member no longer heard", [](nsTest::clScriptPeers& p) { p.link[2].found = false; },
+         "cabinet 3 is no longer heard on the link"},
+        {"a member in single play", [](nsTest::clScriptPeers& p) { p.link[1].single = true; },
+         "cabinet 2 no longer plays the battle"},
+        {"a member's link error", [](nsTest::clScriptPeers& p) { p.link[1].connectError = true; },
+         "cabinet 2 reported a link error"},
+    };
+    clDrawError* de = clDrawError::getInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->m_link_count = app->m_link_peak = app->m_link_fault_ticks = 0;
+        app->m_link_ended = app->m_link_trouble = app->m_link_lost = false;
+        peers.link[1] = peers.link[2] = nsTest::stCabinetLink();
+        de->m_disp = false;
+        Battle(peers);
+        app->m_battle_entrants = 2;
+        app->NetConnectionError(nullptr);
+        EXPECT_FALSE(de->m_disp);
+        c.lose(peers);
+        testing::internal::CaptureStderr();
+        ASSERT_GT(ChecksUntilEnd(app, 1000), 0);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        std::istringstream lines(log);
+        int count = 0;
+        for (std::string l; std::getline(lines, l);) count += l.find("battle ended") != std::string::npos;
+        EXPECT_EQ(count, 1) << log;
+        EXPECT_TRUE(de->m_disp);
+        EXPECT_EQ(de->m_error_no, 13);
+        EXPECT_EQ(de->m_line[0], "Connection error");
+        EXPECT_EQ(de->m_line[1], "E30");
+        // The select menu's scene: the panel stays 5 s of ticks, then goes.
+        peers.scene = 26;
+        for (int i = 1; i < 5 * 60; ++i) app->NetConnectionError(nullptr);
+        EXPECT_TRUE(de->m_disp);
+        app->NetConnectionError(nullptr);
+        EXPECT_FALSE(de->m_disp);
+        app->Run();
+        app->Run();
+    }
 }
 
 TEST_F(ApplicationFixture, MemberBackWithinFiveSecondsKeepsTheBattle) {

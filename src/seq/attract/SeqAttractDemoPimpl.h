@@ -36,6 +36,7 @@
 #include "race_draw/BOManager.h"
 #include "race_draw/EffectManager.h"
 #include "seq/AtractGame.h"
+#include "seq/AttractScreenLink.h"
 #include "seq/RaceEnvSound.h"
 #include "seq/RaceScene.h"
 #include "seq/attract/AttractBg.h"
@@ -177,7 +178,7 @@ inline bool BattleEntryOnLink() {
     clNet* net = Net();
     if (!net || net->getFoundCount() <= 1) return false;
     for (int i = 0; i < 4; ++i)
-        if (net->isBattleEntry(i) && net->CheckFound(i) && net->isFound(i)) return true;
+        if (nsAttractScreen::BattleEntryOffered(net, i) && net->CheckFound(i) && net->isFound(i)) return true;
     return false;
 }
 

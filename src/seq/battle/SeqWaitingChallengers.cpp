@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "network/Net.h"
 #include "seq/AtractGame.h"
+#include "seq/AttractScreenLink.h"
 #include "seq/select/SelectCommon.h"
 #include "seq/util/menu/common/CreditConsole.h"
 #include "seq/util/menu/common/Emergency2d.h"
@@ -141,7 +142,7 @@ void clSeqWaitingChallengers::Run(void*) {
         int hosts = 0;
         bool gone = false;
         for (int k = 0; k < 4; ++k) {
-            if (k == own || !net->isBattleEntry(k)) continue;
+            if (k == own || !nsAttractScreen::BattleEntryOffered(net, k)) continue;
             if (net->CheckFound(k) && net->isFound(k)) ++hosts;
             if (EarlyHostState(*net, k) && !net->CheckFound(k)) gone = true;
         }

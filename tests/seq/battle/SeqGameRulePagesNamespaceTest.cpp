@@ -3,11 +3,14 @@
 // Page 1 relays the ghost choice from the first cabinet of the group to the
 // second, and both end with the same table of distinct ghosts in the table's
 // shares. The wait holds while a host offers a battle, copies the lowest idle
-// cabinet's attract choices, and ends within a frame once the host is gone.
+// cabinet's attract choices, and ends within a frame once the host is gone;
+// a host whose battle entry is stuck outside the rules holds it only until
+// the entry counts as stalled.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -21,6 +24,7 @@
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
 #include "seq/AttractFixture.h"
+#include "seq/AttractScreenLink.h"
 #include "seq/battle/SeqGameRulePages.h"
 #include "seq/battle/SeqWaitingChallengers.h"
 
@@ -222,6 +226,80 @@ int WaitingCabinet(int id, int n, const std::string& root) {
     return 0;
 }
 
+// Offers a battle from the rules (join state 15) until the waiting cabinet
+// watches, then claims the entry from the attract's join state 0 and never
+// leaves it (the record's first byte: 0x9f), until the waiting cabinet is done.
+int StuckHostCabinet(int id, int n, const std::string& root) {
+    clNet net;
+    net.applySettings({GROUP, id, n});
+    if (!net.isAddressReady()) return 2;
+    net.start();
+    if (!Linked(net, n)) return 5;
+    net.setPlay(true);
+    net.setSingle(false);
+    net.setBattleEntry(true);
+    net.setJoinState(15);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Exists(root + "/watch") && std::chrono::steady_clock::now() < end) {
+        net.update();
+        usleep(2000);
+    }
+    net.setJoinState(0);
+    Linger(net, root, n);
+    return 0;
+}
+
+// The wait for challengers at 10 frames a second (the stall rule's minute is
+// 600 link updates) beside the stuck host: the frame on which the host's
+// entry first reads as stalled, the frame the screen ended on, and whether
+// the attract screens would still answer the entry afterwards.
+constexpr int kWatch = 100;  // past the screen's intro
+
+int StuckWaitCabinet(int id, int n, const std::string& root) {
+    clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
+    // The cabinet's log, unbuffered: the child ends with _exit.
+    if (!std::freopen((root + "/log" + std::to_string(id) + ".txt").c_str(), "w", stderr)) return 6;
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    clRelayBed bed;
+    if (!bed.Up(id)) return 3;
+    {
+        clAppSystem::getInstance()->setFrameRate(10);
+        clNet net;
+        net.applySettings({GROUP, id, n});
+        if (!net.isAddressReady()) return 2;
+        net.start();
+        if (!Linked(net, n)) return 5;
+        net.setJoinState(7);
+        res.put("offered", nsNetTest::UpdateUntil(net, [&] {
+                    return net.isBattleEntry(0) && net.isPlay(0) && net.CheckFound(0) && net.isFound(0);
+                }));
+        bed.m_app->m_next_seq = -1;
+        if (!bed.m_app->CreateFiber<clSeqWaitingChallengers>()) return 4;
+        int frame = 0, stalled = -1, ended = -1;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ended < 0 && std::chrono::steady_clock::now() < end) {
+            bed.Step();
+            ++frame;
+            if (bed.LiveFibers() == 0) ended = frame;
+            if (frame == kWatch) {
+                res.put("alive_at_watch", bed.LiveFibers() > 0);
+                std::ofstream(root + "/watch") << 1;
+            }
+            net.update();
+            if (stalled < 0 && net.isBattleEntryStalled(0, 10)) stalled = frame;
+            usleep(1000);
+        }
+        res.put("stalled", stalled);
+        res.put("ended", ended);
+        res.put("code", bed.m_app->m_next_seq);
+        res.put("entry", net.isBattleEntry(0));
+        res.put("answered", nsAttractScreen::OtherBattleEntry());
+        Linger(net, root, n);
+    }
+    bed.Down();
+    return 0;
+}
+
 class SeqGameRulePagesNamespaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -291,6 +369,37 @@ TEST_F(SeqGameRulePagesNamespaceTest, TheWaitHoldsWhileAHostOffersAndEndsOnceItI
     // The frame after the link shows the host gone sees it; the leaving takes a frame.
     EXPECT_GE(At(r, "ended") - At(r, "lost"), 1);
     EXPECT_LE(At(r, "ended") - At(r, "lost"), 3);
+}
+
+TEST_F(SeqGameRulePagesNamespaceTest, AStuckBattleEntryHoldsTheWaitOnlyUntilItCountsAsStalled) {
+    constexpr int n = 2;
+    clNamespaceLab lab(n);
+    ASSERT_TRUE(lab.ok());
+    nsTest::clTempDir root;
+    const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, n);
+    const std::string base = root.path();
+    const pid_t host = lab.spawn(0, dirs[0], [=] { return StuckHostCabinet(0, n, base); });
+    const pid_t waiting = lab.spawn(1, dirs[1], [=] { return StuckWaitCabinet(1, n, base); });
+    EXPECT_EQ(lab.wait(waiting, 120), 0);
+    EXPECT_EQ(lab.wait(host, 60), 0);
+    nsNetTest::StopScripts(dirs);
+    const auto r = clResultFile(root.file("cab1.txt")).read();
+    ASSERT_EQ(At(r, "offered"), 1);
+    EXPECT_EQ(At(r, "alive_at_watch"), 1) << "held while the host offers from the rules";
+    ASSERT_GT(At(r, "stalled"), kWatch) << "the entry came to count as stalled";
+    ASSERT_GT(At(r, "ended"), 0) << "the screen ended";
+    EXPECT_EQ(At(r, "code"), clSeqWaitingChallengers::RESULT_GONE);
+    // The screen reads the link as the last update left it: it ends the frame after.
+    EXPECT_GE(At(r, "ended") - At(r, "stalled"), 0);
+    EXPECT_LE(At(r, "ended") - At(r, "stalled"), 3);
+    EXPECT_EQ(At(r, "entry"), 1) << "the host still claims its entry";
+    EXPECT_EQ(At(r, "answered"), 0) << "the attract screens no longer answer it";
+    // One log line for the stall, however often it was asked about.
+    std::ifstream log(root.file("log1.txt"));
+    int lines = 0;
+    for (std::string l; std::getline(log, l);)
+        lines += l.find("cabinet 1: battle entry stalled") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 }  // namespace
