@@ -73,7 +73,7 @@ const std::vector<stHudFile>& RaceHudAnimeFiles() {
     static const std::vector<stHudFile> files = {
         {17, 120}, {18, 400}, {21, 390}, {22, 180}, {23, 150}, {24, 60},  {25, 200}, {26, 330},
         {27, 181}, {28, 30},  {29, 600}, {30, 200}, {31, 180}, {32, 290}, {33, 830}, {35, 300},
-        {36, 180}, {37, 120}, {38, 120}, {39, 120}, {40, 120}, {34, 1},
+        {36, 300}, {37, 245}, {38, 245}, {39, 245}, {40, 245}, {34, 1},
     };
     return files;
 }
@@ -210,13 +210,15 @@ const std::vector<stHudSegment>& RaceHudAnimeLayout() {
         {21, 0, 98, sign}, {21, 100, 98, sign}, {21, 200, 98, sign}, {21, 300, 60, sign}, {21, 360, 30, sign},
         {22, 0, 180, keep}, {31, 0, 180, push},
         {27, 0, 61, caution}, {27, 61, 60, caution}, {27, 121, 60, caution},
-        // ready, set, go
-        {36, 0, 60, {{1145, 430, 400, 500, 140}, {240, 430, 400, 500, 140}}},
-        {36, 60, 60, {{915, 480, 400, 400, 140}, {165, 480, 400, 400, 140}}},
-        {36, 120, 60, {{1295, 440, 340, 480, 280}, {198, 514, 390, 160, 180}, {199, 686, 390, 160, 180}}},
+        // ready, set, go: the console starts the intro when the engine's count
+        // reads 8.083 s (485 frames), so the 245 intro frames and the 240 of
+        // ready and set put GO on the frame the race starts
+        {36, 0, 120, {{1145, 430, 400, 500, 140}, {240, 430, 400, 500, 140}}},
+        {36, 120, 120, {{915, 480, 400, 400, 140}, {165, 480, 400, 400, 140}}},
+        {36, 240, 60, {{1295, 440, 340, 480, 280}, {198, 514, 390, 160, 180}, {199, 686, 390, 160, 180}}},
         // city intros: Chicago, London, San Francisco, New York
-        {39, 0, 120, Intro(HudIntros()[0])}, {40, 0, 120, Intro(HudIntros()[1])},
-        {38, 0, 120, Intro(HudIntros()[2])}, {37, 0, 120, Intro(HudIntros()[3])},
+        {39, 0, 245, Intro(HudIntros()[0])}, {40, 0, 245, Intro(HudIntros()[1])},
+        {38, 0, 245, Intro(HudIntros()[2])}, {37, 0, 245, Intro(HudIntros()[3])},
         // finish banner; finishing position: 2nd..8th, then the winner
         {17, 0, 120, finish}, {18, 0, 100, second}, {18, 300, 100, first},
         // a rival behind: photo, frame and plate above the sprite's place
