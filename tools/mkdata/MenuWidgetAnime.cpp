@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/ImageTable.h"
 #include "common/SpriteAnimeHeader.h"
 #include "mkdata/AnimeResource.h"
 #include "mkdata/DdsFile.h"
@@ -249,7 +250,10 @@ bool WriteMenuWidgetAnime(const std::string& root, std::string& error) {
                 for (const stPicture& pic : file.At(s)) {
                     stAnmPart p;
                     p.image = pic.image;
-                    p.tx = pic.x + kMenuAnimeDrift * (f - first);
+                    // A picture stretched from the screen's left edge (a
+                    // background, a band) stays put: drifting, it would bare the edge.
+                    const bool fromEdge = pic.x <= 0 && ImageFileList[pic.image].size[0] * pic.scale >= 300;
+                    p.tx = pic.x + (fromEdge ? 0.0f : kMenuAnimeDrift * (f - first));
                     p.ty = pic.y;
                     p.a = pic.scale;
                     p.d = pic.scaleY > 0 ? pic.scaleY : pic.scale;
