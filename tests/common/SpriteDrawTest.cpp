@@ -229,7 +229,8 @@ bool Lit(const std::vector<uint8_t>& rows, int w, int x, int y) {
 
 // One character of each font page kind (a small page, a block-compressed
 // large page, the smallest cells, a kanji of the large fonts): the cell
-// shows the character's glyph in the page's colour, of a readable height,
+// shows the character's glyph in white (the colour a text asks for is the
+// sprite's modulation, the same on every page), of a readable height,
 // inside the character's advance so neighbours never overlap.
 TEST_F(SpriteTextDrawTest, FontPagesShowReadableGlyphsInsideTheAdvance) {
     const struct {
@@ -269,8 +270,8 @@ TEST_F(SpriteTextDrawTest, FontPagesShowReadableGlyphsInsideTheAdvance) {
         EXPECT_GE(80 + left, 100);
         EXPECT_LE(80 + right, 100 + c.advance - 1);
         EXPECT_GT(lit, (right - left + 1) * (bottom - top + 1) / 6) << "strokes, not dots";
-        // The strokes' cores are the page's colour.
-        const stRGBA fill = nsMkdata::SpriteColor(page);
+        // The strokes' cores are white.
+        const stRGBA fill = {255, 255, 255, 255};
         int brightest = 0;
         const uint8_t* best = nullptr;
         for (int i = 0; i < box * box; ++i) {

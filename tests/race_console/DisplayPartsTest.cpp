@@ -2,6 +2,7 @@
 // frames and atlas rows that come out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "game/ghost/GhostManager.h"
@@ -110,26 +111,34 @@ TEST_F(DisplayPartsTest, PositionShowsTheNeighbouringPlaceOnAChange) {
     clPixcam_Pos p(3);
     Show(p);
     EXPECT_EQ(Rows(133, 140), std::vector<int>{136});  // "4"
+    // A change starts on the previous place and stops on the new one alone: the
+    // clip holds its last frame until the next change, so a place drawn over
+    // the previous one would stay so.
     const struct {
         const char* call;
         int position;
-        std::vector<int> rows;  // previous place, then the new one
+        int previous, next;  // rows of the two places
         int first;
     } cases[] = {
-        {"up", 0, {134, 133}, 121},   // from 2nd to 1st, whatever the old place
-        {"down", 5, {137, 138}, 151},
-        {"down", 12, {140, 140}, 151},  // 8th at most
-        {"up", -4, {133, 133}, 121},
+        {"up", 0, 134, 133, 121},  // from 2nd to 1st, whatever the old place
+        {"down", 5, 137, 138, 151},
+        {"down", 12, 140, 140, 151},  // 8th at most
+        {"up", -4, 133, 133, 121},
     };
     for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.call) + " " + std::to_string(k.position));
         if (std::string(k.call) == "up")
             p.UpRank(k.position);
         else
             p.DownRank(k.position);
         p.Update();
         Show(p);
-        EXPECT_EQ(Rows(133, 140), k.rows) << k.call << k.position;
+        EXPECT_EQ(Rows(133, 140), std::vector<int>{k.previous});
         EXPECT_EQ(p.anime->getFrame(), k.first + 1);  // one update into the clip
+        for (int f = 0; f < 30; ++f) p.Update();
+        Show(p);
+        EXPECT_EQ(Rows(133, 140), std::vector<int>{k.next}) << "the clip's last frame";
+        EXPECT_EQ(Rows(141, 148), std::vector<int>{k.next + 8}) << "its suffix";
     }
 }
 
@@ -275,6 +284,15 @@ TEST_F(DisplayPartsTest, FinishPositionNinthShowsEighth) {
         const std::vector<int> shown = Images();
         const int want = 123 + std::min(place, 7);
         EXPECT_NE(std::find(shown.begin(), shown.end(), want), shown.end()) << place;
+    }
+    // The place then stands at the top for the rest of the finish camera,
+    // leaving the middle of the screen (the car) clear.
+    for (int f = 0; f < 120; ++f) p.Update();
+    Show(p);
+    ASSERT_GT(m_sprites.getDrawCount(), 0);
+    for (int i = 0; i < m_sprites.getDrawCount(); ++i) {
+        const auto& e = *m_sprites.getDrawEntry(i);
+        EXPECT_LT(std::max(e.corner[0][1], e.corner[2][1]), 200.0f) << "image " << e.image;
     }
 }
 

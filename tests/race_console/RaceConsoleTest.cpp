@@ -51,12 +51,12 @@ TEST_F(RaceConsoleTest, StartVoicesAtTheirFramesAndTheMusicAlternates) {
         Start(c);
         const std::vector<int> want = {34, 39, 234, 235, 236};
         EXPECT_EQ(m_sound.Played(), want);
-        // Intro effects at intro frames 10 and 60, voices at frames 20, 80, 140 of
-        // ready/set/go, which starts when the 120-frame intro has ended.
+        // Intro effects at intro frames 10 and 60, voices at frames 20, 140, 240 of
+        // ready/set/go, which starts when the 245-frame intro has ended.
         const int intro = m_sound.FrameOf("play", 34);
         EXPECT_EQ(m_sound.FrameOf("play", 39) - intro, 50);
-        EXPECT_EQ(m_sound.FrameOf("play", 235) - m_sound.FrameOf("play", 234), 60);
-        EXPECT_EQ(m_sound.FrameOf("play", 236) - m_sound.FrameOf("play", 235), 60);
+        EXPECT_EQ(m_sound.FrameOf("play", 235) - m_sound.FrameOf("play", 234), 120);
+        EXPECT_EQ(m_sound.FrameOf("play", 236) - m_sound.FrameOf("play", 235), 100);
         EXPECT_EQ(m_sound.FrameOf("go", 0), k.raceSound ? m_sound.FrameOf("play", 236) : -1);
     }
 }

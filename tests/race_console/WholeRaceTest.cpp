@@ -36,6 +36,7 @@ protected:
         int feetFrom = -1;  // frame the feet countdown started
         float feetAt = 0;   // metres left then
         int frames = 0;
+        int running = -1;  // first frame of the play state Run
     };
     // The race fiber's calls of the console at the play state's changes.
     stRace RunRace(int course, bool caution) {
@@ -53,11 +54,18 @@ protected:
             m_game->m_player[i].m_carEntered = clGame::GetStGamePlayer(&m_game->m_player[i]) != 0;
         clRaceConsole console;
         if (!caution) console.nitroCautionFeet = 0;  // the banner then comes first
-        console.StartReadySet();
+        // The intro starts as the race fiber starts it: when the engine's count
+        // first reads 8.083333 s or less.
+        bool ready = false;
         int after = 0;
         for (int f = 1; f < 60 * 240 && after < 300; ++f) {
             nsGameRun::Frame(f, 260);
+            if (!ready && m_game->m_info2DPlay.fCountDown <= 8.083333f) {
+                ready = true;
+                console.StartReadySet();
+            }
             const int state = m_game->m_playState.eState;
+            if (state == ek::EPlayState_Run && r.running < 0) r.running = f;
             if (state == ek::EPlayState_Goal && !r.goal) {
                 r.goal = true;
                 console.SetGoal();
@@ -91,8 +99,10 @@ TEST_P(WholeRaceTest, VoicesMarksAndBannersOfARace) {
     EXPECT_EQ(m_sound.FrameOf("ready", bgm[course - 1]), 1);
     const int ready = m_sound.FrameOf("play", 234), set = m_sound.FrameOf("play", 235), go = m_sound.FrameOf("play", 236);
     EXPECT_LT(ready, set);
-    EXPECT_EQ(go - set, 60);
+    EXPECT_EQ(go - set, 100);
     EXPECT_EQ(m_sound.FrameOf("go", 0), go);
+    // GO is the start: the cars are let go within a frame of the go voice.
+    EXPECT_NEAR(go, r.running, 1) << "go voice at " << go << ", the race runs from " << r.running;
     // The mile marks 5..1, once each.
     EXPECT_EQ(m_sound.Count(38), 5);
     if (caution) {

@@ -18,7 +18,7 @@ bool WriteMenuParam(const std::string& root, std::string& error) {
         "name,start_count\n"
         "PixcamShot,3\n"
         "name,voice_ready_frame,voice_set_frame,voice_go_frame\n"
-        "RaceReadyVoice,20,80,140\n"
+        "RaceReadyVoice,20,140,240\n"
         "name,spurt_feet,nitro_caution_chicago,nitro_caution_london,nitro_caution_sanfrancisco,"
         "nitro_caution_newyork\n"
         "race_console,2000,3000,2500,3000,2500\n"

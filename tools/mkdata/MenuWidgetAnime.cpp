@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "common/ImageTable.h"
 #include "common/SpriteAnimeHeader.h"
 #include "mkdata/AnimeResource.h"
 #include "mkdata/DdsFile.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/ModelContainer.h"
+#include "mkdata/SpriteResource.h"
 
 namespace nsMkdata {
 
@@ -41,6 +43,16 @@ std::vector<stPicture> Join(std::vector<stPicture> a, const std::vector<stPictur
     return a;
 }
 
+// The car name plate as clip 51 shows it. Every car's plate takes the
+// place of 1051 or 843, so each is written at the plate's wide size.
+constexpr float kPlateScaleX = 5.0f, kPlateScaleY = 1.0f;
+constexpr stPicture NamePlate(int image) { return {image, 520, 410, kPlateScaleX, kPlateScaleY}; }
+const stPictureScaleRegistrar kPlateScales[] = {
+    {918, kPlateScaleX, kPlateScaleY},  {1396, kPlateScaleX, kPlateScaleY},
+    {1050, kPlateScaleX, kPlateScaleY}, {1670, kPlateScaleX, kPlateScaleY},
+    {919, kPlateScaleX, kPlateScaleY},  {843, kPlateScaleX, kPlateScaleY},
+    {1051, kPlateScaleX, kPlateScaleY}, {2003, kPlateScaleX, kPlateScaleY}};
+
 // A dress-up car label with its car spot at x.
 std::vector<stPicture> EquipLabel(float x) {
     return Join(Row({1178, 1179, 1679}, x - 60, 560, 80), Join(Row({755, 1180}, x - 20, 520, 80), {{80, x, 400}}));
@@ -64,9 +76,15 @@ const std::vector<stFileLayout>& Files() {
              for (int i = 0; i < 7; ++i) seg.push_back(panel);
              return seg;
          }()},
-        // car name logo, wide under the car strip: the leaving logo and the
-        // arriving one in the same place
-        {51, 220, {0, 31, 90, 101, 200}, {{1051, 520, 410, 5.0f, 1.0f}, {843, 520, 410, 5.0f, 1.0f}}},
+        // car name logo, wide under the car strip, one logo at a time: the
+        // shown one (1051) everywhere but in the change's second half, which
+        // ends on the arriving one (843)
+        {51,
+         220,
+         {0, 31, 90, 95, 101, 200},
+         {},
+         {{NamePlate(1051)}, {NamePlate(1051)}, {NamePlate(1051)}, {NamePlate(843)}, {NamePlate(1051)},
+          {NamePlate(1051)}}},
         // car icon, placed by the strip's dot: small icon, or large icon while selected
         {53,
          275,
@@ -232,7 +250,10 @@ bool WriteMenuWidgetAnime(const std::string& root, std::string& error) {
                 for (const stPicture& pic : file.At(s)) {
                     stAnmPart p;
                     p.image = pic.image;
-                    p.tx = pic.x + kMenuAnimeDrift * (f - first);
+                    // A picture stretched from the screen's left edge (a
+                    // background, a band) stays put: drifting, it would bare the edge.
+                    const bool fromEdge = pic.x <= 0 && ImageFileList[pic.image].size[0] * pic.scale >= 300;
+                    p.tx = pic.x + (fromEdge ? 0.0f : kMenuAnimeDrift * (f - first));
                     p.ty = pic.y;
                     p.a = pic.scale;
                     p.d = pic.scaleY > 0 ? pic.scaleY : pic.scale;

@@ -73,7 +73,7 @@ const std::vector<stHudFile>& RaceHudAnimeFiles() {
     static const std::vector<stHudFile> files = {
         {17, 120}, {18, 400}, {21, 390}, {22, 180}, {23, 150}, {24, 60},  {25, 200}, {26, 330},
         {27, 181}, {28, 30},  {29, 600}, {30, 200}, {31, 180}, {32, 290}, {33, 830}, {35, 300},
-        {36, 180}, {37, 120}, {38, 120}, {39, 120}, {40, 120}, {34, 1},
+        {36, 300}, {37, 245}, {38, 245}, {39, 245}, {40, 245}, {34, 1},
     };
     return files;
 }
@@ -148,7 +148,11 @@ const std::vector<stHudSegment>& RaceHudAnimeLayout() {
     // (1268's size is its frame picture's: 108 x 140 of 64 x 64)
     const std::vector<stHudPicture> pos =
         Join(photo, {{67, 128, 16, 70, 96}, {228, 196, 28, 60, 46}, {149, 128, 118, 140, 28}});
-    const std::vector<stHudPicture> posChange = Join(pos, {{66, 128, 16, 70, 96}, {227, 196, 28, 60, 46}});
+    // A change shows the previous place for its first 10 frames, then only the
+    // new one, on which the clip stops.
+    const std::vector<stHudPicture> posLeaving = pos;
+    const std::vector<stHudPicture> posArriving =
+        Join(photo, {{66, 128, 16, 70, 96}, {227, 196, 28, 60, 46}, {149, 128, 118, 140, 28}});
     // The console sets the photo panel 45 pixels right: it lies on the position's photo.
     const std::vector<stHudPicture> panel = {
         {401, -25, 20, 96, 128}, {492, -25, 20, 96, 128}, {1268, -31, 14, 108, 140}, {900, -25, 20, 96, 128}};
@@ -177,13 +181,20 @@ const std::vector<stHudSegment>& RaceHudAnimeLayout() {
     const std::vector<stHudPicture> caution = {{402, 430, 420, 500, 90}, {824, 430, 420, 500, 90}};
     const std::vector<stHudPicture> finish =
         Join({{1295, 340, 200, 680, 240}}, Row({131, 133, 134, 133, 135, 132}, 386, 250, 100, 96, 136));
+    // The finishing place comes up in the middle, then stands small at the top
+    // centre for the rest of the finish camera, clear of the car.
     const std::vector<stHudPicture> second = {{124, 500, 340, 360, 200}, {278, 500, 340, 360, 200}, {392, 500, 340, 360, 200}};
     const std::vector<stHudPicture> first = {{123, 500, 340, 360, 200}, {277, 500, 340, 360, 200}, {391, 500, 340, 360, 200}};
+    const std::vector<stHudPicture> secondTop = {
+        {124, 560, 20, 240, 134}, {278, 560, 20, 240, 134}, {392, 560, 20, 240, 134}};
+    const std::vector<stHudPicture> firstTop = {
+        {123, 560, 20, 240, 134}, {277, 560, 20, 240, 134}, {391, 560, 20, 240, 134}};
     static const std::vector<stHudSegment> layout = {
         // time counter: appear, running, time-up, time-up loop
         {35, 0, 60, time}, {35, 60, 140, time}, {35, 200, 40, timeUp}, {35, 240, 60, timeUp},
         // position: appear, resting, gained, lost, finish
-        {30, 0, 60, pos}, {30, 60, 61, pos}, {30, 121, 30, posChange}, {30, 151, 29, posChange},
+        {30, 0, 60, pos}, {30, 60, 61, pos}, {30, 121, 10, posLeaving}, {30, 131, 20, posArriving},
+        {30, 151, 10, posLeaving}, {30, 161, 19, posArriving},
         {30, 180, 20, pos},
         // photo panel: appear, resting, gained, lost, finish
         {25, 0, 60, panel}, {25, 60, 61, panel}, {25, 121, 29, panel}, {25, 150, 30, panel}, {25, 180, 20, panel},
@@ -210,15 +221,18 @@ const std::vector<stHudSegment>& RaceHudAnimeLayout() {
         {21, 0, 98, sign}, {21, 100, 98, sign}, {21, 200, 98, sign}, {21, 300, 60, sign}, {21, 360, 30, sign},
         {22, 0, 180, keep}, {31, 0, 180, push},
         {27, 0, 61, caution}, {27, 61, 60, caution}, {27, 121, 60, caution},
-        // ready, set, go
-        {36, 0, 60, {{1145, 430, 400, 500, 140}, {240, 430, 400, 500, 140}}},
-        {36, 60, 60, {{915, 480, 400, 400, 140}, {165, 480, 400, 400, 140}}},
-        {36, 120, 60, {{1295, 440, 340, 480, 280}, {198, 514, 390, 160, 180}, {199, 686, 390, 160, 180}}},
+        // ready, set, go: the console starts the intro when the engine's count
+        // reads 8.083 s (485 frames), so the 245 intro frames and the 240 of
+        // ready and set put GO on the frame the race starts
+        {36, 0, 120, {{1145, 430, 400, 500, 140}, {240, 430, 400, 500, 140}}},
+        {36, 120, 120, {{915, 480, 400, 400, 140}, {165, 480, 400, 400, 140}}},
+        {36, 240, 60, {{1295, 440, 340, 480, 280}, {198, 514, 390, 160, 180}, {199, 686, 390, 160, 180}}},
         // city intros: Chicago, London, San Francisco, New York
-        {39, 0, 120, Intro(HudIntros()[0])}, {40, 0, 120, Intro(HudIntros()[1])},
-        {38, 0, 120, Intro(HudIntros()[2])}, {37, 0, 120, Intro(HudIntros()[3])},
+        {39, 0, 245, Intro(HudIntros()[0])}, {40, 0, 245, Intro(HudIntros()[1])},
+        {38, 0, 245, Intro(HudIntros()[2])}, {37, 0, 245, Intro(HudIntros()[3])},
         // finish banner; finishing position: 2nd..8th, then the winner
-        {17, 0, 120, finish}, {18, 0, 100, second}, {18, 300, 100, first},
+        {17, 0, 120, finish}, {18, 0, 40, second}, {18, 40, 60, secondTop},
+        {18, 300, 40, first}, {18, 340, 60, firstTop},
         // a rival behind: photo, frame and plate above the sprite's place
         {34, 0, 1, {{401, -34, -136, 68, 88}, {1278, -38, -140, 76, 96}, {143, -34, -170, 68, 30}}},
     };

@@ -188,8 +188,10 @@ bool WriteSpritePicture(const std::string& root, int id, std::string& error) {
         error = "image " + std::to_string(id) + " has no file";
         return false;
     }
+    // Glyphs are white: a text takes the colour its drawer modulates it with,
+    // whichever page a character lies on.
     if (const stSpriteFontData* font = FontOfPage(id))
-        return WriteDataFile(root, rel, FontPage(id, *font, SpriteColor(id)), error);
+        return WriteDataFile(root, rel, FontPage(id, *font, {255, 255, 255, 255}), error);
     tdPixelFn painted;
     if (PaintedPicture(id, &painted)) return WriteDataFile(root, rel, Picture(id, painted), error);
     stRGBA ink = TextInk(SpriteColor(id));

@@ -3,6 +3,7 @@
 // each screen left in the game state and the one-shots it played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 
@@ -32,6 +33,23 @@ protected:
         return false;
     }
 };
+
+// The moving background behind the after-race screens covers the screen to
+// its left edge in every frame of its loop: no black band opens there.
+TEST_F(AfterRacePagesRunTest, TheBackgroundKeepsTheLeftEdgeCovered) {
+    std::vector<int> at;
+    for (int f = 100; f < 165; f += 8) at.push_back(f);  // a whole 60-frame loop
+    for (const char* page : {"nitroinfo", "continue"}) {
+        SCOPED_TRACE(page);
+        const auto s = Shots(page, 170, at);
+        ASSERT_EQ(s.size(), at.size());
+        for (size_t k = 0; k < s.size(); ++k)
+            EXPECT_EQ(s[k].count(0, 200, 16, 600, 1,
+                                 [](nsMkdata::stRGBA p) { return std::max(p.r, std::max(p.g, p.b)) < 30; }),
+                      0)
+                << "frame " << at[k];
+    }
+}
 
 TEST_F(AfterRacePagesRunTest, StarRewardBannerOnlyForAStageCrossedInThisRace) {
     const int blank = 1;

@@ -26,6 +26,28 @@ TEST_F(SelectScreenRunTest, CarRowOfTheSelectMenu) {
     EXPECT_GT(Lit(s[0], 90, 280, 1240, 410), 2000) << "the car row with its eight icons";
 }
 
+// The plate under the car strip names the highlighted car, the only plate
+// drawn, and after a turn the next car's; each plate picture is written as
+// wide as the plate shows it, so a long name stays on one readable line.
+TEST_F(SelectScreenRunTest, TheNamePlateIsTheHighlightedCars) {
+    const auto s = Shots("select", 225, {140, 220}, "150 right\n");
+    ASSERT_EQ(s.size(), 2u);
+    const int plates[8] = {918, 1396, 1050, 1670, 919, 843, 1051, 2003};
+    const int shown[2] = {918, 1396};  // the strip's first two cars: RX-7, then RX-7 FC3S
+    for (size_t k = 0; k < 2; ++k)
+        for (int plate : plates)
+            EXPECT_EQ(s[k].entriesIn(plate, 300, 300, 900, 500), plate == shown[k] ? 1 : 0)
+                << "shot " << k << ", plate " << plate;
+    const std::string dds =
+        nsTest::ReadFile(m_dir.file("data/sprite/jp/resource/sel_car_name_mazda_rx7_fc.dds"));
+    ASSERT_GE(dds.size(), 20u);
+    auto le32 = [&dds](size_t at) {
+        return uint32_t(uint8_t(dds[at])) | uint32_t(uint8_t(dds[at + 1])) << 8 |
+               uint32_t(uint8_t(dds[at + 2])) << 16 | uint32_t(uint8_t(dds[at + 3])) << 24;
+    };
+    EXPECT_GE(le32(16), 4 * le32(12)) << "the plate picture's width against its height";
+}
+
 // Green pixels (the PIN entry's prompt and asterisk boxes), sampled as Lit.
 int Green(const stShot& s, int x0, int y0, int x1, int y1) {
     return s.count(x0, y0, x1, y1, 2, [](nsMkdata::stRGBA p) { return p.g > p.r + 20 && p.g > p.b + 10; });

@@ -34,7 +34,7 @@ TEST_F(MenuScenePagesRunTest, CarAndFrameStrips) {
     ASSERT_EQ(c.size(), 3u);
     // Slot 0 grown, small icons of the others, slot 4 in its tuned form; the first logo.
     ExpectImages(c[0], {1153, 1669, 1302, 1811, 1812, 1048, 1303, 2212, 918}, {1156, 1155}, "strip at rest");
-    ExpectImages(c[1], {1808, 1050, 1670}, {}, "slot 3 selected, its logo arriving");
+    ExpectImages(c[1], {1808, 1670}, {1050}, "slot 3 selected, only its logo once the change has played");
     ExpectImages(c[2], {1299, 1050}, {1670}, "decided on slot 2");
     const auto f = Shots("framestrip", 420, {60, 300});
     int frames = 0;
