@@ -4,6 +4,7 @@
 
 #include "common/CSVObject.h"
 #include "common/Config.h"
+#include "system/SettingValue.h"
 
 namespace nsSystemR5Setting {
 
@@ -15,21 +16,7 @@ stSystemR5Setting Load(const char* configPath) {
     stSystemR5Setting s;
     clCSVObject table(configPath);
     if (!table.isOpen()) return s;
-    // The value sits at the position of the "Value" heading, as for every key.
-    int x = -1;
-    for (unsigned y = 0; y < table.getSheet().size() && x < 0; ++y) {
-        const auto& line = table.getRow(y);
-        for (unsigned i = 0; i < line.size(); ++i)
-            if (line[i] == "Value") {
-                x = static_cast<int>(i);
-                break;
-            }
-    }
-    const int y = table.getColumnNo("JVS_DEVICE_PATH", 0, 0, 0, 0);
-    if (x < 0 || y < 0) return s;
-    const auto& line = table.getRow(static_cast<unsigned>(y));
-    if (line.size() > static_cast<size_t>(x) && !line[static_cast<size_t>(x)].empty())
-        s.device_path = line[static_cast<size_t>(x)];
+    if (const std::string* v = SettingValueCell(table, "JVS_DEVICE_PATH")) s.device_path = *v;
     return s;
 }
 

@@ -3,15 +3,14 @@
 #include <GL/gl.h>
 
 #include <cmath>
-
 #include <iostream>
 
 #include "common/CSVObject.h"
-#include "debug/AdjustParam.h"
-#include "debug/DebugScreen.h"
 #include "common/Config.h"
 #include "common/MatrixBuilder.h"
 #include "common/ScreenSize.h"
+#include "debug/AdjustParam.h"
+#include "debug/DebugScreen.h"
 #include "draw/DrawManager.h"
 #include "draw/Monitor3D.h"
 #include "draw/QVView.h"
@@ -198,7 +197,8 @@ void cl2DMenuForCarDisp::Step() {
         adjust->Update();
         if (adjust->m_mode == clAdjustParam::MODE_LIGHT) {
             for (int i = 0; i < 2; ++i) lights[i] = adjust->GetLight(i);
-            if (nsDebugScreen::Trigger(nsDebugScreen::BUTTON_SHARP)) adjust->DumpLight(&std::cout, "Wait Rival Car");
+            if (nsDebugScreen::Trigger(nsDebugScreen::BUTTON_SHARP))
+                adjust->DumpLight(&std::cout, "Wait Rival Car");
         }
     }
     ApplyMenuLights(lights);
@@ -234,9 +234,7 @@ void cl2DMenuForCarDisp::Draw() {
     ClearModelScene(scene, *rs);
     ms->SetRenderMatrix();
     if (reflection) {
-        reflection->bind(false);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        BeginReflection(*reflection);
     }
     if (dm) dm->mirror = true;
     if (car) {
@@ -252,13 +250,7 @@ void cl2DMenuForCarDisp::Draw() {
         reflection->unbind();
         DrawReflectionQuad(*reflection);
     }
-    if (clShadowManager* shadows = clShadowManager::getInstance()) {
-        rs->Push();
-        SetSeparateBlend(*rs, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE);
-        shadows->Draw();
-        rs->Pop();
-        rs->Setup();
-    }
+    DrawMenuShadows(*rs);
     if (car) DrawPasses(car);
     if (adjust) adjust->Draw();
     ms->PopAll();
@@ -268,7 +260,8 @@ void cl2DMenuForCarDisp::Draw() {
     rs->Pop();
     rs->Setup();
     clConsole::Print(1, 18, 7, "CameraPos = {%f, %f, %f}", camera.eye.x, camera.eye.y, camera.eye.z);
-    clConsole::Print(1, 19, 7, "CameraTarget = {%f, %f, %f}", camera.target.x, camera.target.y, camera.target.z);
+    clConsole::Print(1, 19, 7, "CameraTarget = {%f, %f, %f}", camera.target.x, camera.target.y,
+                     camera.target.z);
     clConsole::Print(1, 20, 7, "CameraHeight = %f", camera.eyeHeight);
 }
 

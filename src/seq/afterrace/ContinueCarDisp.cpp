@@ -39,14 +39,6 @@ const char* const kLighting = "data/csv/load_csv/seq_lighting.csv";
 const char* const kSmokeModel = "data/model/menu/billboard/Continue/ef_cn_smoke_set.bin";
 const char* const kSmokeMotion = "data/model/menu/billboard/Continue/ef_cn_smoke_set_m.bin";
 
-void DrawPasses(clCarDisp2* car) {
-    for (int pass = 0; pass < 3; ++pass) car->Draw(clCarDispInterface::emDrawID(pass));
-}
-
-void DrawAlpha() {
-    if (clDrawManager* dm = clDrawManager::getInstance()) dm->drawAlphaMesh();
-}
-
 }  // namespace
 
 clCarModel::~clCarModel() { delete model; }
@@ -75,7 +67,8 @@ void clCarModel::Update() {
     sm[0] = scale.x;
     sm[5] = scale.y;
     sm[10] = scale.z;
-    const clMatrix44f W = Mul(Mul(Mul(Translation(position.x, position.y, position.z), RotY(yaw)), bodyMatrix), sm);
+    const clMatrix44f W =
+        Mul(Mul(Mul(Translation(position.x, position.y, position.z), RotY(yaw)), bodyMatrix), sm);
     model->SetMatrix(W);
     worldMatrix = W;
     clMatrix44f low = W;
@@ -235,9 +228,7 @@ void cl2DMenuForCarDisp::Draw() {
     ClearModelScene(modelScene, *rs);
     ms->SetRenderMatrix();
     if (reflection) {
-        reflection->bind(false);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        BeginReflection(*reflection);
     }
     clCarDisp2* model = car->model;
     if (dm) dm->mirror = true;
@@ -245,8 +236,8 @@ void cl2DMenuForCarDisp::Draw() {
         const clMatrix44f kept = model->GetMatrix();
         model->Update();
         model->SetMatrix(MirrorMatrix(kept, TireOffsetY(int(model->GetParam().m_car))));
-        DrawPasses(model);
-        DrawAlpha();
+        DrawCarPasses(model);
+        DrawAlphaMeshes();
         model->Update();
         model->SetMatrix(kept);
     }
@@ -255,15 +246,9 @@ void cl2DMenuForCarDisp::Draw() {
         reflection->unbind();
         DrawReflectionQuad(*reflection);
     }
-    if (clShadowManager* shadows = clShadowManager::getInstance()) {
-        rs->Push();
-        SetSeparateBlend(*rs, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE);
-        shadows->Draw();
-        rs->Pop();
-        rs->Setup();
-    }
-    if (model) DrawPasses(model);
-    DrawAlpha();
+    DrawMenuShadows(*rs);
+    if (model) DrawCarPasses(model);
+    DrawAlphaMeshes();
 
     rs->Push();
     rs->SetLighting(false);
@@ -277,16 +262,7 @@ void cl2DMenuForCarDisp::Draw() {
                 smokeAlpha = std::max(0.0f, smokeAlpha - 0.028f);
         }
         if (smokeModel) {
-            smokeModel->alpha = smokeAlpha;
-            *smokeModel->getMatrix() = smokeMatrix;
-            SetSeparateBlend(*rs, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            const bool shader = SetUseShaderFlag(false);
-            const bool ldr = dm ? dm->useLDRScale : false;
-            if (dm) dm->useLDRScale = false;
-            smokeModel->draw(false, true, true);
-            if (dm) dm->useLDRScale = ldr;
-            SetUseShaderFlag(shader);
-            DrawAlpha();
+            DrawMenuSmoke(*rs, *smokeModel, smokeAlpha, smokeMatrix);
         }
     }
     rs->Pop();

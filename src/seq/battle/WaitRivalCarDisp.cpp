@@ -211,19 +211,11 @@ void cl2DMenuForCarDisp::Draw() {
     // The car into the extra target first, then its shadow and the car again
     // over it in the scene.
     if (frame) {
-        frame->bind(false);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        BeginReflection(*frame);
         DrawPasses(car);
         frame->unbind();
     }
-    if (clShadowManager* shadows = clShadowManager::getInstance()) {
-        rs->Push();
-        SetSeparateBlend(*rs, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE);
-        shadows->Draw();
-        rs->Pop();
-        rs->Setup();
-    }
+    DrawMenuShadows(*rs);
     DrawPasses(car);
     ms->PopAll();
     ms->SetRenderMatrix();

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "common/Config.h"
 #include "common/CSVObject.h"
 #include "common/CSVObjectManager.h"
+#include "common/Config.h"
 #include "common/MatrixBuilder.h"
 #include "common/ScreenSize.h"
 #include "draw/DrawManager.h"
@@ -74,16 +74,13 @@ bool ValidType(enGetPartsType t) { return t >= 0 && t < GET_PARTS_TYPE_NUM; }
 // The slots in drawing order: the centre last, so it stands in front.
 const int kSlotOrder[3] = {0, 2, 1};
 
-void DrawCarPasses(clCarDisp2* disp) {
+// The car's passes without the LDR scale (as it was after).
+void DrawCarPassesWithoutLdr(clCarDisp2* disp) {
     clDrawManager* dm = clDrawManager::getInstance();
     const bool ldr = dm ? dm->useLDRScale : false;
     if (dm) dm->useLDRScale = false;
     for (int pass = 0; pass < 3; ++pass) disp->Draw(clCarDispInterface::emDrawID(pass));
     if (dm) dm->useLDRScale = ldr;
-}
-
-void DrawAlpha() {
-    if (clDrawManager* dm = clDrawManager::getInstance()) dm->drawAlphaMesh();
 }
 
 }  // namespace
@@ -104,8 +101,8 @@ stDressUpCarParam stDressUpCarParam::Defaults() {
     p.spinLimit = -0.3f;
     p.launchSpeed = 0.5f;
     p.launchAccel = -0.425f;
-    const stCameraRecord c = {clVector3f(-20.2953f, -20.4909f, -148.3466f), clVector3f(13.1812f, -20.4909f, -2.12957f),
-                              0.0f};
+    const stCameraRecord c = {clVector3f(-20.2953f, -20.4909f, -148.3466f),
+                              clVector3f(13.1812f, -20.4909f, -2.12957f), 0.0f};
     for (stCameraRecord& r : p.camera) r = c;
     p.getCamera = c;
     return p;
@@ -148,8 +145,9 @@ void SetCamera(nsKOstrum::clViewerCamera& c, const stCameraRecord& r) {
 clCarMenu::clCarMenu(int slot_, const clCarConstructParam& build, enGetPartsType partsType,
                      const stDressUpCarParam& param, clCarDisp2* model, int slowTurn_)
     : slot(slot_),
-      turnSpeed(slowTurn_ ? 0.006f
-                          : (partsType == GET_PARTS_VINYL || partsType == GET_PARTS_AERO ? param.turnSpeed : 0.0f)),
+      turnSpeed(slowTurn_
+                    ? 0.006f
+                    : (partsType == GET_PARTS_VINYL || partsType == GET_PARTS_AERO ? param.turnSpeed : 0.0f)),
       targetYaw(ValidType(partsType) ? param.partYaw[partsType] : 0.0f),
       spinSpeed(param.spinSpeed),
       spinAccel(param.spinAccel),
@@ -218,7 +216,8 @@ void clCarMenu::Update() {
     else if (yaw < targetYaw - float(kPi))
         yaw += float(2 * kPi);
     const clVector3f p = position + carOffset;
-    const clMatrix44f W = Mul(Mul(Translation(p.x, p.y, p.z), RotY(yaw + float(axisYaw * kPi / 180.0))), bodyMatrix);
+    const clMatrix44f W =
+        Mul(Mul(Translation(p.x, p.y, p.z), RotY(yaw + float(axisYaw * kPi / 180.0))), bodyMatrix);
     worldMatrix = W;
     if (disp) disp->SetMatrix(W);
 }
@@ -246,8 +245,8 @@ void clCarMenu::LaunchCar() {
 
 // ---------------------------------------------------------------------------
 
-cl2DMenuForCarDisp::cl2DMenuForCarDisp(int adjustMode_, enGetPartsType partsType_, const stDressUpCarParam& param,
-                                       int unlockRow, int singleMode_)
+cl2DMenuForCarDisp::cl2DMenuForCarDisp(int adjustMode_, enGetPartsType partsType_,
+                                       const stDressUpCarParam& param, int unlockRow, int singleMode_)
     : view(new clQVVIEW(0, 0, SCREEN_W, SCREEN_H, 58.06f, 1.0f, 100000.0f)),
       partsType(partsType_),
       adjustMode(adjustMode_),
@@ -304,8 +303,7 @@ cl2DMenuForCarDisp::cl2DMenuForCarDisp(int adjustMode_, enGetPartsType partsType
         if (clRenderState* rs = clRenderState::getInstance()) rs->SetLighting(false);
     }
     menuLight = DefaultMenuLight(clVector3f(0, 150, 33));
-    if (clFrameBufferObjectManager* fbos = clFrameBufferObjectManager::getInstance())
-    {
+    if (clFrameBufferObjectManager* fbos = clFrameBufferObjectManager::getInstance()) {
         // A target of its own with the model scene's format: the scene
         // itself draws into the table's one.
         stFrameBufferObjectParam p = fbos->get(FBO_MENU_MODEL)->getParam();
@@ -432,8 +430,8 @@ namespace {
 // multiplied onto the view stack.
 clMatrix44f SlotLookAt(const clVector3f& eye, const clVector3f& target, float height, float basis5) {
     clMatrix44f v;
-    CreateLookAtMatrix(&v, eye.x, eye.y + height, eye.z, target.x, target.y, target.z, 0, basis5 > 0.0f ? 1.0f : -1.0f,
-                       0);
+    CreateLookAtMatrix(&v, eye.x, eye.y + height, eye.z, target.x, target.y, target.z, 0,
+                       basis5 > 0.0f ? 1.0f : -1.0f, 0);
     clMatrix44f out = v;
     const clMonitor3D* monitor = GetGraphicsMonitor3D();
     if (monitor && monitor->Use3D()) monitor->SetupActiveViewMatrix(&out, v);
@@ -493,8 +491,9 @@ void cl2DMenuForCarDisp::DrawCar() {
         PerspectiveCentre(shown);
         if (ms) ms->PushMatrix(MATRIX_VIEW);
         slotView[slot] = SlotLookAt(ve, vt, vh, d.basis[5]);
-        if (cars[shown] && cars[shown]->visible && cars[shown]->disp) DrawCarPasses(cars[shown]->disp);
-        DrawAlpha();
+        if (cars[shown] && cars[shown]->visible && cars[shown]->disp)
+            DrawCarPassesWithoutLdr(cars[shown]->disp);
+        DrawAlphaMeshes();
         if (ms) {
             ms->PopMatrix(MATRIX_VIEW);
             ms->SetRenderMatrix();
@@ -526,9 +525,7 @@ void cl2DMenuForCarDisp::Draw(bool monitorSize) {
     modelScene.Begin(monitorSize);
     ClearModelScene(modelScene, *rs);
     if (reflectionBuffer) {
-        reflectionBuffer->bind(false);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        BeginReflection(*reflectionBuffer);
     }
 
     // Mirror pass: each car upside down under its floor.
@@ -543,7 +540,7 @@ void cl2DMenuForCarDisp::Draw(bool monitorSize) {
     }
     DrawCar();
     motionPending = false;
-    DrawAlpha();
+    DrawAlphaMeshes();
     if (dm) dm->mirror = false;
     for (int i = 0; i < 3; ++i) {
         if (!cars[i] || !cars[i]->disp) continue;
@@ -568,8 +565,9 @@ void cl2DMenuForCarDisp::Draw(bool monitorSize) {
         PerspectiveCentre(shown);
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
         ms->PushMatrix(MATRIX_VIEW);
-        slotView[slot] = SlotLookAt(cam ? cam->eye : clVector3f(0, 0, 0), cam ? cam->target : clVector3f(0, 0, 0),
-                                    cam ? cam->eyeHeight : 0.0f, slotCamera[slot].basis[5]);
+        slotView[slot] =
+            SlotLookAt(cam ? cam->eye : clVector3f(0, 0, 0), cam ? cam->target : clVector3f(0, 0, 0),
+                       cam ? cam->eyeHeight : 0.0f, slotCamera[slot].basis[5]);
         clCarMenu* car = cars[shown];
         if (car && car->visible && car->disp) {
             if (clShadowManager* shadows = clShadowManager::getInstance()) {
@@ -582,9 +580,9 @@ void cl2DMenuForCarDisp::Draw(bool monitorSize) {
                 rs->Pop();
                 rs->Setup();
             }
-            DrawCarPasses(car->disp);
+            DrawCarPassesWithoutLdr(car->disp);
             if (car->icon) car->icon->Draw();
-            DrawAlpha();
+            DrawAlphaMeshes();
             if (getMode) {
                 rs->Push();
                 rs->SetLighting(false);
@@ -594,26 +592,17 @@ void cl2DMenuForCarDisp::Draw(bool monitorSize) {
                         SmokeStep();
                         smokeStepDue = false;
                     }
-                    smokeModel->alpha = smokeAlpha;
-                    *smokeModel->getMatrix() = smokeMatrix;
-                    SetSeparateBlend(*rs, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                    const bool shader = SetUseShaderFlag(false);
-                    const bool ldr = dm ? dm->useLDRScale : false;
-                    if (dm) dm->useLDRScale = false;
-                    smokeModel->draw(false, true, true);
-                    if (dm) dm->useLDRScale = ldr;
-                    SetUseShaderFlag(shader);
-                    DrawAlpha();
+                    DrawMenuSmoke(*rs, *smokeModel, smokeAlpha, smokeMatrix);
                 }
                 rs->Pop();
                 rs->Setup();
             }
         }
-        DrawAlpha();
+        DrawAlphaMeshes();
         ms->PopMatrix(MATRIX_VIEW);
         ms->SetRenderMatrix();
     }
-    DrawAlpha();
+    DrawAlphaMeshes();
     ms->PopAll();
     ms->SetRenderMatrix();
     modelScene.End();

@@ -5,10 +5,15 @@
 
 #include "common/CSVObject.h"
 #include "common/CSVObjectManager.h"
+#include "draw/DrawManager.h"
+#include "draw/DrawObject.h"
+#include "draw/DrawSwitch.h"
 #include "graphics/DrawScreen.h"
 #include "graphics/FrameBufferObject.h"
 #include "graphics/GL.h"
 #include "graphics/RenderState.h"
+#include "race_draw/CarDisp2.h"
+#include "race_draw/ShadowManager.h"
 #include "seq/util/menu/common/MenuModelScene.h"
 #include "seq/util/menu/common/ScreenQuad.h"
 #include "system/AppSystem.h"
@@ -35,8 +40,8 @@ bool Section(const clCSVObject& csv, const std::string& name, int* first, int* e
 
 // Line and column of the value block: the key line plus `offset`, and the
 // header's column; both inside the section.
-bool Locate(const clCSVObject& csv, const std::string& section, const char* key, const char* header, int offset,
-            int* line, int* column) {
+bool Locate(const clCSVObject& csv, const std::string& section, const char* key, const char* header,
+            int offset, int* line, int* column) {
     int first = 0, end = 0;
     if (!Section(csv, section, &first, &end)) return false;
     const unsigned n = unsigned(end - first);
@@ -233,6 +238,44 @@ void SetSeparateBlend(clRenderState& rs, int srcRgb, int dstRgb, int srcAlpha, i
     c.blend_func_dst_alpha = dstAlpha;
     rs.SetColorState(c);
     rs.Setup();
+}
+
+void DrawCarPasses(clCarDisp2* car) {
+    for (int pass = 0; pass < 3; ++pass) car->Draw(clCarDispInterface::emDrawID(pass));
+}
+
+void DrawAlphaMeshes() {
+    if (clDrawManager* dm = clDrawManager::getInstance()) dm->drawAlphaMesh();
+}
+
+void BeginReflection(clFrameBufferObject& reflection) {
+    reflection.bind(false);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void DrawMenuShadows(clRenderState& rs) {
+    clShadowManager* shadows = clShadowManager::getInstance();
+    if (!shadows) return;
+    rs.Push();
+    SetSeparateBlend(rs, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE);
+    shadows->Draw();
+    rs.Pop();
+    rs.Setup();
+}
+
+void DrawMenuSmoke(clRenderState& rs, clDrawObject& smoke, float alpha, const clMatrix44f& matrix) {
+    clDrawManager* dm = clDrawManager::getInstance();
+    smoke.alpha = alpha;
+    *smoke.getMatrix() = matrix;
+    SetSeparateBlend(rs, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const bool shader = SetUseShaderFlag(false);
+    const bool ldr = dm ? dm->useLDRScale : false;
+    if (dm) dm->useLDRScale = false;
+    smoke.draw(false, true, true);
+    if (dm) dm->useLDRScale = ldr;
+    SetUseShaderFlag(shader);
+    DrawAlphaMeshes();
 }
 
 }  // namespace nsMenuCarDisp

@@ -9,7 +9,9 @@
 #include "race_draw/CourseLight.h"
 #include "system/LightControl.h"
 
+class clCarDisp2;
 class clCSVObject;
+class clDrawObject;
 class clFrameBufferObject;
 class clMenuModelScene;
 class clRenderState;
@@ -62,5 +64,19 @@ void ClearModelScene(clMenuModelScene& scene, clRenderState& rs);
 // Lays the reflection's colour into the bound target at a fifth of its alpha.
 void DrawReflectionQuad(const clFrameBufferObject& reflection);
 void SetSeparateBlend(clRenderState& rs, int srcRgb, int dstRgb, int srcAlpha, int dstAlpha);
+
+// The car's three passes, in order.
+void DrawCarPasses(clCarDisp2* car);
+// The draw manager's queued translucent meshes.
+void DrawAlphaMeshes();
+// Binds the reflection target and clears it to transparent black.
+void BeginReflection(clFrameBufferObject& reflection);
+// The car shadows blended over what is drawn (their alpha kept); the render
+// state is as it was after.
+void DrawMenuShadows(clRenderState& rs);
+// The smoke billboard at `alpha` and `matrix`, blended over the picture
+// without the draw shader and the LDR scale (both as they were after), then
+// the translucent meshes it queued.
+void DrawMenuSmoke(clRenderState& rs, clDrawObject& smoke, float alpha, const clMatrix44f& matrix);
 
 }  // namespace nsMenuCarDisp

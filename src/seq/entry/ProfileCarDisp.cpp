@@ -43,14 +43,6 @@ clLight ResetLight() {
     return l;
 }
 
-void DrawPasses(clCarDisp2* car) {
-    for (int pass = 0; pass < 3; ++pass) car->Draw(clCarDispInterface::emDrawID(pass));
-}
-
-void DrawAlpha() {
-    if (clDrawManager* dm = clDrawManager::getInstance()) dm->drawAlphaMesh();
-}
-
 }  // namespace
 
 clCarModel::~clCarModel() { delete car; }
@@ -221,8 +213,10 @@ void cl2DMenuForCarDisp::Step() {
     const clVector3f at = models[0].position - models[0].offset;
     const int viewport[4] = {0, 0, SCREEN_W, SCREEN_H};
     float x = 0, y = 0;
-    if (!ProjectPosition(at.x, at.y, at.z, viewMatrix, projection, viewport, &x, &y, nullptr)) x = y = 0;
-    else y = float(SCREEN_H) - y;  // window rows count up, sprite rows down
+    if (!ProjectPosition(at.x, at.y, at.z, viewMatrix, projection, viewport, &x, &y, nullptr))
+        x = y = 0;
+    else
+        y = float(SCREEN_H) - y;  // window rows count up, sprite rows down
     photo->setPosition(x, y - frameOffset);
     photo->update();
     ApplyMenuLights(lights);
@@ -236,8 +230,8 @@ void cl2DMenuForCarDisp::Draw() {
     PrepareMenuDraw(*rs);
     ms->PushAll();
     view->setupViewMonitor3D();
-    CreateLookAtMatrix(&viewMatrix, camera.eye.x, camera.eye.y + camera.eyeHeight, camera.eye.z, camera.target.x,
-                       camera.target.y, camera.target.z, 0, 1, 0);
+    CreateLookAtMatrix(&viewMatrix, camera.eye.x, camera.eye.y + camera.eyeHeight, camera.eye.z,
+                       camera.target.x, camera.target.y, camera.target.z, 0, 1, 0);
     clMatrix44f eyeView = viewMatrix;
     const clMonitor3D* monitor = GetGraphicsMonitor3D();
     if (monitor && monitor->Use3D()) monitor->SetupActiveViewMatrix(&eyeView, viewMatrix);
@@ -251,14 +245,12 @@ void cl2DMenuForCarDisp::Draw() {
     ClearModelScene(modelScene, *rs);
     ms->SetRenderMatrix();
     if (reflection) {
-        reflection->bind(false);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        BeginReflection(*reflection);
     }
     if (dm) dm->mirror = true;
     clMatrix44f kept[8];
-    const clMatrix44f halfTurnZ(std::cos(kPi), std::sin(kPi), 0, 0, -std::sin(kPi), std::cos(kPi), 0, 0, 0, 0, 1, 0,
-                                0, 0, 0, 1);
+    const clMatrix44f halfTurnZ(std::cos(kPi), std::sin(kPi), 0, 0, -std::sin(kPi), std::cos(kPi), 0, 0, 0, 0,
+                                1, 0, 0, 0, 0, 1);
     for (int i = 0; i < 8; ++i) {
         clCarModel& m = models[i];
         if (!m.car) continue;
@@ -283,8 +275,8 @@ void cl2DMenuForCarDisp::Draw() {
         m.car->SetMatrix(pass);
     }
     for (clCarModel& m : models)
-        if (m.car) DrawPasses(m.car);
-    DrawAlpha();
+        if (m.car) DrawCarPasses(m.car);
+    DrawAlphaMeshes();
     if (dm) dm->mirror = false;
     for (int i = 0; i < 8; ++i) {
         if (!models[i].car) continue;
@@ -295,16 +287,10 @@ void cl2DMenuForCarDisp::Draw() {
         reflection->unbind();
         DrawReflectionQuad(*reflection);
     }
-    if (clShadowManager* shadows = clShadowManager::getInstance()) {
-        rs->Push();
-        SetSeparateBlend(*rs, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE);
-        shadows->Draw();
-        rs->Pop();
-        rs->Setup();
-    }
+    DrawMenuShadows(*rs);
     for (clCarModel& m : models)
-        if (m.car && m.shown) DrawPasses(m.car);
-    DrawAlpha();
+        if (m.car && m.shown) DrawCarPasses(m.car);
+    DrawAlphaMeshes();
     ms->PopAll();
     ms->SetRenderMatrix();
     modelScene.End();
