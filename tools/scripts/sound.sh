@@ -10,13 +10,21 @@
 RG_SOUND_MODULE=""
 RG_SOUND_PULSE_PID=""
 RG_SOUND_PULSE_DIR=""
+RG_SOUND_WORK=""
 
 # A 5.1 sink of the game's own on the server's default output, folded down by
 # the server's channel maps (ALSA's 5.1 order).
+RG_SOUND_MAP=front-left,front-right,rear-left,rear-right,front-center,lfe
 _rg_sound_remap() {
-    local work=$1 map=front-left,front-right,rear-left,rear-right,front-center,lfe
+    local work=$1 map=$RG_SOUND_MAP
     RG_SOUND_MODULE=$(pactl load-module module-remap-sink sink_name=racegame channels=6 \
         "channel_map=$map" "master_channel_map=$map" remix=yes) || return 1
+    _rg_sound_conf "$work"
+}
+
+# The game's devices on the sink "racegame".
+_rg_sound_conf() {
+    local work=$1
     # An underrun must not stop the device (the plug-in asks the same of
     # ALSA): the server's stream plays on when the game catches up, instead
     # of being made anew and waiting for the server to ask for data.
@@ -27,13 +35,33 @@ CONF
     export ALSA_CONFIG_PATH="$work/asound-racegame.conf"
 }
 
+# RACEGAME_SOUND_CAPTURE=FILE: the game's 5.1 output is also written to FILE
+# (a WAV file, 6 channels in ALSA's 5.1 order) on its way to the chosen output,
+# through ALSA's file plug-in, so a capture never depends on a server's monitor.
+_rg_sound_capture() {
+    local work=$1 file=${RACEGAME_SOUND_CAPTURE:-}
+    [ -n "$file" ] || return 0
+    case $file in /*) ;; *) file=$PWD/$file ;; esac
+    local conf="$work/asound-racegame.conf"
+    sed -i 's/^pcm\.surround51 /pcm.racegame_out /' "$conf"
+    printf 'pcm.surround51 { type file slave.pcm "racegame_out" file "%s" format "wav" }\n' "$file" >>"$conf"
+    echo "sound: the game's output is also written to $file (WAV, 6 channels)"
+}
+
 rg_sound_setup() {
     local work=$1
+    RG_SOUND_WORK=$work
     # 1. The user's own configuration.
     if [ -n "${ALSA_CONFIG_PATH:-}" ]; then
         echo "sound: the ALSA configuration $ALSA_CONFIG_PATH (ALSA_CONFIG_PATH)"
         return 0
     fi
+    _rg_sound_choose "$work" || return 1
+    _rg_sound_capture "$work"
+}
+
+_rg_sound_choose() {
+    local work=$1
     # 2. A sound server in the user's session: never a second one beside it.
     if command -v pactl >/dev/null && pactl info >/dev/null 2>&1; then
         if _rg_sound_remap "$work"; then
@@ -65,8 +93,11 @@ CONF
     # 4. Neither: a private server with a null sink (the build machines' case).
     if command -v pulseaudio >/dev/null; then
         RG_SOUND_PULSE_DIR=$(mktemp -d)
+        # The 6-channel null sink itself (not a remap onto one, whose monitor
+        # carries only silence): parec -d racegame.monitor records the game.
         XDG_RUNTIME_DIR="$RG_SOUND_PULSE_DIR" pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
-            -L module-null-sink -L "module-native-protocol-unix socket=$RG_SOUND_PULSE_DIR/native" \
+            -L "module-null-sink sink_name=racegame channels=6 channel_map=$RG_SOUND_MAP" \
+            -L "module-native-protocol-unix socket=$RG_SOUND_PULSE_DIR/native" \
             >"$RG_SOUND_PULSE_DIR/log" 2>&1 &
         RG_SOUND_PULSE_PID=$!
         local i
@@ -75,8 +106,11 @@ CONF
             sleep 0.05
         done
         export PULSE_SERVER="unix:$RG_SOUND_PULSE_DIR/native"
-        if [ -S "$RG_SOUND_PULSE_DIR/native" ] && _rg_sound_remap "$work"; then
-            echo "sound: no sound server or card here: a private null sink (the game is silent on this machine)"
+        if [ -S "$RG_SOUND_PULSE_DIR/native" ]; then
+            _rg_sound_conf "$work"
+            ln -sfn "$RG_SOUND_PULSE_DIR/native" "$work/pulse-native"
+            echo "sound: no sound server or card here: a private null sink \"racegame\", nothing is heard;" \
+                "PULSE_SERVER=unix:$work/pulse-native parec -d racegame.monitor records it"
             return 0
         fi
     fi
@@ -95,6 +129,7 @@ rg_sound_teardown() {
         RG_SOUND_PULSE_PID=""
     fi
     if [ -n "$RG_SOUND_PULSE_DIR" ]; then
+        rm -f "${RG_SOUND_WORK:-/nonexistent}/pulse-native"
         rm -rf "$RG_SOUND_PULSE_DIR"
         RG_SOUND_PULSE_DIR=""
     fi
