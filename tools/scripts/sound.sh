@@ -11,6 +11,7 @@ RG_SOUND_MODULE=""
 RG_SOUND_PULSE_PID=""
 RG_SOUND_PULSE_DIR=""
 RG_SOUND_WORK=""
+RG_SOUND_SOURCE_MODULE=""
 
 # A 5.1 sink of the game's own on the server's default output, folded down by
 # the server's channel maps (ALSA's 5.1 order).
@@ -19,10 +20,13 @@ _rg_sound_remap() {
     local work=$1 map=$RG_SOUND_MAP
     RG_SOUND_MODULE=$(pactl load-module module-remap-sink sink_name=racegame channels=6 \
         "channel_map=$map" "master_channel_map=$map" remix=yes) || return 1
+    RG_SOUND_SOURCE_MODULE=$(pactl load-module module-null-source source_name=racegame_input) || return 1
     _rg_sound_conf "$work"
 }
 
-# The game's devices on the sink "racegame".
+# The game's devices on the sink "racegame". The control's capture, which the
+# game turns down, is a silent source of its own: on the sink's monitor it
+# muted every recording of the game.
 _rg_sound_conf() {
     local work=$1
     # An underrun must not stop the device (the plug-in asks the same of
@@ -30,7 +34,7 @@ _rg_sound_conf() {
     # of being made anew and waiting for the server to ask for data.
     cat >"$work/asound-racegame.conf" <<CONF
 pcm.surround51 { type pulse device "racegame" handle_underrun false }
-ctl.default { type pulse sink "racegame" source "racegame.monitor" }
+ctl.default { type pulse sink "racegame" source "racegame_input" }
 CONF
     export ALSA_CONFIG_PATH="$work/asound-racegame.conf"
 }
@@ -93,10 +97,10 @@ CONF
     # 4. Neither: a private server with a null sink (the build machines' case).
     if command -v pulseaudio >/dev/null; then
         RG_SOUND_PULSE_DIR=$(mktemp -d)
-        # The 6-channel null sink itself (not a remap onto one, whose monitor
-        # carries only silence): parec -d racegame.monitor records the game.
+        # The 6-channel null sink itself: parec -d racegame.monitor records the game.
         XDG_RUNTIME_DIR="$RG_SOUND_PULSE_DIR" pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
             -L "module-null-sink sink_name=racegame channels=6 channel_map=$RG_SOUND_MAP" \
+            -L "module-null-source source_name=racegame_input" \
             -L "module-native-protocol-unix socket=$RG_SOUND_PULSE_DIR/native" \
             >"$RG_SOUND_PULSE_DIR/log" 2>&1 &
         RG_SOUND_PULSE_PID=$!
@@ -122,6 +126,10 @@ rg_sound_teardown() {
     if [ -n "$RG_SOUND_MODULE" ]; then
         pactl unload-module "$RG_SOUND_MODULE" >/dev/null 2>&1 || true
         RG_SOUND_MODULE=""
+    fi
+    if [ -n "$RG_SOUND_SOURCE_MODULE" ]; then
+        pactl unload-module "$RG_SOUND_SOURCE_MODULE" >/dev/null 2>&1 || true
+        RG_SOUND_SOURCE_MODULE=""
     fi
     if [ -n "$RG_SOUND_PULSE_PID" ]; then
         kill "$RG_SOUND_PULSE_PID" 2>/dev/null || true
