@@ -97,11 +97,8 @@ CONF
     # 4. Neither: a private server with a null sink (the build machines' case).
     if command -v pulseaudio >/dev/null; then
         RG_SOUND_PULSE_DIR=$(mktemp -d)
-        # The 6-channel null sink itself: parec -d racegame.monitor records the game.
         XDG_RUNTIME_DIR="$RG_SOUND_PULSE_DIR" pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
-            -L "module-null-sink sink_name=racegame channels=6 channel_map=$RG_SOUND_MAP" \
-            -L "module-null-source source_name=racegame_input" \
-            -L "module-native-protocol-unix socket=$RG_SOUND_PULSE_DIR/native" \
+            -L module-null-sink -L "module-native-protocol-unix socket=$RG_SOUND_PULSE_DIR/native" \
             >"$RG_SOUND_PULSE_DIR/log" 2>&1 &
         RG_SOUND_PULSE_PID=$!
         local i
@@ -110,11 +107,10 @@ CONF
             sleep 0.05
         done
         export PULSE_SERVER="unix:$RG_SOUND_PULSE_DIR/native"
-        if [ -S "$RG_SOUND_PULSE_DIR/native" ]; then
-            _rg_sound_conf "$work"
+        if [ -S "$RG_SOUND_PULSE_DIR/native" ] && _rg_sound_remap "$work"; then
             ln -sfn "$RG_SOUND_PULSE_DIR/native" "$work/pulse-native"
-            echo "sound: no sound server or card here: a private null sink \"racegame\", nothing is heard;" \
-                "PULSE_SERVER=unix:$work/pulse-native parec -d racegame.monitor records it"
+            echo "sound: no sound server or card here: a private null sink (the game is silent on this machine;" \
+                "PULSE_SERVER=unix:$work/pulse-native parec -d racegame.monitor records it)"
             return 0
         fi
     fi
