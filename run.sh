@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds racegame, writes the sample data into ./work and starts the game there,
+# Builds racegame, writes the sample data into ./work (kept as it is when this
+# build's mkdata wrote it and nothing is missing) and starts the game there,
 # with a simulated I/O board and steering drive on pseudo-terminals standing in
 # for the cabinet's. Lines written to work/jvs-commands go to the board
 # simulator: "coin 0 2" inserts two coins, "test 1" turns the test switch on
@@ -27,7 +28,10 @@ for f in $SAVED_SETTINGS; do
         mkdir -p "$(dirname "$KEEP_DIR/$f")" && cp "$WORK_DIR/data/$f" "$KEEP_DIR/$f"
     fi
 done
+# The whole tree is written only when this build's mkdata did not write it or
+# a file is missing; the two files this script edits below start fresh anyway.
 "$BUILD/tools/mkdata/mkdata" "$WORK_DIR"
+"$BUILD/tools/mkdata/mkdata" "$WORK_DIR" csv/config csv/monitor_3d
 for f in $SAVED_SETTINGS; do
     if [ -f "$KEEP_DIR/$f" ]; then cp "$KEEP_DIR/$f" "$WORK_DIR/data/$f"; fi
 done

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 
 #include "common/CommandRunner.h"
 #include "common/FileSystem.h"
+#include "common/Log.h"
 #include "common/Singleton.h"
 
 class clGame;
@@ -79,7 +79,9 @@ clIPConflictChecker::clIPConflictChecker(bool enabled, tdIpText ipText, tdMac ma
     const clCommandRunner::tdArgv argv = {"sh", SCRIPT, RESULT[0], RESULT[1]};
     std::string line;
     for (const auto& a : argv) line += (line.empty() ? "" : " ") + a;
-    std::cout << line << std::endl;
+    nsLog::Info("net", "address-conflict probe %s: %s",
+                runner.isRecord() ? "recorded, not run (ROOT_COMMAND_RECORD)" : "started as root",
+                line.c_str());
     runner.startRecorded(argv, PID_FILE);
 }
 

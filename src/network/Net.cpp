@@ -1,13 +1,13 @@
 // clNet: construction, addressing, start and stop, and the per-frame cycle.
-#include "network/NetPimplTarget.h"
-
-#include "common/CommandRunner.h"
-
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+
+#include "common/CommandRunner.h"
+#include "common/Log.h"
+#include "network/NetPimplTarget.h"
 
 namespace {
 
@@ -28,6 +28,13 @@ bool SetEth0(const std::string& ip, const std::string& mask, const std::string& 
     return r.runRoot({"route", "add", "default", "gw", gateway}) == 0;
 }
 
+// Why a site script's output may be missing: the root commands are only recorded.
+const char* RecordNote() {
+    return clCommandRunner::getInstance().isRecord()
+               ? " not written: root commands are only recorded, ROOT_COMMAND_RECORD in data/csv/platform.csv"
+               : " missing or short";
+}
+
 }  // namespace
 
 bool nsNet::ReadInterfaceFile(const char* path, int values[16]) {
@@ -38,7 +45,6 @@ bool nsNet::ReadInterfaceFile(const char* path, int values[16]) {
     while (n < 16 && f >> v) values[n++] = static_cast<int>(v);
     return n == 16;
 }
-
 
 void clNet::clPimpl::resetFound() {
     for (auto& f : found) {
@@ -98,14 +104,21 @@ clNet::~clNet() {
     r.stopRecorded(PINGER_PID, "pinger.pl");
 
     int v[16];
-    nsNet::ReadInterfaceFile(IFCONFIG_DEF, v);
+    // Nothing was saved: reverting would strip the interface of its address.
+    if (!nsNet::ReadInterfaceFile(IFCONFIG_DEF, v)) {
+        nsLog::Info("net", "eth0's settings at the start were not read (%s%s): eth0 is left as it is",
+                    IFCONFIG_DEF, RecordNote());
+        return;
+    }
+    if (v[1] == 0 && v[2] == 0 && v[3] == 0 && v[4] == 0) {
+        nsLog::Info("net", "eth0 had no IPv4 address when the game started: none is put back");
+        return;
+    }
     std::cout << "===== Revert IP Address =====" << std::endl;
     char line[128];
     std::snprintf(line, sizeof line, "[net] eth%d %d.%d.%d.%d %d.%d.%d.%d ", v[0], v[1], v[2], v[3], v[4],
                   v[5], v[6], v[7], v[8]);
     std::cout << line << std::endl;
-    // Nothing was saved: reverting would strip the interface of its address.
-    if (v[1] == 0 && v[2] == 0 && v[3] == 0 && v[4] == 0) return;
     if (!SetEth0(Dotted(v[1], v[2], v[3], v[4]), Dotted(v[5], v[6], v[7], v[8]), Dotted(192, 168, v[3], 255),
                  Dotted(192, 168, v[3], 250)))
         std::cout << "[NET]failed to change eth0 settings" << std::endl;
@@ -114,7 +127,7 @@ clNet::~clNet() {
 void clNet::start() {
     clPimpl& p = *m_pimpl;
     if (!p.addressReady) {
-        std::cout << "[NET]no interface address: the link stays off" << std::endl;
+        std::cout << "[NET]eth0 has no link address: the link stays off" << std::endl;
         return;
     }
     {
@@ -193,7 +206,12 @@ void clNet::setInterfaceAddress() {
         return;
     }
     int v[16];
-    nsNet::ReadInterfaceFile(IFCONFIG, v);
+    if (!nsNet::ReadInterfaceFile(IFCONFIG, v)) {
+        // Not a missing address: the settings were never read.
+        nsLog::Info("net", "eth0's settings were not read (%s%s): the link stays off", IFCONFIG,
+                    RecordNote());
+        return;
+    }
     p.interfaceNo = v[0];
     for (int i = 0; i < 4; ++i) p.octets[i] = v[1 + i];
     p.address = (static_cast<uint32_t>(v[1] & 0xFF) << 24) | (static_cast<uint32_t>(v[2] & 0xFF) << 16) |
@@ -203,7 +221,7 @@ void clNet::setInterfaceAddress() {
     for (int i = 0; i < 6; ++i) p.mac[i] = v[9 + i];
     p.linkDetect = static_cast<uint8_t>(v[15] != 0);
     p.addressReady = p.address != 0;
-    if (!p.addressReady) std::cout << "[NET]eth0 has no address: the link stays off" << std::endl;
+    if (!p.addressReady) std::cout << "[NET]eth0 has no IPv4 address: the link stays off" << std::endl;
 }
 
 int clNet::getInterface() const { return m_pimpl->interfaceNo; }

@@ -49,8 +49,8 @@ void HideCursor(Display* dpy, Window win) {
 }  // namespace
 
 bool InitializeXSystem(const stInitializeXSystemData& req) {
-    std::printf("InitializeXSystem\n");
-    std::fflush(stdout);
+    nsLog::Info("system", "InitializeXSystem: opening a %dx%d %s window on the X display", req.width,
+                req.height, req.fullScreen ? "full-screen" : "framed");
     l_initialize_data = req;
 
     int attr[32];

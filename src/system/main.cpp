@@ -8,6 +8,7 @@
 #include "camsim/CamSim.h"
 #include "common/Config.h"
 #include "common/ImageTable.h"
+#include "common/Log.h"
 #include "debug/DevEntry.h"
 #include "debug/run/SeqFlowRun.h"
 #include "game/GameObjectHooks.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     nsMenuObjectHooks::Install();
     clRaceEnvSoundPeers::Install();
     nsRunEntry::Install();
-    std::cout << "main" << std::endl;
+    nsLog::Info("system", "main: the program starts");
     unsigned long self = static_cast<unsigned long>(pthread_self());
     nsThreadConf::SetThreadAffinity(nsThreadConf::THREAD_MAIN, &self);
 

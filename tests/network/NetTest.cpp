@@ -103,3 +103,29 @@ TEST_F(NetTest, RevertsTheSavedAddressAtTheEnd) {
     EXPECT_TRUE(Has(cmds, "ifconfig eth0 10.1.2.3 netmask 255.255.255.0 broadcast 192.168.2.255 multicast"));
     EXPECT_TRUE(Has(cmds, "route add default gw 192.168.2.250"));
 }
+
+// Recorded root commands write no script output: the missing reading is told
+// as such, never as an interface without an address, and nothing is reverted.
+TEST_F(NetTest, UnreadSettingsAreNotTakenForAMissingAddress) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        clNet net;
+        net.applySettings({32, 1, 2});
+        EXPECT_FALSE(net.isAddressReady());
+        Commands();
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out.find("has no IPv4 address"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Revert IP Address"), std::string::npos) << out;
+    EXPECT_NE(
+        err.find("eth0's settings were not read (./save0/ifconfig.txt not written: root commands are only "
+                 "recorded"),
+        std::string::npos)
+        << err;
+    EXPECT_NE(err.find("eth0's settings at the start were not read (./save0/ifconfig_def.txt"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(Commands().empty()) << "no revert";
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -15,16 +17,20 @@
 
 #include "mkdata/DdsFile.h"
 #include "mkdata/Mkdata.h"
+#include "mkdata/PictureWords.h"
 #include "support/DataTree.h"
 #include "support/GameSound.h"
 #include "support/TestSupport.h"
 
 namespace nsTest {
 
-// One sprite entry of a shot's frame: image and first corner.
+// One sprite entry of a shot's frame: image and first corner, the drawn box
+// (the corners' bounds, y from the top) and the alpha it is drawn with.
 struct stShotEntry {
     int image = 0;
     float x = 0, y = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float alpha = 1;
 };
 
 struct stShot {
@@ -38,8 +44,8 @@ struct stShot {
     // Pixel (x, y), y from the top.
     nsMkdata::stRGBA at(int x, int y) const {
         const size_t i = (static_cast<size_t>(y) * w + x) * 3;
-        return {static_cast<uint8_t>(rgb[i]), static_cast<uint8_t>(rgb[i + 1]), static_cast<uint8_t>(rgb[i + 2]),
-                255};
+        return {static_cast<uint8_t>(rgb[i]), static_cast<uint8_t>(rgb[i + 1]),
+                static_cast<uint8_t>(rgb[i + 2]), 255};
     }
     // Pixels of the rectangle (clipped to the shot), every `step`-th in each
     // direction, for which `pick(pixel)` holds.
@@ -54,7 +60,8 @@ struct stShot {
     // Entries of `image` whose corner lies in the rectangle.
     int entriesIn(int image, float x0, float y0, float x1, float y1) const {
         int n = 0;
-        for (const stShotEntry& e : entries) n += e.image == image && e.x >= x0 && e.x < x1 && e.y >= y0 && e.y < y1;
+        for (const stShotEntry& e : entries)
+            n += e.image == image && e.x >= x0 && e.x < x1 && e.y >= y0 && e.y < y1;
         return n;
     }
 };
@@ -68,16 +75,66 @@ inline stShot ReadShot(const std::string& ppm) {
         static_cast<size_t>(used) < bytes.size())
         s.rgb = bytes.substr(static_cast<size_t>(used) + 1);
     std::istringstream in(ReadFile(ppm + ".entries"));
-    stShotEntry e;
-    while (in >> e.image >> e.x >> e.y) {
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        stShotEntry e;
+        if (!(fields >> e.image >> e.x >> e.y)) continue;
+        if (!(fields >> e.x0 >> e.y0 >> e.x1 >> e.y1 >> e.alpha))
+            e.x0 = e.x1 = e.x, e.y0 = e.y1 = e.y, e.alpha = 1;
         s.entries.push_back(e);
         ++s.images[e.image];
     }
     return s;
 }
 
+// The word pictures of a shot (those the sample data writes words into) whose
+// drawn boxes leave the w x h window or overlap another word picture's box
+// by more than `slack` pixels each way; one line each. Pictures drawn
+// transparent (fading, hidden) do not count, nor one word drawn in layers.
+inline std::vector<std::string> WordBoxProblems(const stShot& shot, int w = 1360, int h = 768,
+                                                float slack = 2) {
+    std::vector<const stShotEntry*> words;
+    for (const stShotEntry& e : shot.entries)
+        if (e.alpha > 0.05f && e.x1 > e.x0 && e.y1 > e.y0 && !nsMkdata::PictureText(e.image).empty())
+            words.push_back(&e);
+    std::vector<std::string> out;
+    const auto box = [](const stShotEntry& e) {
+        std::ostringstream s;
+        s << e.image << " \"" << nsMkdata::PictureText(e.image) << "\" (" << e.x0 << ", " << e.y0 << ")-("
+          << e.x1 << ", " << e.y1 << ")";
+        std::string t = s.str();
+        for (char& c : t)
+            if (c == '\n') c = ' ';
+        return t;
+    };
+    for (size_t i = 0; i < words.size(); ++i) {
+        const stShotEntry& a = *words[i];
+        if (a.x0 < -slack || a.y0 < -slack || a.x1 > w + slack || a.y1 > h + slack)
+            out.push_back(box(a) + " leaves the window");
+        for (size_t j = i + 1; j < words.size(); ++j) {
+            const stShotEntry& b = *words[j];
+            const float dx = std::min(a.x1, b.x1) - std::max(a.x0, b.x0),
+                        dy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+            // One word drawn in layers (letters over their outline, a picture twice): the same text in the
+            // same box.
+            const bool same = std::abs(a.x0 - b.x0) < 1 && std::abs(a.y0 - b.y0) < 1 &&
+                              std::abs(a.x1 - b.x1) < 1 && std::abs(a.y1 - b.y1) < 1 &&
+                              nsMkdata::PictureText(a.image) == nsMkdata::PictureText(b.image);
+            if (dx > slack && dy > slack && !same) out.push_back(box(a) + " overlaps " + box(b));
+        }
+    }
+    return out;
+}
+
+// Every word picture of the shot lies inside the window, apart from the others.
+inline void ExpectWordsApart(const stShot& shot, const std::string& what) {
+    for (const std::string& p : WordBoxProblems(shot)) ADD_FAILURE() << what << ": " << p;
+}
+
 inline bool Near(nsMkdata::stRGBA a, nsMkdata::stRGBA b, int tolerance = 8) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 inline void ExpectImages(const stShot& shot, const std::vector<int>& shown, const std::vector<int>& absent,
@@ -136,7 +193,8 @@ protected:
             args.push_back("--keys"), args.push_back(m_dir.file("keys.txt"));
         }
         args.insert(args.end(), extra.begin(), extra.end());
-        for (int f : at) args.push_back("--shot"), args.push_back(std::to_string(f) + ":s" + std::to_string(f) + ".ppm");
+        for (int f : at)
+            args.push_back("--shot"), args.push_back(std::to_string(f) + ":s" + std::to_string(f) + ".ppm");
         const stRunResult r = Screen(args);
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         m_out = r.out + r.err;
@@ -147,6 +205,9 @@ protected:
             out.push_back(ReadShot(m_dir.file(name)));
             EXPECT_TRUE(out.back().ok()) << page << " " << f;
             if (keep) WriteFile(std::string(keep) + "/" + page + name, ReadFile(m_dir.file(name)));
+            if (std::getenv("RG_WORD_BOXES"))
+                for (const std::string& p : WordBoxProblems(out.back()))
+                    std::printf("[word boxes] %s %s: %s\n", page.c_str(), name.c_str(), p.c_str());
         }
         return out;
     }

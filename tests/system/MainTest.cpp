@@ -62,7 +62,8 @@ TEST(MainTest, RunsFramesAndEndsWithStatusZeroOnTheExitKey) {
     ASSERT_NE(w, 0u) << nsTest::ReadFile(out);
     // The first boot loads the player database after its first frame: let it
     // start, then keep sending the exit key until the program has gone.
-    for (int i = 0; i < 600 && child.alive() && nsTest::ReadFile(err).find("start clSeqBootThread") == std::string::npos;
+    for (int i = 0;
+         i < 600 && child.alive() && nsTest::ReadFile(err).find("start clSeqBootThread") == std::string::npos;
          ++i)
         usleep(50000);
     sleep(2);
@@ -80,8 +81,7 @@ TEST(MainTest, RunsFramesAndEndsWithStatusZeroOnTheExitKey) {
     EXPECT_TRUE(boost::filesystem::is_directory(dir.file("save1/tmp/kxjv")));
     EXPECT_FALSE(boost::filesystem::exists(orphanPhoto));
     EXPECT_TRUE(boost::filesystem::exists(storedPhoto));
-    const std::string text = nsTest::ReadFile(out);
-    EXPECT_EQ(text.rfind("main\n", 0), 0u);
+    EXPECT_NE(nsTest::ReadFile(err).find("main: the program starts"), std::string::npos);
     // The car buffer pool is made at start-up with all its GL objects.
     EXPECT_NE(nsTest::ReadFile(err).find("buffers: 11 body, 8 wheel, 8 compressed"), std::string::npos)
         << nsTest::ReadFile(err);

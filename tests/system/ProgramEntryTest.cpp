@@ -83,7 +83,6 @@ TEST(ProgramEntryTest, UsageExitsBeforeCreatingAnything) {
     const auto r = nsTest::Run({nsTest::BinDir() + "/src/system/racegame", "-h"}, dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
-              "main\n"
               "./racegame.elf [OPTIONS]\n"
               "  -full : Full Screen Mode\n"
               "  -net  : Use Network\n"
@@ -126,7 +125,8 @@ TEST(ProgramEntryTest, AnExceptionOutOfTheGameFlowIsAFailure) {
         const char* line;
     } cases[] = {
         {[] { return 1; }, 0, ""},
-        {[]() -> int { throw std::bad_alloc(); }, 1, "racegame: the game flow ended by an exception: std::bad_alloc: std::bad_alloc\n"},
+        {[]() -> int { throw std::bad_alloc(); }, 1,
+         "racegame: the game flow ended by an exception: std::bad_alloc: std::bad_alloc\n"},
         {[]() -> int { throw std::out_of_range("no render-target manager"); }, 1,
          "racegame: the game flow ended by an exception: std::out_of_range: no render-target manager\n"},
     };

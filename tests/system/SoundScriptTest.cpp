@@ -39,7 +39,7 @@ TEST(SoundScript, AServerGetsASinkOfTheGameOwnThatGoesAtTheEnd) {
     EXPECT_EQ(r.out.rfind("sound: the sound server's default output", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("config=" + dir.path() + "/asound-racegame.conf"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("pcm.surround51 { type pulse device \"racegame\" handle_underrun false }"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("ctl.default { type pulse sink \"racegame\" source \"racegame.monitor\" }"),
+    EXPECT_NE(r.out.find("ctl.default { type pulse sink \"racegame\" source \"racegame_input\" }"),
               std::string::npos);
     // The module was there while the game would run, and is gone after.
     EXPECT_NE(r.out.find("}\n1\n0\n"), std::string::npos) << r.out;

@@ -158,7 +158,7 @@ TEST(XSystemTest, ProgramWithoutDisplayExitsWithOne) {
         }
         const nsTest::stRunResult r = nsTest::Run({nsTest::BinDir() + "/src/system/racegame"}, dir.path());
         EXPECT_EQ(r.status, 1) << r.out << r.err;
-        EXPECT_NE(r.out.find("InitializeXSystem"), std::string::npos);
+        EXPECT_NE(r.err.find("InitializeXSystem: opening a"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("could not open the X display"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <boost/filesystem.hpp>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -52,7 +54,8 @@ bool WriteStages(const std::string& root, std::string& error, const std::vector<
     int writers = 0;
     tdClock::time_point start = tdClock::now();
     const auto finish = [&] {
-        if (done && writers > 0) done(stage, writers, std::chrono::duration<double>(tdClock::now() - start).count());
+        if (done && writers > 0)
+            done(stage, writers, std::chrono::duration<double>(tdClock::now() - start).count());
     };
     for (const auto& kv : Registry()) {
         if (std::find(skip.begin(), skip.end(), kv.first) != skip.end()) continue;
@@ -102,6 +105,74 @@ bool WriteDataFile(const std::string& root, const std::string& rel, const std::s
         return false;
     }
     return true;
+}
+
+namespace {
+
+const char* const STAMP = ".mkdata-stamp";
+
+// This binary's identity: its size and FNV-1a checksum (an empty string when it cannot be read).
+std::string BinaryIdentity() {
+    std::ifstream in("/proc/self/exe", std::ios::binary);
+    if (!in) return std::string();
+    uint64_t hash = 1469598103934665603ull, size = 0;
+    std::vector<char> buf(1 << 20);
+    while (in) {
+        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+        const std::streamsize n = in.gcount();
+        for (std::streamsize i = 0; i < n; ++i) {
+            hash ^= static_cast<unsigned char>(buf[static_cast<size_t>(i)]);
+            hash *= 1099511628211ull;
+        }
+        size += static_cast<uint64_t>(n);
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "%llu %016llx", static_cast<unsigned long long>(size),
+                  static_cast<unsigned long long>(hash));
+    return line;
+}
+
+}  // namespace
+
+bool TreeIsCurrent(const std::string& root) {
+    namespace fs = boost::filesystem;
+    std::ifstream in((fs::path(root) / STAMP).string());
+    std::string first, rel;
+    if (!std::getline(in, first)) return false;
+    const std::string identity = BinaryIdentity();
+    if (identity.empty() || first != "mkdata " + identity) return false;
+    int files = 0;
+    boost::system::error_code ec;
+    while (std::getline(in, rel)) {
+        if (!fs::is_regular_file(fs::path(root) / rel, ec)) return false;
+        ++files;
+    }
+    return files > 0;
+}
+
+bool WriteStamp(const std::string& root, std::string& error) {
+    namespace fs = boost::filesystem;
+    const std::string identity = BinaryIdentity();
+    if (identity.empty()) {
+        error = "/proc/self/exe: cannot be read";
+        return false;
+    }
+    std::string text = "mkdata " + identity + "\n";
+    for (const std::string& rel : l_written) text += rel + "\n";
+    const fs::path p = fs::path(root) / STAMP;
+    std::ofstream out(p.string(), std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        error = p.string() + ": write failed";
+        return false;
+    }
+    return true;
+}
+
+void RemoveStamp(const std::string& root) {
+    boost::system::error_code ec;
+    boost::filesystem::remove(boost::filesystem::path(root) / STAMP, ec);
 }
 
 }  // namespace nsMkdata

@@ -27,6 +27,15 @@ bool WriteAll(const std::string& root, std::string& error, const std::vector<std
 using tdStageDone = std::function<void(const std::string& stage, int writers, double seconds)>;
 bool WriteAll(const std::string& root, std::string& error, const tdStageDone& done);
 
+// The tree at root is complete and was written by this very mkdata binary
+// (its stamp names this binary's size and checksum, and every file it lists
+// is there); WriteStamp records that after a WriteAll. A tree another build
+// wrote, or one that lost a file, is written anew.
+bool TreeIsCurrent(const std::string& root);
+bool WriteStamp(const std::string& root, std::string& error);
+// Removed before a whole tree is written, so an interrupted write is never taken for current.
+void RemoveStamp(const std::string& root);
+
 // Paths (relative to the root) written since WriteAll began, and those
 // written more than once; the placeholder step skips every written path.
 bool WasWritten(const std::string& rel);

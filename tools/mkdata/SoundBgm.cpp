@@ -17,6 +17,8 @@ namespace nsMkdata {
 namespace {
 constexpr int kBars = 4;
 constexpr int kBeatsPerBar = 4;
+constexpr int kMenuTone = 0;
+constexpr float kMenuGainDb = 6;
 
 struct stPiece {
     double root;  // Hz, the bass's first note
@@ -98,7 +100,9 @@ bool BgmTones(std::vector<stToneDesc>& tones, std::string& error) {
         t.fxSendVol = -90;
         t.flag = 3;  // music, and pausable
         t.loop = n != 1;
-        t.vol = 0;
+        // The selection screens' piece plays alone, with no engine or crowd
+        // under it: raised to the race's level (music and engine together).
+        t.vol = n == kMenuTone ? kMenuGainDb : 0;
         if (n != kBgmIs14Tone) {
             t.rate = 44100;
             t.channels = 2;
@@ -118,7 +122,7 @@ bool BgmTones(std::vector<stToneDesc>& tones, std::string& error) {
             nsIs14Enc::stKlsf klsf;
             double gainDb = 0;
             if (!nsIs14Enc::EncodeKlsfUnclamped(pcm, 2, o, klsf, gainDb, error)) return false;
-            t.vol = float(-gainDb);  // as loud as the PCM pieces
+            t.vol = t.vol + float(-gainDb);  // as loud as the PCM pieces
             t.is14Header = nsIs14Enc::BankHeader(klsf.sFile);
             t.is14Blocks = klsf.sBlocks;
         }

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,8 +18,8 @@
 
 #include "common/FileCacheManager.h"
 #include "common/ImageTable.h"
-#include "common/SeqCache.h"
 #include "common/ScreenSize.h"
+#include "common/SeqCache.h"
 #include "common/SpriteManager.h"
 #include "game/Game.h"
 #include "game/GameObjectHooks.h"
@@ -28,9 +29,9 @@
 #include "game/ghost/GhostManagerHooks.h"
 #include "graphics/FrameBufferObject.h"
 #include "race_draw/BOManager.h"
+#include "race_draw/CarData.h"
 #include "race_draw/CarFBOManagerHooks.h"
 #include "screenrun/ScreenPage.h"
-#include "race_draw/CarData.h"
 #include "seq/AtractGame.h"
 #include "seq/entry/DressupParts.h"
 #include "seq/util/menu/common/MenuObjectHooks.h"
@@ -61,7 +62,8 @@ constexpr int kPreloadKey = 11;  // a key the game flow does not use
 // One list by name; false for an unknown name.
 bool EnterList(const std::string& name) {
     clGame* game = clGame::getInstance();
-    stGamePlayer* own = game ? &game->m_player[game->m_pcbId >= 0 && game->m_pcbId < 11 ? game->m_pcbId : 0] : nullptr;
+    stGamePlayer* own =
+        game ? &game->m_player[game->m_pcbId >= 0 && game->m_pcbId < 11 ? game->m_pcbId : 0] : nullptr;
     const enGameCarId car = own ? clGame::GetStGamePlayerCarId(own) : enGameCarId(1);
     if (name == "nitro") {
         nsSeqCache::EntrySeqNitroGet(car, kPreloadKey);
@@ -70,7 +72,8 @@ bool EnterList(const std::string& name) {
         nsSeqCache::EntrySeqDressup(car, kPreloadKey);
         std::vector<std::string> files;
         if (GetDressupPreloadFiles(&files, game ? game->m_carProgress : 0))
-            for (const std::string& f : files) clFileCacheManager::getInstance()->entry(f.c_str(), kPreloadKey);
+            for (const std::string& f : files)
+                clFileCacheManager::getInstance()->entry(f.c_str(), kPreloadKey);
     } else if (name == "car") {
         // The player's car as the race flows enter it for the after-race screens.
         if (own) {
@@ -162,7 +165,14 @@ bool WriteEntries(const std::string& path) {
     std::ofstream out(path);
     for (int i = 0; sm && i < sm->getDrawCount(); ++i) {
         const clSpriteManager::stDrawEntry* e = sm->getDrawEntry(i);
-        out << e->image << " " << e->corner[0][0] << " " << e->corner[0][1] << "\n";
+        // First corner, then the drawn box (the corners' bounds) and the alpha.
+        float x0 = e->corner[0][0], y0 = e->corner[0][1], x1 = x0, y1 = y0;
+        for (const auto& c : e->corner) {
+            x0 = std::min(x0, c[0]), x1 = std::max(x1, c[0]);
+            y0 = std::min(y0, c[1]), y1 = std::max(y1, c[1]);
+        }
+        out << e->image << " " << e->corner[0][0] << " " << e->corner[0][1] << " " << x0 << " " << y0 << " "
+            << x1 << " " << y1 << " " << e->modulateColor[3] << "\n";
     }
     return static_cast<bool>(out);
 }
@@ -260,8 +270,9 @@ void WriteDueEntries() {
 }
 
 int Usage(int code) {
-    std::cerr << "usage: screenrun PAGE [--frames N] [--shot F:FILE] [--keys SCRIPT] [--cost C] [--coins N] "
-                 "[--free] [--stars S] [--pin P] [--course C] [--level L] [--km] [--preload LIST[,LIST]]\npages:";
+    std::cerr
+        << "usage: screenrun PAGE [--frames N] [--shot F:FILE] [--keys SCRIPT] [--cost C] [--coins N] "
+           "[--free] [--stars S] [--pin P] [--course C] [--level L] [--km] [--preload LIST[,LIST]]\npages:";
     for (const auto& kv : Pages()) std::cerr << " " << kv.first;
     std::cerr << "\n";
     return code;

@@ -11,6 +11,7 @@
 
 namespace {
 
+using nsTest::ExpectWordsApart;
 using nsTest::stShot;
 
 class AfterRacePagesRunTest : public nsTest::clScreenRunTest {
@@ -66,8 +67,8 @@ TEST_F(AfterRacePagesRunTest, StarRewardBannerOnlyForAStageCrossedInThisRace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // The banner plays its 285 frames before the screen fades out.
-        const auto s =
-            Shots("starreward", c.stageText ? 600 : 440, {350, 430}, "", {"--stars", std::to_string(c.stars)});
+        const auto s = Shots("starreward", c.stageText ? 600 : 440, {350, 430}, "",
+                             {"--stars", std::to_string(c.stars)});
         EXPECT_GE(Value("ended"), 0) << m_out;
         EXPECT_GT(Oneshots(28), 0) << "a landing per star";
         if (c.stageText) {
@@ -125,7 +126,7 @@ TEST_F(AfterRacePagesRunTest, ConsentCountdownRefusesAnImmediateYesAllows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Shots("consent", c.frames, {20}, c.keys);
+        ExpectWordsApart(Shots("consent", c.frames, {20}, c.keys)[0], "consent");
         EXPECT_GE(Value("ended"), 0) << m_out;
         EXPECT_EQ(Value("photouse"), c.use) << m_out;
         EXPECT_EQ(Value("nonuse"), c.use) << "the picture count";

@@ -11,6 +11,7 @@
 namespace {
 
 using nsTest::ExpectImages;
+using nsTest::ExpectWordsApart;
 
 class PhotoShotPageRunTest : public nsTest::clScreenRunTest {};
 
@@ -20,6 +21,7 @@ TEST_F(PhotoShotPageRunTest, LivePictureThenThePhotoInItsSlot) {
     ASSERT_EQ(s.size(), 2u);
     ExpectImages(s[0], {633}, {632, 1443}, "the opening notice, no live picture yet");
     ExpectImages(s[1], {766, 472}, {632}, "no skill border for a player without PIN; the start digit 3");
+    for (const auto& shot : s) ExpectWordsApart(shot, "photo");
     // The live picture: x 367..993, y 21..487 from the top, below the frame
     // preview's corner; the generated camera's red, green and blue show.
     auto strong = [&](int channel) {
