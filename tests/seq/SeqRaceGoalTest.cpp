@@ -84,8 +84,7 @@ TEST_F(SeqRaceGoalTest, TimeUpHoldsForItsFramesThenEndsWithOneStar) {
 
 // Without a finish path the race ends in the first frame in Goal, before the
 // engine has a result: the stars must not come from the place ClearAll left
-// (first, ten stars), but from a result of this race or, failing one, the one
-// star of a time-up.
+// (first, ten stars); with no result of this race and no time-up it pays none.
 TEST_F(SeqRaceGoalTest, GoalWithoutAFinishPathPaysNoStalePlace) {
     for (const char* f : clSeqRaceSingleThread::FINISH_CAMERA_FILE) std::remove(f);
     StartGame(1);
@@ -99,7 +98,8 @@ TEST_F(SeqRaceGoalTest, GoalWithoutAFinishPathPaysNoStalePlace) {
     EXPECT_EQ(seen.finishFrames, 0) << "no camera frames without a path";
     const int gained = m_game->m_starsGained;
     EXPECT_NE(gained, clGame::GetRankStar(0, false)) << "the stale first place was paid";
-    EXPECT_EQ(gained, clGame::GetRankStar(0, true));
+    EXPECT_FALSE(m_game->m_timeUp);
+    EXPECT_EQ(gained, 0);
 }
 
 // Killed from outside in each phase: the race ends once (the engine's end
