@@ -113,11 +113,12 @@ BENCHMARK(BM_XclParticleQuadsNoRaster)->Unit(benchmark::kMicrosecond);
 
 void BM_XclFixUp1MiB(benchmark::State& state) {
     stXclbDesc d;
+    // About 1 MiB from the most emitters a file may hold.
     auto keyed = [](stXclbTrack& t) {
-        t.keys.resize(60);
-        for (auto& a : t.axis) a.resize(20);
+        t.keys.resize(84);
+        for (auto& a : t.axis) a.resize(28);
     };
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < 64; ++i) {
         stXclbEmitter e;
         e.particleList = {i};
         keyed(e.translation);
