@@ -1,7 +1,8 @@
 // clShadowVolume: what a stencil-shadow slot draws, one instance of the
-// closed shadow-volume model. Model drawing supplies the instances (its model
-// objects draw as geometry only); until a factory is installed a slot holds
-// none and draws nothing.
+// closed shadow-volume model. Model drawing supplies the instances
+// (clDrawShadowVolume, a model object drawn as geometry only), and the race
+// scene installs its factory when it creates the stencil shadows; until a
+// factory is installed a slot holds none and draws nothing.
 #pragma once
 
 #include "common/Matrix.h"

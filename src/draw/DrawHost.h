@@ -5,8 +5,8 @@
 //   light set 0 and no light state.
 // - clDrawEnvironment: the global environment map (the system's graphics).
 //   Without one, none.
-// - clDrawKeepAlive: what a long model load keeps served (the application:
-//   coins, sound, the link). Without one, nothing.
+// - clDrawKeepAlive: what a long model or texture load keeps served (the
+//   application: coins, sound, the link). Without one, nothing.
 // - clDrawShadowBind: the shadow-map binding of shadow-receiving materials
 //   (the car shadow manager). Without one, identity matrices.
 #pragma once

@@ -8,6 +8,7 @@
 #include "common/FileCacheManager.h"
 #include "common/ImageTextures.h"
 #include "draw/DrawFileCache.h"
+#include "draw/DrawHost.h"
 #include "draw/KITexDDS.h"
 #include "graphics/GL.h"
 #include "graphics/RenderState.h"
@@ -34,12 +35,18 @@ void ClearSlot(clQVTEXCTRL& s) {
     s.placeholder = 0;
 }
 
+// A long texture load keeps coins, sound and the link served.
+void KeepSystemsServed() {
+    if (clDrawKeepAlive* app = clDrawKeepAlive::get()) app->SyncSystems();
+}
+
 // Binds the new texture on unit 0 through the render state (when there is
 // one), with the unit's environment mode and LOD bias; returns with the
 // state pushed, to be popped after the upload.
 void BindForUpload(int target, unsigned texture, bool decal, float lodBias) {
     clRenderState* rs = clRenderState::getInstance();
     if (!rs) {
+        KeepSystemsServed();
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(target, texture);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, decal ? GL_DECAL : GL_MODULATE);
@@ -47,6 +54,7 @@ void BindForUpload(int target, unsigned texture, bool decal, float lodBias) {
         return;
     }
     stTextureState ts = rs->GetTextureState();
+    KeepSystemsServed();
     rs->Push();
     ts[0].enable = true;
     ts[0].bind_type = target;

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "common/Config.h"
+#include "common/GroundColl.h"
+#include "common/StencilShadow.h"
 #include "draw/DrawManager.h"
+#include "draw/DrawShadowVolume.h"
 #include "draw/DrawSwitch.h"
 #include "draw/Monitor3D.h"
 #include "draw/Monitor3DMeshManager.h"
@@ -14,29 +17,30 @@
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
+#include "race_console/RaceConsole.h"
 #include "race_draw/BOManager.h"
 #include "race_draw/BlackMarkManager.h"
 #include "race_draw/CarLightDrawManager.h"
 #include "race_draw/CourseLight.h"
 #include "race_draw/EffectManager.h"
-#include "race_draw/ShadowManager.h"
-#include "stage_effect/VaporManager.h"
 #include "race_draw/Map.h"
 #include "race_draw/OtherCarManager.h"
-#include "common/GroundColl.h"
+#include "race_draw/ShadowManager.h"
 #include "seq/RaceSceneResourceManager.h"
 #include "seq/SceneLightControl.h"
 #include "seq/TestCarDisp.h"
 #include "seq/util/menu/common/DepthCopy.h"
 #include "seq/util/menu/common/MenuObjectManager.h"
 #include "seq/util/menu/common/Switch3DDispObject.h"
-#include "race_console/RaceConsole.h"
+#include "stage_effect/VaporManager.h"
 #include "system/Graphics.h"
 #include "system/Kickback.h"
 #include "system/PerformanceMonitor.h"
 #include "system/ProgramEntry.h"
 
 namespace {
+
+const unsigned STENCIL_SHADOW_SLOTS = 16;
 
 const clConfig* Config() { return clConfig::getInstance(); }
 bool Cfg(bool clConfig::*field, bool fallback) { return Config() ? Config()->*field : fallback; }
@@ -99,6 +103,7 @@ struct clRaceScene::stPimpl {
     bool m_race_running = false;
 
     bool m_made_light_control = false;
+    bool m_made_stencil_shadow = false;
 };
 
 clRaceScene::clRaceScene(const stConstructParam& param) : m_p(new stPimpl(param)) {
@@ -111,6 +116,12 @@ clRaceScene::clRaceScene(const stConstructParam& param) : m_p(new stPimpl(param)
     if (!clEffectManager::getInstance()) new clEffectManager(course);
     if (!clLineManager::getInstance()) new clLineManager(course);
     if (param.m_use_shadow && !clShadowManager::getInstance()) new clShadowManager(SHADOW_TYPE_0, 512, true);
+    // Stencil shadow volumes need the stencil of the race's render target: both follow one switch.
+    if (Cfg(&clConfig::USE_RENDER_STENCIL, false) && !clStencilShadow::getInstance()) {
+        clStencilShadow::setVolumeFactory(&clDrawShadowVolume::Make);
+        new clStencilShadow(STENCIL_SHADOW_SLOTS);
+        s.m_made_stencil_shadow = true;
+    }
 
     const bool shader = SetUseShaderFlag(false);
     if (!param.m_is_attract) s.m_other_car_manager.reset(new clOtherCarManager(course));
@@ -182,6 +193,10 @@ clRaceScene::~clRaceScene() {
     s.m_bo_manager.reset();
     delete clLineManager::getInstance();
     delete clShadowManager::getInstance();
+    if (s.m_made_stencil_shadow) {
+        delete clStencilShadow::getInstance();
+        clStencilShadow::setVolumeFactory(nullptr);
+    }
     delete clEffectManager::getInstance();
     nsSceneLight::Release(s.m_made_light_control);
     if (Config() && Config()->FSAA != 0) glEnable(GL_MULTISAMPLE);
@@ -525,7 +540,8 @@ void clRaceScene::DrawMap() {
 
     clMonitor3D* mon = Monitor3D();
     if (mon && mon->UseSetting() &&
-        (mon->GetMapRenderSideSpace() > 0 || mon->GetMapRenderTopSpace() > 0 || mon->GetMapRenderBottomSpace() > 0)) {
+        (mon->GetMapRenderSideSpace() > 0 || mon->GetMapRenderTopSpace() > 0 ||
+         mon->GetMapRenderBottomSpace() > 0)) {
         const float sx = mon->GetMapRenderSideSpace() / SCREEN_RENDER_W;
         const float t = mon->GetMapRenderTopSpace() / SCREEN_RENDER_H;
         const float b = mon->GetMapRenderBottomSpace() / SCREEN_RENDER_H;
@@ -544,8 +560,8 @@ void clRaceScene::DrawMap() {
         glDisable(GL_DEPTH_TEST);
         glShadeModel(GL_FLAT);
         glColor4f(0, 0, 0, 0);
-        const float v[10][2] = {{sx, 1 - t}, {0, 1}, {sx, b},     {0, 0}, {1 - sx, b},
-                                {1, 0},      {1 - sx, 1 - t}, {1, 1}, {sx, 1 - t}, {0, 1}};
+        const float v[10][2] = {{sx, 1 - t}, {0, 1},          {sx, b}, {0, 0},      {1 - sx, b},
+                                {1, 0},      {1 - sx, 1 - t}, {1, 1},  {sx, 1 - t}, {0, 1}};
         glBegin(GL_TRIANGLE_STRIP);
         for (const auto& p : v) glVertex2f(p[0], p[1]);
         glEnd();

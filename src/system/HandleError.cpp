@@ -1,6 +1,7 @@
 #include "system/HandleError.h"
 
 #include <cstring>
+#include <string>
 
 #include "system/ProgramEntry.h"
 
@@ -24,7 +25,15 @@ const stHandleEntry HANDLE_TABLE[13] = {
 
 }  // namespace
 
-clHandleError::clHandleError() : m_font_type(6), m_datum(9) {}
+clHandleError::clHandleError() {
+    for (int key : {LINE_FAULT, LINE_NOTICE}) {
+        clSpriteFont& line = m_lines[key];
+        line.setFontType(6);
+        line.setDatrums(9);
+        line.setString(std::string(), false);
+        line.layer = nsSpriteLayer::LAYER_SCREEN;
+    }
+}
 
 void clHandleError::setError(const char* code) {
     int number = 12;
@@ -35,21 +44,27 @@ void clHandleError::setError(const char* code) {
 }
 
 void clHandleError::setError(int number) {
-    m_line[0].clear();
+    std::string fault;
     if (number >= 1 && number <= 13) {
         const stHandleEntry& e = HANDLE_TABLE[number - 1];
-        m_line[0] = "E" + std::to_string(e.code) + " " + e.message;
+        fault = "E" + std::to_string(e.code) + " " + e.message;
     }
-    m_line[1] = "Wheel error occurred";
-    m_datum = 4;
-    m_x[0] = m_x[1] = static_cast<float>(SCREEN_W) / 2.0f;
-    m_y[0] = 400.0f;
-    m_y[1] = 440.0f;
+    m_lines[LINE_FAULT].setString(fault, false);
+    m_lines[LINE_NOTICE].setString(std::string("Wheel error occurred"), false);
+    const float x = static_cast<float>(SCREEN_W) / 2.0f;
+    const float y[2] = {400.0f, 440.0f};
+    for (int key : {LINE_FAULT, LINE_NOTICE}) {
+        clSpriteFont& line = m_lines[key];
+        line.setModulateColor(1.0f, 0.5f, 0.5f, 1.0f);
+        line.setDatrums(4);
+        line.setPosition(x, y[key]);
+    }
     m_counter = 1;
 }
 
 void clHandleError::update() {
     if (m_counter > 0 && --m_counter == 0) m_counter = 60;
+    m_lines.update();
 }
 
-void clHandleError::draw() { ++m_draw_count; }
+void clHandleError::draw() { m_lines.draw(); }

@@ -12,7 +12,9 @@
 #include "common/GroundColl.h"
 #include "common/MatrixBuilder.h"
 #include "common/StencilShadow.h"
+#include "draw/DrawShadowVolume.h"
 #include "draw/QVView.h"
+#include "graphics/FrameBufferObject.h"
 #include "graphics/GL.h"
 #include "mkdata/GroundHit.h"
 #include "race_draw/CarGLFixture.h"
@@ -434,6 +436,64 @@ TEST_F(ShadowDrawTest, StencilVolumesStandOneUnitTowardTheLight) {
     // No polygon is built for a stencil shadow.
     EXPECT_EQ(m.GetPolygon().vertex[0].x, 0.0f);
     m.ReleaseShadowAll();
+}
+
+// A car's stencil shadow with the sample data's volume, seen from above in
+// a target with stencil: the road round the car's place is darkened by half,
+// the road beyond the volume is not.
+TEST_F(ShadowDrawTest, CarsStencilVolumeDarkensTheRoadAroundIt) {
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("model/stencil_shadow", m_dir.path(), error)) << error;
+    stFrameBufferObjectParam p = {
+        64,   64,    GL_RGBA, GL_RGBA, GL_CLAMP, GL_CLAMP, GL_NEAREST, GL_NEAREST, GL_UNSIGNED_BYTE,
+        true, false, false,   0,       true,     false};
+    clFrameBufferObject target(p);
+    target.bind(false);
+    clStencilShadow::setVolumeFactory(&clDrawShadowVolume::Make);
+    {
+        clStencilShadow volumes(16);
+        clShadowManager m(SHADOW_TYPE_0, 512, true);
+        m.SetLightVector(0, clVector3f(0, 500, 0));  // straight down: the volume stays on the car
+        clShadowHandle h = m.CreateShadow("");
+        h.SetMatrix(At(0, 0, 0));
+        h.SetStencilDraw(true);
+        // White road with its depth, as the course map leaves it before the shadows.
+        m_view->setupView();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        clMatrix44f look;
+        CreateLookAtMatrix(&look, 0, 100, 0, 0, 0, 0, 0, 0, -1);
+        m_ms->LoadMatrix(MATRIX_VIEW, look);
+        stWriteState w = m_rs->GetWriteState();
+        w.b.is_depth_test = w.b.is_depth_mask = 1;
+        w.b.is_cull = 0;
+        m_rs->SetWriteState(w);
+        m_rs->SetLighting(false);
+        m_rs->Setup();
+        m_ms->SetRenderMatrix();
+        glColor4f(1, 1, 1, 1);
+        glBegin(GL_QUADS);
+        glVertex3f(-200, 0, -200), glVertex3f(-200, 0, 200), glVertex3f(200, 0, 200),
+            glVertex3f(200, 0, -200);
+        glEnd();
+        glFinish();
+        const std::vector<int> road = nsTest::ReadPixel(2, 2);
+        ASSERT_GT(road[0] + road[1] + road[2], 60) << "the road shows";
+        m.Draw();
+        glFinish();
+        // From 100 units up with a 60-degree view, the 19.8 x 48.4 volume covers
+        // about 11 x 27 pixels round the centre, its long side up the picture.
+        for (const auto& at : {std::make_pair(32, 32), std::make_pair(36, 32), std::make_pair(32, 42)}) {
+            const std::vector<int> px = nsTest::ReadPixel(at.first, at.second);
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(px[c], road[c] / 2, 3) << at.first << "," << at.second;
+        }
+        for (const auto& at : {std::make_pair(44, 32), std::make_pair(32, 52), std::make_pair(2, 2)}) {
+            const std::vector<int> px = nsTest::ReadPixel(at.first, at.second);
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(px[c], road[c], 3) << at.first << "," << at.second;
+        }
+        m.ReleaseShadowAll();
+    }
+    clStencilShadow::setVolumeFactory(nullptr);
+    target.unbind();
 }
 
 }  // namespace

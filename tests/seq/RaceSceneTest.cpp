@@ -3,36 +3,37 @@
 // own car shows after the finish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
-#include <algorithm>
-
+#include "common/GroundColl.h"
+#include "common/MatrixBuilder.h"
+#include "common/ScreenSize.h"
+#include "common/ShaderManager.h"
+#include "common/StencilShadow.h"
 #include "draw/DrawManager.h"
 #include "draw/Monitor3D.h"
 #include "draw/Monitor3DTestSupport.h"
+#include "draw/ShadowVolumeScene.h"
 #include "game/LineManager.h"
-#include "race_draw/Map.h"
+#include "glrecorder/GLRecorder.h"
+#include "graphics/FrameBufferObjectManager.h"
+#include "graphics/GL.h"
+#include "mkdata/DdsFile.h"
+#include "race_console/RaceConsole.h"
+#include "race_draw/CarObject.h"
 #include "race_draw/EffectManager.h"
+#include "race_draw/Map.h"
 #include "race_draw/ShadowManager.h"
 #include "seq/RaceSceneResourceManager.h"
 #include "seq/SceneFixture.h"
 #include "seq/TestCarDisp.h"
-#include "race_console/RaceConsole.h"
-#include "system/PerformanceMonitor.h"
+#include "seq/WarmupCameras.h"
+#include "system/CreateHitData.h"
 #include "system/Kickback.h"
 #include "system/LightControl.h"
-#include "system/CreateHitData.h"
+#include "system/PerformanceMonitor.h"
 #include "system/ProgramEntry.h"
-#include "seq/WarmupCameras.h"
-#include "graphics/GL.h"
-#include "mkdata/DdsFile.h"
-#include "graphics/FrameBufferObjectManager.h"
-#include "common/ScreenSize.h"
-#include "glrecorder/GLRecorder.h"
-#include "common/GroundColl.h"
-#include "common/MatrixBuilder.h"
-#include "race_draw/CarObject.h"
-#include "common/ShaderManager.h"
 
 namespace {
 
@@ -55,6 +56,36 @@ TEST_F(clSceneTest, MakesMissingSingletonsAndRemovesThemAtTheEnd) {
     EXPECT_FALSE(clLineManager::getInstance());
     EXPECT_FALSE(clShadowManager::getInstance());
     EXPECT_FALSE(clLightControl::getInstance());
+}
+
+// The stencil shadow volumes come with the race's render-target stencil: off
+// by default; with the switch on the scene holds 16 slots for its cars, each
+// a volume of the sample data that darkens the ground it stands on.
+TEST_F(clSceneTest, StencilShadowVolumesFollowTheRenderStencilSwitch) {
+    ASSERT_FALSE(m_config->USE_RENDER_STENCIL);
+    {
+        clRaceScene scene(RaceParam());
+        EXPECT_FALSE(clStencilShadow::getInstance());
+    }
+    std::string error;
+    ASSERT_TRUE(nsMkdata::Write("model/stencil_shadow", ".", error)) << error;
+    m_config->USE_RENDER_STENCIL = true;
+    {
+        clRaceScene scene(RaceParam());
+        clStencilShadow* shadows = clStencilShadow::getInstance();
+        ASSERT_TRUE(shadows);
+        nsTest::clShadowVolumeScene ground;
+        ASSERT_EQ(shadows->createShadow(0), 0);
+        shadows->setPostureMatrix(0, nsTest::clShadowVolumeScene::Placement(0.02f, 0, 0, -5));
+        shadows->drawShadow();
+        shadows->fillShadowArea();
+        EXPECT_TRUE(nsTest::clShadowVolumeScene::HalfDark(32, 32));
+        EXPECT_TRUE(nsTest::clShadowVolumeScene::White(2, 2));
+        for (int slot = 1; slot < 16; ++slot) EXPECT_EQ(shadows->createShadow(0), slot);
+        EXPECT_EQ(shadows->createShadow(0), -1);
+    }
+    EXPECT_FALSE(clStencilShadow::getInstance());
+    m_config->USE_RENDER_STENCIL = false;
 }
 
 // The course's fog reaches the draw manager whole; the half-colour switch
@@ -180,13 +211,20 @@ TEST_F(clSceneTest, NitroLampBlinksEvery15FramesWhileTheCautionShows) {
     clKickback::destroy();
 }
 
-const std::vector<std::string> kPasses = {
-    "clEffectManager::BeginScene", "clMap model",
-    "clShadowManager::Draw", "clCarManager::Draw",
-    "clCarManager::DrawEffectFirst", "clCarManager::DrawAlpha", "clBOManager::Draw",
-    "clBlackMarkManager::Draw",    "clVaporManager::Draw",  "clCarManager::DrawEffectSecond",
-    "clCarLightDrawManager::DrawSecond", "clEffectManager::DrawParticle", "clEffectManager::EndScene",
-    "clEffectManager::DrawFrameBuffer"};
+const std::vector<std::string> kPasses = {"clEffectManager::BeginScene",
+                                          "clMap model",
+                                          "clShadowManager::Draw",
+                                          "clCarManager::Draw",
+                                          "clCarManager::DrawEffectFirst",
+                                          "clCarManager::DrawAlpha",
+                                          "clBOManager::Draw",
+                                          "clBlackMarkManager::Draw",
+                                          "clVaporManager::Draw",
+                                          "clCarManager::DrawEffectSecond",
+                                          "clCarLightDrawManager::DrawSecond",
+                                          "clEffectManager::DrawParticle",
+                                          "clEffectManager::EndScene",
+                                          "clEffectManager::DrawFrameBuffer"};
 
 TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     clRaceSceneResourceManager holder;
@@ -195,7 +233,9 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     std::string error;
     ASSERT_TRUE(nsMkdata::WriteDataFile(m_dir.path(), clShadowManager::TEXTURE_PATH,
                                         nsMkdata::WriteDds(nsMkdata::DDS_ARGB8888, 4, 4, 1, false,
-                                                           [](int, int, int, int) { return nsMkdata::stRGBA{0, 0, 0, 128}; }),
+                                                           [](int, int, int, int) {
+                                                               return nsMkdata::stRGBA{0, 0, 0, 128};
+                                                           }),
                                         error))
         << error;
     clRaceScene scene(RaceParam());
@@ -232,21 +272,27 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
         std::vector<std::string> expect;
     };
     const std::vector<stCase> cases = {
-        {"default", true, false,
-         {"clEffectManager::BeginScene", "clMap model", "clShadowManager::Draw", "hook", "clCarManager::Draw", "clCarManager::DrawEffectFirst",
-          "clCarManager::DrawAlpha", "clBlackMarkManager::Draw", "clVaporManager::Draw",
-          "clCarManager::DrawEffectSecond", "clCarLightDrawManager::DrawSecond", "clEffectManager::DrawParticle",
-          "clEffectManager::EndScene", "clEffectManager::DrawFrameBuffer"}},
-        {"map and 2D off", false, false,
+        {"default",
+         true,
+         false,
+         {"clEffectManager::BeginScene", "clMap model", "clShadowManager::Draw", "hook", "clCarManager::Draw",
+          "clCarManager::DrawEffectFirst", "clCarManager::DrawAlpha", "clBlackMarkManager::Draw",
+          "clVaporManager::Draw", "clCarManager::DrawEffectSecond", "clCarLightDrawManager::DrawSecond",
+          "clEffectManager::DrawParticle", "clEffectManager::EndScene", "clEffectManager::DrawFrameBuffer"}},
+        {"map and 2D off",
+         false,
+         false,
          {"clEffectManager::BeginScene", "hook", "clCarManager::Draw", "clCarManager::DrawEffectFirst",
           "clCarManager::DrawAlpha", "clBlackMarkManager::Draw", "clVaporManager::Draw",
-          "clCarManager::DrawEffectSecond", "clCarLightDrawManager::DrawSecond", "clEffectManager::DrawParticle",
-          "clEffectManager::EndScene", "clEffectManager::DrawFrameBuffer"}},
-        {"finish call", true, true,
-         {"clEffectManager::BeginScene", "clMap model", "clShadowManager::Draw", "hook", "clCarManager::Draw", "clCarManager::DrawAlpha",
-          "clCarManager::DrawEffectFirst", "clBlackMarkManager::Draw", "clVaporManager::Draw",
-          "clCarManager::DrawEffectSecond", "clCarLightDrawManager::DrawSecond", "clEffectManager::DrawParticle",
-          "clEffectManager::EndScene", "clEffectManager::DrawFrameBuffer"}},
+          "clCarManager::DrawEffectSecond", "clCarLightDrawManager::DrawSecond",
+          "clEffectManager::DrawParticle", "clEffectManager::EndScene", "clEffectManager::DrawFrameBuffer"}},
+        {"finish call",
+         true,
+         true,
+         {"clEffectManager::BeginScene", "clMap model", "clShadowManager::Draw", "hook", "clCarManager::Draw",
+          "clCarManager::DrawAlpha", "clCarManager::DrawEffectFirst", "clBlackMarkManager::Draw",
+          "clVaporManager::Draw", "clCarManager::DrawEffectSecond", "clCarLightDrawManager::DrawSecond",
+          "clEffectManager::DrawParticle", "clEffectManager::EndScene", "clEffectManager::DrawFrameBuffer"}},
     };
     // The car manager is the real one now and keeps no call log: its passes
     // drop out of the trace (the car manager's own tests cover its drawing).
@@ -282,8 +328,8 @@ TEST_F(clSceneTest, DrawRunsItsPassesInOrder) {
     {
         clPerformanceMonitor pm;
         scene.Draw();
-        for (int timer : {PERF_SHADOW, PERF_MAP_DRAW_ALL, PERF_MAP_DRAW_ALP, PERF_CAR_DRAW_OPA, PERF_CAR_DRAW_ALP,
-                          PERF_OTHER_CAR})
+        for (int timer : {PERF_SHADOW, PERF_MAP_DRAW_ALL, PERF_MAP_DRAW_ALP, PERF_CAR_DRAW_OPA,
+                          PERF_CAR_DRAW_ALP, PERF_OTHER_CAR})
             EXPECT_GT(pm.m_timer[timer].current, 0.0) << timer;
         EXPECT_EQ(pm.m_timer[PERF_TOTAL].current, 0.0);  // the frame loop's, not the scene's
     }

@@ -2,12 +2,17 @@
 // main buffer and the flip puts it on the window, every frame.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
 
+#include "draw/QVTexture.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "graphics/GLTestContext.h"
 #include "graphics/MatrixStack.h"
 #include "graphics/RenderState.h"
+#include "mkdata/DdsFile.h"
+#include "support/TestSupport.h"
 #include "system/ApplicationTestSupport.h"
 #include "system/Graphics.h"
 #include "system/ProgramEntry.h"
@@ -130,4 +135,40 @@ TEST_F(ApplicationDrawTest, ViewClearClearsColourAndDepthBeforeTheSprites) {
         EXPECT_NEAR(depth, viewClear ? 1.0f : 0.25f, 0.01f);
     }
     m_graphics->setViewClear(false);
+}
+
+// Every texture upload of a long load runs the system tick once it is due:
+// coins, sound and the link are served between the textures, from disk and
+// from the file cache's copy alike.
+TEST_F(ApplicationDrawTest, LongTextureLoadKeepsCoinsSoundAndTheLinkServed) {
+    ASSERT_EQ(qvCreateTextureControler(), 1);
+    nsTest::clTempDir dir;
+    const std::string dds =
+        nsMkdata::WriteDds(nsMkdata::DDS_ARGB8888, 64, 64, 1, false, [](int, int, int, int) {
+            return nsMkdata::stRGBA{0, 255, 0, 255};
+        });
+    const std::string file = dir.file("tex.dds");
+    std::ofstream(file, std::ios::binary).write(dds.data(), static_cast<std::streamsize>(dds.size()));
+    app->SetUseSyncSystems(true);
+    const int textures = 6;
+    for (int i = 0; i < textures; ++i) {
+        SCOPED_TRACE(i);
+        // The load has run a second since the last tick; a coin came in meanwhile.
+        app->m_sync_time = nsApplication::Now() - 1.0;
+        peers.credit = i + 1;
+        const std::string name = "tex" + std::to_string(i) + ".dds";
+        if (i % 2 == 0)
+            qv_control_texture->loadTexture(file.c_str(), name.c_str(), i, false, false, GL_REPEAT);
+        else
+            qv_control_texture->loadTextureFromMemory(dds.data(), static_cast<unsigned>(dds.size()),
+                                                      file.c_str(), name.c_str(), i, false, false, GL_REPEAT);
+        EXPECT_GT(qv_control_texture[i].glTexture, 0u);
+        EXPECT_EQ(app->m_tick_count, i + 1);
+        EXPECT_EQ(peers.coinUpdates, i + 1);
+        EXPECT_EQ(peers.audioUpdates, i + 1);
+        EXPECT_EQ(peers.netUpdates, i + 1);
+        EXPECT_EQ(app->m_coin, i + 1);
+    }
+    EXPECT_EQ(m_rs->GetPushDepth(), 0);
+    qvDestoryTextureControler();
 }

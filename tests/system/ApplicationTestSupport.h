@@ -77,6 +77,15 @@ public:
     std::string getKickbackError() const override { return driveError; }
     bool isSteeringPower() const override { return steeringPower; }
 
+    void coinUpdate() override {
+        ++coinUpdates;
+        clApplicationPeers::coinUpdate();
+    }
+    void audioUpdate() override {
+        ++audioUpdates;
+        clApplicationPeers::audioUpdate();
+    }
+
     bool hasNet() const override { return true; }
     void netUpdate() override {
         ++netUpdates;
@@ -116,6 +125,7 @@ public:
     int titleCreditClears = 0, clearAlls = 0, enoughCoins = 0, saveCoins = 0, oneshotStops = 0,
         streamStops = 0;
     int netUpdates = 0, battleEntryClears = 0, linkClears = 0, powerOnResets = 0;
+    int coinUpdates = 0, audioUpdates = 0;
     std::vector<int> volumes;
 };
 

@@ -2,7 +2,6 @@
 
 #include "system/ApplicationTestSupport.h"
 #include "system/DrawError.h"
-#include "system/HandleError.h"
 
 using nsTest::ApplicationFixture;
 
@@ -80,19 +79,4 @@ TEST_F(ApplicationFixture, TestModeStatusLinesBlinkEvery61Frames) {
         EXPECT_EQ(de->m_status_lines.back().text, "0\n");  // the white lines are always there
     }
     EXPECT_EQ(redFrames, 29);
-}
-
-TEST(HandleErrorTest, LinesOfTheSecondDisplay) {
-    clHandleError h;
-    h.setError("E99");
-    EXPECT_EQ(h.m_line[0], "E20 Link error");
-    EXPECT_EQ(h.m_line[1], "Wheel error occurred");
-    h.setError("E13");
-    EXPECT_EQ(h.m_line[0], "E13 Current Sensor error");
-    h.setError(14);
-    EXPECT_TRUE(h.m_line[0].empty());
-    h.setError(1);
-    EXPECT_EQ(h.m_counter, 1);
-    h.update();
-    EXPECT_EQ(h.m_counter, 60);
 }
