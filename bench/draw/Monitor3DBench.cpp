@@ -117,7 +117,13 @@ void BM_Monitor3DDrawMerge(benchmark::State& state) {
     }
     glFinish();
 }
-BENCHMARK(BM_Monitor3DDrawMerge)->ArgsProduct({{-1, 0, 1, 2, 5, 6}, {0, 1}, {0, 1}});
+// Wall time: with glFinish the thread mostly sleeps while the GPU threads draw,
+// and iterations sized on CPU time ran for minutes; a short minimum, as the
+// untimed view pass and queue fill run with every iteration.
+BENCHMARK(BM_Monitor3DDrawMerge)
+    ->ArgsProduct({{-1, 0, 1, 2, 5, 6}, {0, 1}, {0, 1}})
+    ->UseRealTime()
+    ->MinTime(0.2);
 
 // A translucent mesh of one small quad, as the depth pass draws it.
 class clQuadMesh : public clDrawMesh {
@@ -159,7 +165,7 @@ void BM_Monitor3DDrawDepth(benchmark::State& state) {
     }
     glFinish();
 }
-BENCHMARK(BM_Monitor3DDrawDepth)->Arg(0)->Arg(1);
+BENCHMARK(BM_Monitor3DDrawDepth)->Arg(0)->Arg(1)->UseRealTime()->MinTime(0.2);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -20,6 +20,8 @@
 // the test switch a few seconds after the start, as the cabinet-run test's
 // short run does: the screens up to the race's start are reported, the race
 // end and the after-race screens are not (the figures need the whole credit).
+// With RACEGAME_GUEST_CREDIT=1 the credit is a guest's (no PIN typed, the
+// choices run out); RACEGAME_FRAME_LOG_COPY=PATH keeps the whole frame log.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -58,6 +60,13 @@ using tdClock = std::chrono::steady_clock;
 
 bool ShortRun() {
     const char* e = std::getenv("RACEGAME_SHORT_RUN");
+    return e && std::string(e) == "1";
+}
+
+// RACEGAME_GUEST_CREDIT=1: no PIN is typed and the choices run out, so the
+// credit is a guest's (the play start gives it a dummy ghost id).
+bool GuestCredit() {
+    const char* e = std::getenv("RACEGAME_GUEST_CREDIT");
     return e && std::string(e) == "1";
 }
 
@@ -242,13 +251,15 @@ void BM_CreditFrameIntervals(benchmark::State& state) {
             board.insertCoins(0, 1);
             if (!credit.waitScreen(child, "SELECT MENU", 240)) return "no select menu";
             waitFor(carRow, 240);
-            typeKey('1');
-            sleep(2);
-            for (char k : {'2', '3', '4', '#'}) typeKey(k);
-            sleep(6);  // the profile card, then the car choice again
-            accel();   // the car
-            sleep(3);
-            accel();  // the colour; the course choice runs out
+            if (!GuestCredit()) {
+                typeKey('1');
+                sleep(2);
+                for (char k : {'2', '3', '4', '#'}) typeKey(k);
+                sleep(6);  // the profile card, then the car choice again
+                accel();   // the car
+                sleep(3);
+                accel();  // the colour; the course choice runs out
+            }
             if (!credit.waitScreen(child, "clSeqRaceSingleThread", 480)) return "no race";
             board.setAnalog(1, 0xFFFF);
             if (ShortRun()) {
@@ -274,6 +285,11 @@ void BM_CreditFrameIntervals(benchmark::State& state) {
         for (int i = 0; i < 100 && child.alive(); ++i) usleep(100000);
         if (!why.empty()) std::fprintf(stderr, "%s", nsTest::ReadFile(err).c_str());
 
+        // RACEGAME_FRAME_LOG_COPY: the whole frame log (the boot's frames too) kept there.
+        if (const char* copy = std::getenv("RACEGAME_FRAME_LOG_COPY")) {
+            boost::system::error_code ignored;
+            fs::copy_file(frameLog, copy, fs::copy_options::overwrite_existing, ignored);
+        }
         // From the credit's select menu to the first frame after its game over.
         const std::vector<stSwap> swaps = ReadFrameLog(frameLog);
         std::size_t from = 0, to = swaps.size();

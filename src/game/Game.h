@@ -122,6 +122,8 @@ public:
     void CSeqEnd();
     // Waits until the own run is in its file; false when its write failed.
     bool WaitRunSaved();
+    // Writes the run file's empty record now if the save thread has not yet.
+    void FinishRunFile();
     void UpdateInfo();
     // The present cars nearer the goal than the own car; 0 without a time keeper.
     static int CarsAhead(const ek::S2DInfoPlay& play);
@@ -185,6 +187,9 @@ public:
     teBound<int, 0, 60, 0> m_starsGained;
     char m_runFile[256] = "tmp/trail.bin";
     char m_runPath[256] = {};
+    // The empty record that makes the run's file, written through the save
+    // thread; the run's own write waits for it (FinishRunFile).
+    clFileSaveSystemASync m_runFileSave;
     char m_ghostRunPaths[kGhostNum][256] = {};
     uint8_t m_waitBattleBase = 0;
     bool m_continuePlay = false;

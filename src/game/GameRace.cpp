@@ -196,13 +196,20 @@ void clGame::SetSConfigPlay(bool) {
     m_runPath[0] = '\0';
     c.Sampling.pFile = nullptr;
     if (m_recordRun) {
-        clFileSaveSystem out(m_runFile, "wb", true);
-        if (out.isOpen()) {
-            std::snprintf(m_runPath, sizeof m_runPath, "save%d/%s", out.getBackupNo() == 1 ? 1 : 0, m_runFile);
+        // The open only finds the writable copy; the write (and its syncs)
+        // goes to the save thread beside the next frames.
+        FinishRunFile();
+        clFileSaveSystemASync& out = m_runFileSave;
+        if (out.open(m_runFile, "wb", true)) {
+            std::snprintf(m_runPath, sizeof m_runPath, "save%d/%s", out.getBackupNo() == 1 ? 1 : 0,
+                          m_runFile);
             c.Sampling.pFile = m_runPath;
+            out.close();
         }
     }
 }
+
+void clGame::FinishRunFile() { m_runFileSave.Finish(); }
 
 void clGame::CSeqInit() { CSeqInit(m_configPlay); }
 
@@ -220,6 +227,8 @@ void clGame::CSeqExec(const clGameInput& input) {
 
 void clGame::CSeqEnd() {
     m_endStatus.SetDefault();
+    // The run is written over the empty record, never under it.
+    FinishRunFile();
     // The race's last frame does not wait for the run's file.
     m_endStatus = ek::CSeq::End(true);
     if (m_endStatus.bError) m_endStatus.Print();

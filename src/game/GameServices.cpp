@@ -194,6 +194,7 @@ void clGame::Update() {
     if (m_pcbId < 0) return;
     UpdateClockSync();
     UpdateMergeGhostGzip();
+    m_runFileSave.Sync();  // frees its save-thread slot once written
     FeedMergeQueue(false);
     m_mergeSlotsBusy = CountMergeSlotsBusy();
     m_mergeQueued = CountMergeQueued();

@@ -10,6 +10,7 @@
 namespace {
 
 const char* const kFile = "data/csv/adjust_2d/menu_param.csv";
+const float kOneFrame = 0.016667f;  // s
 
 // The key's cell of the "RaceReadyCamera" line, under the header line of the
 // section that names it; 0 when anything is missing or the value is not finite.
@@ -60,6 +61,9 @@ clRaceReadyCamera::clRaceReadyCamera() : m_p(new stPimpl) {
             }
         }
     }
+    // A glide shorter than one frame lasts one frame: a tinier (denormal) time
+    // made distance / time overflow to infinity and the pull-back NaN.
+    if (m_p->m_remain_time > 0.0f && m_p->m_remain_time < kOneFrame) m_p->m_remain_time = kOneFrame;
     m_p->m_scale_rest = 1.0f - m_p->m_scale_magni;
     m_p->m_scale = 0.0f;
 }

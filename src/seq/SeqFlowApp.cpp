@@ -127,6 +127,9 @@ void GiveDummyGhostId(clGame* game, clTestMode* store) {
     clGame::SetDummyGhostId(&game->m_player[nsSeqFlow::OwnEntry()], id);
     if (store) {
         store->m_dummyGhostId = next;
+        // Written beside the photo screen's first frames; the next credit's
+        // load of the numbering waits for it.
+        const nsTestModeFile::clSavesLater later;
         store->SaveDummyGhostId();
     }
 }

@@ -1,5 +1,7 @@
 #include "seq/SeqFlowShared.h"
 
+#include <algorithm>
+
 #include "game/Game.h"
 #include "game/ghost/GhostId.h"
 #include "seq/AtractGame.h"
@@ -37,6 +39,20 @@ void nsSeqFlow::ClearAttractWaitReturn() {
 #include "common/Bound.h"
 #include "common/ImageResourceManager.h"
 #include "common/ImageTable.h"
+#include "common/SeqCache.h"
+
+void nsSeqFlow::EntryRivalFrameCache(int key) {
+    const clGame* game = clGame::getInstance();
+    if (!game) return;
+    for (int e = 0; e < clGame::kPlayerNum; ++e) {
+        if (clGame::GetStGamePlayer(&game->m_player[e]) == 0) continue;
+        const int frame =
+            game->GetCamFrameImageId(e, std::min(std::max(int(game->m_photoFrame[e]), 0), 10), 1);
+        if (frame <= 1) continue;  // no frame, or the blank picture
+        const nsSeqCache::stCacheRow row{1, frame, nullptr};
+        nsSeqCache::EntryRows(&row, 1, key);
+    }
+}
 
 void nsSeqFlow::FreeImageGroup(int group) {
     clImageResourceManager* images = clImageResourceManager::getInstance();

@@ -29,6 +29,10 @@ namespace nsSeqFlow {
 // the image table to the first.
 void FreeImageGroup(int group);
 
+// Enters into the file cache under `key` the camera-frame picture of each
+// entry's race marker (the race's first frame draws them all).
+void EntryRivalFrameCache(int key);
+
 // The cabinet number of a dummy ghost id: the serial number's digits read as
 // one decimal number, its last nine digits; 0 without digits.
 uint32_t SerialCabinetNumber(const std::string& serial);

@@ -289,15 +289,10 @@ bool clTestMode::SaveDummyGhostId() {
     w.u32(m_dummyGhostId);
     w.u32(m_pinGhostSerial);
     const bool ok = w.save(DUMMY_GHOST_FILE);
-    // The spare copy is written once: the numbering lives in the first file.
-    clFileSaveSystem spare;
-    if (spare.open(GHOST_ID_FILE, "wb")) {
-        const uint32_t words[2] = {m_dummyGhostId, m_pinGhostSerial};
-        unsigned char bytes[8];
-        for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(words[i / 4] >> (8 * (i % 4)));
-        spare.write(bytes, 1, 8);
-        spare.close();
-    }
+    // The spare copy, after the first: the numbering lives in the first file,
+    // so the spare's result is not the save's. Through the same writer, so a
+    // save handed on hands on both, in this order.
+    w.save(GHOST_ID_FILE);
     return ok;
 }
 

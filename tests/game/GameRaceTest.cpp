@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <boost/filesystem.hpp>
 #include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/FileSaveSystem.h"
+#include "common/FileSaveSystemThread.h"
+#include "common/FileSystem.h"
 #include "common/Gzip.h"
 #include "game/Game.h"
 #include "game/ghost/Ghost.h"
@@ -256,6 +260,48 @@ TEST_F(GameRaceTest, OwnRunPathFollowsTheRecordSwitch) {
     m_game->SetSConfigPlay(false);
     EXPECT_STREQ(m_game->m_runPath, "");
     EXPECT_EQ(m_game->m_configPlay.Sampling.pFile, nullptr);
+}
+
+namespace {
+
+// A disk that counts the writes and syncs made on the thread that built it.
+struct clThreadDisk : FileSystem::clDiskIO {
+    const std::thread::id mine = std::this_thread::get_id();
+    std::atomic<int> onMine{0};
+    void Note() {
+        if (std::this_thread::get_id() == mine) ++onMine;
+    }
+    ssize_t pwrite(int fd, const void* p, std::size_t size, off_t at) override {
+        Note();
+        return FileSystem::clDiskIO::pwrite(fd, p, size, at);
+    }
+    int fdatasync(int fd) override {
+        Note();
+        return FileSystem::clDiskIO::fdatasync(fd);
+    }
+    int fsync(int fd) override {
+        Note();
+        return FileSystem::clDiskIO::fsync(fd);
+    }
+};
+
+}  // namespace
+
+// The empty record that makes the own run's file is written and synced on the
+// save thread, beside the frames; finishing it (as the race's end does before
+// the run goes over it) leaves it whole on the disk.
+TEST_F(GameRaceTest, TheOwnRunFileIsMadeOnTheSaveThread) {
+    clFileSaveSystemThread saveThread;
+    clThreadDisk disk;
+    FileSystem::SetDiskIO(&disk);
+    m_game->SetSConfigPlay(false);
+    EXPECT_EQ(disk.onMine.load(), 0);
+    EXPECT_STREQ(m_game->m_runPath, "save0/tmp/trail.bin");
+    m_game->FinishRunFile();
+    FileSystem::SetDiskIO(nullptr);
+    clFileSaveSystem made("tmp/trail.bin", "rb");
+    EXPECT_TRUE(made.isOpen());
+    EXPECT_EQ(made.getBackupNo(), 0);
 }
 
 TEST_F(GameRaceTest, CarTypesTachoAndOwnCar) {

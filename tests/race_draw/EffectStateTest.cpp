@@ -139,12 +139,13 @@ protected:
         m_cwd.reset();
     }
     // The Chicago settings with these tone rows (StartPoint, EndPoint, Rate).
-    void Settings(bool enable, std::initializer_list<std::array<float, 3>> rows) {
+    // `counters`: each row's InCounter to FocusReverse lines.
+    void Settings(bool enable, std::initializer_list<std::array<float, 3>> rows,
+                  const std::string& counters = "InCounter,0\nFocusOut,2\nFocusWait,4\nFocusReverse,8\n") {
         std::string t = "<<tone-mapping>>\nKey,Param\nEnable," + std::string(enable ? "1" : "0") + "\n";
         for (const auto& r : rows)
             t += "<<data>>\nStartPoint," + std::to_string(int(r[0])) + "\nEndPoint," +
-                 std::to_string(int(r[1])) + "\nRate," + std::to_string(r[2]) +
-                 "\nBloom,2\nInCounter,0\nFocusOut,2\nFocusWait,4\nFocusReverse,8\n"
+                 std::to_string(int(r[1])) + "\nRate," + std::to_string(r[2]) + "\nBloom,2\n" + counters +
                  "<<end-data>>\n";
         t += "<<end-tone-mapping>>\n";
         std::string error;
@@ -182,6 +183,40 @@ TEST_F(EffectHubTest, ToneRowsSwitchOnlyWhenThePointMoves) {
         EXPECT_FLOAT_EQ(t.GetCountdown(), s.countdown) << s.point;
     }
     EXPECT_FLOAT_EQ(h.GetRowBloom(), 2.0f);
+}
+
+// However the car leaves a tone row, the exposure eases back to neutral, never
+// to the row's own rate.
+TEST_F(EffectHubTest, LeavingAToneRowEasesBackToRateOne) {
+    struct stCase {
+        const char* name;
+        void (*leave)(clEffectManager&);
+    };
+    const stCase cases[] = {
+        {"past its end into a gap", [](clEffectManager& h) { h.Update(21, clVector3f(0, 0, 1)); }},
+        {"back before its start", [](clEffectManager& h) { h.Update(9, clVector3f(0, 0, 1)); }},
+        {"a jump past every row", [](clEffectManager& h) { h.Update(500, clVector3f(0, 0, 1)); }},
+        {"no point at all", [](clEffectManager& h) { h.Update(-1, clVector3f(0, 0, 1)); }},
+        {"through the line step", [](clEffectManager& h) { h.UpdateLineData(21); }},
+        {"the map switched off", [](clEffectManager& h) { h.SetToneMapParameter(false); }},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A long ease: its last step lands within 1e-3 of the target.
+        Settings(true, {{10, 20, 0.5f}, {30, 40, 0.8f}},
+                 "InCounter,0\nFocusOut,2\nFocusWait,60\nFocusReverse,120\n");
+        clEffectManager& h = Hub();
+        float rate = 0;
+        for (int i = 0; i < 130; ++i) h.Update(15, clVector3f(0, 0, 1));
+        h.GetToneMapping()->GetRate(&rate);
+        ASSERT_NEAR(rate, 0.5f, 5e-3f);
+        c.leave(h);
+        const int at = h.GetLastCoursePoint();
+        for (int i = 0; i < 130; ++i) h.Update(at, clVector3f(0, 0, 1));
+        h.GetToneMapping()->GetRate(&rate);
+        EXPECT_NEAR(rate, 1.0f, 5e-3f);
+        EXPECT_EQ(h.GetCurrentToneRow(), -1);
+    }
 }
 
 TEST_F(EffectHubTest, ADisabledMapKeepsRateOne) {

@@ -16,8 +16,10 @@
 #include "common/FileCacheManager.h"
 #include "common/SpriteTestSupport.h"
 #include "common/SeqCache.h"
+#include "game/Game.h"
 #include "game/Preload.h"
 #include "game/ghost/Ghost.h"
+#include "seq/SeqFlowShared.h"
 #include "support/DataTree.h"
 #include "support/ScreenShots.h"
 
@@ -97,6 +99,33 @@ TEST_F(PreloadLists, EveryRowNamesAFileOfTheGeneratedTree) {
         EXPECT_GT(l.rows, 0);
         l.enter(1);
         EXPECT_EQ(cache.getEntryCount(), l.rows) << "a row names no file of the tree, or one twice";
+    }
+}
+
+// The race's first frame draws each entrant's marker with its camera frame:
+// the rule screen's preload enters those pictures (none for an entrant
+// without a frame, nothing for an empty entry).
+TEST_F(PreloadLists, TheRaceMarkersFramesAreEnteredAheadOfTheRace) {
+    std::string error;
+    ASSERT_TRUE(nsTest::WriteDataTree(m_dir.path(), error)) << error;
+    clGame game;
+    struct stEntry {
+        int entry, car, colour, frame;
+    } entries[] = {{0, 3, 2, 4}, {4, 5, 1, 7}, {5, 2, 3, 0}};
+    for (const stEntry& e : entries) {
+        game.m_player[e.entry].m_kind = e.entry == 0 ? GAME_PLAYER_OWN : GAME_PLAYER_GHOST;
+        game.m_player[e.entry].m_car = enGameCarId(e.car);
+        game.m_player[e.entry].m_parts.m_bodyColor = e.colour;
+        game.m_photoFrame[e.entry] = e.frame;
+    }
+    clFileCacheManager cache;
+    nsSeqFlow::EntryRivalFrameCache(3);
+    EXPECT_EQ(cache.getEntryCount(), 2);
+    for (const stEntry& e : entries) {
+        if (e.frame == 0) continue;
+        const char* path = m_images->getFileName(game.GetCamFrameImageId(e.entry, e.frame, 1));
+        ASSERT_NE(path, nullptr) << e.entry;
+        EXPECT_TRUE(cache.isEntry(path)) << path;
     }
 }
 

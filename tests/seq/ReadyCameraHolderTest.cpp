@@ -55,8 +55,12 @@ TEST_F(clSceneTest, ReadyCameraSlowChangeZeroRunsOnTheSecondCurve) {
 }
 
 TEST_F(clSceneTest, ReadyCameraOutsideTheFileRangeStaysFinite) {
-    for (const char* line : {"RaceReadyCamera,100,0,0.5,0.5", "RaceReadyCamera,100,-2,0.5,0.5",
-                             "RaceReadyCamera,100,1,0.5,1", "RaceReadyCamera,100,1,0.5,7", "Other,1,1,1,1"}) {
+    const std::string denormal = "0." + std::string(40, '0') + "1";  // about 1e-41 s
+    for (const std::string& line :
+         {std::string("RaceReadyCamera,100,0,0.5,0.5"), std::string("RaceReadyCamera,100,-2,0.5,0.5"),
+          std::string("RaceReadyCamera,100,1,0.5,1"), std::string("RaceReadyCamera,100,1,0.5,7"),
+          std::string("Other,1,1,1,1"), "RaceReadyCamera,100," + denormal + ",0.5,0.5",
+          "RaceReadyCamera,100," + denormal + ",0.5,0"}) {
         WriteParam(line);
         m_csv = std::make_unique<clCSVObjectManager>(16u);
         clRaceReadyCamera cam;

@@ -219,6 +219,48 @@ TEST(Is14Decoder, ShortFramesAndDamagedFrames) {
     }
 }
 
+// A damaged frame whose power differences all climb (or all fall) as far as
+// a code allows: the powers stay within the standard deviations' table.
+TEST(Is14Decoder, DamagedPowerEnvelopeStaysWithinTheTable) {
+    struct stCase {
+        const char* name;
+        int region0;  // the first five bits
+        int value;    // every later region's difference + 12
+    } cases[] = {{"climbing", 31, 23}, {"falling", 0, 0}};
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> frame(60, 0xff);  // 24 kbit/s
+        int at = 0;
+        auto put = [&](uint32_t bits, int length) {
+            for (int b = length - 1; b >= 0; --b, ++at) {
+                const int byte = 2 * (at >> 4) + ((at & 15) < 8 ? 1 : 0), bit = 7 - (at & 7);
+                if ((bits >> b) & 1)
+                    frame[byte] |= uint8_t(1 << bit);
+                else
+                    frame[byte] &= uint8_t(~(1 << bit));
+            }
+        };
+        put(uint32_t(c.region0), 5);
+        for (int r = 1; r < kRegions; ++r) {
+            const nsIs14Tables::stDiffCode* code = nullptr;
+            for (const auto& d : nsIs14Tables::kRegionPowerDiff[r - 1])
+                if (d.nLength > 0 && d.nValue == c.value) code = &d;
+            ASSERT_NE(code, nullptr) << r;
+            put(code->nBits, code->nLength);
+        }
+        stFrame f;
+        ParseFrame(frame.data(), 480, f);
+        EXPECT_EQ(f.nPower[1] - f.nPower[0], c.value - 12);  // the frame reads as built
+        for (int r = 0; r < kRegions; ++r) {
+            EXPECT_GE(f.nPower[r], kPowerMin) << r;
+            EXPECT_LE(f.nPower[r], kPowerMax) << r;
+        }
+        float coefs[640];
+        Reconstruct(f, coefs);
+        for (float v : coefs) ASSERT_TRUE(std::isfinite(v));
+    }
+}
+
 TEST(Is14Decoder, SilentFramesMidSideAndVersion) {
     const auto tone = nsIs14Enc::Tones(0.1, 9000.0, {900.0});
     nsIs14Enc::clIs14Encoder enc(32000);

@@ -475,3 +475,30 @@ TEST_F(TestModeBookKeepingTest, SavesHandedOnReturnAtOnceAndLandInTheOrderMade) 
     EXPECT_EQ(IntAt(get("testmode/bookkeeping1.bin"), 8 + 4 * clTestMode::BK1_TOTAL_COIN), 9);
     EXPECT_TRUE(nsTestModeFile::WaitSaves());
 }
+
+// The guest's numbering handed on at a play's start: both of its files (the
+// spare too) are written off the calling thread, and the next load of the
+// numbering waits for them and finds the new value.
+TEST_F(TestModeBookKeepingTest, AGhostNumberingHandedOnWritesBothFilesBesideTheCaller) {
+    clTestMode& t = start();
+    clHeldDisk disk;
+    FileSystem::SetDiskIO(&disk);
+    t.m_dummyGhostId = 430007;
+    t.m_pinGhostSerial = 12;
+    {
+        const nsTestModeFile::clSavesLater later;
+        EXPECT_TRUE(t.SaveDummyGhostId());
+    }
+    disk.waitForAWrite();
+    {
+        std::lock_guard<std::mutex> lock(disk.mutex);
+        EXPECT_TRUE(disk.held && disk.waiting == 1) << "the save returned only after a write";
+    }
+    disk.release();
+    t.m_dummyGhostId = 0;
+    EXPECT_EQ(t.LoadDummyGhostId(), 430007u | (12ull << 32));
+    FileSystem::SetDiskIO(nullptr);
+    EXPECT_EQ(IntAt(get("ghost_id.bin"), 0), 430007);
+    EXPECT_EQ(IntAt(get("ghost_id.bin"), 4), 12);
+    EXPECT_TRUE(nsTestModeFile::WaitSaves());
+}

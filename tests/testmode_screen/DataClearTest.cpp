@@ -96,6 +96,28 @@ TEST_F(DataClear, AFailedSaveShowsFailedAndKeepsTheLastGoodCopies) {
     EXPECT_EQ(Reload().m_gameCost, 5);
 }
 
+// One of the backup-memory clear's seven saves fails alone (a folder stands
+// where its first copy goes): the screen must still show FAILED.
+TEST_F(DataClear, EachBackupMemorySaveFailingAloneShowsFailed) {
+    namespace fs = boost::filesystem;
+    for (const char* file : {"coin_param.bin", "camset.bin", "testmode_game_options.bin", "sound_param.bin",
+                             "camera_error.bin", "testmode_if_initialize.bin", "other_param.bin"}) {
+        Prepare();
+        const fs::path blocked = fs::path("save0/testmode") / file;
+        fs::remove(blocked);
+        fs::create_directories(blocked / "in_the_way");
+        auto* f = Start<clSeqTestModeDataClearThread>();
+        Frame(0, f);
+        Answer(f, 1, true);
+        Frame(0, f);
+        unsigned colour = 0;
+        EXPECT_EQ(TextAt(160 + 330 + 60, 180, &colour), "FAILED") << file;
+        EXPECT_EQ(colour, kRed) << file;
+        KillAll();
+        fs::remove_all(blocked);
+    }
+}
+
 TEST_F(DataClear, ACutDuringTheWaitDeletesNothing) {
     auto* f = Start<clSeqTestModeDataClearThread>();
     Frame(0, f);

@@ -20,6 +20,7 @@
 #include "system/Application.h"
 #include "system/PlatformSetting.h"
 #include "testmode/TestMode.h"
+#include "testmode/TestModeFile.h"
 
 namespace {
 
@@ -192,6 +193,9 @@ bool clSeqContinueThread::SaveGhostFiles() {
     clGame* game = clGame::getInstance();
     clGhostManager* store = clGhostManager::getInstance();
     if (!game || !store) return false;
+    // A record under the guest's dummy id is stored only once the numbering
+    // that gave it is on the disk (its save was handed on at the play start).
+    nsTestModeFile::WaitSaves();
     stPimpl& p = *m_pimpl;
     p.photoUse = game->m_photoUse;
     p.pinPlay = game->m_pinPlayer;

@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "game/ghost/Ghost.h"
 #include "seq/RaceSceneResourceManager.h"
+#include "seq/SeqFlowShared.h"
 #include "seq/select/SelectCommon.h"
 #include "seq/util/menu/common/MenuObjectManager.h"
 #include "seq/util/menu/game_rule/GameRule2D.h"
@@ -176,6 +177,7 @@ void clSeqGameRuleSingleThread::Run(void*) {
             param.SetNitro(g->CheckUsePin(e));
             nsSeqCache::EntryCarCache(param, true, -1);
         }
+        nsSeqFlow::EntryRivalFrameCache(-1);
     }
     if (cache) {
         cache->loadWait(-1);
