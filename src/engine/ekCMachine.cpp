@@ -262,12 +262,7 @@ void CMachine::SetNextSystem() {
     vLocalVel = Apply(mInv, vVel);
 }
 
-void CMachine::PreDrive(const CIOBase& in) {
-    IO = in;
-    BrakeSw.Drive(IO.bBrakeSw != 0);
-    Passing.Drive(false);
-    CheckInvalidFloat(Band.fOut);
-
+void CMachine::SetBoost() {
     const float e = Band.fOut * CElapse::fMul;
     Trans.fWheelRate = Trans.fEngRate = Multi.fWheelT * e;
     Planar.fRate = Multi.fPlanarT * e * Nitro.fSpeedRate;
@@ -278,13 +273,35 @@ void CMachine::PreDrive(const CIOBase& in) {
                      &Bump.Pitch})
         s->Follow.fRate = body;
     Bump.Bump.SetMag(body);
+}
 
-    vPosPrev = vPos;
-    const float mass = GetMass();
+float CMachine::DriveBump() {
     const float stroke = fHeight - pBody->fRide;
     const float strokeSpeed = fPlaneDelta * CElapse::fInvdT + vLocalVel.y;
     const float F = Sus.GetForce(stroke, strokeSpeed);
-    Vert.Drive(vLocalVel.y, F - mInv.m[5] * fGravity * mass);
+    Vert.Drive(vLocalVel.y, F - mInv.m[5] * fGravity * GetMass());
+    return F;
+}
+
+// The spring's minimum stroke is negative: the limit lies below the ride height.
+void CMachine::LimitBump() {
+    const float limit = pBody->fRide + Sus.pSpring->fMin;
+    if (fHeight <= limit) {
+        vPos += mRot.Row(1) * (limit - fHeight);
+        vLocalVel.y = std::fmax(vLocalVel.y, -Sus.pComp->fRange);
+    }
+}
+
+void CMachine::PreDrive(const CIOBase& in) {
+    IO = in;
+    BrakeSw.Drive(IO.bBrakeSw != 0);
+    Passing.Drive(false);
+    CheckInvalidFloat(Band.fOut);
+
+    SetBoost();
+    vPosPrev = vPos;
+    const float mass = GetMass();
+    const float F = DriveBump();
 
     const float W = mass * fGravity;
     const float s = AreaSin(F, W, 0);
@@ -509,11 +526,7 @@ void CMachine::WallReaction() {
 
 void CMachine::PostDrive() {
     SetNextSystem();
-    const float limit = pBody->fRide + Sus.pSpring->fMin;
-    if (fHeight <= limit) {
-        vPos += mRot.Row(1) * (limit - fHeight);
-        vLocalVel.y = std::fmax(vLocalVel.y, -Sus.pComp->fRange);
-    }
+    LimitBump();
     const CPlain plane{Touch.vN, Touch.vCenter};
     const geo::CVector3 lift = Body.PostDrive(plane);
     Body2.PostDrive(plane);

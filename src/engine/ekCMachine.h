@@ -176,6 +176,13 @@ public:
     void WallReaction();
     void PostDrive();
     void SetNextSystem();
+    // The followers' rate multipliers from the band rate, the frame-rate
+    // factor and the nitro speed factor.
+    void SetBoost();
+    // The vertical spring step; returns the spring force.
+    float DriveBump();
+    // The bump stop: a car sunk below it is lifted onto it.
+    void LimitBump();
     void PrepBand() { Band.fOdo = Slit.fOdo; }
     void End() {}
 

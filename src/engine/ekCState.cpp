@@ -74,12 +74,10 @@ void CState::Init(bool retire, EPlayState start) {
         GoalTimeList.fTime[i] = FLT_MAX;
         GoalTimeList.nPlace[i] = i;
     }
-    if (start == EPlayState_CountDown) {
-        fTDec_CountDown = 8.16f;
-        fTDec_Rest = LimitTime();
-    } else {
+    if (start == EPlayState_CountDown)
+        Prep_CountDown();
+    else
         fTDec_CountDown = 0;
-    }
 }
 
 void CState::SetReverseFlag(bool b) {
@@ -156,77 +154,186 @@ const char* CState::GetStateName() {
     return s >= 0 && s <= 10 ? sStateNameAry[s] : "NONE";
 }
 
-void CState::Exec() {
-    const float dt = CElapse::fdT;
-    switch (eState) {
-        case EPlayState_Run:
-            fTDec_Rest = AtLeast0(fTDec_Rest - dt);
-            fTDec_CountDown = AtLeast0(fTDec_CountDown);
+void CState::Prep_NONE() {}
+void CState::Prep_CountDown() {
+    fTDec_CountDown = 8.16f;
+    fTDec_Rest = LimitTime();
+}
+void CState::Prep_Run() {}
+void CState::Prep_Retire() {}
+void CState::Prep_SlowDown() {}
+void CState::Prep_StopWait() {}
+void CState::Prep_TimeUp() {}
+void CState::Prep_GoalWait() { fTSysInc_GoalWait = 0; }
+void CState::Prep_Goal() { fTSysInc_Goal = 0; }
+void CState::Prep_Defeat() {}
+void CState::Prep_Suspend() {}
+
+// Exec has held both timers at 0 or above before these run.
+void CState::Exe_NONE() {}
+void CState::Exe_CountDown() { fTDec_CountDown = AtLeast0(fTDec_CountDown - CElapse::fdT); }
+void CState::Exe_Run() { fTDec_Rest = AtLeast0(fTDec_Rest - CElapse::fdT); }
+void CState::Exe_Retire() {}
+void CState::Exe_SlowDown() { fTSysInc_SlowDown += CElapse::fdT; }
+void CState::Exe_StopWait() {}
+void CState::Exe_TimeUp() {}
+void CState::Exe_GoalWait() { fTSysInc_GoalWait += CElapse::fdT; }
+void CState::Exe_Goal() {
+    fTInc_Goal += CElapse::fdT;
+    fTSysInc_Goal += CElapse::fdT;
+}
+void CState::Exe_Defeat() { fTInc_Defeat += CElapse::fdT; }
+void CState::Exe_Suspend() {}
+
+// Nothing leads into NONE, Defeat or Suspend in this engine.
+bool CState::Ck_NONE_2_CountDown() { return false; }
+bool CState::Ck_CountDown_2_Run() { return fTDec_CountDown <= 0; }
+bool CState::Ck_Run_2_Retire() { return bRetireEnable && fTInc_Reverse >= 4; }
+bool CState::Ck_Run_2_SlowDown() { return fTDec_Rest <= 0; }
+bool CState::Ck_Run_2_Defeat() { return false; }
+bool CState::Ck_SlowDown_2_Run() { return fTDec_Rest > 0; }
+// 3.5 s of slowing down, or slower than 1 km/h.
+bool CState::Ck_SlowDown_2_StopWait() { return fTSysInc_SlowDown >= 3.5f || fPlayerSpeed < 277.77777f; }
+bool CState::Ck_StowWait_2_TimeUp() { return !bBattle || CheckGoalOrTimeUp_All(); }
+bool CState::Ck_X_2_GoalWait() { return CheckFinishSelf(); }
+bool CState::Ck_GoalWait_2_Goal() { return !bBattle || CheckFinishAllHuman() || CheckGoalOrTimeUp_All(); }
+bool CState::Ck_Defeat_2_Goal() { return true; }
+bool CState::Ck_X_2_Suspend() { return false; }
+
+void CState::Prep(EPlayState s) {
+    switch (s) {
+        case EPlayState_NONE:
+            Prep_NONE();
             break;
         case EPlayState_CountDown:
-            fTDec_Rest = AtLeast0(fTDec_Rest);
-            fTDec_CountDown = AtLeast0(fTDec_CountDown - dt);
+            Prep_CountDown();
+            break;
+        case EPlayState_Run:
+            Prep_Run();
+            break;
+        case EPlayState_Retire:
+            Prep_Retire();
+            break;
+        case EPlayState_SlowDown:
+            Prep_SlowDown();
+            break;
+        case EPlayState_StopWait:
+            Prep_StopWait();
+            break;
+        case EPlayState_TimeUp:
+            Prep_TimeUp();
+            break;
+        case EPlayState_GoalWait:
+            Prep_GoalWait();
+            break;
+        case EPlayState_Goal:
+            Prep_Goal();
+            break;
+        case EPlayState_Defeat:
+            Prep_Defeat();
+            break;
+        case EPlayState_Suspend:
+            Prep_Suspend();
             break;
         default:
-            fTDec_Rest = AtLeast0(fTDec_Rest);
-            fTDec_CountDown = AtLeast0(fTDec_CountDown);
-            if (eState == EPlayState_Defeat) fTInc_Defeat += dt;
-            if (eState == EPlayState_Goal) {
-                fTInc_Goal += dt;
-                fTSysInc_Goal += dt;
-            }
-            if (eState == EPlayState_SlowDown) fTSysInc_SlowDown += dt;
-            if (eState == EPlayState_GoalWait) fTSysInc_GoalWait += dt;
             break;
     }
-    fTInc_Reverse = IsReversing() ? fTInc_Reverse + dt : 0;
+}
+
+void CState::Exe(EPlayState s) {
+    switch (s) {
+        case EPlayState_NONE:
+            Exe_NONE();
+            break;
+        case EPlayState_CountDown:
+            Exe_CountDown();
+            break;
+        case EPlayState_Run:
+            Exe_Run();
+            break;
+        case EPlayState_Retire:
+            Exe_Retire();
+            break;
+        case EPlayState_SlowDown:
+            Exe_SlowDown();
+            break;
+        case EPlayState_StopWait:
+            Exe_StopWait();
+            break;
+        case EPlayState_TimeUp:
+            Exe_TimeUp();
+            break;
+        case EPlayState_GoalWait:
+            Exe_GoalWait();
+            break;
+        case EPlayState_Goal:
+            Exe_Goal();
+            break;
+        case EPlayState_Defeat:
+            Exe_Defeat();
+            break;
+        case EPlayState_Suspend:
+            Exe_Suspend();
+            break;
+        default:
+            break;
+    }
+}
+
+// The rules of a state in order: a later one that holds overrides an earlier one.
+EPlayState CState::Next(EPlayState s) {
+    EPlayState next = s;
+    switch (s) {
+        case EPlayState_NONE:
+            if (Ck_NONE_2_CountDown()) next = EPlayState_CountDown;
+            break;
+        case EPlayState_CountDown:
+            if (Ck_CountDown_2_Run()) next = EPlayState_Run;
+            break;
+        case EPlayState_Run:
+            if (Ck_Run_2_Retire()) next = EPlayState_Retire;
+            if (Ck_Run_2_SlowDown()) next = EPlayState_SlowDown;
+            if (Ck_X_2_GoalWait()) next = EPlayState_GoalWait;
+            if (Ck_Run_2_Defeat()) next = EPlayState_Defeat;
+            break;
+        case EPlayState_SlowDown:
+            if (Ck_SlowDown_2_Run()) next = EPlayState_Run;
+            if (Ck_SlowDown_2_StopWait()) next = EPlayState_StopWait;
+            if (Ck_X_2_GoalWait()) next = EPlayState_GoalWait;
+            break;
+        case EPlayState_StopWait:
+            if (Ck_X_2_GoalWait()) next = EPlayState_GoalWait;
+            if (Ck_StowWait_2_TimeUp()) next = EPlayState_TimeUp;
+            break;
+        case EPlayState_GoalWait:
+            if (Ck_GoalWait_2_Goal()) next = EPlayState_Goal;
+            break;
+        case EPlayState_Defeat:
+            if (Ck_Defeat_2_Goal()) next = EPlayState_Goal;
+            break;
+        default:  // Retire, TimeUp, Goal and Suspend are final
+            return next;
+    }
+    if (Ck_X_2_Suspend()) next = EPlayState_Suspend;
+    return next;
+}
+
+void CState::Exec() {
+    fTDec_Rest = AtLeast0(fTDec_Rest);
+    fTDec_CountDown = AtLeast0(fTDec_CountDown);
+    Exe(eState);
+    fTInc_Reverse = IsReversing() ? fTInc_Reverse + CElapse::fdT : 0;
     if ((eState == EPlayState_CountDown || eState == EPlayState_Run) && pTimeKeeper)
         fTDec_Rest += pTimeKeeper->GetExtendTime();
     SetGoalTimeList();
-    const int cars = pTimeKeeper ? pTimeKeeper->nCarNum : 0;
 
     const EPlayState old = eState;
-    EPlayState next = old;
-    switch (old) {
-        case EPlayState_CountDown:
-            if (fTDec_CountDown <= 0) next = EPlayState_Run;
-            break;
-        case EPlayState_Run:
-            if (bRetireEnable && fTInc_Reverse >= 4) next = EPlayState_Retire;
-            if (fTDec_Rest <= 0) next = EPlayState_SlowDown;
-            if (CheckFinishSelf()) next = EPlayState_GoalWait;
-            break;
-        case EPlayState_SlowDown:
-            if (fTDec_Rest > 0) next = EPlayState_Run;
-            if (fTSysInc_SlowDown >= 3.5f || fPlayerSpeed < 277.77777f) next = EPlayState_StopWait;
-            if (CheckFinishSelf()) next = EPlayState_GoalWait;
-            break;
-        case EPlayState_StopWait:
-            if (CheckFinishSelf()) next = EPlayState_GoalWait;
-            if (!bBattle || CheckGoalOrTimeUp_All()) next = EPlayState_TimeUp;
-            break;
-        case EPlayState_GoalWait:
-            if (!bBattle || CheckFinishAllHuman() || CheckGoalOrTimeUp_All()) next = EPlayState_Goal;
-            break;
-        case EPlayState_Defeat:
-            next = EPlayState_Goal;
-            break;
-        default:
-            break;
-    }
-    if (next != old) {
-        if (next == EPlayState_CountDown) {
-            fTDec_CountDown = 8.16f;
-            fTDec_Rest = LimitTime();
-        } else if (next == EPlayState_GoalWait) {
-            fTSysInc_GoalWait = 0;
-        } else if (next == EPlayState_Goal) {
-            fTSysInc_Goal = 0;
-        }
-    }
+    const EPlayState next = Next(old);
+    if (next != old) Prep(next);
     eState_2 = eState_;
     eState_ = old;
     eState = next;
+    const int cars = pTimeKeeper ? pTimeKeeper->nCarNum : 0;
     SLxPacketFinish& f = CLinx::GetSend()->Finish;
     for (int g = 0; g < 8; ++g)
         f.fGoalTime[g] = pTimeKeeper && g < cars ? pTimeKeeper->pGoalTime[g] : FLT_MAX;

@@ -121,6 +121,11 @@ void clCarEffect::UpdateShadowRate() {
     m_param.m_shadow_rate = m_shadow_rate;
 }
 
+void clCarEffect::Draw() {
+    DrawFirst();
+    DrawSecond();
+}
+
 void clCarEffect::DrawFirst() {
     Notify("draw_first");
     m_light->DrawFirst();

@@ -38,6 +38,8 @@ public:
 
     void SetupParam(const stUpdateParam& param);
     void Update();
+    // Both passes, the first then the second.
+    void Draw();
     void DrawFirst();
     void DrawSecond();
     int32_t GetGroundAttribute(clCarDispInterface::emTireID tire) const;

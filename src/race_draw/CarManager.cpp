@@ -127,6 +127,10 @@ void clCarManager::Update() {
         if (o) o->Update();
 }
 
+void clCarManager::DrawEffect() {
+    for (clCarObject* o : m_objects)
+        if (o) o->DrawEffect();
+}
 void clCarManager::DrawEffectFirst() {
     for (clCarObject* o : m_objects)
         if (o) o->DrawEffectFirst();

@@ -46,6 +46,8 @@ public:
     void Update();
     void Draw();
     void DrawAlpha();
+    // Both effect passes car by car; the race frame runs each pass over all cars instead.
+    void DrawEffect();
     void DrawEffectFirst();
     void DrawEffectSecond();
 

@@ -62,6 +62,9 @@ void clCarObject::Draw(clCarDispInterface::emDrawID pass) {
     if (m_display && m_drawn && m_inView) m_display->Draw(pass);
 }
 
+void clCarObject::DrawEffect() {
+    if (m_drawn || m_isOwn) m_effect->Draw();
+}
 void clCarObject::DrawEffectFirst() {
     if (m_drawn || m_isOwn) m_effect->DrawFirst();
 }

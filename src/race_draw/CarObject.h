@@ -43,6 +43,7 @@ public:
     void Update();
     void Draw(clCarDispInterface::emDrawID pass);
     // The own car's effects show even while its body is hidden.
+    void DrawEffect();
     void DrawEffectFirst();
     void DrawEffectSecond();
     bool ResetCarParts(const stCarParts& parts);

@@ -14,6 +14,7 @@
 #include "common/Random.h"
 #include "common/SeqCache.h"
 #include "common/SpriteAnime.h"
+#include "draw/DrawManager.h"
 #include "draw/Monitor3D.h"
 #include "game/CarParts.h"
 #include "game/Game.h"
@@ -552,6 +553,8 @@ void clSeqRaceSingleThread::RaceEnd() {
     if (!m_battle) StopRace();
     SetMenu3DScene(4);
     ResetGameScreenLengths(Monitor());
+    // The after-race screens draw their cars without the race's halved fog colour.
+    if (clDrawManager* dm = clDrawManager::getInstance()) dm->fogHalfColor = false;
 
     AwardStars();
     nsAudio::SNDStreamStop();

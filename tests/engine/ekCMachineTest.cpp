@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/area/ekStageData.h"
+#include "engine/ekCElapse.h"
 #include "engine/ekCMachine.h"
 #include "engine/ekCMcPilot.h"
 
@@ -46,6 +47,62 @@ TEST(ekCMachine, StartPlacement) {
     EXPECT_NEAR(two.car.vLocalVel.z * 2, one.car.vLocalVel.z, 1e-2f);
     EXPECT_LT(one.car.vLocalVel.z, 0);  // forward is minus z
     EXPECT_EQ(ek::CTurbo::TypeFromLevel(9), 3);
+}
+
+// The rate multipliers, the spring step and the bump stop as operations of
+// their own, each as the frame's first and second halves run them.
+TEST(ekCMachine, BoostSpringAndBumpStop) {
+    struct stCase {
+        const char* what;
+        float band, nitro;
+        float above;   // height above the bump-stop limit, mm
+        float vy;      // local vertical velocity before the stop
+        float lift;    // expected lift along the up axis
+        bool toRange;  // the vertical velocity ends at minus the damper's range
+    };
+    const stCase cases[] = {
+        {"normal rate, standing above the stop", 1, 1, 40, -1e6f, 0, false},
+        {"band rate 2, exactly on the stop", 2, 1, 0, -1e6f, 0, true},
+        {"nitro speed factor, sunk and falling fast", 1, 1.25f, -25, -1e6f, 25, true},
+        {"half band rate, sunk while rising", 0.5f, 1, -25, 100, 25, false},
+    };
+    for (const stCase& k : cases) {
+        stCar c;
+        ek::CMachine& m = c.car;
+        m.Band.fOut = k.band;
+        m.Nitro.fSpeedRate = k.nitro;
+        m.SetBoost();
+        const float e = k.band * ek::CElapse::fMul;
+        EXPECT_FLOAT_EQ(m.Trans.fWheelRate, m.Multi.fWheelT * e) << k.what;
+        EXPECT_FLOAT_EQ(m.Trans.fEngRate, m.Multi.fWheelT * e) << k.what;
+        EXPECT_FLOAT_EQ(m.Planar.fRate, m.Multi.fPlanarT * e * k.nitro) << k.what;
+        EXPECT_FLOAT_EQ(m.Yaw.fRate, m.Multi.fYawT * e) << k.what;
+        EXPECT_FLOAT_EQ(m.Vert.fRate, m.Multi.fVertT * e) << k.what;
+        for (const ek::CSway* s : {&m.Body.Roll, &m.Body2.Pitch, &m.Wrap.Roll, &m.Bump.Pitch})
+            EXPECT_FLOAT_EQ(s->Follow.fRate, m.Multi.fBodyT * e) << k.what;
+
+        // The spring force of the car's stroke, and the same vertical motion
+        // as the first half of the frame gives.
+        ek::CMachine inFrame = m;
+        ek::CSus sus = m.Sus;
+        const float F =
+            sus.GetForce(m.fHeight - m.pBody->fRide, m.fPlaneDelta * ek::CElapse::fInvdT + m.vLocalVel.y);
+        EXPECT_EQ(m.DriveBump(), F) << k.what;
+        inFrame.PreDrive(ek::CIOBase{});
+        EXPECT_EQ(m.Vert.fSpeed, inFrame.Vert.fSpeed) << k.what;
+        EXPECT_EQ(m.Vert.fStep, inFrame.Vert.fStep) << k.what;
+
+        const float limit = m.pBody->fRide + m.Sus.pSpring->fMin;
+        m.fHeight = limit + k.above;
+        m.vLocalVel.y = k.vy;
+        const geo::CVector3 pos = m.vPos, up = m.mRot.Row(1);
+        m.LimitBump();
+        const geo::CVector3 moved = m.vPos - pos;
+        EXPECT_NEAR(moved.x, up.x * k.lift, 1e-2f) << k.what;
+        EXPECT_NEAR(moved.y, up.y * k.lift, 1e-2f) << k.what;
+        EXPECT_NEAR(moved.z, up.z * k.lift, 1e-2f) << k.what;
+        EXPECT_FLOAT_EQ(m.vLocalVel.y, k.toRange ? -m.Sus.pComp->fRange : k.vy) << k.what;
+    }
 }
 
 // Full throttle on the straight after the Chicago start: the car runs forward

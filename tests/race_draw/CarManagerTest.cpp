@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "draw/DrawManager.h"
@@ -40,9 +41,15 @@ std::string Shade(const std::function<bool(float)>& shaded) {
     return nsTest::FlatGround(-50, 50, -105, 55, 0, [shaded](float, float z) { return shaded(z) ? 0 : -1; });
 }
 
-int s_draws = 0;
+std::string s_draws;  // the effect passes drawn, in order
 void CountDraws(const char* step) {
-    if (std::strncmp(step, "draw_", 5) == 0) ++s_draws;
+    if (std::strncmp(step, "draw_", 5) == 0) s_draws += std::string(step) + " ";
+}
+
+std::string Times(int n, const std::string& s) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
 }
 
 clCarConstructParam Car(int car, int wheel = 1) {
@@ -201,10 +208,14 @@ TEST_F(CarManagerTest, EffectFlagsFollowTheRecordTheOwnCarAndTheCoursePoint) {
         ASSERT_TRUE(m_shadows->IsLive(o.m_shadow));
         EXPECT_EQ(o.m_shadow.GetShadow()->drawFlag, c.shown);
         EXPECT_FLOAT_EQ(o.m_shadow.GetShadow()->matrix[12], 7.0f);
-        s_draws = 0;
+        const std::string passes = (c.shown || c.entry == 0) ? "draw_first draw_second " : "";
+        s_draws.clear();
         o.DrawEffectFirst();
         o.DrawEffectSecond();
-        EXPECT_EQ(s_draws, (c.shown || c.entry == 0) ? 2 : 0);
+        EXPECT_EQ(s_draws, passes);
+        s_draws.clear();
+        o.DrawEffect();
+        EXPECT_EQ(s_draws, passes);
     }
     clCarEffect::SetUpdateObserver(nullptr);
 }
@@ -293,6 +304,17 @@ TEST_F(CarManagerTest, SlotsRefuseBadIndicesAndEmptySlots) {
     m.Update();
     m.Draw();
     m.DrawAlpha();
+
+    // Twelve cars: both effect passes car by car, or each pass over all cars.
+    clCarEffect::SetUpdateObserver(&CountDraws);
+    s_draws.clear();
+    m.DrawEffect();
+    EXPECT_EQ(s_draws, Times(12, "draw_first draw_second "));
+    s_draws.clear();
+    m.DrawEffectFirst();
+    m.DrawEffectSecond();
+    EXPECT_EQ(s_draws, Times(12, "draw_first ") + Times(12, "draw_second "));
+    clCarEffect::SetUpdateObserver(nullptr);
 }
 
 TEST_F(CarManagerTest, FullDetailGoesToTheOwnCarAndTheThreeNearest) {

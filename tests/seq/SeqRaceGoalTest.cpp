@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "draw/DrawManager.h"
 #include "seq/RaceDriveFixture.h"
 
 namespace {
@@ -57,18 +58,30 @@ TEST_F(SeqRaceGoalTest, GoalAtThirtyFramesASecondRunsTheFinishPathToItsEnd) {
 // 2.5 s at 0.016 a frame (157 frames at any frame rate) after the frame that
 // stops waiting for the time-up state, and one star.
 TEST_F(SeqRaceGoalTest, TimeUpHoldsForItsFramesThenEndsWithOneStar) {
+    clDrawManager draw;
     StartGame(2);
     m_drive = false;
     clFiber* race = CreateSeqRaceSingle();
     ASSERT_NE(race, nullptr);
     int timeUpFrames = 0;
+    // The race halves the fog colour; the after-race screens, drawn while the
+    // race scene still exists, must not inherit it.
+    int halfFogRacing = 0, halfFogAfter = 0, afterFrames = 0;
+    bool raced = false;
     const stSeen seen = RunRace(
         race, [](const stSeen&, int) { return false; },
         [&] {
-            if (static_cast<int>(m_game->m_scene) == 22 &&
-                m_game->m_playState.eState == ek::EPlayState_TimeUp)
-                ++timeUpFrames;
+            const bool racing = static_cast<int>(m_game->m_scene) == 22;
+            if (racing && m_game->m_playState.eState == ek::EPlayState_TimeUp) ++timeUpFrames;
+            raced |= racing;
+            const clDrawManager* dm = clDrawManager::getInstance();
+            const bool half = dm && dm->fogHalfColor;
+            if (racing) halfFogRacing += half;
+            if (raced && !racing) ++afterFrames, halfFogAfter += half;
         });
+    EXPECT_GT(halfFogRacing, 0);
+    EXPECT_GT(afterFrames, 0);
+    EXPECT_EQ(halfFogAfter, 0);
     ASSERT_TRUE(race->IsKilled()) << seen.frames;
     EXPECT_LT(seen.goalFrame, 0);
     EXPECT_TRUE(m_game->m_timeUp);

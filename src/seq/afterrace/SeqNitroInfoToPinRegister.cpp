@@ -37,6 +37,8 @@ constexpr int kWaitFramesMax = nsPinEntry::kEndFramesMax;
 // from holding the play.
 constexpr int kSubFramesMax = 60 * 300;
 constexpr float kBlurStep = 0.05f;
+// The stereo depth blends in only once the question has been up this many frames.
+constexpr int kDepthLerpFrame = 14;
 const char* const kCameraFile = "data/csv/load_csv/seq_pin_camera.csv";
 
 void Play(int id) { nsAudio::SNDOneshotPlay(nsAudio::emOneshotType(id)); }
@@ -171,6 +173,8 @@ void clSeqNitroInfoToPinRegisterThread::RunSub(clFiber*& fiber, bool blurIn) {
         }
         if (blurIn) m_blur->SetAlpha(std::min(1.0f, m_blur->GetAlpha() + kBlurStep));
         FrameStep();
+        if (&fiber == &m_question && i + 1 == kDepthLerpFrame)
+            if (clMonitor3D* monitor = Monitor()) monitor->SceneStartLerp();
     }
     if (f && !f->IsKilled()) f->Kill();
     fiber = nullptr;
@@ -186,7 +190,6 @@ void clSeqNitroInfoToPinRegisterThread::Run(void*) {
     if (clFader* f = Fader()) f->setFade(0, 1, 0.25f, true);
     Play(VOICE_1);
     m_lamps->disableNitro = m_lamps->disableView = m_lamps->disableSwitch3D = true;
-    if (monitor) monitor->SceneStartLerp();
     RunSub(m_question, false);
 
     bool registered = false;

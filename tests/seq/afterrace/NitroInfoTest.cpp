@@ -3,6 +3,7 @@
 // shown is the one whose parts match the entry's.
 #include <gtest/gtest.h>
 
+#include "draw/Monitor3DTestSupport.h"
 #include "game/Game.h"
 #include "race_draw/CarDisp2.h"
 #include "seq/afterrace/SeqNitroInfoToPinRegister.h"
@@ -49,6 +50,23 @@ TEST_F(NitroInfoTest, NoKillsTheRegistrationUnplayed) {
     EXPECT_EQ(Played(212), 1);
     EXPECT_EQ(Played(215), 0);
     EXPECT_EQ(int(m_game->m_scene), 24);
+}
+
+// On a stereoscopic cabinet the depth stays flat while the question comes up
+// and blends in after the question's 14th frame.
+TEST_F(NitroInfoTest, TheDepthBlendsInAfterTheQuestionsFourteenthFrame) {
+    nsTest::clTestMonitor3D monitor;
+    monitor.Stereo();
+    ASSERT_NE(Start(), nullptr);
+    Frame();  // set-up and fade-in up to the question's first frame
+    ASSERT_TRUE(monitor->IsSceneStartWait());
+    int held = 0;
+    for (int i = 0; i < 40; ++i) {
+        Frame();
+        held += monitor->IsSceneStartWait();
+    }
+    EXPECT_EQ(held, 13);  // the first question frame ran in the set-up frame
+    ASSERT_TRUE(RunToEnd(5000));
 }
 
 TEST_F(NitroInfoTest, YesAndARegistrationPlayTheEarnedAnimation) {
