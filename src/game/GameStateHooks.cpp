@@ -1,5 +1,6 @@
 #include "game/Game.h"
 #include "system/GameHooks.h"
+#include "testmode/TestModePeers.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ void nsGameStateHooks::Install(bool on) {
         pGameSetBattleMember = nullptr;
         pGameLinkGroupAgree = pGameCoinStart = nullptr;
         pGameClearLogoFlag = pGameClearBattlePcbBitsOld = nullptr;
+        nsTestModeGameHooks::pIsPinPlay = nullptr;
+        nsTestModeGameHooks::pOwnEntryCar = nullptr;
         return;
     }
     pGameScene = [] { return static_cast<int>(Game().m_scene); };
@@ -28,4 +31,11 @@ void nsGameStateHooks::Install(bool on) {
     pGameCoinStart = [] { return Game().m_coinStart; };
     pGameClearLogoFlag = [] { Game().m_logoFlag = false; };
     pGameClearBattlePcbBitsOld = [] { Game().m_battlePcbBitsOld = 0; };
+
+    nsTestModeGameHooks::pIsPinPlay = [] { return Game().m_pinPlayer; };
+    nsTestModeGameHooks::pOwnEntryCar = [] {
+        const clGame& game = Game();
+        const int entry = game.m_pcbId >= 0 && game.m_pcbId < clGame::kPlayerNum ? game.m_pcbId : 0;
+        return clGame::GetStGamePlayerCarId(&game.m_player[entry]);
+    };
 }

@@ -43,7 +43,6 @@ KNOWN = {
     ("stage_effect", "race_draw/ParticleManager.h"): "header-only template",
     # The game object read below the game library.
     ("common", "game/Game.h"): "the camera picture's owner is the game object",
-    ("testmode", "game/Game.h"): "the store's peers and bookkeeping",
     ("testmode", "game/GameEnum.h"): "enums only",
     ("engine", "game/Game.h"): "the debug texts' car, gear and course names",
     ("testmode", "game/CarParts.h"): "bookkeeping by car part",
