@@ -1,3 +1,4 @@
+#include "common/PixcamImageResourceManager.h"
 #include "game/Game.h"
 #include "system/GameHooks.h"
 #include "testmode/TestModePeers.h"
@@ -19,6 +20,7 @@ void nsGameStateHooks::Install(bool on) {
         pGameClearLogoFlag = pGameClearBattlePcbBitsOld = nullptr;
         nsTestModeGameHooks::pIsPinPlay = nullptr;
         nsTestModeGameHooks::pOwnEntryCar = nullptr;
+        clPixcamImageResourceManager::SetOwnEntrySource(nullptr);
         return;
     }
     pGameScene = [] { return static_cast<int>(Game().m_scene); };
@@ -38,4 +40,6 @@ void nsGameStateHooks::Install(bool on) {
         const int entry = game.m_pcbId >= 0 && game.m_pcbId < clGame::kPlayerNum ? game.m_pcbId : 0;
         return clGame::GetStGamePlayerCarId(&game.m_player[entry]);
     };
+
+    clPixcamImageResourceManager::SetOwnEntrySource([] { return static_cast<int>(Game().m_pcbId); });
 }

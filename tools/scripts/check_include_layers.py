@@ -42,7 +42,6 @@ KNOWN = {
     # The particle pool template, used by the stage effects as well.
     ("stage_effect", "race_draw/ParticleManager.h"): "header-only template",
     # The game object read below the game library.
-    ("common", "game/Game.h"): "the camera picture's owner is the game object",
     ("testmode", "game/GameEnum.h"): "enums only",
     ("engine", "game/Game.h"): "the debug texts' car, gear and course names",
     ("testmode", "game/CarParts.h"): "bookkeeping by car part",
