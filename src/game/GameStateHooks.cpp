@@ -1,4 +1,5 @@
 #include "common/PixcamImageResourceManager.h"
+#include "engine/ekExtEnum.h"
 #include "game/Game.h"
 #include "system/GameHooks.h"
 #include "testmode/TestModePeers.h"
@@ -7,6 +8,14 @@ namespace {
 
 // Installed only while the game object exists, so each reads it unchecked.
 clGame& Game() { return *clGame::getInstance(); }
+
+// The engine's reading of an entry: -1 is this cabinet's, outside 0..10 entry 0.
+const stGamePlayer& Entry(int index) {
+    const clGame& game = Game();
+    if (index == -1) index = game.m_pcbId;
+    if (index < 0 || index >= clGame::kPlayerNum) index = 0;
+    return game.m_player[index];
+}
 
 }  // namespace
 
@@ -21,6 +30,10 @@ void nsGameStateHooks::Install(bool on) {
         nsTestModeGameHooks::pIsPinPlay = nullptr;
         nsTestModeGameHooks::pOwnEntryCar = nullptr;
         clPixcamImageResourceManager::SetOwnEntrySource(nullptr);
+        ek::pGameEntryCar = nullptr;
+        ek::pGameEntryTransmission = nullptr;
+        ek::pGameModeName = nullptr;
+        ek::pGameCourseName = nullptr;
         return;
     }
     pGameScene = [] { return static_cast<int>(Game().m_scene); };
@@ -42,4 +55,9 @@ void nsGameStateHooks::Install(bool on) {
     };
 
     clPixcamImageResourceManager::SetOwnEntrySource([] { return static_cast<int>(Game().m_pcbId); });
+
+    ek::pGameEntryCar = [](int entry) { return clGame::GetStGamePlayerCarId(&Entry(entry)); };
+    ek::pGameEntryTransmission = [](int entry) { return clGame::GetStGamePlayerTransmission(&Entry(entry)); };
+    ek::pGameModeName = [](enGameMode mode) { return Game().GetModeName(mode); };
+    ek::pGameCourseName = [](enGameCourseId course) { return Game().GetCourseName(course); };
 }

@@ -29,6 +29,7 @@ KNOWN = {
     # The game's enums, read below the game library.
     ("common", "game/GameEnum.h"): "enums only",
     ("engine", "game/GameEnum.h"): "enums only",
+    ("engine", "game/GameNameTable.h"): "the enums' name tables, header-only",
     ("engine_area", "game/GameEnum.h"): "enums only",
     # The race engine's interface records, kept in the folder the design gives them.
     ("engine", "game/car_interface/SeqEndStatus.h"): "engine's interface record",
@@ -43,7 +44,6 @@ KNOWN = {
     ("stage_effect", "race_draw/ParticleManager.h"): "header-only template",
     # The game object read below the game library.
     ("testmode", "game/GameEnum.h"): "enums only",
-    ("engine", "game/Game.h"): "the debug texts' car, gear and course names",
     ("testmode", "game/CarParts.h"): "bookkeeping by car part",
 }
 
