@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "game/Game.h"
 #include "graphics/GL.h"
 #include "graphics/RenderState.h"
 
@@ -14,14 +13,15 @@ const int PIXCAM_BUFFER_SIZE = PIXCAM_SIZE_W * 3 * PIXCAM_SIZE_H;
 
 namespace {
 
+clPixcamImageResourceManager::tdOwnEntrySource s_ownEntry = nullptr;
+
 const char kNoDataFile[] = "data/other/pixcam_nodata.bin";
 
 // The own photo is the slot of this cabinet's race entry; without a game
 // object (start-up) that is entry 0.
 int Resolve(int id) {
     if (id != clPixcamImageResourceManager::FIRST_ID) return id;
-    const clGame* game = clGame::getInstance();
-    return clPixcamImageResourceManager::FIRST_ID + 1 + (game ? game->m_pcbId : 0);
+    return clPixcamImageResourceManager::FIRST_ID + 1 + (s_ownEntry ? s_ownEntry() : 0);
 }
 
 int SlotOf(int id) {
@@ -46,6 +46,8 @@ void BindForUpload(unsigned texture) {
 }
 
 }  // namespace
+
+void clPixcamImageResourceManager::SetOwnEntrySource(tdOwnEntrySource source) { s_ownEntry = source; }
 
 struct clPixcamImageResourceManager::stPimpl {
     GLuint textureName[SLOT_COUNT] = {};

@@ -27,6 +27,11 @@ public:
     // photo stays up.
     bool ClearAll();
 
+    // The cabinet's own race entry, read from the game object, which sits
+    // above this library and installs it while it exists (null: entry 0).
+    using tdOwnEntrySource = int (*)();
+    static void SetOwnEntrySource(tdOwnEntrySource source);
+
 private:
     struct stPimpl;
     std::unique_ptr<stPimpl> m_p;

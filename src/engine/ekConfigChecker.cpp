@@ -1,8 +1,9 @@
 #include "engine/ekConfigChecker.h"
 
 #include "engine/ekDebug.h"
+#include "engine/ekExtEnum.h"
 #include "engine/ekSTireDimension.h"
-#include "game/Game.h"
+#include "game/GameNameTable.h"
 
 namespace ek {
 namespace {
@@ -13,7 +14,7 @@ constexpr int kPrintPos = -127;
 const char* TrueFalse(int b) { return b ? "true" : "false"; }
 
 int CarType(const SConfigCarType& r, int column, int row) {
-    MesOutput(column, row++, "CarId: %s \n", clGame::GetCarIdName(enGameCarId(r.eCarId)));
+    MesOutput(column, row++, "CarId: %s \n", nsGameNameTable::CarName(enGameCarId(r.eCarId)));
     MesOutput(column, row++, " spork:%d / tireDim:%s \n", r.nSpork,
               STireDimension(r).IsInvalid() ? "INVALID !!!" : " ok.");
     return row;
@@ -22,13 +23,13 @@ int CarType(const SConfigCarType& r, int column, int row) {
 int MyCar(const SConfigMyCar& r, int column, int row) {
     MesOutput(column, row++, "\t---<MyCar>---");
     row = CarType(r.CarType, column, row);
-    MesOutput(column, row++, "AtMt: %s \n", clGame::GetTransmissionName(enGameTransmission(r.eAtMt)));
+    MesOutput(column, row++, "AtMt: %s \n", nsGameNameTable::TransmissionName(enGameTransmission(r.eAtMt)));
     MesOutput(column, row++, "bPin: %s \n", TrueFalse(r.bPin));
     return row;
 }
 
 const char* CourseName(int course) {
-    if (const clGame* game = clGame::getInstance()) return game->GetCourseName(enGameCourseId(course));
+    if (pGameCourseName) return pGameCourseName(enGameCourseId(course));
     return nsGameNameTable::kCourseNames[(course >= 0 && course <= 4) ? course : 0];
 }
 

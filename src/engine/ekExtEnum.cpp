@@ -1,40 +1,34 @@
 #include "engine/ekExtEnum.h"
 
-#include "game/Game.h"
+#include "game/GameNameTable.h"
 
 namespace ek {
-namespace {
 
-const stGamePlayer* Entry(int index) {
-    const clGame* game = clGame::getInstance();
-    if (!game) return nullptr;
-    if (index == -1) index = game->m_pcbId;
-    if (index < 0 || index >= clGame::kPlayerNum) index = 0;
-    return &game->m_player[index];
-}
-
-}  // namespace
+enGameCarId (*pGameEntryCar)(int entry) = nullptr;
+enGameTransmission (*pGameEntryTransmission)(int entry) = nullptr;
+const char* (*pGameModeName)(enGameMode mode) = nullptr;
+const char* (*pGameCourseName)(enGameCourseId course) = nullptr;
 
 const char* GetECarTypeName(enGameCarId entry) {
-    const stGamePlayer* p = Entry(entry);
-    return p ? clGame::GetStGamePlayerCarIdName(p) : clGame::GetCarIdName(GAME_CAR_NONE);
+    return nsGameNameTable::CarName(pGameEntryCar ? pGameEntryCar(entry) : GAME_CAR_NONE);
 }
 
 const char* GetETransmissionName(enGameTransmission entry) {
-    const stGamePlayer* p = Entry(entry);
-    return p ? clGame::GetStGamePlayerTransmissionName(p)
-             : clGame::GetTransmissionName(GAME_TRANSMISSION_NONE);
+    return nsGameNameTable::TransmissionName(pGameEntryTransmission ? pGameEntryTransmission(entry)
+                                                                    : GAME_TRANSMISSION_NONE);
 }
 
-enGameCarId GetECarType_FromName(const char* name) { return clGame::GetCarId(name); }
-enGameTransmission GetETransmission_FromName(const char* name) { return clGame::GetTransmission(name); }
-
-const char* GetEGameModeName(enGameMode mode) {
-    const clGame* game = clGame::getInstance();
-    if (game) return game->GetModeName(mode);
-    return "";
+enGameCarId GetECarType_FromName(const char* name) {
+    return enGameCarId(nsGameNameTable::Find(nsGameNameTable::kCarNames, name));
+}
+enGameTransmission GetETransmission_FromName(const char* name) {
+    return enGameTransmission(nsGameNameTable::Find(nsGameNameTable::kTransmissionNames, name));
 }
 
-enGameMode GetEGameMode_FromName(const char* name) { return clGame::GetMode(name); }
+const char* GetEGameModeName(enGameMode mode) { return pGameModeName ? pGameModeName(mode) : ""; }
+
+enGameMode GetEGameMode_FromName(const char* name) {
+    return enGameMode(nsGameNameTable::Find(nsGameNameTable::kModeNames, name));
+}
 
 }  // namespace ek

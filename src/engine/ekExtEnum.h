@@ -1,5 +1,6 @@
-// The engine's lookups between the game's enumerations and their names, all
-// answered by the game object.
+// The engine's lookups between the game's enumerations and their names: the
+// names from the game's tables, the player entries and the current mode from
+// the game object.
 #pragma once
 
 #include "game/GameEnum.h"
@@ -14,5 +15,14 @@ enGameCarId GetECarType_FromName(const char* name);
 enGameTransmission GetETransmission_FromName(const char* name);
 const char* GetEGameModeName(enGameMode mode);
 enGameMode GetEGameMode_FromName(const char* name);
+
+// What the engine reads of the game object, which belongs to a library built
+// on this one: the object installs these while it exists (null: no game
+// object). An entry is read as above; the names take the game's current mode
+// or course for a value outside theirs.
+extern enGameCarId (*pGameEntryCar)(int entry);
+extern enGameTransmission (*pGameEntryTransmission)(int entry);
+extern const char* (*pGameModeName)(enGameMode mode);
+extern const char* (*pGameCourseName)(enGameCourseId course);
 
 }  // namespace ek

@@ -61,6 +61,7 @@ void ClearEntry(stGamePlayer& p) {
 }  // namespace
 
 clGame::clGame() {
+    nsGameStateHooks::Install(true);
     nsGameNetPeers::Install(true);
     if (clNet* net = clNet::getInstance()) net->setWaitingChallengers(Rand::Get(0, 4));
     ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
@@ -91,6 +92,7 @@ clGame::~clGame() {
     nsGameHooks::pGameUpdateNewPinCode = nullptr;
     if (ek::CMapRunner::pReadInput == &ReadMapRunnerInput) ek::CMapRunner::pReadInput = nullptr;
     if (ek::CLinx::GetPort() == &nsRacePacket::GetLinkPort()) ek::CLinx::SetPort(nullptr);
+    nsGameStateHooks::Install(false);
     // The merge slots' savers store a write still queued as they are destroyed.
 }
 

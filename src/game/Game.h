@@ -275,4 +275,10 @@ namespace nsGameNetPeers {
 void Install(bool on);
 }  // namespace nsGameNetPeers
 
+namespace nsGameStateHooks {
+// Installs (or removes) the hooks through which the lower libraries read and
+// set the game object's state.
+void Install(bool on);
+}  // namespace nsGameStateHooks
+
 #include "game/GameNames.h"

@@ -1,34 +1,9 @@
-// The name tables of the game's enumerations and the player-entry accessors
-// of clGame, inline: the race engine reads them without linking the game.
+// The name lookups and the player-entry accessors of clGame, inline.
 #pragma once
 
 #include <cstring>
 
-namespace nsGameNameTable {
-
-inline const char* const kModeNames[] = {"None", "Single", "Battle", "Time Attack", "Debug"};
-inline const char* const kCourseNames[] = {"None", "Chicago", "London", "San Francisco", "New York"};
-inline const char* const kCarNames[] = {"None",       "Subaru Impreza", "Mazda RX-7 FC3S",
-                                        "Mazda RX-8", "Mazda Roadster", "Nissan Z34",
-                                        "Nissan R34", "Mazda RX-7",     "Mitubishi EvoX"};
-inline const char* const kTransmissionNames[] = {"None", "AT", "MT"};
-inline const char* const kGameTimeNames[] = {"DayTime", "Night"};
-inline const char* const kTypeNames[] = {"GDI", "LOCA TEST", "MASTER"};
-// Scenes 16..34 have no name (null here; GetSceneName gives the empty text).
-inline const char* const kSceneNames[35] = {
-    "None",           "Title",       "Select [MODE}", "Select [CAR]", "Select [COURSE]", "Camera",
-    "Camera Wait",    "Battle Wait", "Race Start",    "Race Play",    "Race End",        "Pin Information",
-    "Pin Opereation", "Game Over",   "Test Mode",     "Debug Menu"};
-
-template <int N>
-inline int Find(const char* const (&table)[N], const char* text) {
-    if (!text) return 0;
-    for (int i = 0; i < N; ++i)
-        if (table[i] && std::strcmp(table[i], text) == 0) return i;
-    return 0;
-}
-
-}  // namespace nsGameNameTable
+#include "game/GameNameTable.h"
 
 inline enGameMode clGame::GetMode(const char* text) {
     return enGameMode(nsGameNameTable::Find(nsGameNameTable::kModeNames, text));
@@ -47,14 +22,12 @@ inline const char* clGame::GetCourseName(enGameCourseId course) const {
 inline enGameCarId clGame::GetCarId(const char* text) {
     return enGameCarId(nsGameNameTable::Find(nsGameNameTable::kCarNames, text));
 }
-inline const char* clGame::GetCarIdName(enGameCarId car) {
-    return nsGameNameTable::kCarNames[car < 1 ? 0 : (car > 8 ? 1 : car)];
-}
+inline const char* clGame::GetCarIdName(enGameCarId car) { return nsGameNameTable::CarName(car); }
 inline enGameTransmission clGame::GetTransmission(const char* text) {
     return enGameTransmission(nsGameNameTable::Find(nsGameNameTable::kTransmissionNames, text));
 }
 inline const char* clGame::GetTransmissionName(enGameTransmission t) {
-    return nsGameNameTable::kTransmissionNames[t < 1 ? 0 : (t > 2 ? 1 : t)];
+    return nsGameNameTable::TransmissionName(t);
 }
 inline enGameTime clGame::GetGameTime(const char* text) {
     return enGameTime(nsGameNameTable::Find(nsGameNameTable::kGameTimeNames, text));

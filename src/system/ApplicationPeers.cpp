@@ -3,20 +3,18 @@
 #include "audio/SNDApi.h"
 #include "audio/clAudio.h"
 #include "audio/clAudioEnvSound.h"
-
 #include "common/DateTime.h"
-#include "system/CameraDeviceManager.h"
 #include "common/Fader.h"
-#include "game/Game.h"
 #include "network/Net.h"
+#include "system/AppSystem.h"
+#include "system/Application.h"
+#include "system/CameraDeviceManager.h"
 #include "system/Coin.h"
 #include "system/GameHooks.h"
 #include "system/Graphics.h"
 #include "system/Kickback.h"
 #include "system/SystemR5.h"
 #include "system/r5Jvio.h"
-#include "system/AppSystem.h"
-#include "system/Application.h"
 #include "testmode/TestMode.h"
 
 namespace {
@@ -29,48 +27,36 @@ clApplicationPeers::~clApplicationPeers() = default;
 clApplicationPeers& clApplicationPeers::get() { return l_installed ? *l_installed : l_default; }
 void clApplicationPeers::set(clApplicationPeers* peers) { l_installed = peers; }
 
-// The game object's fields are read through its header; its functions are
-// the game library's, which this library may not call, so they go through
-// the hooks the object installs.
-bool clApplicationPeers::hasGame() const { return clGame::getInstance() != nullptr; }
-int clApplicationPeers::getScene() const {
-    const clGame* g = clGame::getInstance();
-    return g ? g->m_scene : 0;
-}
-int clApplicationPeers::getMode() const {
-    const clGame* g = clGame::getInstance();
-    return g ? g->m_mode : 0;
-}
+// The game object belongs to the game library, which builds on this one: its
+// state and steps go through the hooks the object installs while it exists.
+bool clApplicationPeers::hasGame() const { return nsGameHooks::pGameScene != nullptr; }
+int clApplicationPeers::getScene() const { return nsGameHooks::pGameScene ? nsGameHooks::pGameScene() : 0; }
+int clApplicationPeers::getMode() const { return nsGameHooks::pGameMode ? nsGameHooks::pGameMode() : 0; }
 int clApplicationPeers::getClearMode() const {
-    const clGame* g = clGame::getInstance();
-    return g ? g->m_requestedMode : m_clear_mode;
+    return nsGameHooks::pGameRequestedMode ? nsGameHooks::pGameRequestedMode() : m_clear_mode;
 }
 int clApplicationPeers::getLinkIndex() const {
-    const clGame* g = clGame::getInstance();
-    return g ? g->m_pcbId : 0;
+    return nsGameHooks::pGamePcbId ? nsGameHooks::pGamePcbId() : 0;
 }
 bool clApplicationPeers::getMember(int j) const {
     if (j < 0 || j >= 4) return false;
-    const clGame* g = clGame::getInstance();
-    return g ? g->m_battleMember[j] : m_member[j];
+    return nsGameHooks::pGameBattleMember ? nsGameHooks::pGameBattleMember(j) : m_member[j];
 }
 void clApplicationPeers::setMember(int j, bool on) {
     if (j < 0 || j >= 4) return;
-    if (clGame* g = clGame::getInstance())
-        g->m_battleMember[j] = on;
+    if (nsGameHooks::pGameSetBattleMember)
+        nsGameHooks::pGameSetBattleMember(j, on);
     else
         m_member[j] = on;
 }
 bool clApplicationPeers::isBattleEntryPermit() const {
-    const clGame* g = clGame::getInstance();
-    return g && g->m_linkGroupAgree;
+    return nsGameHooks::pGameLinkGroupAgree && nsGameHooks::pGameLinkGroupAgree();
 }
 bool clApplicationPeers::isAttractFlag() const {
-    const clGame* g = clGame::getInstance();
-    return g && g->m_coinStart;
+    return nsGameHooks::pGameCoinStart && nsGameHooks::pGameCoinStart();
 }
 void clApplicationPeers::clearTitleCredit() {
-    if (clGame* g = clGame::getInstance()) g->m_logoFlag = false;
+    if (nsGameHooks::pGameClearLogoFlag) nsGameHooks::pGameClearLogoFlag();
 }
 bool clApplicationPeers::isAttractStartReady() const {
     return nsGameHooks::pIsAttractStartReady && nsGameHooks::pIsAttractStartReady();
@@ -79,7 +65,7 @@ void clApplicationPeers::clearAttractLoop() {
     if (nsGameHooks::pClearAttractLoop) nsGameHooks::pClearAttractLoop();
 }
 void clApplicationPeers::clearBattleFlag() {
-    if (clGame* g = clGame::getInstance()) g->m_battlePcbBitsOld = 0;
+    if (nsGameHooks::pGameClearBattlePcbBitsOld) nsGameHooks::pGameClearBattlePcbBitsOld();
 }
 void clApplicationPeers::gameUpdate() {
     if (nsGameHooks::pGameUpdate) nsGameHooks::pGameUpdate();
@@ -258,7 +244,9 @@ void clApplicationPeers::envSoundUpdate() {
 void clApplicationPeers::streamStop() { nsAudio::SNDStreamStop(); }
 void clApplicationPeers::oneshotPlay(int id) { nsAudio::SNDOneshotPlay(nsAudio::emOneshotType(id)); }
 void clApplicationPeers::oneshotStop(int id) { nsAudio::SNDOneshotStop(nsAudio::emOneshotType(id)); }
-void clApplicationPeers::setAttractVolume(int volume, bool attract) { nsAudio::SNDSetAttractVolume(volume, attract); }
+void clApplicationPeers::setAttractVolume(int volume, bool attract) {
+    nsAudio::SNDSetAttractVolume(volume, attract);
+}
 bool clApplicationPeers::isPlayCoinZeroVolume() const { return nsAudio::SNDIsPlayCoinZeroVolume(); }
 
 bool clApplicationPeers::hasCoin() const { return Coin() != nullptr; }

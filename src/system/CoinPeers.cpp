@@ -1,8 +1,7 @@
 #include "system/CoinPeers.h"
 
 #include "audio/SNDApi.h"
-
-#include "game/Game.h"
+#include "system/GameHooks.h"
 #include "testmode/TestMode.h"
 
 namespace {
@@ -13,17 +12,16 @@ clCoinPeers* l_peers = &l_default;
 void clCoinPeers::SNDOneshotPlay(int id) { nsAudio::SNDOneshotPlay(nsAudio::emOneshotType(id)); }
 bool clCoinPeers::SNDIsPlayCoinZeroVolume() { return nsAudio::SNDIsPlayCoinZeroVolume(); }
 
-int clCoinPeers::GetSceneNumber() {
-    const clGame* game = clGame::getInstance();
-    return game ? static_cast<int>(game->m_scene) : 0;
-}
+int clCoinPeers::GetSceneNumber() { return nsGameHooks::pGameScene ? nsGameHooks::pGameScene() : 0; }
 
 void clCoinPeers::AddBookKeepingCoin(int count) {
-    if (clTestMode* t = clTestMode::getInstance()) clTestMode::AddCount(t->m_bookKeeping1[clTestMode::BK1_TOTAL_COIN], count);
+    if (clTestMode* t = clTestMode::getInstance())
+        clTestMode::AddCount(t->m_bookKeeping1[clTestMode::BK1_TOTAL_COIN], count);
 }
 
 void clCoinPeers::AddBookKeepingService(int count) {
-    if (clTestMode* t = clTestMode::getInstance()) clTestMode::AddCount(t->m_bookKeeping1[clTestMode::BK1_TOTAL_SERVICE], count);
+    if (clTestMode* t = clTestMode::getInstance())
+        clTestMode::AddCount(t->m_bookKeeping1[clTestMode::BK1_TOTAL_SERVICE], count);
 }
 
 void clCoinPeers::SaveCoin() {

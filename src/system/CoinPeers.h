@@ -1,6 +1,6 @@
 // clCoinPeers: the coin unit's calls into the sound layer, the application's
 // coin-heard flag, the game's scene and the operator's bookkeeping. The default
-// reads the scene from clGame and counts and saves through clTestMode when they
+// reads the scene through the game object's hook and counts and saves through clTestMode when they
 // exist; sound and the coin-heard flag wait for their areas. Tests install a
 // recorder.
 #pragma once

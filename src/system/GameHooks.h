@@ -38,6 +38,18 @@ extern void (*pGameUpdate)();
 extern void (*pGameDraw)();
 extern void (*pGameClearAll)(int mode, int course);
 extern void (*pGameUpdateNewPinCode)();
+// Its state the frame loop and the coin unit read and set, installed together
+// with the steps above (null: no game object).
+extern int (*pGameScene)();
+extern int (*pGameMode)();
+extern int (*pGameRequestedMode)();
+extern int (*pGamePcbId)();
+extern bool (*pGameBattleMember)(int j);
+extern void (*pGameSetBattleMember)(int j, bool on);
+extern bool (*pGameLinkGroupAgree)();
+extern bool (*pGameCoinStart)();
+extern void (*pGameClearLogoFlag)();
+extern void (*pGameClearBattlePcbBitsOld)();
 // The ghost chooser, which the application object creates after the game
 // object and deletes before it.
 extern void (*pCreateGhost)();

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "game/CarParts.h"
-#include "game/Game.h"
 #include "testmode/TestMode.h"
 #include "testmode/TestModeFile.h"
 #include "testmode/TestModePeers.h"
@@ -264,12 +263,9 @@ void clTestMode::SetBookKeeping6Sticker(int vinyl) {
 }
 
 void clTestMode::CarIdAndPinJude() {
-    clGame* game = clGame::getInstance();
-    if (!game) return;
+    if (!nsTestModeGameHooks::pOwnEntryCar) return;
     if (clTestModePeers::get().isPinPlay()) AddCount(m_bookKeeping4[BK4_PIN_PLAY_COUNT]);
-    int entry = game->m_pcbId;
-    if (entry < 0 || entry >= clGame::kPlayerNum) entry = 0;
-    SetBookKeeping3SetParam(clGame::GetStGamePlayerCarId(&game->m_player[entry]), 0);
+    SetBookKeeping3SetParam(nsTestModeGameHooks::pOwnEntryCar(), 0);
 }
 
 void clTestMode::SetBookKeeping3SetParam(const enGameCarId& car, int) {

@@ -1,7 +1,6 @@
 #include "testmode/TestModePeers.h"
 
 #include "audio/SNDApi.h"
-#include "game/Game.h"
 
 namespace {
 clTestModePeers s_default;
@@ -19,8 +18,9 @@ void clTestModePeers::SNDSetVoiceVolume(int l) { nsAudio::SNDSetVoiceVolume(l); 
 void clTestModePeers::SNDSetMasterVolume(int i, bool a) { nsAudio::SNDSetMasterVolume(i, a); }
 void clTestModePeers::SNDSetAttractVolume(int i, bool a) { nsAudio::SNDSetAttractVolume(i, a); }
 
-// Read through the game object's header: this library links nothing of the game.
+bool (*nsTestModeGameHooks::pIsPinPlay)() = nullptr;
+enGameCarId (*nsTestModeGameHooks::pOwnEntryCar)() = nullptr;
+
 bool clTestModePeers::isPinPlay() {
-    const clGame* game = clGame::getInstance();
-    return game && game->m_pinPlayer;
+    return nsTestModeGameHooks::pIsPinPlay && nsTestModeGameHooks::pIsPinPlay();
 }

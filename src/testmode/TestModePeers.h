@@ -4,6 +4,8 @@
 // them replace the default with their calls, and tests install a recorder.
 #pragma once
 
+#include "game/GameEnum.h"
+
 class clTestModePeers {
 public:
     virtual ~clTestModePeers() = default;
@@ -24,10 +26,18 @@ public:
     virtual void clearTotal(int) {}
 
     // clGame: the current play is made with a PIN (the default reads the game
-    // object's flag; false without one).
+    // object's flag through its hook; false without one).
     virtual bool isPinPlay();
 
     static clTestModePeers& get();
     // Null restores the default.
     static void set(clTestModePeers* peers);
 };
+
+// What the store reads of the game object, which belongs to a library built on
+// this one: the object installs these while it exists (null: no game object).
+namespace nsTestModeGameHooks {
+extern bool (*pIsPinPlay)();
+// The car of this cabinet's own race entry (entry 0 for an index outside them).
+extern enGameCarId (*pOwnEntryCar)();
+}  // namespace nsTestModeGameHooks

@@ -29,6 +29,7 @@ KNOWN = {
     # The game's enums, read below the game library.
     ("common", "game/GameEnum.h"): "enums only",
     ("engine", "game/GameEnum.h"): "enums only",
+    ("engine", "game/GameNameTable.h"): "the enums' name tables, header-only",
     ("engine_area", "game/GameEnum.h"): "enums only",
     # The race engine's interface records, kept in the folder the design gives them.
     ("engine", "game/car_interface/SeqEndStatus.h"): "engine's interface record",
@@ -42,11 +43,7 @@ KNOWN = {
     # The particle pool template, used by the stage effects as well.
     ("stage_effect", "race_draw/ParticleManager.h"): "header-only template",
     # The game object read below the game library.
-    ("common", "game/Game.h"): "the camera picture's owner is the game object",
-    ("system", "game/Game.h"): "the default application and coin peers",
-    ("testmode", "game/Game.h"): "the store's peers and bookkeeping",
     ("testmode", "game/GameEnum.h"): "enums only",
-    ("engine", "game/Game.h"): "the debug texts' car, gear and course names",
     ("testmode", "game/CarParts.h"): "bookkeeping by car part",
 }
 
