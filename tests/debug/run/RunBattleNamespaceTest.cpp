@@ -338,10 +338,14 @@ stCarPicture ReadCarPicture(const nsTest::stShot& s) {
     const double G[3] = {double(g >> 16 & 255), double(g >> 8 & 255), double(g & 255)};
     const double gl = G[0] + G[1] + G[2];
     auto lum = [](const nsMkdata::stRGBA& p) { return double(p.r) + p.g + p.b; };
+    // The car's upper half: above the middle of the rows its own paint
+    // covers (its reflection below it is blended into the floor's hue).
     int top = s.h, bottom = -1;
     for (int y = 0; y < s.h; y += 2)
-        for (int x = 2; x < s.w; x += 2)
-            if (std::abs(lum(s.at(x, y)) - gl) > 30) top = std::min(top, y), bottom = std::max(bottom, y);
+        for (int x = 2; x < s.w; x += 2) {
+            const nsMkdata::stRGBA p = s.at(x, y);
+            if (p.r - std::max(p.g, p.b) > 40) top = std::min(top, y), bottom = std::max(bottom, y);
+        }
     const int middle = (top + bottom) / 2;
     // The floor's strongest channel over the other two: what its hue is.
     const int strong = G[1] >= G[0] && G[1] >= G[2] ? 1 : G[0] >= G[2] ? 0 : 2;
