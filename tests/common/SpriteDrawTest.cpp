@@ -27,24 +27,14 @@ protected:
     void SetUp() override {
         nsTest::clSpriteTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        glGenTextures(1, &m_color);
-        glBindTexture(GL_TEXTURE_2D, m_color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glGenFramebuffers(1, &m_fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_color, 0);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        m_target = std::make_unique<nsTest::clColorTarget>(kW, kH);
+        ASSERT_TRUE(m_target->complete());
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     void TearDown() override {
         nsGLRecorder::Stop();
-        if (m_fbo) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glDeleteFramebuffers(1, &m_fbo);
-            glDeleteTextures(1, &m_color);
-        }
+        m_target.reset();
         nsTest::clSpriteTest::TearDown();
     }
     // Pixel at screen position (x, y), y downwards.
@@ -62,7 +52,7 @@ protected:
         return e;
     }
     static constexpr int kW = 1360, kH = 768;
-    GLuint m_fbo = 0, m_color = 0;
+    std::unique_ptr<nsTest::clColorTarget> m_target;
 };
 
 TEST_F(SpriteDrawTest, FrameOfScaledRotatedMaskedAddedSubtractedSpritesUnderAFade) {
@@ -238,13 +228,17 @@ TEST_F(SpriteTextDrawTest, FontPagesShowReadableGlyphsInsideTheAdvance) {
         int page;
         const char* ch;
         int advance, minHeight;
-    } cases[] = {{1, 45, "A", 8, 9}, {6, 47, "W", 16, 15}, {0, 44, "H", 7, 7}, {5, 46, "R", 12, 11},
+    } cases[] = {{1, 45, "A", 8, 9},
+                 {6, 47, "W", 16, 15},
+                 {0, 44, "H", 7, 7},
+                 {5, 46, "R", 12, 11},
                  {5, -1, "視", 20, 14}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.ch) + " in font " + std::to_string(c.font));
         glClear(GL_COLOR_BUFFER_BIT);
         const stSpriteFontData& font = font_table[c.font];
-        const int page = c.page >= 0 ? c.page : font.pages[SpriteFontGlyph(c.font, 0x8996) / font.cellsPerPage];
+        const int page =
+            c.page >= 0 ? c.page : font.pages[SpriteFontGlyph(c.font, 0x8996) / font.cellsPerPage];
         Picture(page);
         clSpriteManager m(8);
         clSpriteFont text(&m);

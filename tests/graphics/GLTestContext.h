@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "graphics/GL.h"
@@ -63,6 +64,33 @@ private:
     do {                                                                             \
         if (!(ctx).ok()) GTEST_SKIP() << "no X display (DISPLAY unset): GL skipped"; \
     } while (0)
+
+// A colour target of its own (RGBA8, w x h), bound for drawing and reading
+// while it lives; the frame buffer of the context is bound again after it.
+class clColorTarget {
+public:
+    clColorTarget(int w, int h) {
+        glGenTextures(1, &m_color);
+        glBindTexture(GL_TEXTURE_2D, m_color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &m_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_color, 0);
+    }
+    ~clColorTarget() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &m_fbo);
+        glDeleteTextures(1, &m_color);
+    }
+    clColorTarget(const clColorTarget&) = delete;
+    clColorTarget& operator=(const clColorTarget&) = delete;
+    bool complete() const { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+    void bind() const { glBindFramebuffer(GL_FRAMEBUFFER, m_fbo); }
+
+private:
+    GLuint m_fbo = 0, m_color = 0;
+};
 
 // RGBA bytes of one pixel of the bound read framebuffer.
 inline std::vector<int> ReadPixel(int x, int y) {

@@ -72,23 +72,13 @@ protected:
     void SetUp() override {
         nsTest::clSpriteTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        glGenTextures(1, &m_color);
-        glBindTexture(GL_TEXTURE_2D, m_color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glGenFramebuffers(1, &m_fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_color, 0);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        m_target = std::make_unique<nsTest::clColorTarget>(kW, kH);
+        ASSERT_TRUE(m_target->complete());
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     void TearDown() override {
-        if (m_fbo) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glDeleteFramebuffers(1, &m_fbo);
-            glDeleteTextures(1, &m_color);
-        }
+        m_target.reset();
         nsTest::clSpriteTest::TearDown();
     }
     // Writes the font pages that a text's characters lie on; returns them.
@@ -124,7 +114,7 @@ protected:
         return r;
     }
     static constexpr int kW = 1360, kH = 768;
-    GLuint m_fbo = 0, m_color = 0;
+    std::unique_ptr<nsTest::clColorTarget> m_target;
 };
 
 // The two lines stand centred on the screen's middle at their heights, each

@@ -25,14 +25,8 @@ protected:
     void SetUp() override {
         nsTest::clSpriteTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        glGenTextures(1, &m_color);
-        glBindTexture(GL_TEXTURE_2D, m_color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glGenFramebuffers(1, &m_fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_color, 0);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        m_target = std::make_unique<nsTest::clColorTarget>(kW, kH);
+        ASSERT_TRUE(m_target->complete());
         for (int id : {51, 2, 62, 243}) Picture(id);
         m_config = std::make_unique<clConfig>();
         clAppSystem::create();
@@ -51,11 +45,7 @@ protected:
             delete clInputDevice::getInstance();
             clAppSystem::destroy();
         }
-        if (m_fbo) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glDeleteFramebuffers(1, &m_fbo);
-            glDeleteTextures(1, &m_color);
-        }
+        m_target.reset();
         m_config.reset();
         nsTest::clSpriteTest::TearDown();
     }
@@ -96,7 +86,7 @@ protected:
             m.UnbindFBO(v);
         }
         clSpriteStereo::set(nullptr);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        m_target->bind();
         glViewport(0, 0, kW, kH);
         glClearColor(0.5f, 0.5f, 0.5f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -110,7 +100,7 @@ protected:
         return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
     }
     static constexpr int kW = 1360, kH = 768;
-    GLuint m_fbo = 0, m_color = 0;
+    std::unique_ptr<nsTest::clColorTarget> m_target;
     std::unique_ptr<clConfig> m_config;
     nsScreenTest::clScriptCabinet m_cabinet;
     clApplication* m_app = nullptr;

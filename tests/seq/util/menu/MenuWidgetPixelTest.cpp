@@ -18,22 +18,12 @@ protected:
     void SetUp() override {
         clMenuWidgetTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        glGenTextures(1, &m_color);
-        glBindTexture(GL_TEXTURE_2D, m_color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glGenFramebuffers(1, &m_fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_color, 0);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        m_target = std::make_unique<nsTest::clColorTarget>(kW, kH);
+        ASSERT_TRUE(m_target->complete());
         Clear();
     }
     void TearDown() override {
-        if (m_fbo) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glDeleteFramebuffers(1, &m_fbo);
-            glDeleteTextures(1, &m_color);
-        }
+        m_target.reset();
         clMenuWidgetTest::TearDown();
     }
     static void Clear() {
@@ -54,7 +44,7 @@ protected:
         return p;
     }
     static constexpr int kW = 1360, kH = 768;
-    GLuint m_fbo = 0, m_color = 0;
+    std::unique_ptr<nsTest::clColorTarget> m_target;
 };
 
 TEST_F(MenuWidgetPixelTest, PinWindowShowsOneAsteriskPerDigitAndTheUnderbar) {
