@@ -77,7 +77,10 @@ void BM_ExportFullDatabase(benchmark::State& state) {
     boost::system::error_code ec;
     fs::remove_all(dir, ec);
 }
-BENCHMARK(BM_ExportFullDatabase)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// One export a run: each takes tens of seconds, most of it the syncs that
+// wait for every dirty page of the machine, so three would hold the suite's
+// run of this program near its time limit on a busy machine.
+BENCHMARK(BM_ExportFullDatabase)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
