@@ -204,6 +204,8 @@ void BM_CreditFrameIntervals(benchmark::State& state) {
     const std::string config = dir.file("data/csv/config.csv");
     nsTest::SetConfigValue(config, "JVS_DEVICE_PATH", board.devicePath());
     nsTest::SetConfigValue(config, "KICKBACK_DEVICE_PATH", drive.devicePath());
+    // The run command's camera: the photo screen is part of the credit.
+    nsTest::SetConfigValue(config, "CAMERA_SOURCE", "generated");
 
     for (auto _ : state) {
         nsTest::stGameChild child;
