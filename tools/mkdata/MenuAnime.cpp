@@ -32,7 +32,7 @@ const std::vector<stMenuAnimePlace>& MenuAnimeLayout() {
         // holds its last frame: each clip's last frame is empty, so the one
         // whose turn is over leaves the place to the other.
         {66, 0, 119, 925, 760, 700}, {66, 120, 119, 924, 720, 700}, {66, 120, 119, 925, 780, 700},
-        {66, 240, 119, 509, 560, 700, 2.5f},
+        {66, 240, 119, 509, 700, 700},
         // more-coins prompt: one digit, two digits
         {67, 0, 120, 1161, 900, 640}, {67, 120, 120, 1160, 870, 640}, {67, 120, 120, 1161, 934, 640},
         // link count, with or without linked cabinets
