@@ -492,6 +492,12 @@ const clSpriteManager::stDrawEntry* clSpriteManager::getDrawEntry(int i) const {
 clSpriteManager* clSpriteManager::getDefault() { return s_default; }
 void clSpriteManager::setDefault(clSpriteManager* manager) { s_default = manager; }
 
+namespace {
+clSpriteManager::tdDrawWatcher s_drawWatcher = nullptr;
+}
+
+void clSpriteManager::setDrawWatcher(tdDrawWatcher watcher) { s_drawWatcher = watcher; }
+
 void clSpriteManager::draw(int vw, int vh, int w, int h) { drawInner(vw, vh, w, h, false); }
 void clSpriteManager::drawDepth(int vw, int vh, int w, int h) { drawInner(vw, vh, w, h, true); }
 
@@ -501,6 +507,7 @@ void clSpriteManager::drawInner(int viewWidth, int viewHeight, int width, int he
     clRenderState* rs = clRenderState::getInstance();
     clMatrixStack* ms = clMatrixStack::getInstance();
     if (p.empty(p.drawHead) || !env || !rs || !ms) return;
+    if (s_drawWatcher && !depthPass) s_drawWatcher(*this);
     env->reset();
     if (viewWidth < 1 || viewHeight < 1) {
         viewWidth = SCREEN_W;

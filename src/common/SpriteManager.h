@@ -61,6 +61,11 @@ public:
     // The framework's default manager, used wherever a null manager is given.
     static clSpriteManager* getDefault();
     static void setDefault(clSpriteManager* manager);
+    // Told of every list a manager draws (not the depth pass), before it is
+    // drawn: the screen tool records what a screen's own managers show. None
+    // by default.
+    using tdDrawWatcher = void (*)(const clSpriteManager& manager);
+    static void setDrawWatcher(tdDrawWatcher watcher);
 
     bool collecting = false;
     bool sortEntries = true;

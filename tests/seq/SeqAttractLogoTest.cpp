@@ -227,6 +227,7 @@ TEST_F(SeqAttractLogoTest, WidgetsPutTheirLogoInTheLogoPlace) {
 
 // The screens in screenrun.
 using SeqAttractLogoRunTest = nsTest::clScreenRunTest;
+using nsTest::ExpectWordsApart;
 
 TEST_F(SeqAttractLogoRunTest, LogosAndExplanationShowTheirPictures) {
     auto near = [](int id) {
@@ -242,22 +243,36 @@ TEST_F(SeqAttractLogoRunTest, LogosAndExplanationShowTheirPictures) {
     for (const auto& s : pictures) at.push_back(s.first);
     const std::vector<nsTest::stShot> logos = Shots("attract_logos", 900, at);
     ASSERT_EQ(logos.size(), pictures.size());
+    for (const nsTest::stShot& shot : logos) ExpectWordsApart(shot, "logos");
     for (size_t i = 0; i < pictures.size(); ++i)
         EXPECT_GT(logos[i].count(400, 546, 960, 566, 4, near(pictures[i].second)), 140 * 5 * 9 / 10)
             << "frame " << pictures[i].first << ": picture " << pictures[i].second;
 
     // The explanation: the movie's background picture over the screen, then
     // in the car phase its background, the layer's 2D picture at the top left
-    // and the car above the spot.
-    const std::vector<nsTest::stShot> shots = Shots("explanation", 1120, {300, 1110});
-    ASSERT_EQ(shots.size(), 2u);
+    // and the car above the spot; the words apart in the movie and in the 2D
+    // and 3D parts of the car phase.
+    const std::vector<nsTest::stShot> shots = Shots("explanation", 1320, {300, 1110, 1310});
+    ASSERT_EQ(shots.size(), 3u);
+    for (const nsTest::stShot& shot : shots) ExpectWordsApart(shot, "explanation");
     EXPECT_GT(shots[0].count(0, 600, 150, 760, 2, near(1028)), 75 * 80 * 8 / 10) << "movie picture 1028";
     const nsTest::stShot& car = shots[1];
+    nsTest::ExpectImages(car, {896, 272}, {897}, "the car phase's own sprite list");
     EXPECT_GT(car.count(1000, 100, 1300, 300, 2, near(898)), 150 * 100 * 8 / 10) << "car background 898";
     EXPECT_GT(car.count(40, 40, 296, 168, 2, near(896)), 128 * 64 / 3) << "the 2D picture 896";
     const auto stage = near(898);
     EXPECT_GT(car.count(420, 100, 900, 190, 2, [&](nsMkdata::stRGBA p) { return !stage(p); }), 240 * 45 / 3)
         << "the turning car";
+}
+
+// The title's words once it has faded in and late in its ten seconds: the
+// layout its own sprite list draws (logo, maker mark, serial number) and the
+// credit corner.
+TEST_F(SeqAttractLogoRunTest, TitleWordsLieApartInsideTheWindow) {
+    for (const nsTest::stShot& shot : Shots("title", 400, {80, 390})) {
+        nsTest::ExpectImages(shot, {260, 213, 387, 262}, {}, "title");
+        ExpectWordsApart(shot, "title");
+    }
 }
 
 }  // namespace

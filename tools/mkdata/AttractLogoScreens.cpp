@@ -47,14 +47,15 @@ std::string ExplanationMovie() {
 }
 
 // The turning car's layer: the 2D, 3D and 3D-MAX pictures in turn along the
-// top, the buttons at the bottom right (970 frames).
+// top, on the right the button with the pressing hand below it, above the
+// credit corner (970 frames).
 std::string ExplanationCarLayer() {
     std::vector<std::vector<stAnmPart>> frames(970);
     for (int f = 0; f < 970; ++f) {
         const int shown = f < 226 ? 896 : (f < 426 ? 897 : 1267);
         frames[f].push_back(Part(shown, 40, 40, 4.0f, 2.0f));
-        frames[f].push_back(Part(f % 60 < 30 ? 215 : 174, 1180, 600, 2.0f, 2.0f));
-        frames[f].push_back(Part(272, 1200, 660, 1.5f, 1.5f));
+        frames[f].push_back(Part(f % 60 < 30 ? 215 : 174, 1180, 420, 2.0f, 2.0f));
+        frames[f].push_back(Part(272, 1196, 560, 1.5f, 1.5f));
     }
     return WriteAnm(frames);
 }

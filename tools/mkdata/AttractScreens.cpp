@@ -49,8 +49,8 @@ std::string Fiction() {
 }
 
 // 24 frames; frame 20 is the title: background over the screen, the logo in
-// the middle, the maker mark, the serial label and the thirteen serial
-// places in a row.
+// the middle, the maker mark in the top right, the serial label and the
+// thirteen serial places in a row in the top left.
 std::string TitleLayout() {
     static const int places[13] = {262, 263, 264, 265, 266, 267, 271, 268, 269, 270, 261, 385, 386};
     std::vector<std::vector<stAnmPart>> frames(24);
@@ -61,8 +61,10 @@ std::string TitleLayout() {
         // The title logo in the middle, under the title model.
         parts.push_back(Part(260, 340, 340, 680.0f / 64, 160.0f / 64));
         parts.push_back(Part(213, 1180, 40, 2.0f, 2.0f));
-        parts.push_back(Part(387, 320, 660, 1.0f, 0.75f));
-        for (int i = 0; i < 13; ++i) parts.push_back(Part(places[i], 400.0f + 40.0f * i, 660, 0.6f, 0.75f));
+        // The serial number in the top left corner, clear of the notices in
+        // the middle and the credit corner along the bottom.
+        parts.push_back(Part(387, 40, 40, 1.0f, 0.75f));
+        for (int i = 0; i < 13; ++i) parts.push_back(Part(places[i], 120.0f + 40.0f * i, 40, 0.6f, 0.75f));
     }
     return WriteAnm(frames);
 }

@@ -27,13 +27,16 @@ const std::vector<stMenuAnimePlace>& MenuAnimeLayout() {
         // badge: the three positions and the 3D-MAX pictures
         {64, 0, 60, 599, 940, 30}, {64, 0, 60, 600, 1010, 30}, {64, 0, 60, 922, 1080, 30},
         {64, 0, 60, 1061, 1080, 30}, {64, 0, 60, 1598, 940, 100},
-        // price display: one digit, two digits, credit clip
-        {66, 0, 120, 925, 760, 700}, {66, 120, 120, 924, 720, 700}, {66, 120, 120, 925, 780, 700},
-        {66, 240, 120, 509, 560, 700, 2.5f},
+        // price display: one digit, two digits, credit clip. The price and
+        // the link count take turns in one place, and a clip played once
+        // holds its last frame: each clip's last frame is empty, so the one
+        // whose turn is over leaves the place to the other.
+        {66, 0, 119, 925, 760, 700}, {66, 120, 119, 924, 720, 700}, {66, 120, 119, 925, 780, 700},
+        {66, 240, 119, 509, 700, 700},
         // more-coins prompt: one digit, two digits
         {67, 0, 120, 1161, 900, 640}, {67, 120, 120, 1160, 870, 640}, {67, 120, 120, 1161, 934, 640},
         // link count, with or without linked cabinets
-        {68, 0, 120, 935, 700, 700}, {68, 120, 120, 935, 700, 700},
+        {68, 0, 119, 935, 760, 700}, {68, 120, 119, 935, 760, 700},
         // credit display: one-digit price, free play, two-digit price
         {76, 0, 1, 722, 1000, 700}, {76, 0, 1, 723, 1064, 700}, {76, 0, 1, 1174, 1128, 700}, {76, 0, 1, 725, 1192, 700},
         {76, 1, 1, 1065, 1000, 700, 2.0f},

@@ -66,9 +66,12 @@ bool WriteSelectAnime(const std::string& root, std::string& error) {
         {59, Anime(40, {{64, 420, 160, 6.0f}}, [](int f, int) { return f < 10; })},
         {60, Anime(131, {{921, 520, 60, 2.5f}, {444, 520, 140, 2.5f}})},
         {61, Anime(285, {{1158, -48, -48, 2.5f}, {1157, -64, -64, 3.0f}}, chosen(60, 195, 245))},
-        {134, Anime(140, {{382, 400, 200, 4.0f}, {798, 400, 420, 2.0f}})},
-        {136, Anime(225, {{382, 380, 160, 3.0f}, {798, 380, 320, 2.0f}, {383, 380, 440, 3.0f}, {799, 380, 600, 2.0f}})},
-        {137, Anime(225, {{381, 380, 160, 3.0f}, {797, 380, 320, 2.0f}, {382, 380, 440, 3.0f}, {798, 380, 600, 2.0f}})},
+        // The rule pages: the general page's heading over its line in the
+        // middle; the second page the general rule (left) beside the PIN
+        // player's or the guest's rule (right), each heading over its line.
+        {134, Anime(140, {{382, 552, 100, 4.0f}, {798, 616, 400, 2.0f}})},
+        {136, Anime(225, {{382, 260, 180, 3.0f}, {798, 292, 400, 2.0f}, {383, 908, 180, 3.0f}, {799, 940, 400, 2.0f}})},
+        {137, Anime(225, {{381, 260, 180, 3.0f}, {797, 292, 400, 2.0f}, {382, 908, 180, 3.0f}, {798, 940, 400, 2.0f}})},
     };
     for (const stFile& f : files)
         if (!WriteDataFile(root, sprite_anime_data_file[f.index], f.bytes, error)) return false;

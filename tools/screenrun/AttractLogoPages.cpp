@@ -8,6 +8,7 @@
 #include "screenrun/ScreenPage.h"
 #include "seq/Seq3dExplanation.h"
 #include "seq/SeqAttractLogo.h"
+#include "seq/SeqTitle.h"
 #include "system/Application.h"
 
 namespace {
@@ -48,27 +49,32 @@ private:
 
 std::unique_ptr<clScreenPage> Make(const stOptions& o) { return std::make_unique<clAttractLogosPage>(o); }
 
-// The 3D explanation from frame 0: the movie to frame 933, the turning car after.
-class clExplanationPage : public clScreenPage {
+// One screen from frame 0: the 3D explanation (the movie to frame 933, the
+// turning car after) or the title (its layout from the fade-in on, ten
+// seconds).
+template <class T>
+class clOneScreenPage : public clScreenPage {
 public:
-    explicit clExplanationPage(const stOptions&) {}
+    explicit clOneScreenPage(const stOptions&) {}
     void Update(int) override {}
     void Draw() override {
         if (m_started) return;
         m_started = true;
         clApplication* app = clApplication::getInstance();
-        if (clFiber* f = app ? app->CreateFiber<clSeq3dExplanationThread>() : nullptr) app->RegisterDrawFiber(f);
+        if (clFiber* f = app ? app->CreateFiber<T>() : nullptr) app->RegisterDrawFiber(f);
     }
 
 private:
     bool m_started = false;
 };
 
-std::unique_ptr<clScreenPage> MakeExplanation(const stOptions&) {
-    return std::make_unique<clExplanationPage>(stOptions());
+template <class T>
+std::unique_ptr<clScreenPage> MakeOne(const stOptions& o) {
+    return std::make_unique<clOneScreenPage<T>>(o);
 }
 
 }  // namespace
 
 SCREENRUN_PAGE("attract_logos", Make);
-SCREENRUN_PAGE("explanation", MakeExplanation);
+SCREENRUN_PAGE("explanation", MakeOne<clSeq3dExplanationThread>);
+SCREENRUN_PAGE("title", MakeOne<clSeqTitleThread>);

@@ -160,11 +160,23 @@ bool WriteShot(const std::string& path) {
     return static_cast<bool>(out);
 }
 
+// The entries the screens' own managers drew in this frame so far (the
+// default manager's list is read when the shot's entries are written).
+std::vector<clSpriteManager::stDrawEntry> s_ownManagerEntries;
+
+void WatchOwnManagers(const clSpriteManager& sm) {
+    if (&sm == clSpriteManager::getDefault()) return;
+    for (int i = 0; i < sm.getDrawCount(); ++i)
+        if (const clSpriteManager::stDrawEntry* e = sm.getDrawEntry(i)) s_ownManagerEntries.push_back(*e);
+}
+
 bool WriteEntries(const std::string& path) {
     const clSpriteManager* sm = clSpriteManager::getDefault();
+    std::vector<const clSpriteManager::stDrawEntry*> entries;
+    for (const clSpriteManager::stDrawEntry& e : s_ownManagerEntries) entries.push_back(&e);
+    for (int i = 0; sm && i < sm->getDrawCount(); ++i) entries.push_back(sm->getDrawEntry(i));
     std::ofstream out(path);
-    for (int i = 0; sm && i < sm->getDrawCount(); ++i) {
-        const clSpriteManager::stDrawEntry* e = sm->getDrawEntry(i);
+    for (const clSpriteManager::stDrawEntry* e : entries) {
         // First corner, then the drawn box (the corners' bounds) and the alpha.
         float x0 = e->corner[0][0], y0 = e->corner[0][1], x1 = x0, y1 = y0;
         for (const auto& c : e->corner) {
@@ -241,6 +253,7 @@ public:
             if (due[i] && !WriteShot(m_o->shots[i].second))
                 std::cerr << "screenrun: cannot write " << m_o->shots[i].second << "\n";
         ++m_drawn;
+        s_ownManagerEntries.clear();
         if (!m_ended) m_page->Draw();
         m_dueEntries = due;
     }
@@ -345,6 +358,7 @@ int main(int argc, char** argv) {
     nsMenuObjectHooks::Install();
     s_menuObjectsDraw = nsGameHooks::pMenuObjectsDraw;
     nsGameHooks::pMenuObjectsDraw = &DrawEntriesThenMenuObjects;
+    clSpriteManager::setDrawWatcher(&WatchOwnManagers);
     nsProgramEntry::CreateSaveDirectories(std::cout);
     ExchangeImageFileNames();
     clAtractGame::InstallHooks();

@@ -20,6 +20,7 @@ int RedPixels(const stShot& s) {
 TEST_F(BattleRuleScreenRunTest, RulePageThenTheTurningCarUnderTheSecondTitle) {
     const auto s = Shots("battlerules", 720, {100, 650, 700});
     ASSERT_EQ(s.size(), 3u);
+    for (const stShot& shot : s) nsTest::ExpectWordsApart(shot, "battle rules");
     // Page 1's pictures, and no car yet.
     nsTest::ExpectImages(s[0], {382, 798}, {986, 373}, "rule page");
     EXPECT_LT(RedPixels(s[0]), 50);

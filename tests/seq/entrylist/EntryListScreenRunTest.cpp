@@ -32,6 +32,7 @@ int Coloured(const stShot& s, int x0, int y0, int x1, int y1) {
 TEST_F(EntryListScreenRunTest, CarsAtTheirListPlacesThenTheShutterCloses) {
     const auto s = Shots("entrylist", 380, {150, 370});
     ASSERT_EQ(s.size(), 2u);
+    for (const stShot& shot : s) nsTest::ExpectWordsApart(shot, "entry list");
     // Each car sits right of its icon (list offset 100, 50 from the car spot),
     // and the shutter later covers every place in one shade.
     int carsSeen = 0, shut = 0;

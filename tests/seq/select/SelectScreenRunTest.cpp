@@ -157,8 +157,16 @@ TEST_F(SelectScreenRunTest, FrontCarOnTheTurntableThenTheCourseScreen) {
 TEST_F(SelectScreenRunTest, RulePagesOfAGuest) {
     const auto s = Shots("rules", 500, {200, 420});
     ASSERT_EQ(s.size(), 2u);
-    EXPECT_TRUE(Near(s[0].at(420, 260), nsMkdata::SpriteColor(382))) << "the general page";
-    EXPECT_TRUE(Near(s[1].at(560, 620), nsMkdata::SpriteColor(383))) << "the guest page after it";
+    for (const auto& shot : s) nsTest::ExpectWordsApart(shot, "rules");
+    EXPECT_TRUE(Near(s[0].at(572, 160), nsMkdata::SpriteColor(382))) << "the general page";
+    EXPECT_TRUE(Near(s[1].at(943, 240), nsMkdata::SpriteColor(383))) << "the guest page after it";
+}
+
+TEST_F(SelectScreenRunTest, RulePagesOfAPinPlayer) {
+    const auto s = Shots("rules", 500, {420}, "", {"--pin", "1234"});
+    ASSERT_EQ(s.size(), 1u);
+    nsTest::ExpectImages(s[0], {381, 797, 382, 798}, {383, 799}, "the PIN player's page");
+    nsTest::ExpectWordsApart(s[0], "PIN player's rules");
 }
 
 }  // namespace
