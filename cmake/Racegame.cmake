@@ -38,6 +38,38 @@ function(racegame_library)
   endif()
 endfunction()
 
+# Headers that stay in the folder the layout gives them but belong to another
+# library, so that a library below their folder's own may include them.
+# Usage: racegame_headers(NAME <lib> HEADERS <file>... [SOURCES <file>...] [DEPS <target>...])
+# A NAME of no existing target declares a library of them, linked to DEPS:
+# header-only, or static with the SOURCES that define what they declare (the
+# folder's own library then EXCLUDEs those). An existing library owns them as
+# part of its interface (another library may define what they declare, as the
+# game fills the engine's input record).
+# tools/scripts/check_include_layers.py reads these calls as the files' owners.
+function(racegame_headers)
+  cmake_parse_arguments(RH "" "NAME" "HEADERS;SOURCES;DEPS" ${ARGN})
+  if(TARGET ${RH_NAME})
+    if(RH_DEPS OR RH_SOURCES)
+      message(FATAL_ERROR "racegame_headers: ${RH_NAME} exists; give its DEPS and sources in its own call")
+    endif()
+  elseif(RH_SOURCES)
+    add_library(${RH_NAME} STATIC ${RH_SOURCES})
+    target_include_directories(${RH_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${RH_NAME} PUBLIC ${RH_DEPS})
+  else()
+    add_library(${RH_NAME} INTERFACE)
+    target_include_directories(${RH_NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${RH_NAME} INTERFACE ${RH_DEPS})
+  endif()
+  foreach(_h IN LISTS RH_HEADERS)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_h})
+      message(FATAL_ERROR "racegame_headers: no header ${CMAKE_CURRENT_SOURCE_DIR}/${_h}")
+    endif()
+    set_property(TARGET ${RH_NAME} APPEND PROPERTY RACEGAME_HEADERS ${CMAKE_CURRENT_SOURCE_DIR}/${_h})
+  endforeach()
+endfunction()
+
 # One GoogleTest program per test folder, from every .cpp below it.
 # Usage: racegame_test(NAME <exe> [DEPS <target>...] [LABELS <label>...]
 #                      [ONLY <regex>] [EXCLUDE <regex>] [RUN_SERIAL [LOCK <name>]]

@@ -1,6 +1,7 @@
 #include "common/PixcamImageResourceManager.h"
 #include "engine/ekExtEnum.h"
 #include "game/Game.h"
+#include "network/IPConflictChecker.h"
 #include "system/GameHooks.h"
 #include "testmode/TestModePeers.h"
 
@@ -34,6 +35,7 @@ void nsGameStateHooks::Install(bool on) {
         ek::pGameEntryTransmission = nullptr;
         ek::pGameModeName = nullptr;
         ek::pGameCourseName = nullptr;
+        nsNetGameHooks::pGameExists = nullptr;
         return;
     }
     pGameScene = [] { return static_cast<int>(Game().m_scene); };
@@ -60,4 +62,5 @@ void nsGameStateHooks::Install(bool on) {
     ek::pGameEntryTransmission = [](int entry) { return clGame::GetStGamePlayerTransmission(&Entry(entry)); };
     ek::pGameModeName = [](enGameMode mode) { return Game().GetModeName(mode); };
     ek::pGameCourseName = [](enGameCourseId course) { return Game().GetCourseName(course); };
+    nsNetGameHooks::pGameExists = [] { return clGame::hasInstance(); };
 }

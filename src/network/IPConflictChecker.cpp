@@ -9,9 +9,8 @@
 #include "common/CommandRunner.h"
 #include "common/FileSystem.h"
 #include "common/Log.h"
-#include "common/Singleton.h"
 
-class clGame;
+bool (*nsNetGameHooks::pGameExists)() = nullptr;
 
 namespace {
 
@@ -121,7 +120,7 @@ void clIPConflictChecker::clear() {
 
 void clIPConflictChecker::update() {
     stPimpl& p = *m_pimpl;
-    if (!p.enabled || !p.running || !teSingleton<clGame>::hasInstance()) return;
+    if (!p.enabled || !p.running || !nsNetGameHooks::pGameExists || !nsNetGameHooks::pGameExists()) return;
     if (++p.updateCounter < 120) return;
     p.updateCounter = 0;
     const bool answer = checkFile(RESULT[0]) || checkFile(RESULT[1]);

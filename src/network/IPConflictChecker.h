@@ -30,3 +30,10 @@ private:
     struct stPimpl;
     std::unique_ptr<stPimpl> m_pimpl;
 };
+
+// What the checker needs of the game, which builds on this library: the game
+// installs it while its object exists.
+namespace nsNetGameHooks {
+// True while the game object exists: the probe's answers count only then. Null reads as no game.
+extern bool (*pGameExists)();
+}  // namespace nsNetGameHooks

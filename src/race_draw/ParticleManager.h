@@ -3,8 +3,9 @@
 // on their side and hand it over; the pool copies it into the first free slot
 // from its cursor on. Nothing is allocated per particle.
 //
-// Header only: the course effects of stage_effect, a library below this
-// one, keep their particles in the same pools.
+// Header only, a library of its own (particle_pool): the course effects of
+// stage_effect, a library below race_draw, keep their particles in the same
+// pools.
 #pragma once
 
 #include "common/FrameRate.h"
@@ -16,12 +17,7 @@ struct stParticleObject {
     // A record a producer fills itself. Age, param and callback are given
     // safe values too (free, 0, none), so a record left half filled neither
     // calls a stray pointer nor reads as live.
-    stParticleObject()
-        : age(-1),
-          color(0, 0, 0, 1),
-          colorSpeed(0, 0, 0, 1),
-          param(0.0f),
-          callback(nullptr) {}
+    stParticleObject() : age(-1), color(0, 0, 0, 1), colorSpeed(0, 0, 0, 1), param(0.0f), callback(nullptr) {}
 
     void Reset() {
         age = -1;

@@ -26,6 +26,7 @@
 #include "race_draw/ObjectSoundManager.h"
 #include "race_draw/ShadowManager.h"
 #include "seq/ProductCamera.h"
+#include "seq/RaceCarFeed.h"
 #include "seq/RaceEnvSound.h"
 #include "seq/RaceReadyCamera.h"
 #include "seq/RaceScene.h"
@@ -386,21 +387,7 @@ bool clSeqRaceSingleThread::RaceFrame() {
         m_scene->StartReady();
     }
 
-    for (int e = 0; e < clGame::kPlayerNum; ++e) {
-        if (!PlayerSet(e)) continue;
-        ek::SInfoCarDisp disp{};
-        disp.mBody.identity();
-        for (int w = 0; w < 4; ++w) {
-            disp.mWheel[w].identity();
-            disp.mTire[w].identity();
-        }
-        disp.bVisible = 1;
-        ek::SInfoCarEffect effect{};
-        if (!game->m_carParam.GetSInfoCarDisp(static_cast<enGameEntry>(e), &disp)) disp.bVisible = 0;
-        if (!game->m_carParam.GetSInfoCarEffect(static_cast<enGameEntry>(e), &effect))
-            effect = ek::SInfoCarEffect{};
-        m_scene->SetCarParam(e, disp, effect);
-    }
+    nsRaceCarFeed::Feed(*m_scene, *game);
 
     if (clEffectManager* fx = clEffectManager::getInstance()) {
         if (!m_isFinish) {

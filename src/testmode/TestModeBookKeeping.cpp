@@ -1,7 +1,7 @@
 // The bookkeeping, coin and power-on counters of the store.
 #include <algorithm>
 
-#include "game/CarParts.h"
+#include "game/CarPartIds.h"
 #include "testmode/TestMode.h"
 #include "testmode/TestModeFile.h"
 #include "testmode/TestModePeers.h"

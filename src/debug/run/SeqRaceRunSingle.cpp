@@ -22,6 +22,7 @@
 #include "race_draw/EffectManager.h"
 #include "seq/AtractGame.h"
 #include "seq/ProductCamera.h"
+#include "seq/RaceCarFeed.h"
 #include "seq/RaceEnvSound.h"
 #include "seq/RaceReadyCamera.h"
 #include "seq/RaceScene.h"
@@ -45,7 +46,8 @@ constexpr double kDegToRad = 0.01745328888888889;
 constexpr int kSceneGather = 21;
 constexpr int kSceneRacing = 22;
 constexpr int kSceneRaceOver = 23;
-const char* const kFinishCamera[2] = {"data/finish/camera/finish_cam1.bin", "data/finish/camera/finish_cam2.bin"};
+const char* const kFinishCamera[2] = {"data/finish/camera/finish_cam1.bin",
+                                      "data/finish/camera/finish_cam2.bin"};
 
 clGame* Game() { return clGame::getInstance(); }
 clMonitor3D* Monitor() { return GetGraphicsMonitor3D(); }
@@ -290,20 +292,7 @@ bool clSeqRaceRunSingleThread::Frame() {
         m_scene->StartReady();
     }
 
-    for (int e = 0; e < clGame::kPlayerNum; ++e) {
-        if (!PlayerSet(e)) continue;
-        ek::SInfoCarDisp disp{};
-        disp.mBody.identity();
-        for (int w = 0; w < 4; ++w) {
-            disp.mWheel[w].identity();
-            disp.mTire[w].identity();
-        }
-        disp.bVisible = 1;
-        ek::SInfoCarEffect effect{};
-        if (!game->m_carParam.GetSInfoCarDisp(static_cast<enGameEntry>(e), &disp)) disp.bVisible = 0;
-        if (!game->m_carParam.GetSInfoCarEffect(static_cast<enGameEntry>(e), &effect)) effect = ek::SInfoCarEffect{};
-        m_scene->SetCarParam(e, disp, effect);
-    }
+    nsRaceCarFeed::Feed(*m_scene, *game);
 
     if (clEffectManager* fx = clEffectManager::getInstance(); fx && m_battle) {
         fx->SetBlurParameter(m_camera.fNitro[0], m_camera.fNitro[1]);
@@ -405,22 +394,24 @@ void clSeqRaceRunSingleThread::FinishCamera(int) {
     }
     clMatrix44f body;
     body.identity();
-    if (const ek::SInfoCarDisp* disp = Game()->m_carParam.GetSInfoCarDisp(static_cast<enGameEntry>(Game()->m_pcbId)))
+    if (const ek::SInfoCarDisp* disp =
+            Game()->m_carParam.GetSInfoCarDisp(static_cast<enGameEntry>(Game()->m_pcbId)))
         body = disp->mBody;
     const size_t k = static_cast<size_t>(m_finish_frame) < path.size() ? static_cast<size_t>(m_finish_frame)
                                                                        : path.size() - 1;
     const stCamData& r = path[k];
     // The file's eye and target offsets are 0 (the path reader keeps none).
     auto apply = [&body](const float* v, float* out) {
-        for (int i = 0; i < 3; ++i) out[i] = body[i] * v[0] + body[4 + i] * v[1] + body[8 + i] * v[2] + body[12 + i];
+        for (int i = 0; i < 3; ++i)
+            out[i] = body[i] * v[0] + body[4 + i] * v[1] + body[8 + i] * v[2] + body[12 + i];
     };
     float eye[3], target[3];
     apply(r.eye, eye);
     apply(r.target, target);
     const float roll = static_cast<float>(r.roll * kDegToRad);
     m_finish_view.identity();
-    CreateLookAtMatrix(&m_finish_view, eye[0], eye[1], eye[2], target[0], target[1], target[2], std::sin(roll),
-                       std::cos(roll), std::sin(roll));
+    CreateLookAtMatrix(&m_finish_view, eye[0], eye[1], eye[2], target[0], target[1], target[2],
+                       std::sin(roll), std::cos(roll), std::sin(roll));
     if (clAtractGame* attract = clAtractGame::getInstance(); attract && !m_battle)
         for (int i = 0; i < 3; ++i) attract->m_cameraTarget[i] = target[i];
     m_scene->SetViewMatrix(m_finish_view);
@@ -441,7 +432,8 @@ void clSeqRaceRunSingleThread::Draw() {
     }
     const int fps = m_fps > 0 ? m_fps : 60;
     const int rest = static_cast<int>(game->m_info2DPlay.fRest * fps);
-    const int kmh = static_cast<int>(game->m_info2DMeter.fKmh), rpm = static_cast<int>(game->m_info2DMeter.fRev);
+    const int kmh = static_cast<int>(game->m_info2DMeter.fKmh),
+              rpm = static_cast<int>(game->m_info2DMeter.fRev);
     const double remain = game->m_info2DPlay.fMyDistance;
     if (m_battle) {
         clConsole::Print(1, 11, 7, "TIME      : %02d:%02d (Rest)", rest / fps, rest % fps);
