@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "engine/area/ekStageData.h"
@@ -23,7 +24,7 @@ geo::CAngle BridgeAngle(geo::CAngle a, geo::CAngle b, float t) {
 }
 
 const char* AreaName(int id) {
-    const char* n = id >= 0 && id < 9 && pAreaAry[id] ? AreaName_FromAreaId(id) : nullptr;
+    const char* n = AreaOfId(id) ? AreaName_FromAreaId(id) : nullptr;
     return n ? n : "";
 }
 
@@ -42,10 +43,16 @@ bool SampleValid(const SSampleInfo091028& s) {
         std::fabs(s.fSpeed) > 1e6f)
         return false;
     if (s.Rot.eOrder < 0 || s.Rot.eOrder > 5) return false;
-    return s.nAreaId >= 0 && s.nAreaId < 9 && pAreaAry[s.nAreaId] != nullptr;
+    return AreaOfId(s.nAreaId) != nullptr;
 }
 
 }  // namespace
+
+SAreaData* AreaOfId(int id) { return AreaOfId(id, pAreaAry, static_cast<int>(std::size(pAreaAry))); }
+
+SAreaData* AreaOfId(int id, SAreaData* const* table, int count) {
+    return id >= 0 && id < count ? table[id] : nullptr;
+}
 
 SSampleInfo091028 SSampleInfo091028::Bridge(const SSampleInfo091028& b, float t) const {
     SSampleInfo091028 r = *this;
@@ -187,7 +194,8 @@ bool CSampler::SaveFail(FILE* fp, int code, size_t got) {
 int CSampler::SaveRefusal() const {
     if (nSampleNum <= 0 || !pSampleAry || !pFileName) return 10;
     // A run is written only as the loader will take it back.
-    if (!pSampleAreaAry || nSampleAreaNum < 1 || nSampleAreaNum > kAreaMax || nSampleNum > kSampleMax) return 20;
+    if (!pSampleAreaAry || nSampleAreaNum < 1 || nSampleAreaNum > kAreaMax || nSampleNum > kSampleMax)
+        return 20;
     return 0;
 }
 
@@ -291,8 +299,9 @@ bool CSampler::LoadStream(FILE* fp, const char* name) {
     for (int i = 0; i < areas; ++i) {
         int32_t id = 0;
         if ((n = Sum_fread(&id, 4, 1, fp, &sum)) != 1) return fail(30);
-        if (id < 0 || id > 8 || !pAreaAry[id]) return fail(30);
-        pSampleAreaAry[i] = pAreaAry[id];
+        SAreaData* const area = AreaOfId(id);
+        if (!area) return fail(30);
+        pSampleAreaAry[i] = area;
     }
     if ((n = Sum_fread(&eStage, 4, 1, fp, &sum)) != 1) return fail(35);
     if ((n = Sum_fread(&nBranchSeed, 4, 1, fp, &sum)) != 1) return fail(36);
@@ -396,10 +405,9 @@ void CSampler::BuildAreaList() {
             idx += pSampleAry[i].fOdo > pSampleAry[i - 1].fOdo ? 1 : -1;
             if (idx > top) top = idx;
         }
-    auto area = [](int id) { return id >= 0 && id < 9 ? pAreaAry[id] : nullptr; };
     pSampleAreaAry = new SAreaData*[top + 2];
     for (int i = 0; i < top + 2; ++i) pSampleAreaAry[i] = nullptr;
-    pSampleAreaAry[0] = area(pSampleAry[0].nAreaId);
+    pSampleAreaAry[0] = AreaOfId(pSampleAry[0].nAreaId);
     idx = 0;
     int reached = 0;
     for (int i = 1; i < nSampleNum; ++i)
@@ -407,7 +415,7 @@ void CSampler::BuildAreaList() {
             idx += pSampleAry[i].fOdo > pSampleAry[i - 1].fOdo ? 1 : -1;
             if (idx > reached) {
                 reached = idx;
-                pSampleAreaAry[idx] = area(pSampleAry[i].nAreaId);
+                pSampleAreaAry[idx] = AreaOfId(pSampleAry[i].nAreaId);
             }
         }
     nSampleAreaNum = top + 1;

@@ -12,6 +12,12 @@
 
 namespace ek {
 
+// The area a run's area id names in an area table of `count` entries (the
+// engine's `pAreaAry` by default); null for an id outside the table, which
+// run files and recorded samples can hold.
+SAreaData* AreaOfId(int id);
+SAreaData* AreaOfId(int id, SAreaData* const* table, int count);
+
 // Three sample indices of a zone of contact.
 struct SSmoothZone {
     int32_t nStart = 0;

@@ -14,6 +14,7 @@
 #include "seq/SeqBootNet.h"
 #include "seq/SeqBootRun.h"
 #include "system/Application.h"
+#include "system/BuildQueue.h"
 #include "system/CameraDeviceManager.h"
 #include "system/CoinErrorProc.h"
 #include "system/DrawError.h"
@@ -130,7 +131,11 @@ clSeqBootThread::clSeqBootThread() {
 
     clApplication* app = clApplication::getInstance();
     if (app && cfg && cfg->USE_BOOT_RUN && nsBoot::nsRun::GetBootRunCourse() < 5) {
-        m_preload.set(app->CreateFiber<clSeqBootRunThread>());
+        // The preload's cars and its first scene are several frames' worth:
+        // built a piece a frame while the held frame is presented.
+        clBuildQueue build;
+        build.Add([this, app] { m_preload.set(app->CreateFiber<clSeqBootRunThread>()); });
+        build.Run();
         if (m_preload.live()) {
             app->RegisterDrawFiber(m_preload.get());
             // Silent and without texts during the checks.

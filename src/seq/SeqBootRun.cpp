@@ -19,13 +19,14 @@
 #include "game/RaceCarParam.h"
 #include "game/ghost/Ghost.h"
 #include "race_draw/CarResourceManager.h"
-#include "race_draw/Map.h"
 #include "race_draw/EffectManager.h"
+#include "race_draw/Map.h"
 #include "seq/BootFiberRef.h"
 #include "seq/RaceReadyCamera.h"
 #include "seq/RaceScene.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
+#include "system/BuildQueue.h"
 #include "system/Graphics.h"
 #include "system/Kickback.h"
 
@@ -72,12 +73,16 @@ void ExtractCars() {
     if (clGame* game = Game()) game->SetSConfigPlay(false);
 }
 
+// Each car is a piece of the build queue running, if any: one car's models
+// and textures are a frame's worth.
 void CreateCarModels() {
     clCarResourceManager* cars = clCarResourceManager::getInstance();
     if (!cars) return;
     for (int e = 0; e < clRaceCarParam::kEntryNum; ++e)
         if (EntryInUse(e))
-            cars->CreateCarDisp(static_cast<enGameEntry>(e), GetSeqRaceRunBootCarParam(e), false);
+            clBuildQueue::Later([cars, e] {
+                cars->CreateCarDisp(static_cast<enGameEntry>(e), GetSeqRaceRunBootCarParam(e), false);
+            });
 }
 
 clSpriteFont* MakeText(float x, float y) {
@@ -368,10 +373,13 @@ clSeqBootRunThread::clSeqBootRunThread() {
     if (!clCarResourceManager::getInstance()) new clCarResourceManager;
     ExtractCars();
     CreateCarModels();
-    m_currentRun = CreateSeqRaceRunBootThread(static_cast<enGameCourseId>(m_nextCourse));
-    m_runRef.set(m_currentRun);
-    EntryNextStage(m_nextCourse);
-    ++m_nextCourse;
+    // The first run's scene is a piece of its own, after the cars.
+    clBuildQueue::Later([this] {
+        m_currentRun = CreateSeqRaceRunBootThread(static_cast<enGameCourseId>(m_nextCourse));
+        m_runRef.set(m_currentRun);
+        EntryNextStage(m_nextCourse);
+        ++m_nextCourse;
+    });
 }
 
 clSeqBootRunThread::~clSeqBootRunThread() {

@@ -18,13 +18,13 @@
 #include "seq/Seq3dExplanation.h"
 #include "seq/SeqAttractLogo.h"
 #include "seq/SeqFlowMain.h"
+#include "seq/SeqGhostMergeThread.h"
 #include "seq/SeqNotice.h"
 #include "seq/SeqTitle.h"
-#include "seq/attract/SeqAttractDemo.h"
-#include "seq/battle/SeqWaitingChallengers.h"
 #include "seq/afterrace/SeqContinueWait.h"
 #include "seq/afterrace/SeqGameOver.h"
-#include "seq/SeqGhostMergeThread.h"
+#include "seq/attract/SeqAttractDemo.h"
+#include "seq/battle/SeqWaitingChallengers.h"
 #include "seq/util/menu/common/MenuObjectManager.h"
 #include "seq/util/menu/common/Switch3DDispObject.h"
 #include "system/Application.h"
@@ -33,6 +33,7 @@
 #include "system/Graphics.h"
 #include "system/MenuInput.h"
 #include "testmode/TestMode.h"
+#include "testmode/TestModeFile.h"
 
 namespace {
 
@@ -326,7 +327,11 @@ int SeqFlowAttract() {
         }
         if (go) {
             if (attract) attract->m_waitReturn = false;
-            if (store) store->SaveClockDifference();
+            if (store) {
+                // Written beside the title's first frames.
+                const nsTestModeFile::clSavesLater later;
+                store->SaveClockDifference();
+            }
             SetJoinAttractSync(true);
             if (app) app->m_coin_inserted = false;
             go = screen(run.title);

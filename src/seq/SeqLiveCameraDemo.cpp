@@ -18,6 +18,7 @@
 #include "system/CoinErrorProc.h"
 #include "system/LampPack.h"
 #include "testmode/TestMode.h"
+#include "testmode/TestModeFile.h"
 
 using namespace nsAttractScreen;
 
@@ -98,7 +99,11 @@ clSeqSeqLiveCameraDemoThread::clSeqSeqLiveCameraDemoThread() : m_pimpl(new stPim
 
 clSeqSeqLiveCameraDemoThread::~clSeqSeqLiveCameraDemoThread() {
     if (clFader* f = Fader()) f->setFade(0, 1, 0, true);
-    if (clTestMode* store = clTestMode::getInstance()) store->SavePowerTime();
+    if (clTestMode* store = clTestMode::getInstance()) {
+        // Written beside the next screen's first frames.
+        const nsTestModeFile::clSavesLater later;
+        store->SavePowerTime();
+    }
     if (clNet* net = clNet::getInstance()) {
         net->setJoinAttractStart(true);
         net->setJoinAttractSync(true);

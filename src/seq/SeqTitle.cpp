@@ -40,6 +40,7 @@
 #include "system/LightControl.h"
 #include "system/PlatformSetting.h"
 #include "testmode/TestMode.h"
+#include "testmode/TestModeFile.h"
 
 const int clSeqTitleThread::img_link_id[4] = {480, 481, 482, 483};
 const int clSeqTitleThread::img_id[2] = {803, 384};
@@ -298,7 +299,11 @@ clSeqTitleThread::clSeqTitleThread() {
 clSeqTitleThread::~clSeqTitleThread() {
     m_pimpl->title.freeSprite();
     m_pimpl->link.freeSprite();
-    if (clTestMode* store = clTestMode::getInstance()) store->SavePowerTime();
+    if (clTestMode* store = clTestMode::getInstance()) {
+        // Written beside the next screen's first frames.
+        const nsTestModeFile::clSavesLater later;
+        store->SavePowerTime();
+    }
     if (clAtractGame* attract = clAtractGame::getInstance()) {
         attract->FlipBg();
         if (clNet* net = Net()) net->setJoinAttractBG(attract->m_bgId);

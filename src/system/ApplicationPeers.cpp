@@ -16,6 +16,7 @@
 #include "system/SystemR5.h"
 #include "system/r5Jvio.h"
 #include "testmode/TestMode.h"
+#include "testmode/TestModeFile.h"
 
 namespace {
 clApplicationPeers l_default;
@@ -174,7 +175,10 @@ int clApplicationPeers::getAttractVolume() const {
     return Store() ? Store()->m_volume[clTestMode::VOLUME_ATTRACT] : 0;
 }
 void clApplicationPeers::saveCoin() {
-    if (Store()) Store()->SaveCoin();
+    if (!Store()) return;
+    // Written beside the frames; the coin file's next load waits for it.
+    const nsTestModeFile::clSavesLater later;
+    Store()->SaveCoin();
 }
 void clApplicationPeers::countCoin() {
     if (Store()) ++Store()->m_bookKeeping1[clTestMode::BK1_TOTAL_COIN];

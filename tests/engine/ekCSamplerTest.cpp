@@ -302,6 +302,23 @@ TEST(ekCSamplerFile, AreaIdsOutsideTheTableAreRefused) {
     }
 }
 
+// Every area id a run holds is looked up within its table. Read one past a
+// table, the slot there decides: in the engine's own table it happens to be
+// null, so a lookup that overruns it goes unseen there. This table has areas
+// in every slot and one more behind its end.
+TEST(ekCSamplerFile, AnAreaIdIsLookedUpWithinItsTable) {
+    ek::SAreaData areas[10]{};
+    ek::SAreaData* table[10];
+    for (int i = 0; i < 10; ++i) table[i] = &areas[i];
+    for (int id : {-1, 0, 8, 9, 10}) {
+        SCOPED_TRACE("area id " + std::to_string(id));
+        EXPECT_EQ(ek::AreaOfId(id, table, 9), id >= 0 && id < 9 ? table[id] : nullptr);
+    }
+    EXPECT_EQ(ek::AreaOfId(0, table, 0), nullptr);
+    EXPECT_EQ(ek::AreaOfId(9), nullptr);
+    EXPECT_EQ(ek::AreaOfId(3), ek::pAreaAry[3]);
+}
+
 TEST(ekCSamplerFile, SaveFailures) {
     ek::Init_AllArea();
     nsTest::clTempDir dir;

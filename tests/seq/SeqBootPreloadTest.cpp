@@ -8,14 +8,15 @@
 #include <memory>
 
 #include "common/FileCacheManager.h"
+#include "game/RaceCarParam.h"
 #include "mkdata/BootRun.h"
 #include "mkdata/DefaultTrail.h"
 #include "race_draw/CarResourceManager.h"
+#include "race_draw/EffectManager.h"
 #include "seq/BootFiberRef.h"
 #include "seq/SceneFixture.h"
 #include "seq/SeqBoot.h"
 #include "seq/SeqBootObjs.h"
-#include "race_draw/EffectManager.h"
 #include "seq/SeqBootRun.h"
 #include "support/DataTree.h"
 #include "system/AppSystem.h"
@@ -123,6 +124,27 @@ TEST_F(SeqBootPreloadTest, InterruptedRunResumesAtItsCityAndRunsToTheEnd) {
     EXPECT_EQ(first[4].back(), '%');
     EXPECT_LT(std::stof(first[4]), 80.0f);
     EXPECT_EQ(m_game->m_raceActive, false);
+}
+
+// The boot's start builds the preload's cars and its first scene a piece a
+// frame: a held frame after each car and after the scene, so the display
+// keeps presenting; the preload is whole before the boot's first frame.
+TEST_F(SeqBootPreloadTest, TheBootBuildsThePreloadAPieceAFrame) {
+    clTestMode store;
+    const long before = m_app->HeldFrames();
+    clSeqBootThread* boot = m_app->CreateFiber<clSeqBootThread>();
+    ASSERT_NE(boot, nullptr);
+    ASSERT_TRUE(boot->m_preload.live());
+    EXPECT_NE(boot->m_preload.get()->GetCurrentRun(), nullptr);
+    EXPECT_EQ(boot->m_preload.get()->m_nextCourse, 2);
+    int cars = 0;
+    for (int e = 0; e < clRaceCarParam::kEntryNum; ++e)
+        if (clCarResourceManager::getInstance()->GetCarDisp(static_cast<enGameEntry>(e))) ++cars;
+    EXPECT_GT(cars, 0);
+    // The fiber's own piece, one a car, the scene.
+    EXPECT_EQ(m_app->HeldFrames() - before, cars + 2);
+    m_app->CreateFiber<clKillAfter>(boot, 1);
+    m_app->Exec(boot);
 }
 
 // The objects view shows each model as it is: its hub has every effect off.

@@ -1,6 +1,7 @@
 #include "seq/attract/SeqAttractDemo.h"
 
 #include "seq/attract/SeqAttractDemoPimpl.h"
+#include "testmode/TestModeFile.h"
 
 using namespace nsAttractDemoPrivate;
 
@@ -155,7 +156,11 @@ clSeqAttractDemoThread::~clSeqAttractDemoThread() {
     if (game) game->m_raceActive = false;
     if (nsAudio::SNDStreamIsPlaying()) nsAudio::SNDStreamStop();
     nsRaceEnvSound::Reset();
-    if (clTestMode* store = clTestMode::getInstance()) store->SavePowerTime();
+    if (clTestMode* store = clTestMode::getInstance()) {
+        // Written beside the next screen's first frames.
+        const nsTestModeFile::clSavesLater later;
+        store->SavePowerTime();
+    }
     if (clImageResourceManager* images = clImageResourceManager::getInstance()) images->clearPixcamAll();
     if (clApplication* app = clApplication::getInstance())
         if (app->IsLockMonitor3DSetting()) app->UnlockMonitor3DSetting();

@@ -12,6 +12,7 @@
 #include "game/Game.h"
 #include "game/ghost/Ghost.h"
 #include "network/Net.h"
+#include "seq/SeqFlowShared.h"
 #include "seq/battle/BattleSetup.h"
 #include "seq/battle/SeqGameRuleBattlePimpl.h"
 #include "seq/select/SelectCommon.h"
@@ -297,6 +298,8 @@ void clSeqGameRuleBattleThread::Run(void*) {
         CacheCar(p, course, game->CheckUsePin(e));
         frames(1, publishReadyFlag);
     }
+    // The race's first frame draws every entrant's marker with its camera frame.
+    nsSeqFlow::EntryRivalFrameCache(-1);
     if (cache) cache->loadWait(-1);
     frames(1, publishReadyFlag);
     if (cache) cache->stop();

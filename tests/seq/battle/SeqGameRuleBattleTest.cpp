@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "common/FileCacheManager.h"
 #include "common/ImageResourceManager.h"
 #include "common/ImageTable.h"
 #include "common/ScreenSize.h"
@@ -16,9 +17,9 @@
 #include "game/ghost/Ghost.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "seq/AttractFixture.h"
+#include "seq/ShadowSlots.h"
 #include "seq/battle/SeqGameRuleBattle.h"
 #include "seq/battle/SeqGameRuleBattlePimpl.h"
-#include "seq/ShadowSlots.h"
 #include "system/LightControl.h"
 
 namespace {
@@ -118,6 +119,29 @@ TEST_F(SeqGameRuleBattleTest, ThePhotoPreparationTakesTheOwnPhotoOnlyInABattle) 
         }
         Step(3);
     }
+}
+
+// The race's first frame draws each entrant's marker with its camera frame:
+// the battle's rule screen enters those pictures with the cars, as the
+// single race's does.
+TEST_F(SeqGameRuleBattleTest, TheRaceMarkersFramesAreEnteredAheadOfTheRace) {
+    clFileCacheManager cache;
+    stGamePlayer& own = m_game->m_player[0];
+    own.m_kind = GAME_PLAYER_OWN;
+    own.m_car = enGameCarId(3);
+    own.m_parts.m_bodyColor = 2;
+    m_game->m_photoFrame[0] = 4;
+    const char* path = m_images->getFileName(m_game->GetCamFrameImageId(0, 4, 1));
+    ASSERT_NE(path, nullptr);
+    auto* f = m_app->CreateFiber<clSeqGameRuleBattleThread>();
+    ASSERT_NE(f, nullptr);
+    bool entered = false;
+    for (int frames = 0; LiveFibers() > 0 && frames < 4000 && !entered; ++frames) {
+        entered = f->m_pimpl->membersSettled && cache.isEntry(path);
+        if (f->m_pimpl->preparePhotos) f->Draw();
+        Step();
+    }
+    EXPECT_TRUE(entered) << path;
 }
 
 TEST_F(SeqGameRuleBattleTest, TheDestructorInstallsOnlyTheCompletePhotosOfABattle) {
