@@ -379,6 +379,12 @@ clSeqBootRunThread::clSeqBootRunThread() {
         m_runRef.set(m_currentRun);
         EntryNextStage(m_nextCourse);
         ++m_nextCourse;
+        // The scene's first draw compiles and uploads what the whole course
+        // needs (some 300-600 ms on a software renderer): the race's warm-up
+        // pieces do it behind the held frame, so the boot's first frame is a
+        // frame's worth.
+        if (auto* run = dynamic_cast<clSeqRaceRunBoot*>(m_currentRun))
+            if (run->m_scene) run->m_scene->DrawFirst();
     });
 }
 

@@ -14,10 +14,12 @@
 #include "race_draw/CarResourceManager.h"
 #include "race_draw/EffectManager.h"
 #include "seq/BootFiberRef.h"
+#include "seq/RaceScene.h"
 #include "seq/SceneFixture.h"
 #include "seq/SeqBoot.h"
 #include "seq/SeqBootObjs.h"
 #include "seq/SeqBootRun.h"
+#include "seq/TestCarDisp.h"
 #include "support/DataTree.h"
 #include "system/AppSystem.h"
 #include "system/Application.h"
@@ -141,8 +143,15 @@ TEST_F(SeqBootPreloadTest, TheBootBuildsThePreloadAPieceAFrame) {
     for (int e = 0; e < clRaceCarParam::kEntryNum; ++e)
         if (clCarResourceManager::getInstance()->GetCarDisp(static_cast<enGameEntry>(e))) ++cars;
     EXPECT_GT(cars, 0);
-    // The fiber's own piece, one a car, the scene.
-    EXPECT_EQ(m_app->HeldFrames() - before, cars + 2);
+    // The fiber's own piece, one a car, the scene, then the scene's warm-up
+    // draws (the texture pass and the course's areas a few at a time).
+    const auto* run = dynamic_cast<clSeqRaceRunBoot*>(boot->m_preload.get()->GetCurrentRun());
+    ASSERT_TRUE(run && run->m_scene);
+    const int areas = clTestCarDisp::WarmUpAreaCount(static_cast<enGameCourseId>(1), run->m_scene->GetMap());
+    EXPECT_GT(areas, 0);
+    const int warmUp =
+        1 + (areas + clTestCarDisp::kWarmUpAreasPerPiece - 1) / clTestCarDisp::kWarmUpAreasPerPiece;
+    EXPECT_EQ(m_app->HeldFrames() - before, cars + 2 + warmUp);
     m_app->CreateFiber<clKillAfter>(boot, 1);
     m_app->Exec(boot);
 }
