@@ -192,4 +192,16 @@ TEST_F(AfterRacePagesRunTest, ContinueShowsTheCreditsStillNeeded) {
     }
 }
 
+// The game over shows its words, then the closing picture alone, each
+// inside the window; then the screen ends.
+TEST_F(AfterRacePagesRunTest, TheGameOverShowsItsWordsThenTheClosingPicture) {
+    const int words = 940, closing = 170;
+    const auto s = Shots("gameover", 320, {70, 200});
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_GE(Value("ended"), 0) << m_out;
+    nsTest::ExpectImages(s[0], {words}, {closing}, "game over");
+    nsTest::ExpectImages(s[1], {closing}, {words}, "closing picture");
+    for (const stShot& shot : s) ExpectWordsApart(shot, "game over");
+}
+
 }  // namespace
