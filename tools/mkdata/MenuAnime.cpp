@@ -39,7 +39,7 @@ const std::vector<stMenuAnimePlace>& MenuAnimeLayout() {
         {68, 0, 119, 935, 760, 700}, {68, 120, 119, 935, 760, 700},
         // credit display: one-digit price, free play, two-digit price
         {76, 0, 1, 722, 1000, 700}, {76, 0, 1, 723, 1064, 700}, {76, 0, 1, 1174, 1128, 700}, {76, 0, 1, 725, 1192, 700},
-        {76, 1, 1, 1065, 1000, 700, 2.0f},
+        {76, 1, 1, 1065, 1000, 700, 256.0f / 64, 56.0f / 64},
         {76, 2, 1, 726, 1000, 700}, {76, 2, 1, 724, 1064, 700}, {76, 2, 1, 1174, 1128, 700},
         {76, 2, 1, 727, 1192, 700}, {76, 2, 1, 725, 1256, 700},
         // notices
@@ -60,7 +60,8 @@ bool WriteMenuAnime(const std::string& root, std::string& error) {
                 p.image = place.image;
                 p.tx = place.x + kMenuAnimeDrift * (f - place.first);
                 p.ty = place.y;
-                p.a = p.d = place.scale;
+                p.a = place.scale;
+                p.d = place.scaleY > 0 ? place.scaleY : place.scale;
                 frames[f].push_back(p);
             }
         }

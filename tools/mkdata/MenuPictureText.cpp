@@ -4,10 +4,13 @@
 // the screen it stands for; the photo frames as frames with their numbers.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "common/ImageTable.h"
 #include "game/Game.h"
 #include "mkdata/PictureWords.h"
 #include "mkdata/Shapes.h"
@@ -65,7 +68,7 @@ const stNamed kNamed[] = {
     // Profile badges; the register-a-PIN question's yes and no sides.
     {902, "BADGE\n1"}, {903, "BADGE\n2"}, {904, "BADGE\n3"}, {905, "BADGE\n4"}, {906, "BADGE\n5"},
     {907, "BADGE\n6"}, {908, "BADGE\n7"}, {909, "BADGE\n8"}, {494, "BADGE"},
-    {512, "YES"}, {953, "YES\nPIN"}, {861, "NO"},
+    {512, "FREE"}, {953, "YES"}, {954, "YES"}, {861, "NO"}, {862, "NO"},
 };
 
 const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
@@ -140,7 +143,7 @@ std::string MenuPictureText(int id, stRGBA* ink) {
                 return *kCarKinds[k] ? name + "\n" + kCarKinds[k] : name;
             }
     for (int kind = 0; kind < 6; ++kind)
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 2; ++k)
             if (kDressUpPictures[kind][k] == id) return kDressUpKinds[kind];
     // The part icons: each part's kind and its number within the kind.
     const std::string stem = PictureStem(id);
@@ -177,6 +180,58 @@ bool PaintPhotoFrame(int id, tdPixelFn* pixel) {
     return true;
 }
 
+// The part won on the dress-up title: its overlay is a gold frame around
+// the part's own picture, clear inside.
+bool PaintPartFrame(int id, tdPixelFn* pixel) {
+    bool overlay = false;
+    for (const auto& kind : kDressUpPictures) overlay = overlay || kind[2] == id;
+    if (!overlay) return false;
+    int w = 0, h = 0;
+    PictureTextureSize(id, &w, &h);
+    const float side = static_cast<float>(std::min(w, h)), rim = std::max(3.0f, side / 14);
+    *pixel = [w, h, side, rim](int, int, int x, int y) {
+        const float a = RoundedRect(x, y, 0, 0, w * 1.0f, h * 1.0f, side / 8) -
+                        RoundedRect(x, y, rim, rim, w - rim, h - rim, side / 8 - rim);
+        return Over({0, 0, 0, 0}, kGold, a);
+    };
+    return true;
+}
+
+// The dress-up title draws the kind's name wide and the part won large: the
+// pictures that take the title clip's places are written at those sizes.
+struct stDressUpTitleScales {
+    stDressUpTitleScales() {
+        for (const auto& kind : kDressUpPictures) {
+            NotePictureScale(kind[0], 600.0f / 64, 90.0f / 64);
+            NotePictureScale(kind[1], 600.0f / 64, 90.0f / 64);
+            NotePictureScale(kind[2], 120.0f / 64, 110.0f / 64);
+        }
+        for (int id = 1; id < IMAGE_FILE_COUNT; ++id)
+            if (PictureStem(id).compare(0, 16, "sel_dressup_get_") == 0)
+                NotePictureScale(id, 120.0f / 64, 110.0f / 64);
+    }
+};
+const stDressUpTitleScales kDressUpTitleScales;
+
+// The menu cursor's arrow: a yellow triangle pointing right, dark rimmed,
+// clear around it, so it reads as the pointer at the choice beside it.
+bool PaintCursorArrow(int id, tdPixelFn* pixel) {
+    if (id != 1442) return false;
+    int w = 0, h = 0;
+    PictureTextureSize(id, &w, &h);
+    const std::vector<float> corners = {0.15f * w, 0.1f * h, 0.9f * w, 0.5f * h, 0.15f * w, 0.9f * h};
+    const float rim = std::max(2.0f, std::min(w, h) / 16.0f);
+    *pixel = [w, h, corners, rim](int, int, int x, int y) {
+        const float fx = (x + 0.5f) / w, fy = (y + 0.5f) / h;
+        const bool inside = fx >= 0.15f && std::abs(fy - 0.5f) <= 0.4f * (0.9f - fx) / 0.75f;
+        const float edge = PolylineDistance(x, y, corners, true);
+        stRGBA c = inside ? stRGBA{255, 220, 40, 255} : stRGBA{0, 0, 0, 0};
+        if (edge < rim) c = {40, 30, 10, 255};
+        return c;
+    };
+    return true;
+}
+
 }  // namespace
 
 const std::vector<int>& DigitSheets() {
@@ -192,3 +247,5 @@ const std::vector<int>& DigitSheets() {
 
 MKDATA_PICTURE_TEXT(nsMkdata::MenuPictureText);
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintPhotoFrame);
+MKDATA_PICTURE_PAINTER(nsMkdata::PaintCursorArrow);
+MKDATA_PICTURE_PAINTER(nsMkdata::PaintPartFrame);

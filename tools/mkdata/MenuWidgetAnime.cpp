@@ -53,9 +53,39 @@ const stPictureScaleRegistrar kPlateScales[] = {
     {919, kPlateScaleX, kPlateScaleY},  {843, kPlateScaleX, kPlateScaleY},
     {1051, kPlateScaleX, kPlateScaleY}, {2003, kPlateScaleX, kPlateScaleY}};
 
-// A dress-up car label with its car spot at x.
+// A dress-up car label with its car spot at x: the label's three layers in
+// one wide box under the car, the new-part badge's two layers above it.
+constexpr float kLabelScaleX = 200.0f / 64, kLabelScaleY = 56.0f / 64;
+// The other kinds' label pictures take the equip pictures' places.
+const stPictureScaleRegistrar kLabelScales[] = {
+    {1786, kLabelScaleX, kLabelScaleY}, {1787, kLabelScaleX, kLabelScaleY},
+    {2153, kLabelScaleX, kLabelScaleY}, {1428, kLabelScaleX, kLabelScaleY},
+    {1429, kLabelScaleX, kLabelScaleY}, {1813, kLabelScaleX, kLabelScaleY}};
 std::vector<stPicture> EquipLabel(float x) {
-    return Join(Row({1178, 1179, 1679}, x - 60, 560, 80), Join(Row({755, 1180}, x - 20, 520, 80), {{80, x, 400}}));
+    std::vector<stPicture> label;
+    for (int id : {1178, 1179, 1679}) label.push_back({id, x - 100, 560, kLabelScaleX, kLabelScaleY});
+    for (int id : {755, 1180}) label.push_back({id, x - 50, 496, 100.0f / 64, 52.0f / 64});
+    label.push_back({80, x, 400});
+    return label;
+}
+
+// The register-a-PIN question with yes (true) or no chosen: the question at
+// the top, yes left and no right of the car, the chosen side large (with
+// yes its "free" tag over it), the other small, the arrow left of the chosen
+// side.
+std::vector<stPicture> PinQuestion(bool yes) {
+    std::vector<stPicture> q = {{863, 330, 20, 700.0f / 64, 110.0f / 64}};
+    if (yes) {
+        q.push_back({953, 150, 300, 260.0f / 64, 110.0f / 64});
+        q.push_back({512, 215, 236, 130.0f / 64, 50.0f / 64});
+        q.push_back({862, 980, 315, 200.0f / 64, 80.0f / 64});
+        q.push_back({1442, 70, 323});
+    } else {
+        q.push_back({954, 180, 315, 200.0f / 64, 80.0f / 64});
+        q.push_back({861, 950, 300, 260.0f / 64, 110.0f / 64});
+        q.push_back({1442, 870, 323});
+    }
+    return q;
 }
 
 const std::vector<stFileLayout>& Files() {
@@ -124,12 +154,15 @@ const std::vector<stFileLayout>& Files() {
         {112, 190, {0, 125}, {{462, 640, 600, 1.5f}}},
         // profile check's bottom bar: appear, loop, leave
         {46, 100, {0, 20, 80}, {{253, 0, 704, 21.25f, 1.0f}}},
-        // register-a-PIN question: idle, move and decide clips of both sides,
-        // with the yes and the no pictures where the screen shows them
+        // register-a-PIN question (PinQuestion). Clips: appear, yes idle,
+        // move from yes, no idle, move from no, (spare), decide yes, decide
+        // no; a move ends on the side entered.
         {94,
          380,
-         {0},
-         Join(Row({512, 953}, 380, 420, 140), Join(Row({861}, 700, 420, 0), Row({1201, 326, 1200, 1434, 1204, 1442}, 200, 560, 160)))},
+         {0, 30, 150, 160, 280, 290, 300, 340},
+         {},
+         {PinQuestion(true), PinQuestion(true), PinQuestion(false), PinQuestion(false), PinQuestion(true),
+          PinQuestion(true), PinQuestion(true), PinQuestion(false)}},
         // photo frame strip: ten dots in a row; its clips start every few frames
         {109,
          204,
@@ -183,7 +216,15 @@ const std::vector<stFileLayout>& Files() {
           EquipLabel(1110), EquipLabel(1110), EquipLabel(680), EquipLabel(680), EquipLabel(1110),
           EquipLabel(250)}},
         {78, 1200, {0, 240, 480, 720, 960}, {{80, 640, 300}}},
-        {79, 410, {0, 160, 180, 240, 300, 350}, Row({1788, 2154, 1326, 1426}, 380, 80, 160)},
+        // dress-up title: the kind's name and its overlay wide at the top,
+        // the part won under it framed by its overlay
+        {79,
+         410,
+         {0, 160, 180, 240, 300, 350},
+         {{1788, 380, 24, 600.0f / 64, 90.0f / 64},
+          {2154, 380, 24, 600.0f / 64, 90.0f / 64},
+          {1326, 620, 126, 120.0f / 64, 110.0f / 64},
+          {1426, 620, 126, 120.0f / 64, 110.0f / 64}}},
         // racer list: the title band over the eight placements (two columns
         // of four); one racer panel: frame, photo, badges, window, car spot
         {97, 180, {0, 30, 80, 100},

@@ -98,7 +98,7 @@ const stWords kAfterRace[] = {
     {1765, "STAGE 6"}, {1766, "STAGE 7"}, {1767, "STAGE 8"}, {2045, "STAGE 1"}, {2046, "STAGE 2"},
     {2047, "STAGE 3"}, {2048, "STAGE 4"}, {2049, "STAGE 5"}, {2050, "STAGE 6"}, {2051, "STAGE 7"},
     {2052, "STAGE 8"},
-    {755, "NEW"}, {1180, "NEW"}, {1178, "EQUIPPED"}, {1179, "EQUIP"}, {1679, "EQUIP"},
+    {755, "NEW"}, {1180, "NEW"}, {1178, "EQUIPPED"}, {1179, "EQUIPPED"}, {1679, "EQUIPPED"},
     {1428, "DEFAULT"}, {1429, "DEFAULT"}, {1813, "DEFAULT"}, {1786, "STOCK"}, {1787, "STOCK"},
     {2153, "STOCK"}, {939, ">"},
     {460, "REGISTER\nA PIN?"}, {863, "REGISTER\nA PIN?"}, {206, "YOU'VE EARNED"}, {517, "YOU'VE EARNED"},
@@ -110,8 +110,8 @@ const stWords kAfterRace[] = {
 
 // The continue screen.
 const stWords kContinue[] = {
-    {938, "CONTINUE?"}, {732, "INSERT COIN"}, {753, "PLEASE"}, {603, "COINS"}, {849, "COINS"},
-    {850, "COINS"}, {851, "NITRO"}, {852, "NITRO"}, {853, "NITRO"},
+    {938, "CONTINUE?"}, {732, "INSERT COIN"}, {510, "PRESS THE GAS PEDAL\nOR NITRO"}, {753, "PLEASE"},
+    {603, "COINS"}, {849, "COINS"}, {850, "COINS"}, {851, "NITRO"}, {852, "NITRO"}, {853, "NITRO"},
 };
 
 // The game over and its closing picture.

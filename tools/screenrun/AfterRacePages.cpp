@@ -11,6 +11,7 @@
 // consent: prints the photo use and the picture counters.
 // continue: --cost C is the continue price, --coins N the credits held, --free
 // free play; prints whether the player continued.
+// gameover: the game over's words, then its closing picture.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "seq/afterrace/SeqContinue.h"
 #include "seq/afterrace/SeqDressUpParts.h"
 #include "seq/afterrace/SeqFinishGetStar.h"
+#include "seq/afterrace/SeqGameOver.h"
 #include "seq/afterrace/SeqNitroInfoToPinRegister.h"
 #include "seq/afterrace/SeqUsePixcamLicense.h"
 #include "system/Application.h"
@@ -221,6 +223,15 @@ private:
     }
 };
 
+class clGameOverPage : public clAfterRacePage {
+public:
+    explicit clGameOverPage(const stOptions&) {
+        OwnEntryGame();
+        clApplication* app = clApplication::getInstance();
+        Start(app ? app->CreateFiber<clSeqGameOverThead>() : nullptr);
+    }
+};
+
 template <class T>
 std::unique_ptr<clScreenPage> Make(const stOptions& o) {
     return std::make_unique<T>(o);
@@ -233,3 +244,4 @@ SCREENRUN_PAGE("dressup", Make<clDressUpPage>);
 SCREENRUN_PAGE("nitroinfo", Make<clNitroInfoPage>);
 SCREENRUN_PAGE("consent", Make<clConsentPage>);
 SCREENRUN_PAGE("continue", Make<clContinuePage>);
+SCREENRUN_PAGE("gameover", Make<clGameOverPage>);

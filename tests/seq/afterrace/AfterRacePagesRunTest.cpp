@@ -71,6 +71,7 @@ TEST_F(AfterRacePagesRunTest, StarRewardBannerOnlyForAStageCrossedInThisRace) {
                              {"--stars", std::to_string(c.stars)});
         EXPECT_GE(Value("ended"), 0) << m_out;
         EXPECT_GT(Oneshots(28), 0) << "a landing per star";
+        for (const stShot& shot : s) ExpectWordsApart(shot, "star reward");
         if (c.stageText) {
             EXPECT_TRUE(Any(s, c.stageText));
             EXPECT_TRUE(Any(s, c.digits[0]));
@@ -96,6 +97,7 @@ TEST_F(AfterRacePagesRunTest, DressUpNoInputTakesTheNewPartALeftMoveKeepsTheCurr
         SCOPED_TRACE(c.name);
         const auto s = Shots("dressup", 1000, {400}, c.keys);
         EXPECT_GE(Value("ended"), 0) << m_out;
+        ExpectWordsApart(s[0], "dress-up");
         const int vinyl = Value("parts vinyl");
         if (c.newPart)
             EXPECT_GT(vinyl, 1) << m_out;
@@ -133,6 +135,36 @@ TEST_F(AfterRacePagesRunTest, ConsentCountdownRefusesAnImmediateYesAllows) {
     }
 }
 
+// The register-a-PIN question over the nitro information screen asks its
+// question and shows the choice: the chosen side large with the arrow at it,
+// the other small; a cursor move to no moves both.
+TEST_F(AfterRacePagesRunTest, ThePinQuestionAsksAndTheArrowMarksTheChoice) {
+    const auto s = Shots("nitroinfo", 200, {130, 190}, "140 RIGHT\n");
+    ASSERT_EQ(s.size(), 2u);
+    const int question = 863, arrow = 1442;
+    const struct {
+        const char* name;
+        int chosen, other, chosenSmall;  // the large picture of each side, the chosen side's small one
+    } sides[] = {{"yes", 953, 861, 954}, {"no", 861, 953, 862}};
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(sides[k].name);
+        ExpectWordsApart(s[k], "PIN question");
+        nsTest::ExpectImages(s[k], {question, sides[k].chosen, arrow}, {sides[k].other, sides[k].chosenSmall},
+                             "PIN question");
+        const auto find = [&](int image) {
+            for (const nsTest::stShotEntry& e : s[k].entries)
+                if (e.image == image) return e;
+            return nsTest::stShotEntry{};
+        };
+        const nsTest::stShotEntry a = find(arrow), side = find(sides[k].chosen);
+        // Just left of the chosen side, at its height.
+        EXPECT_LE(a.x1, side.x0 + 2);
+        EXPECT_GT(a.x1, side.x0 - 60);
+        EXPECT_GT((a.y0 + a.y1) / 2, side.y0);
+        EXPECT_LT((a.y0 + a.y1) / 2, side.y1);
+    }
+}
+
 TEST_F(AfterRacePagesRunTest, ContinueShowsTheCreditsStillNeeded) {
     // The continue digits 1408..1417 (the first set) of the tens and ones.
     const struct {
@@ -147,6 +179,7 @@ TEST_F(AfterRacePagesRunTest, ContinueShowsTheCreditsStillNeeded) {
         SCOPED_TRACE(c.name);
         const auto s = Shots("continue", 130, {120}, "", c.options);
         ASSERT_EQ(s.size(), 1u) << m_out;
+        ExpectWordsApart(s[0], "continue");
         int digits = 0;
         for (int id = 1408; id <= 1417; ++id) digits += s[0].has(id) ? 1 : 0;
         EXPECT_EQ(digits, (c.tens ? 1 : 0) + (c.ones && c.ones != c.tens ? 1 : 0)) << m_out;
@@ -157,6 +190,18 @@ TEST_F(AfterRacePagesRunTest, ContinueShowsTheCreditsStillNeeded) {
             EXPECT_TRUE(s[0].has(c.ones));
         }
     }
+}
+
+// The game over shows its words, then the closing picture alone, each
+// inside the window; then the screen ends.
+TEST_F(AfterRacePagesRunTest, TheGameOverShowsItsWordsThenTheClosingPicture) {
+    const int words = 940, closing = 170;
+    const auto s = Shots("gameover", 320, {70, 200});
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_GE(Value("ended"), 0) << m_out;
+    nsTest::ExpectImages(s[0], {words}, {closing}, "game over");
+    nsTest::ExpectImages(s[1], {closing}, {words}, "closing picture");
+    for (const stShot& shot : s) ExpectWordsApart(shot, "game over");
 }
 
 }  // namespace
