@@ -81,6 +81,7 @@ const stKey<int> INT_KEYS[] = {
     {"MAIN_XSIZE", &clConfig::MAIN_XSIZE, 1360, 1360},
     {"MAIN_YSIZE", &clConfig::MAIN_YSIZE, 768, 768},
     {"FSAA", &clConfig::FSAA, 0, 0},
+    {"RENDER_PIXEL_DIVISOR", &clConfig::RENDER_PIXEL_DIVISOR, 1, 1},
     {"MAP_MESH_MAX", &clConfig::MAP_MESH_MAX, 0, 0},
     {"RIVAL_BURNOUT_MEMBER", &clConfig::RIVAL_BURNOUT_MEMBER, 3, 3},
 };

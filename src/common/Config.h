@@ -56,6 +56,9 @@ public:
     int MAIN_XSIZE;
     int MAIN_YSIZE;
     int FSAA;
+    // The screen targets' pixels per layout unit, 1 over this (1..8; other
+    // values are 1): a test setting, not in the cabinet's file.
+    int RENDER_PIXEL_DIVISOR;
     // Fixed by the build, no key.
     bool USE_LDR;
     bool USE_POST_EFFECT;

@@ -14,6 +14,7 @@
 #include "common/UseProgram.h"
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
+#include "graphics/PixelScale.h"
 #include "graphics/RenderState.h"
 
 using nsSpriteManager::clSpriteEnvironmentManager;
@@ -509,7 +510,9 @@ void clSpriteManager::drawInner(int viewWidth, int viewHeight, int width, int he
     if (p.empty(p.drawHead) || !env || !rs || !ms) return;
     if (s_drawWatcher && !depthPass) s_drawWatcher(*this);
     env->reset();
-    if (viewWidth < 1 || viewHeight < 1) {
+    // Without a view size the list fills the layout, whose pixels may be fewer.
+    const bool layoutView = viewWidth < 1 || viewHeight < 1;
+    if (layoutView) {
         viewWidth = SCREEN_W;
         viewHeight = SCREEN_H;
     }
@@ -535,7 +538,12 @@ void clSpriteManager::drawInner(int viewWidth, int viewHeight, int width, int he
             }
         }
     }
-    if (setViewport) glViewport(0, 0, viewWidth, viewHeight);
+    if (setViewport) {
+        if (layoutView)
+            LayoutViewport(0, 0, viewWidth, viewHeight);
+        else
+            glViewport(0, 0, viewWidth, viewHeight);
+    }
 
     ms->PushAll();
     clMatrix44f ortho;

@@ -9,6 +9,7 @@
 #include "common/SpriteManager.h"
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
+#include "graphics/PixelScale.h"
 #include "graphics/RenderState.h"
 #include "system/TestModeFont.h"
 
@@ -84,7 +85,7 @@ float clPerformanceGraph::X(int i, int n) const { return n > 0 ? left + (right -
 void clPerformanceGraph::Begin() {
     glGetFloatv(GL_CURRENT_COLOR, m_colour);
     if (clRenderState* rs = clRenderState::getInstance()) rs->Push();
-    glViewport(0, 0, SCREEN_W, SCREEN_H);
+    LayoutViewport(0, 0, SCREEN_W, SCREEN_H);
     if (clMatrixStack* ms = clMatrixStack::getInstance()) ms->PushAll();
     ApplyState();
 }

@@ -11,6 +11,7 @@
 #include "graphics/FrameBufferObjectManager.h"
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
+#include "graphics/PixelScale.h"
 #include "graphics/RenderState.h"
 
 namespace {
@@ -217,7 +218,7 @@ int ImageTexture(int id, bool loadIfMissing) {
     return h > 0 ? h : 0;
 }
 
-void Viewport(int x, int y, int w, int h) { glViewport(x, y, std::max(w, 0), std::max(h, 0)); }
+void Viewport(int x, int y, int w, int h) { LayoutViewport(x, y, std::max(w, 0), std::max(h, 0)); }
 
 }  // namespace
 

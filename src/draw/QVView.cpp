@@ -7,6 +7,7 @@
 #include "draw/Monitor3D.h"
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
+#include "graphics/PixelScale.h"
 
 clQVVIEW* clQVVIEW::active = nullptr;
 
@@ -137,7 +138,7 @@ void clQVVIEW::setupViewMonitor3D() { setup(true); }
 
 void clQVVIEW::setup(bool monitor3D) {
     active = this;
-    glViewport(viewX, viewY, viewWidth, viewHeight);
+    LayoutViewport(viewX, viewY, viewWidth, viewHeight);
     glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
 
     clMatrix44f p;

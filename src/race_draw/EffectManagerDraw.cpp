@@ -11,6 +11,7 @@
 #include "draw/Monitor3D.h"
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
+#include "graphics/PixelScale.h"
 #include "particle/XclManager.h"
 #include "race_draw/Bloom.h"
 #include "race_draw/Blur.h"
@@ -163,7 +164,8 @@ void clEffectManager::DrawFrameBuffer() {
     clMatrixStack* ms = clMatrixStack::getInstance();
     const clFrameBufferObject* bound = clFrameBufferObject::sm_Current;
     const bool resize = bound ? (d->getWidth() < bound->getWidth() || d->getHeight() < bound->getHeight())
-                              : (d->getWidth() < SCREEN_W || d->getHeight() < SCREEN_H);
+                              : (d->getWidth() < nsPixelScale::ToPixels(SCREEN_W) ||
+                                 d->getHeight() < nsPixelScale::ToPixels(SCREEN_H));
     const bool dof = IsDOFOn(), blur = IsBlurOn(), tone = IsToneOn(), bloom = m_bloom_enable;
     int screen = 0;
     if (clMonitor3D* m = nsEffectView::StereoInUse()) screen = std::max(0, m->GetActiveScreenNo());

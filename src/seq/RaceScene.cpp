@@ -16,6 +16,7 @@
 #include "graphics/FrameBufferObject.h"
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
+#include "graphics/PixelScale.h"
 #include "graphics/RenderState.h"
 #include "race_console/RaceConsole.h"
 #include "race_draw/BOManager.h"
@@ -583,7 +584,7 @@ void clRaceScene::DrawMap() {
         int vp[4] = {0, 0, SCREEN_RENDER_W, SCREEN_RENDER_H};
         clMatrix44f a, b;
         mon->GetMapRenderSpaceParam(vp, &a, &b, viewport[2], viewport[3]);
-        glViewport(vp[0], vp[1], vp[2], vp[3]);
+        LayoutViewport(vp[0], vp[1], vp[2], vp[3]);
         if (ms) {
             ms->LoadMatrix(MATRIX_PROJECTION, *ms->GetMatrix(MATRIX_PROJECTION) * b * a);
             ms->SetRenderMatrix();
@@ -690,7 +691,7 @@ void clRaceScene::DrawEndScene() {
         w = static_cast<int>(w * rate[0]);
         h = static_cast<int>(h * rate[1]);
     }
-    glViewport(0, 0, w, h);
+    LayoutViewport(0, 0, w, h);
     if (effects) effects->DrawFrameBuffer();
     Finish();
     if (mon && mon->UseDepthBuffer()) {

@@ -15,6 +15,7 @@
 #include "draw/DrawSwitch.h"
 #include "draw/QVView.h"
 #include "graphics/MatrixStack.h"
+#include "graphics/PixelScale.h"
 #include "graphics/RenderState.h"
 #include "race_draw/CourseLight.h"
 #include "race_draw/EffectManager.h"
@@ -220,7 +221,7 @@ void clSeqBootObjs::Draw() {
         m_object->draw(true, true, true);
         if (dm) dm->drawAlphaMesh();
         if (fx) fx->EndScene();
-        glViewport(0, 0, SCREEN_W, SCREEN_H);
+        LayoutViewport(0, 0, SCREEN_W, SCREEN_H);
         if (fx) fx->DrawFrameBuffer();
         ms->PopAll();
         ms->SetRenderMatrix();

@@ -13,6 +13,7 @@
 #include "graphics/GL.h"
 #include "graphics/GraphicsSettings.h"
 #include "graphics/MatrixStack.h"
+#include "graphics/PixelScale.h"
 #include "graphics/RenderState.h"
 #include "system/EnvironmentSource.h"
 #include "system/LightControl.h"
@@ -47,7 +48,8 @@ clGraphics::clGraphics() : m_p(new stPimpl) {
     clDrawEnvironment::set(this);
     m_p->mainBuffer.reset(new clFrameBufferObject(FBO_MAIN_SCREEN));
     m_p->screen.texture = 0;
-    m_p->sameSize = SCREEN_REAL_W == SCREEN_W && SCREEN_REAL_H == SCREEN_H;
+    // A reduced screen target is always stretched over the window.
+    m_p->sameSize = SCREEN_REAL_W == SCREEN_W && SCREEN_REAL_H == SCREEN_H && nsPixelScale::Divisor() == 1;
     m_p->screen.depth_test = false;
     m_p->spriteManager.reset(new clSpriteManager(2048));
     clSpriteManager::setDefault(m_p->spriteManager.get());

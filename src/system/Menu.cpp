@@ -10,6 +10,7 @@
 #include "common/MatrixBuilder.h"
 #include "graphics/GL.h"
 #include "graphics/MatrixStack.h"
+#include "graphics/PixelScale.h"
 #include "graphics/RenderState.h"
 #include "system/InputDevice.h"
 #include "system/MenuScreen.h"
@@ -526,7 +527,7 @@ void clMenu::draw() {
             t.data()[13] = ty;
         }
     }
-    glViewport(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h));
+    LayoutViewport(0, 0, static_cast<int>(w), static_cast<int>(h));
 
     const float specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);

@@ -28,6 +28,7 @@
 #include "draw/QVTexture.h"
 #include "graphics/FrameBufferObjectManager.h"
 #include "graphics/MatrixStack.h"
+#include "graphics/PixelScale.h"
 #include "graphics/RenderState.h"
 #include "network/Net.h"
 #include "system/AppSystem.h"
@@ -120,13 +121,15 @@ emSetupResult SetupStage(bool fullScreen, bool verticalSync) {
     SCREEN_H = cfg->MAIN_YSIZE;
     SCREEN_RENDER_W = cfg->RENDER_3D_XSIZE;
     SCREEN_RENDER_H = cfg->RENDER_3D_YSIZE;
+    nsPixelScale::SetDivisor(cfg->RENDER_PIXEL_DIVISOR);
     // Whether root commands run or are recorded holds from the first one on.
     nsPlatformSetting::Apply();
 
     // Screen-sized render targets take their sizes before the table freezes.
     Step("render target overrides");
-    ApplyFrameBufferObjectOverrides(SCREEN_W, SCREEN_H, SCREEN_RENDER_W, SCREEN_RENDER_H,
-                                    cfg->USE_RENDER_STENCIL, cfg->FSAA);
+    using nsPixelScale::ToPixels;
+    ApplyFrameBufferObjectOverrides(ToPixels(SCREEN_W), ToPixels(SCREEN_H), ToPixels(SCREEN_RENDER_W),
+                                    ToPixels(SCREEN_RENDER_H), cfg->USE_RENDER_STENCIL, cfg->FSAA);
 
     // The cabinet runs without the link when it cannot be made.
     try {

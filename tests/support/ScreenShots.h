@@ -34,16 +34,19 @@ struct stShotEntry {
 };
 
 struct stShot {
-    int w = 0, h = 0;
+    int w = 0, h = 0;  // in layout units
+    int divisor = 1;   // layout units per pixel each way (a flow run's reduced target)
     std::string rgb;
     std::vector<stShotEntry> entries;
     std::map<int, int> images;  // the entries counted by image
 
-    bool ok() const { return w > 0 && rgb.size() == static_cast<size_t>(w) * h * 3; }
+    bool ok() const {
+        return w > 0 && rgb.size() == static_cast<size_t>(w / divisor) * (h / divisor) * 3;
+    }
     bool has(int image) const { return images.count(image) > 0; }
-    // Pixel (x, y), y from the top.
+    // The pixel under layout point (x, y), y from the top.
     nsMkdata::stRGBA at(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * w + x) * 3;
+        const size_t i = (static_cast<size_t>(y / divisor) * (w / divisor) + x / divisor) * 3;
         return {static_cast<uint8_t>(rgb[i]), static_cast<uint8_t>(rgb[i + 1]),
                 static_cast<uint8_t>(rgb[i + 2]), 255};
     }
@@ -66,14 +69,18 @@ struct stShot {
     }
 };
 
-// A shot's picture (binary PPM) and, beside it, its ".entries" list.
-inline stShot ReadShot(const std::string& ppm) {
+// A shot's picture (binary PPM) and, beside it, its ".entries" list; the
+// picture of a target reduced by `divisor` is read in layout units.
+inline stShot ReadShot(const std::string& ppm, int divisor = 1) {
     stShot s;
+    s.divisor = divisor;
     const std::string bytes = ReadFile(ppm);
     int maxval = 0, used = 0;
     if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &s.w, &s.h, &maxval, &used) == 3 && maxval == 255 &&
         static_cast<size_t>(used) < bytes.size())
         s.rgb = bytes.substr(static_cast<size_t>(used) + 1);
+    s.w *= divisor;
+    s.h *= divisor;
     std::istringstream in(ReadFile(ppm + ".entries"));
     std::string line;
     while (std::getline(in, line)) {
@@ -177,6 +184,14 @@ protected:
         WriteFile(config, text);
         return true;
     }
+    // For a test of the flow of pages, whose pixel checks are coarse: the
+    // screen's targets hold half the layout each way (every coordinate, shot
+    // and entry stays in layout units), a quarter of the software driver's
+    // work. Before the first run.
+    void FlowSize() {
+        ASSERT_TRUE(SetPixelDivisor(m_dir.file("data/csv/config.csv"), 2));
+        m_divisor = 2;
+    }
     // screenrun with the arguments as given, in the work folder.
     stRunResult Screen(std::vector<std::string> args) {
         args.insert(args.begin(), BinDir() + "/tools/screenrun/screenrun");
@@ -202,7 +217,7 @@ protected:
         const char* keep = std::getenv("RG_KEEP_SHOTS");
         for (int f : at) {
             const std::string name = "s" + std::to_string(f) + ".ppm";
-            out.push_back(ReadShot(m_dir.file(name)));
+            out.push_back(ReadShot(m_dir.file(name), m_divisor));
             EXPECT_TRUE(out.back().ok()) << page << " " << f;
             if (keep) WriteFile(std::string(keep) + "/" + page + name, ReadFile(m_dir.file(name)));
             if (std::getenv("RG_WORD_BOXES"))
@@ -214,6 +229,7 @@ protected:
     clTempDir m_dir;
     clGameSound m_sound;
     std::string m_out;
+    int m_divisor = 1;
 };
 
 }  // namespace nsTest

@@ -109,4 +109,19 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+bool SetPixelDivisor(const std::string& config, int divisor) {
+    const std::string key = "RENDER_PIXEL_DIVISOR,";
+    std::istringstream in(ReadFile(config));
+    std::string text, line;
+    bool header = false;
+    while (std::getline(in, line)) {
+        header = header || line.rfind("Key,Value", 0) == 0;
+        if (line.rfind(key, 0) != 0) text += line + "\n";
+    }
+    if (!header) return false;
+    WriteFile(config, text + key + std::to_string(divisor) + ",flow runs: targets at 1/" +
+                          std::to_string(divisor) + " of the layout\n");
+    return true;
+}
+
 }  // namespace nsTest

@@ -61,4 +61,10 @@ std::string SourceDir();
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 
+// A work folder's config.csv (`config`) with its screen targets reduced by
+// `divisor` each way (the key RENDER_PIXEL_DIVISOR, which the sample tree and
+// the cabinet leave out): for the runs that check the flow of screens, not
+// their pixels. False when the file cannot be read.
+bool SetPixelDivisor(const std::string& config, int divisor);
+
 }  // namespace nsTest

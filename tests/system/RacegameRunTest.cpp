@@ -347,12 +347,12 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     const std::string config = dir.file("data/csv/config.csv");
     SetConfigValue(config, "JVS_DEVICE_PATH", board.devicePath());
     SetConfigValue(config, "KICKBACK_DEVICE_PATH", drive.devicePath());
-    // Mesa's software driver fills every pixel of the effect passes on the
-    // processor: the run draws the 3D picture at half the game's render size
-    // (the composite is stretched to the window all the same), so its race
-    // ends within the waits on a loaded machine.
-    SetConfigValue(config, "RENDER_3D_XSIZE", "560");
-    SetConfigValue(config, "RENDER_3D_YSIZE", "315");
+    // Mesa's software driver fills every pixel of the effect passes and the
+    // layout's targets on the processor: the run draws them at half the size
+    // each way (the layout and the render size stay the game's; the screen
+    // is stretched to the window all the same), so its race ends within the
+    // waits on a loaded machine.
+    ASSERT_TRUE(nsTest::SetPixelDivisor(config, 2));
 
     const std::string out = dir.file("out.txt");
     m_err = dir.file("err.txt");
@@ -480,8 +480,11 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     const auto photoAbove = [&](const stPicture& p) {
         return p.countWide(560, 160, 800, 400, near(ground, 30));
     };
+    // Nor in the credit display at the bottom right: its blue tile's edges,
+    // drawn at half the size, take the photo's colour (416 pixels).
     const auto photoElsewhere = [&](const stPicture& p) {
-        return p.countWide(0, 0, 1360, 768, near(ground, 30)) - photoAbove(p);
+        return p.countWide(0, 0, 1360, 768, near(ground, 30)) - photoAbove(p) -
+               p.countWide(1020, 660, 1360, 768, near(ground, 30));
     };
     // A slow build takes minutes over the showcase's 300-frame hold before it.
     const stPicture demo = GrabUntil(dpy, w, dir.file("demo.ppm"), 240, [&](const stPicture& p) {

@@ -28,6 +28,7 @@
 #include "game/ghost/GhostHooks.h"
 #include "game/ghost/GhostManagerHooks.h"
 #include "graphics/FrameBufferObject.h"
+#include "graphics/PixelScale.h"
 #include "race_draw/BOManager.h"
 #include "race_draw/CarData.h"
 #include "race_draw/CarFBOManagerHooks.h"
@@ -139,7 +140,8 @@ bool WriteShot(const std::string& path) {
     const clGraphics* graphics = clGraphics::getInstance();
     const clFrameBufferObject* target = graphics ? graphics->getBuffer() : nullptr;
     const bool halves = target && target->getParam().double_buffer;
-    const int w = halves ? target->getWidth() : SCREEN_W, h = halves ? target->getHeight() : SCREEN_H;
+    const int w = halves ? target->getWidth() : nsPixelScale::ToPixels(SCREEN_W),
+              h = halves ? target->getHeight() : nsPixelScale::ToPixels(SCREEN_H);
     std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (halves) {

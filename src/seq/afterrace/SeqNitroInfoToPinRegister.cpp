@@ -8,6 +8,7 @@
 #include "common/Fader.h"
 #include "common/ScreenSize.h"
 #include "draw/Monitor3D.h"
+#include "graphics/PixelScale.h"
 #include "game/Game.h"
 #include "race_draw/CarDisp2.h"
 #include "seq/Monitor3DChangeSequence.h"
@@ -130,7 +131,7 @@ void clSeqNitroInfoToPinRegisterThread::Draw() {
         const clMonitor3D* m = Monitor();
         float rate[2] = {1.0f, 1.0f};
         if (m && m->GetActiveViewSizeRate(rate))
-            glViewport(0, 0, GLsizei(SCREEN_W * rate[0]), GLsizei(SCREEN_H * rate[1]));
+            LayoutViewport(0, 0, int(SCREEN_W * rate[0]), int(SCREEN_H * rate[1]));
         m_blur->Draw();
     } else {
         m_background->Draw();

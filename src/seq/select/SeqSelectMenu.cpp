@@ -9,6 +9,7 @@
 #include "common/ImageResourceManager.h"
 #include "common/ScreenSize.h"
 #include "draw/Monitor3D.h"
+#include "graphics/PixelScale.h"
 #include "game/Game.h"
 #include "game/ghost/GhostManager.h"
 #include "race_draw/CarData.h"
@@ -500,7 +501,7 @@ void clSeqSelectMenuThread::Draw() {
             const clMonitor3D* m = GetGraphicsMonitor3D();
             float rate[2] = {1.0f, 1.0f};
             if (m && m->Use3D() && m->GetActiveViewSizeRate(rate))
-                glViewport(0, 0, GLsizei(SCREEN_W * rate[0]), GLsizei(SCREEN_H * rate[1]));
+                LayoutViewport(0, 0, int(SCREEN_W * rate[0]), int(SCREEN_H * rate[1]));
             s.blur->Draw();
         } else {
             s.stage.Draw(true);

@@ -84,7 +84,10 @@ TEST_F(AfterRacePagesRunTest, StarRewardBannerOnlyForAStageCrossedInThisRace) {
     }
 }
 
+// The page's flow; its one picture check (a car in each slot) holds at the
+// reduced size.
 TEST_F(AfterRacePagesRunTest, DressUpNoInputTakesTheNewPartALeftMoveKeepsTheCurrentParts) {
+    FlowSize();
     const struct {
         const char* name;
         const char* keys;

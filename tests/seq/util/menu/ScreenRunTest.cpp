@@ -36,6 +36,34 @@ TEST_F(ScreenRunTest, CreditPageScript) {
     }
 }
 
+// A flow run's reduced targets: the shot holds a quarter of the pixels, and
+// the page draws the same entries at the same layout places, over the same
+// picture read in layout units.
+TEST_F(ScreenRunTest, ReducedTargetsKeepTheLayout) {
+    const nsTest::stShot full = Shots("credit", 100, {90})[0];
+    FlowSize();
+    const nsTest::stShot half = Shots("credit", 100, {90})[0];
+    ASSERT_TRUE(full.ok() && half.ok());
+    EXPECT_EQ(nsTest::ReadFile(m_dir.file("s90.ppm")).substr(0, 11), "P6\n680 384\n");
+    EXPECT_EQ(half.w, full.w);
+    EXPECT_EQ(half.h, full.h);
+    ASSERT_FALSE(full.entries.empty());
+    ASSERT_EQ(half.entries.size(), full.entries.size());
+    for (size_t i = 0; i < full.entries.size(); ++i) {
+        const nsTest::stShotEntry &a = full.entries[i], &b = half.entries[i];
+        EXPECT_EQ(b.image, a.image) << i;
+        EXPECT_EQ(b.x0, a.x0) << i;
+        EXPECT_EQ(b.y0, a.y0) << i;
+        EXPECT_EQ(b.x1, a.x1) << i;
+        EXPECT_EQ(b.y1, a.y1) << i;
+    }
+    // Away from the edges of what is drawn, the two pictures agree.
+    int same = 0, points = 0;
+    for (int y = 8; y < full.h; y += 16)
+        for (int x = 8; x < full.w; x += 16, ++points) same += nsTest::Near(half.at(x, y), full.at(x, y), 24);
+    EXPECT_GT(same, points * 9 / 10) << same << " of " << points;
+}
+
 TEST(ScreenRunArgs, UnknownPageIsRefused) {
     const nsTest::stRunResult r = nsTest::Run({nsTest::BinDir() + "/tools/screenrun/screenrun", "nosuchpage"});
     EXPECT_EQ(r.status, 2);

@@ -4,6 +4,7 @@
 #include "draw/Monitor3D.h"
 #include "graphics/FrameBufferObject.h"
 #include "graphics/GL.h"
+#include "graphics/PixelScale.h"
 #include "graphics/RenderState.h"
 #include "seq/util/menu/common/DepthCopy.h"
 #include "seq/util/menu/common/ScreenQuad.h"
@@ -71,8 +72,8 @@ void clMenuModelScene::Begin(bool useActiveView) {
     float rate[2] = {1, 0};
     if (useActiveView && monitor && monitor->Use3D() && monitor->GetActiveViewSizeRate(rate)) {
         p.activeView = true;
-        p.width = static_cast<float>(SCREEN_W) * rate[0];
-        p.height = static_cast<float>(SCREEN_H) * rate[1];
+        p.width = static_cast<float>(nsPixelScale::ToPixels(SCREEN_W)) * rate[0];
+        p.height = static_cast<float>(nsPixelScale::ToPixels(SCREEN_H)) * rate[1];
     }
     p.target->bind(false);
     if (p.activeView) glViewport(0, 0, static_cast<int>(p.width), static_cast<int>(p.height));
