@@ -238,6 +238,13 @@ void clSeqSelectMenuThread::Run(void*) {
             timer += FramePer();
             const int frame = s.scroll->anime->getFrame();
             if (!musicStarted && frame > s.musicStartFrame * FramePer()) {
+                // Draw readies the music on its 101st frame, after this start
+                // can come: a start before the ready would be dropped by it
+                // (the piece would then wait for a start that never comes).
+                if (!s.musicReadied) {
+                    nsAudio::SNDStreamReady(0, nsAudio::emSndReadyType(0));
+                    s.musicReadied = true;
+                }
                 nsAudio::SNDStreamGo(0);
                 musicStarted = true;
             }

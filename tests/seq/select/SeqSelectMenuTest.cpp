@@ -182,6 +182,32 @@ TEST_F(SeqSelectMenuTest, TenKeyInterruptLeadsWhereThePinBelongs) {
     }
 }
 
+// The menu's music is readied before it is started, whichever comes first:
+// the info scroll's start (frame 68 on) or a ten-key press; a start before
+// the ready would be dropped by it and the menu would stay silent.
+TEST_F(SeqSelectMenuTest, MusicIsReadiedBeforeItStarts) {
+    for (const int keyFrame : {-1, 80}) {
+        SCOPED_TRACE("key at frame " + std::to_string(keyFrame));
+        m_game->ClearAll(GAME_MODE_SINGLE, GAME_COURSE_CHICAGO);
+        m_game->m_pcbId = 0;
+        Script(10, false);
+        m_keyFrame = keyFrame;
+        m_keys = 1u << 3;
+        nsAudio::nsSNDCallLog::Clear();
+        nsAudio::nsSNDCallLog::SetRecording(true);
+        ASSERT_TRUE(RunMenu());
+        nsAudio::nsSNDCallLog::SetRecording(false);
+        std::vector<std::string> stream;
+        for (const std::string& c : nsAudio::nsSNDCallLog::Calls())
+            if (c.rfind("SNDStreamReady", 0) == 0 || c.rfind("SNDStreamGo", 0) == 0) stream.push_back(c);
+        ASSERT_FALSE(stream.empty());
+        EXPECT_EQ(stream.front(), "SNDStreamReady(0,0)");
+        EXPECT_EQ(std::count(stream.begin(), stream.end(), "SNDStreamReady(0,0)"), 1) << "readied once";
+        EXPECT_NE(std::find(stream.begin(), stream.end(), "SNDStreamGo(0)"), stream.end());
+        KillAll();
+    }
+}
+
 // The stage's cars are rebuilt one a frame, each by that frame's Draw: at the
 // start and, after a registered PIN's profile, from the player's parts.
 TEST_F(SeqSelectMenuTest, CarsRebuiltOnePerFrame) {
