@@ -28,15 +28,16 @@ const std::vector<stMenuAnimePlace>& MenuAnimeLayout() {
         {64, 0, 60, 599, 940, 30}, {64, 0, 60, 600, 1010, 30}, {64, 0, 60, 922, 1080, 30},
         {64, 0, 60, 1061, 1080, 30}, {64, 0, 60, 1598, 940, 100},
         // price display: one digit, two digits, credit clip
-        {66, 0, 120, 925, 760, 700}, {66, 120, 120, 924, 720, 700}, {66, 120, 120, 925, 780, 700},
-        {66, 240, 120, 509, 560, 700, 2.5f},
+        // (within the bottom edge, the digits apart)
+        {66, 0, 120, 925, 760, 700}, {66, 120, 120, 924, 712, 700}, {66, 120, 120, 925, 780, 700},
+        {66, 240, 120, 509, 540, 700, 2.5f, 1.0f},
         // more-coins prompt: one digit, two digits
         {67, 0, 120, 1161, 900, 640}, {67, 120, 120, 1160, 870, 640}, {67, 120, 120, 1161, 934, 640},
         // link count, with or without linked cabinets
         {68, 0, 120, 935, 700, 700}, {68, 120, 120, 935, 700, 700},
         // credit display: one-digit price, free play, two-digit price
         {76, 0, 1, 722, 1000, 700}, {76, 0, 1, 723, 1064, 700}, {76, 0, 1, 1174, 1128, 700}, {76, 0, 1, 725, 1192, 700},
-        {76, 1, 1, 1065, 1000, 700, 2.0f},
+        {76, 1, 1, 1065, 1000, 700, 3.0f, 1.0f},
         {76, 2, 1, 726, 1000, 700}, {76, 2, 1, 724, 1064, 700}, {76, 2, 1, 1174, 1128, 700},
         {76, 2, 1, 727, 1192, 700}, {76, 2, 1, 725, 1256, 700},
         // notices
@@ -57,7 +58,8 @@ bool WriteMenuAnime(const std::string& root, std::string& error) {
                 p.image = place.image;
                 p.tx = place.x + kMenuAnimeDrift * (f - place.first);
                 p.ty = place.y;
-                p.a = p.d = place.scale;
+                p.a = place.scale;
+                p.d = place.scaleY > 0 ? place.scaleY : place.scale;
                 frames[f].push_back(p);
             }
         }

@@ -14,6 +14,7 @@ struct stMenuAnimePlace {
     int image;  // placeholder picture
     float x, y; // top left at the segment's first frame
     float scale = 1.0f;
+    float scaleY = 0.0f;  // when set, the height's own scale
 };
 
 // Every file's frame count, and where its pictures stand.

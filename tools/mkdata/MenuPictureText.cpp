@@ -4,6 +4,7 @@
 // the screen it stands for; the photo frames as frames with their numbers.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,7 +50,7 @@ struct stNamed {
 
 const stNamed kNamed[] = {
     {935, "2"}, {936, "3"}, {937, "4"},  // link counts
-    {615, "STAR"}, {1074, "STAR\n100"}, {1205, "STAR\n1000"}, {515, "STAR"},
+    {615, "STAR"}, {1074, "STAR\n100"}, {1205, "STAR\n1000"},
     {638, "_"},
     // PIN messages, by what each tells the player.
     {363, "PIN\nSAVED"}, {362, "PIN OK"}, {777, "TIME\nUP"}, {533, "PIN IN\nUSE"},
@@ -177,6 +178,24 @@ bool PaintPhotoFrame(int id, tdPixelFn* pixel) {
     return true;
 }
 
+// The star list's single star (515): a small gold star in the middle of a
+// clear picture, as the list draws its stars 20 pixels apart.
+bool PaintListStar(int id, tdPixelFn* pixel) {
+    if (id != 515) return false;
+    int w = 0, h = 0;
+    PictureTextureSize(id, &w, &h);
+    *pixel = [w, h](int, int, int x, int y) {
+        const float pi = 3.14159265f, sector = 2 * pi / 5;
+        const float cx = w / 2.0f, cy = h / 2.0f, outer = std::min(w, h) * 0.16f, inner = outer * 0.45f;
+        // The star's edge runs from a point (outer) to the notch between two (inner).
+        const float dx = x + 0.5f - cx, dy = y + 0.5f - cy, r = std::sqrt(dx * dx + dy * dy);
+        const float a = std::fmod(std::atan2(dx, -dy) + 2 * pi + sector / 2, sector) - sector / 2;
+        const float edge = outer + (inner - outer) * std::fabs(a) / (sector / 2);
+        return Over({0, 0, 0, 0}, kGold, std::min(1.0f, std::max(0.0f, edge - r + 0.5f)));
+    };
+    return true;
+}
+
 }  // namespace
 
 const std::vector<int>& DigitSheets() {
@@ -192,3 +211,4 @@ const std::vector<int>& DigitSheets() {
 
 MKDATA_PICTURE_TEXT(nsMkdata::MenuPictureText);
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintPhotoFrame);
+MKDATA_PICTURE_PAINTER(nsMkdata::PaintListStar);
