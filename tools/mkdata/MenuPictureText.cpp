@@ -54,8 +54,8 @@ const stNamed kNamed[] = {
     {638, "_"},
     // PIN messages, by what each tells the player.
     {363, "PIN\nSAVED"}, {362, "PIN OK"}, {777, "TIME\nUP"}, {533, "PIN IN\nUSE"},
-    {537, "4 DIGITS\nOR MORE"}, {535, "TOO\nLONG"}, {538, "12\nDIGITS\nMAX"}, {532, "NOT\nREGIS-\nTERED"},
-    {366, "CHOOSE\nA PIN"}, {367, "ENTER\nYOUR\nPIN"}, {365, "CHECK-\nING"}, {536, "TIME\nUP"},
+    {537, "4 DIGITS\nOR MORE"}, {535, "TOO\nLONG"}, {538, "12 DIGITS\nMAX"}, {532, "NOT\nREGISTERED"},
+    {366, "CHOOSE\nA PIN"}, {367, "ENTER\nYOUR PIN"}, {365, "CHECKING"}, {536, "TIME\nUP"},
     // The 3D switch indicator.
     {599, "2D"}, {600, "3D"}, {601, "2D"}, {602, "3D"}, {922, "3D\nMAX"}, {923, "3D\nMAX"},
     {1061, "3D\nMAX"}, {1598, "3D-MAX"}, {1599, "3D-MAX"},

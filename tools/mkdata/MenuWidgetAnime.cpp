@@ -63,6 +63,13 @@ std::vector<stPicture> EquipLabel(float x) {
 // The PIN window's asterisks, 56 pixels wide at its 60-pixel pitch.
 constexpr float kAsteriskScale = 0.875f;
 
+// Every balloon message and balloon takes the place of 888 or 1221, so each
+// is written at that size.
+const stPictureScaleRegistrar kBalloonScales[] = {
+    {363, 3.5f, 1.5f}, {362, 3.5f, 1.5f}, {777, 3.5f, 1.5f},  {533, 3.5f, 1.5f},  {537, 3.5f, 1.5f},
+    {535, 3.5f, 1.5f}, {538, 3.5f, 1.5f}, {532, 3.5f, 1.5f},  {366, 3.5f, 1.5f},  {367, 3.5f, 1.5f},
+    {365, 3.5f, 1.5f}, {536, 3.5f, 1.5f}, {1219, 4.0f, 2.0f}, {1220, 4.0f, 2.0f}, {1221, 4.0f, 2.0f}};
+
 const std::vector<stFileLayout>& Files() {
     static const std::vector<stFileLayout> files = {
         // car strip and colour panel: the eight dots in a row. The colour
@@ -201,7 +208,8 @@ const std::vector<stFileLayout>& Files() {
         {98, 59, {0}, {{1206, 0, 0, 2.95f, 2.1f}, {1268, 31, 26, 1.53f, 2.0f}, {401, 35, 30, 0.75f}, {353, 128, 10},
                        {759, 128, 10}, {167, 200, 20}, {613, 200, 20}}},
         // PIN screens
-        {120, 90, {0, 30}, {{1221, 840, 160}, {888, 860, 180}}},
+        // the balloon with its message large enough to read, above the pad
+        {120, 90, {0, 30}, {{1221, 760, 150, 4.0f, 2.0f}, {888, 776, 166, 3.5f, 1.5f}}},
         {122, 80, {0, 20}, {{80, 420, 420}}},
         {124, 290, {0, 30, 150, 270}, {{80, 360, 300}}},
         // the asterisks at the window's 60-pixel pitch, each a little narrower;
