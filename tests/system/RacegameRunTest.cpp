@@ -739,12 +739,12 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         // The course screen on London's picture, counting down from 7; it
         // runs out on London.
         // (each city's picture is its course's outline on a dark shade of
-        // the picture's colour: London's, 920, in the map's top left corner,
-        // which the outline and the name leave clear)
+        // the picture's colour: London's, 920, in the top left corner of the
+        // map at the right, which the outline and the name leave clear)
         const nsMkdata::stRGBA london = nsMkdata::SpriteColor(920);
         const auto onLondon = [&](const stPicture& q) {
             stColour m;
-            q.meanWide(436, 170, 456, 186, &m.r, &m.g, &m.b);
+            q.meanWide(916, 120, 936, 136, &m.r, &m.g, &m.b);
             return m.off(stColour{london.r * 2 / 5, london.g * 2 / 5, london.b * 2 / 5}) < 40;
         };
         p = GrabUntil(dpy, w, dir.file("course.ppm"), 120, onLondon);

@@ -31,7 +31,7 @@ const std::vector<stMenuAnimePlace>& MenuAnimeLayout() {
         // the link count take turns in one place, and a clip played once
         // holds its last frame: each clip's last frame is empty, so the one
         // whose turn is over leaves the place to the other.
-        {66, 0, 119, 925, 760, 700}, {66, 120, 119, 924, 720, 700}, {66, 120, 119, 925, 780, 700},
+        {66, 0, 119, 925, 760, 700}, {66, 120, 119, 924, 712, 700}, {66, 120, 119, 925, 780, 700},
         {66, 240, 119, 509, 700, 700},
         // more-coins prompt: one digit, two digits
         {67, 0, 120, 1161, 900, 640}, {67, 120, 120, 1160, 870, 640}, {67, 120, 120, 1161, 934, 640},

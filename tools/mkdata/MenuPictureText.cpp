@@ -52,12 +52,12 @@ struct stNamed {
 
 const stNamed kNamed[] = {
     {935, "2"}, {936, "3"}, {937, "4"},  // link counts
-    {615, "STAR"}, {1074, "STAR\n100"}, {1205, "STAR\n1000"}, {515, "STAR"},
+    {615, "STAR"}, {1074, "STAR\n100"}, {1205, "STAR\n1000"},
     {638, "_"},
     // PIN messages, by what each tells the player.
     {363, "PIN\nSAVED"}, {362, "PIN OK"}, {777, "TIME\nUP"}, {533, "PIN IN\nUSE"},
-    {537, "4 DIGITS\nOR MORE"}, {535, "TOO\nLONG"}, {538, "12\nDIGITS\nMAX"}, {532, "NOT\nREGIS-\nTERED"},
-    {366, "CHOOSE\nA PIN"}, {367, "ENTER\nYOUR\nPIN"}, {365, "CHECK-\nING"}, {536, "TIME\nUP"},
+    {537, "4 DIGITS\nOR MORE"}, {535, "TOO\nLONG"}, {538, "12 DIGITS\nMAX"}, {532, "NOT\nREGISTERED"},
+    {366, "CHOOSE\nA PIN"}, {367, "ENTER\nYOUR PIN"}, {365, "CHECKING"}, {536, "TIME\nUP"},
     // The 3D switch indicator.
     {599, "2D"}, {600, "3D"}, {601, "2D"}, {602, "3D"}, {922, "3D\nMAX"}, {923, "3D\nMAX"},
     {1061, "3D\nMAX"}, {1598, "3D-MAX"}, {1599, "3D-MAX"},
@@ -232,6 +232,24 @@ bool PaintCursorArrow(int id, tdPixelFn* pixel) {
     return true;
 }
 
+// The star list's single star (515): a small gold star in the middle of a
+// clear picture, as the list draws its stars 20 pixels apart.
+bool PaintListStar(int id, tdPixelFn* pixel) {
+    if (id != 515) return false;
+    int w = 0, h = 0;
+    PictureTextureSize(id, &w, &h);
+    *pixel = [w, h](int, int, int x, int y) {
+        const float pi = 3.14159265f, sector = 2 * pi / 5;
+        const float cx = w / 2.0f, cy = h / 2.0f, outer = std::min(w, h) * 0.16f, inner = outer * 0.45f;
+        // The star's edge runs from a point (outer) to the notch between two (inner).
+        const float dx = x + 0.5f - cx, dy = y + 0.5f - cy, r = std::sqrt(dx * dx + dy * dy);
+        const float a = std::fmod(std::atan2(dx, -dy) + 2 * pi + sector / 2, sector) - sector / 2;
+        const float edge = outer + (inner - outer) * std::fabs(a) / (sector / 2);
+        return Over({0, 0, 0, 0}, kGold, std::min(1.0f, std::max(0.0f, edge - r + 0.5f)));
+    };
+    return true;
+}
+
 }  // namespace
 
 const std::vector<int>& DigitSheets() {
@@ -249,3 +267,4 @@ MKDATA_PICTURE_TEXT(nsMkdata::MenuPictureText);
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintPhotoFrame);
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintCursorArrow);
 MKDATA_PICTURE_PAINTER(nsMkdata::PaintPartFrame);
+MKDATA_PICTURE_PAINTER(nsMkdata::PaintListStar);

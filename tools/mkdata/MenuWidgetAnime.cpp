@@ -88,24 +88,25 @@ std::vector<stPicture> PinQuestion(bool yes) {
     return q;
 }
 
+// The PIN window's asterisks, 56 pixels wide at its 60-pixel pitch.
+constexpr float kAsteriskScale = 0.875f;
+
+// Every balloon message and balloon takes the place of 888 or 1221, so each
+// is written at that size.
+const stPictureScaleRegistrar kBalloonScales[] = {
+    {363, 3.5f, 1.5f}, {362, 3.5f, 1.5f}, {777, 3.5f, 1.5f},  {533, 3.5f, 1.5f},  {537, 3.5f, 1.5f},
+    {535, 3.5f, 1.5f}, {538, 3.5f, 1.5f}, {532, 3.5f, 1.5f},  {366, 3.5f, 1.5f},  {367, 3.5f, 1.5f},
+    {365, 3.5f, 1.5f}, {536, 3.5f, 1.5f}, {1219, 4.0f, 2.0f}, {1220, 4.0f, 2.0f}, {1221, 4.0f, 2.0f}};
+
 const std::vector<stFileLayout>& Files() {
     static const std::vector<stFileLayout> files = {
-        // car strip: the eight dots in a row (41-209); before and after it the
-        // colour panel, its chips on the same dots in two rows of four
+        // car strip and colour panel: the eight dots in a row. The colour
+        // panel's moves play the strip's own frames (41-209), so both share
+        // the row; the colour chips sit below the name plate (file 48)
         {47,
          489,
          {0, 41, 51, 71, 91, 111, 131, 151, 171, 182, 197, 210, 250, 290, 330, 370, 410, 450},
-         {},
-         [] {
-             std::vector<std::vector<stPicture>> seg;
-             const std::vector<stPicture> strip = Row({80, 81, 82, 83, 84, 85, 86, 87}, 110, 300, 150);
-             const std::vector<stPicture> panel =
-                 Join(Row({80, 81, 82, 83}, 900, 520, 90), Row({84, 85, 86, 87}, 900, 610, 90));
-             seg.push_back(panel);
-             for (int i = 0; i < 10; ++i) seg.push_back(strip);
-             for (int i = 0; i < 7; ++i) seg.push_back(panel);
-             return seg;
-         }()},
+         Row({80, 81, 82, 83, 84, 85, 86, 87}, 110, 300, 150)},
         // car name logo, wide under the car strip, one logo at a time: the
         // shown one (1051) everywhere but in the change's second half, which
         // ends on the arriving one (843)
@@ -179,12 +180,15 @@ const std::vector<stFileLayout>& Files() {
         {43, 180, {0, 80, 140, 160}, {{80, 480, 700}}},
         {44, 260, {0, 80, 200, 220, 240}, {{80, 480, 700}}},
         {45, 260, {0, 80, 200, 220, 240}, {{80, 480, 700}}},
-        // PIN information banner: two texts and six panels, in the upper left
-        // clear of the car strip
+        // PIN information banner in the upper left, clear of the car strip:
+        // the two texts in a row over the six panels. The banner's intro draws
+        // them 1.7 times as large and its second text 514 further right, so
+        // the panels stand 118 apart and the texts apart from them in height.
         {54,
          171,
          {0},
-         Join(Row({443, 591}, 40, 110, 90), Row({506, 700, 701, 702, 703, 704}, 230, 110, 70))},
+         Join({{443, 40, 16, 2.5f, 0.75f}, {591, 220, 16, 2.5f, 0.75f}},
+              Row({506, 700, 701, 702, 703, 704}, 40, 116, 118))},
         // time count: the frame, and the digit parts (tens left of units)
         {65, 140, {0, 90, 110}, {{80, 1180, 40}}},
         // (tens at the left, units 60 to the right; the widget empties the unused parts)
@@ -243,14 +247,22 @@ const std::vector<stFileLayout>& Files() {
         {98, 59, {0}, {{1206, 0, 0, 2.95f, 2.1f}, {1268, 31, 26, 1.53f, 2.0f}, {401, 35, 30, 0.75f}, {353, 128, 10},
                        {759, 128, 10}, {167, 200, 20}, {613, 200, 20}}},
         // PIN screens
-        {120, 90, {0, 30}, {{1221, 840, 160}, {888, 860, 180}}},
+        // the balloon with its message large enough to read, above the pad
+        {120, 90, {0, 30}, {{1221, 760, 150, 4.0f, 2.0f}, {888, 776, 166, 3.5f, 1.5f}}},
         {122, 80, {0, 20}, {{80, 420, 420}}},
         {124, 290, {0, 30, 150, 270}, {{80, 360, 300}}},
-        {126, 60, {0}, {{638, 420, 380}}},
+        // the asterisks at the window's 60-pixel pitch, each a little narrower;
+        // the underbar under the next one's place
+        {126, 60, {0}, {{638, 420, 398, kAsteriskScale, 0.4f}}},
         {127,
          170,
          {0, 30, 90, 110},
-         Row({778, 779, 780, 781, 782, 783, 784, 785, 786, 787, 788, 789}, 420, 340, 60)},
+         [] {
+             std::vector<stPicture> row =
+                 Row({778, 779, 780, 781, 782, 783, 784, 785, 786, 787, 788, 789}, 420, 340, 60);
+             for (stPicture& p : row) p.scale = kAsteriskScale;
+             return row;
+         }()},
         // profile card: ten photo spots, the friend count spot; photo; count
         {129,
          100,
@@ -262,21 +274,27 @@ const std::vector<stFileLayout>& Files() {
          392,
          {0, 12, 70, 80, 140, 150, 210, 220, 320, 330},
          {},
-         {Row({1095, 1104}, 0, 0, 40),
-          Row({1095, 1104}, 0, 0, 40),
-          Row({1222, 1231}, 0, 0, 40),
-          Row({1222, 1231}, 0, 0, 40),
-          Row({1245, 1254}, 0, 0, 40),
-          Row({1245, 1254}, 0, 0, 40),
+         {Row({1095, 1104}, 0, 0, 68),
+          Row({1095, 1104}, 0, 0, 68),
+          Row({1222, 1231}, 0, 0, 68),
+          Row({1222, 1231}, 0, 0, 68),
+          Row({1245, 1254}, 0, 0, 68),
+          Row({1245, 1254}, 0, 0, 68),
           {{80, 0, 0}},
           {{80, 0, 0}},
           {{80, 0, 0}},
           {{80, 0, 0}}}},
+        // (the date under the photo: month digits, month name, day digits,
+        // small enough for the card's 190-pixel pitch and its rows 220 apart)
         {131,
          100,
          {0, 70},
          Join(Row({401}, 0, 0, 0),
-              Join(Row({1268}, -8, -8, 0), Row({1084, 1085, 1233, 1087, 1088}, 0, 170, 24)))},
+              Join(Row({1268}, -8, -8, 0), {{1084, 0, 166, 0.5f},
+                                            {1085, 32, 166, 0.5f},
+                                            {1233, 68, 166, 0.75f, 0.5f},
+                                            {1087, 120, 166, 0.5f},
+                                            {1088, 152, 166, 0.5f}}))},
     };
     return files;
 }

@@ -69,7 +69,7 @@ const stWords kSelectCommon[] = {
 // Car and colour selection.
 const stWords kCarSelect[] = {
     {203, "CAR SELECT"}, {504, "COLOR SELECT"}, {431, "<"}, {432, ">"}, {443, "PIN PLAYER"},
-    {591, "PIN PLAYER"}, {506, "PIN"}, {700, "1"}, {701, "2"}, {702, "3"}, {703, "4"}, {704, "5"},
+    {591, "KEY IN\nYOUR PIN"}, {506, "PIN"}, {700, "1"}, {701, "2"}, {702, "3"}, {703, "4"}, {704, "5"},
 };
 
 // Course selection.

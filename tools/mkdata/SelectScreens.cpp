@@ -13,6 +13,7 @@
 #include "mkdata/DdsFile.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/ModelContainer.h"
+#include "mkdata/SpriteResource.h"
 
 namespace nsMkdata {
 
@@ -21,6 +22,7 @@ namespace {
 struct stPlaced {
     int image;
     float x, y, scale;
+    float scaleY = 0;  // when set, the height's own scale
 };
 
 // `frames` frames showing `pictures`; each drifts a little per frame so that
@@ -36,7 +38,8 @@ std::string Anime(int frames, const std::vector<stPlaced>& pictures, tPick pick)
             part.image = p.image;
             part.tx = p.x + 0.25f * float(f % 60);
             part.ty = p.y;
-            part.a = part.d = p.scale;
+            part.a = p.scale;
+            part.d = p.scaleY > 0 ? p.scaleY : p.scale;
             out[f].push_back(part);
         }
     return WriteAnm(out);
@@ -45,6 +48,14 @@ std::string Anime(int frames, const std::vector<stPlaced>& pictures, tPick pick)
 std::string Anime(int frames, const std::vector<stPlaced>& pictures) {
     return Anime(frames, pictures, [](int, int) { return true; });
 }
+
+// The course's name plate, wide; every city's plate takes the place of 921
+// or 444, so each is written at that size.
+constexpr float kNameScaleX = 5.0f, kNameScaleY = 1.25f;
+const stPictureScaleRegistrar kNameScales[] = {{847, kNameScaleX, kNameScaleY},
+                                               {921, kNameScaleX, kNameScaleY},
+                                               {444, kNameScaleX, kNameScaleY},
+                                               {445, kNameScaleX, kNameScaleY}};
 
 bool WriteSelectAnime(const std::string& root, std::string& error) {
     struct stFile {
@@ -58,13 +69,20 @@ bool WriteSelectAnime(const std::string& root, std::string& error) {
             return k == (large ? 1 : 0);
         };
     };
+    // The course screen (1360 x 768): under the PIN banner (upper left) the
+    // city's card with its name plate, the map at the right under the
+    // countdown, the four course chips along the bottom.
     const stFile files[] = {
-        {48, Anime(275, {{1870, -6, -6, 1.2f}, {1838, -16, -16, 1.5f}}, chosen(60, 195, 235))},
+        // colour chips on the car strip's dots, in a row below the name plate
+        {48, Anime(275, {{1870, -6, 214, 1.2f}, {1838, -16, 204, 1.5f}}, chosen(60, 195, 235))},
         {55, Anime(180, {{82, 240, 600, 1}, {83, 480, 600, 1}, {84, 720, 600, 1}, {85, 960, 600, 1}})},
-        {56, Anime(131, {{1673, 0, 420, 10.0f}})},
-        {58, Anime(120, {{1057, 420, 160, 6.0f}})},
-        {59, Anime(40, {{64, 420, 160, 6.0f}}, [](int f, int) { return f < 10; })},
-        {60, Anime(131, {{921, 520, 60, 2.5f}, {444, 520, 140, 2.5f}})},
+        {56, Anime(131, {{1673, 16, 236, 13.25f, 4.5f}})},
+        {58, Anime(120, {{1057, 900, 110, 6.0f}})},
+        {59, Anime(40, {{64, 900, 110, 6.0f}}, [](int f, int) { return f < 10; })},
+        // the shown name, and in the change's second half the arriving one
+        {60,
+         Anime(131, {{921, 280, 340, kNameScaleX, kNameScaleY}, {444, 280, 340, kNameScaleX, kNameScaleY}},
+               [](int f, int k) { return (f >= 126) == (k == 1); })},
         {61, Anime(285, {{1158, -48, -48, 2.5f}, {1157, -64, -64, 3.0f}}, chosen(60, 195, 245))},
         // The rule pages: the general page's heading over its line in the
         // middle; the second page the general rule (left) beside the PIN
@@ -79,11 +97,12 @@ bool WriteSelectAnime(const std::string& root, std::string& error) {
 }
 
 std::string SelectPictureText(int id, stRGBA*) {
+    // The city pictures, name plates and chips; the silhouettes (1597, 1673,
+    // 1058, 1059) are the card behind the name plate and stay plain.
     static const char* const kCities[4] = {"LONDON", "CHICAGO", "NEW YORK", "SAN FRANCISCO"};
-    static const int kCityPictures[6][4] = {{920, 1057, 507, 508},   {1597, 1673, 1058, 1059},
-                                            {847, 921, 444, 445},    {1056, 1158, 595, 596},
-                                            {1055, 1157, 593, 594}, {82, 83, 84, 85}};
-    for (int row = 0; row < 5; ++row)
+    static const int kCityPictures[4][4] = {
+        {920, 1057, 507, 508}, {847, 921, 444, 445}, {1056, 1158, 595, 596}, {1055, 1157, 593, 594}};
+    for (int row = 0; row < 4; ++row)
         for (int k = 0; k < 4; ++k)
             if (kCityPictures[row][k] == id) return kCities[k];
     switch (id) {

@@ -9,6 +9,7 @@
 namespace {
 
 using nsTest::ExpectImages;
+using nsTest::ExpectWordsApart;
 
 class PinScreenPagesRunTest : public nsTest::clScreenRunTest {};
 
@@ -24,6 +25,7 @@ TEST_F(PinScreenPagesRunTest, EntryTypesAStoredPinAndAcceptsIt) {
     ExpectImages(s[0], {778, 367, 1219}, {779}, "one asterisk and the entry prompt");
     ExpectImages(s[1], {778, 779, 780, 781}, {782}, "four digits");
     ExpectImages(s[2], {362, 1221}, {}, "accepted");
+    for (const auto& shot : s) ExpectWordsApart(shot, "entry");
     // The ten-key pad, drawn into its model scene and laid over the screen.
     EXPECT_GT(LitPixels(s[1], 1000, 420, 1150, 580), 200);
     // No PIN is printed.
@@ -33,6 +35,17 @@ TEST_F(PinScreenPagesRunTest, EntryTypesAStoredPinAndAcceptsIt) {
 TEST_F(PinScreenPagesRunTest, EntryRefusesAnUnknownPin) {
     const auto s = Shots("pinentry", 240, {110}, "60 9\n70 9\n80 9\n90 9\n100 ENTER\n", {"--pin", "1234"});
     ExpectImages(s[0], {532, 1220}, {778}, "not registered, digits cleared");
+    ExpectWordsApart(s[0], "refused");
+}
+
+// The registration's prompt, then four digits typed: each asterisk in its own
+// place with the underbar after the last, the prompt balloon beside them.
+TEST_F(PinScreenPagesRunTest, RegistrationShowsItsPromptAndTheTypedDigitsApart) {
+    const auto s = Shots("pinregister", 160, {50, 150}, "60 5\n75 6\n90 7\n105 8\n");
+    ASSERT_EQ(s.size(), 2u);
+    ExpectImages(s[0], {366, 638}, {778}, "the registration's prompt, no digit yet");
+    ExpectImages(s[1], {778, 779, 780, 781, 638}, {782}, "four digits and the underbar");
+    for (const auto& shot : s) ExpectWordsApart(shot, "registration");
 }
 
 }  // namespace

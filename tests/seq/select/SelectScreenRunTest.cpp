@@ -10,6 +10,7 @@
 
 namespace {
 
+using nsTest::ExpectWordsApart;
 using nsTest::Near;
 using nsTest::stShot;
 
@@ -24,6 +25,7 @@ TEST_F(SelectScreenRunTest, CarRowOfTheSelectMenu) {
     const auto s = Shots("select", 160, {150});
     ASSERT_EQ(s.size(), 1u);
     EXPECT_GT(Lit(s[0], 90, 280, 1240, 410), 2000) << "the car row with its eight icons";
+    ExpectWordsApart(s[0], "car row");
 }
 
 // The plate under the car strip names the highlighted car, the only plate
@@ -34,10 +36,13 @@ TEST_F(SelectScreenRunTest, TheNamePlateIsTheHighlightedCars) {
     ASSERT_EQ(s.size(), 2u);
     const int plates[8] = {918, 1396, 1050, 1670, 919, 843, 1051, 2003};
     const int shown[2] = {918, 1396};  // the strip's first two cars: RX-7, then RX-7 FC3S
-    for (size_t k = 0; k < 2; ++k)
+    for (size_t k = 0; k < 2; ++k) {
+        // The PIN banner's fly-in (frame 140) and the settled banner over the car row and the plate.
+        ExpectWordsApart(s[k], "car choice " + std::to_string(k));
         for (int plate : plates)
             EXPECT_EQ(s[k].entriesIn(plate, 300, 300, 900, 500), plate == shown[k] ? 1 : 0)
                 << "shot " << k << ", plate " << plate;
+    }
     const std::string dds =
         nsTest::ReadFile(m_dir.file("data/sprite/jp/resource/sel_car_name_mazda_rx7_fc.dds"));
     ASSERT_GE(dds.size(), 20u);
@@ -62,6 +67,7 @@ TEST_F(SelectScreenRunTest, TenKeyDuringTheCarChoiceOpensThePinEntry) {
     EXPECT_GT(Green(s[1], 850, 170, 930, 240), 600) << "the entry prompt";
     EXPECT_GT(Green(s[1], 432, 342, 492, 402), 400) << "one asterisk";
     EXPECT_LT(Green(s[1], 492, 342, 552, 378), 100) << "only the one digit";
+    for (const auto& shot : s) ExpectWordsApart(shot, "PIN banner, then the PIN entry");
 }
 
 // The mean colour of a rectangle (top-left origin, every second pixel).
@@ -90,6 +96,9 @@ TEST_F(SelectScreenRunTest, FrontCarOnTheTurntableThenTheCourseScreen) {
     const auto s = Shots("select", 580, {150, 220, 320, 470, 570},
                          "160 accel\n250 right\n290 accel\n490 right\n");
     ASSERT_EQ(s.size(), 5u);
+    // The colour chips in their own row under the car names, the course
+    // screen's card, map, name and chips apart from the PIN banner.
+    for (size_t k = 0; k < s.size(); ++k) ExpectWordsApart(s[k], "shot " + std::to_string(k));
     int lit = 0, tyres = 0, samples = 0;
     for (int y = 430; y < 690; y += 2)
         for (int x = 200; x < 1000; x += 2) {
@@ -131,10 +140,11 @@ TEST_F(SelectScreenRunTest, FrontCarOnTheTurntableThenTheCourseScreen) {
     EXPECT_GT(off(550, 900, -1), 100) << "the mirrored rim";
     EXPECT_GT(off(550, 900, 1), 100) << "the mirrored hub";
 
-    // The course screen: London's map, silhouette and Chicago's small chip,
-    // then after right Chicago's map and silhouette, its chip grown and
-    // London's small again. A city's map is its outline on a dark shade of
-    // its picture's colour (40 to 60 % of it), so the map's ground tells it.
+    // The course screen: London's map (at the right), silhouette (the card
+    // behind the name plate) and Chicago's small chip, then after right
+    // Chicago's map and silhouette, its chip grown and London's small again.
+    // A city's map is its outline on a dark shade of its picture's colour
+    // (40 to 60 % of it), so the map's ground tells it.
     const auto shadeOf = [](nsMkdata::stRGBA p, nsMkdata::stRGBA c) {
         const float k = float(p.r + p.g + p.b) / float(c.r + c.g + c.b);
         return k > 0.35f && k < 0.65f && Near(p, {uint8_t(c.r * k), uint8_t(c.g * k), uint8_t(c.b * k), 255}, 6);
@@ -144,8 +154,8 @@ TEST_F(SelectScreenRunTest, FrontCarOnTheTurntableThenTheCourseScreen) {
         int x, y, image;
         bool map;
     } course[] = {
-        {3, 700, 480, 920, true},   {3, 100, 560, 1597, false}, {3, 530, 590, 1158, false},
-        {4, 700, 480, 1057, true},  {4, 100, 560, 1673, false}, {4, 530, 590, 1157, false},
+        {3, 1180, 430, 920, true},  {3, 100, 480, 1597, false}, {3, 530, 590, 1158, false},
+        {4, 1180, 430, 1057, true}, {4, 100, 480, 1673, false}, {4, 530, 590, 1157, false},
         {4, 290, 590, 1056, false},
     };
     for (const auto& c : course) {

@@ -14,6 +14,7 @@
 namespace {
 
 using nsTest::ExpectImages;
+using nsTest::ExpectWordsApart;
 using nsTest::Near;
 using nsTest::stShot;
 
@@ -36,7 +37,9 @@ TEST_F(MenuScenePagesRunTest, CarAndFrameStrips) {
     ExpectImages(c[0], {1153, 1669, 1302, 1811, 1812, 1048, 1303, 2212, 918}, {1156, 1155}, "strip at rest");
     ExpectImages(c[1], {1808, 1670}, {1050}, "slot 3 selected, only its logo once the change has played");
     ExpectImages(c[2], {1299, 1050}, {1670}, "decided on slot 2");
+    for (const auto& shot : c) ExpectWordsApart(shot, "car strip");
     const auto f = Shots("framestrip", 420, {60, 300});
+    for (const auto& shot : f) ExpectWordsApart(shot, "frame strip");
     int frames = 0;
     for (const auto& e : f[0].images)
         if (e.first != 1) frames += e.second;
@@ -50,8 +53,10 @@ TEST_F(MenuScenePagesRunTest, BackgroundColourFollowsTheStars) {
         int image;
         const char* what;
     } want[] = {{204, "plain"}, {713, "colour set 1"}, {719, "top"}};
-    for (size_t i = 0; i < 3; ++i)
+    for (size_t i = 0; i < 3; ++i) {
         EXPECT_TRUE(Near(s[i].at(200, 650), nsMkdata::SpriteColor(want[i].image))) << want[i].what;
+        ExpectWordsApart(s[i], want[i].what);
+    }
 }
 
 TEST_F(MenuScenePagesRunTest, BlurSoftensTheBackgroundsEdges) {
@@ -79,6 +84,7 @@ TEST_F(MenuScenePagesRunTest, PinPadOverThePictureWithAndWithoutMultisampling) {
         SCOPED_TRACE(samples);
         Fsaa(samples);
         const auto s = Shots("modelscene", 40, {30});
+        ExpectWordsApart(s[0], "model scene");
         const nsMkdata::stRGBA bg = nsMkdata::SpriteColor(204);
         EXPECT_TRUE(Near(s[0].at(200, 700), bg)) << "the picture around the pad";
         EXPECT_TRUE(Near(s[0].at(1300, 400), bg));

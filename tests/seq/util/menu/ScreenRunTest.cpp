@@ -33,6 +33,7 @@ TEST_F(ScreenRunTest, CreditPageScript) {
         const nsTest::stShot shot = nsTest::ReadShot(m_dir.file(c.file));
         for (int id : c.shown) EXPECT_TRUE(shot.has(id)) << c.file << ": " << id;
         for (int id : c.absent) EXPECT_FALSE(shot.has(id)) << c.file << ": " << id;
+        nsTest::ExpectWordsApart(shot, c.file);
     }
 }
 

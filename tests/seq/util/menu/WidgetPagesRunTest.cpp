@@ -12,6 +12,7 @@ namespace {
 class WidgetPagesRunTest : public nsTest::clScreenRunTest {};
 
 using nsTest::ExpectImages;
+using nsTest::ExpectWordsApart;
 
 TEST_F(WidgetPagesRunTest, PinPageTypesDeletesRefusesAndAccepts) {
     const auto s = Shots("pin", 860, {180, 220, 590, 620, 850});
@@ -21,6 +22,8 @@ TEST_F(WidgetPagesRunTest, PinPageTypesDeletesRefusesAndAccepts) {
     ExpectImages(s[2], {778, 789}, {638}, "twelve digits: no underbar");
     ExpectImages(s[3], {535, 1220, 638}, {778, 779}, "a thirteenth digit: cleared, its message");
     ExpectImages(s[4], {362, 1221}, {}, "accepted");
+    // The asterisks at the window's pitch and the underbar beside, never over one another.
+    for (const auto& shot : s) ExpectWordsApart(shot, "pin");
 }
 
 TEST_F(WidgetPagesRunTest, TimeCountManualScrollAndStars) {
@@ -31,19 +34,29 @@ TEST_F(WidgetPagesRunTest, TimeCountManualScrollAndStars) {
     ExpectImages(m[0], {80}, {}, "guide appearing");
     ExpectImages(m[1], {}, {80}, "guide gone after the exit");
     const auto p = Shots("pinscroll", 210, {30, 200});
-    for (const auto& shot : p) ExpectImages(shot, {443, 591, 506, 700, 704}, {}, "banner");
+    // The banner's intro (enlarged, its second text far right) and its settled row.
+    for (const auto& shot : p) {
+        ExpectImages(shot, {443, 591, 506, 700, 704}, {}, "banner");
+        ExpectWordsApart(shot, "banner");
+    }
+    for (const auto& shot : t) ExpectWordsApart(shot, "time count");
+    for (const auto& shot : m) ExpectWordsApart(shot, "manual");
     const auto n = Shots("starnumber", 60, {30});
     EXPECT_EQ(n[0].has(515) ? n[0].images.at(515) : 0, 45);  // the list; the number draws through its own manager
+    // The list's stars stand 20 apart: a picture of a star, not a word.
+    ExpectWordsApart(n[0], "star list");
 }
 
 TEST_F(WidgetPagesRunTest, ProfileDressUpAndRacerList) {
     const auto p = Shots("profile", 160, {150});
     // The preview card: ten photos with their month names, the count 12 in white.
     ExpectImages(p[0], {2331, 2340, 1233, 1241, 1244, 1096, 1097}, {1095, 81, 90}, "preview card");
+    ExpectWordsApart(p[0], "preview card: each photo's date and the count apart");
     const auto d = Shots("dressupwidgets", 400, {100, 390});
     ExpectImages(d[0], {1639, 1902, 854, 1308, 1786, 1178, 1428, 755}, {1788, 1326},
            "aero title over three labels");
     ExpectImages(d[1], {1639}, {}, "decided");
+    for (const auto& shot : d) ExpectWordsApart(shot, "dress-up widgets");
     const auto r = Shots("racerlist", 60, {40});
     EXPECT_TRUE(r[0].images.empty());  // every racer widget draws through its own manager
 }
