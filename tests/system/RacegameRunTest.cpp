@@ -389,11 +389,15 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
 
     // The notice: its red heading and eleven lines of text.
     ASSERT_TRUE(waitScreen("clSeqNoticeThread", 180)) << log();
-    // The notice fades in: frames are taken until its heading shows.
+    // The notice fades in: frames are taken until its heading and its lines
+    // show (the red heading passes its test a little earlier in the fade
+    // than the white lines pass theirs).
     const auto headingShows = [&](const stPicture& p) { return p.count(278, 55, 325, 70, red) > 15; };
-    const stPicture notice = GrabUntil(dpy, w, dir.file("notice.ppm"), 60, headingShows);
+    const auto linesShow = [&](const stPicture& p) { return p.count(226, 87, 569, 412, text) > 1000; };
+    const stPicture notice = GrabUntil(dpy, w, dir.file("notice.ppm"), 60,
+                                       [&](const stPicture& p) { return headingShows(p) && linesShow(p); });
     EXPECT_TRUE(headingShows(notice)) << "the NOTICE heading";
-    EXPECT_GT(notice.count(226, 87, 569, 412, text), 1000) << "the notice lines";
+    EXPECT_TRUE(linesShow(notice)) << "the notice lines";
 
     // Pixels within `tolerance` (summed over the channels) of a colour.
     const auto near = [](nsMkdata::stRGBA c, int tolerance) {
