@@ -72,16 +72,17 @@ std::vector<stPicture> EquipLabel(float x) {
 // The register-a-PIN question with yes (true) or no chosen: the question at
 // the top, yes left and no right of the car, the chosen side large (with
 // yes its "free" tag over it), the other small, the arrow left of the chosen
-// side.
+// side. Only the pictures the screen's preload list enters: the question
+// stands in the last flash picture, each side's picture is drawn at two sizes.
 std::vector<stPicture> PinQuestion(bool yes) {
-    std::vector<stPicture> q = {{863, 330, 20, 700.0f / 64, 110.0f / 64}};
+    std::vector<stPicture> q = {{1204, 330, 20, 700.0f / 64, 110.0f / 64}};
     if (yes) {
         q.push_back({953, 150, 300, 260.0f / 64, 110.0f / 64});
         q.push_back({512, 215, 236, 130.0f / 64, 50.0f / 64});
-        q.push_back({862, 980, 315, 200.0f / 64, 80.0f / 64});
+        q.push_back({861, 980, 315, 200.0f / 64, 80.0f / 64});
         q.push_back({1442, 70, 323});
     } else {
-        q.push_back({954, 180, 315, 200.0f / 64, 80.0f / 64});
+        q.push_back({953, 180, 315, 200.0f / 64, 80.0f / 64});
         q.push_back({861, 950, 300, 260.0f / 64, 110.0f / 64});
         q.push_back({1442, 870, 323});
     }

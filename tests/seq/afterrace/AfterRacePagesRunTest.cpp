@@ -144,21 +144,24 @@ TEST_F(AfterRacePagesRunTest, ConsentCountdownRefusesAnImmediateYesAllows) {
 TEST_F(AfterRacePagesRunTest, ThePinQuestionAsksAndTheArrowMarksTheChoice) {
     const auto s = Shots("nitroinfo", 200, {130, 190}, "140 RIGHT\n");
     ASSERT_EQ(s.size(), 2u);
-    const int question = 863, arrow = 1442;
+    const int question = 1204, arrow = 1442;
     const struct {
         const char* name;
-        int chosen, other, chosenSmall;  // the large picture of each side, the chosen side's small one
-    } sides[] = {{"yes", 953, 861, 954}, {"no", 861, 953, 862}};
+        int chosen, other;  // each side's picture, drawn large when chosen
+    } sides[] = {{"yes", 953, 861}, {"no", 861, 953}};
     for (size_t k = 0; k < 2; ++k) {
         SCOPED_TRACE(sides[k].name);
         ExpectWordsApart(s[k], "PIN question");
-        nsTest::ExpectImages(s[k], {question, sides[k].chosen, arrow}, {sides[k].other, sides[k].chosenSmall},
-                             "PIN question");
+        nsTest::ExpectImages(s[k], {question, sides[k].chosen, sides[k].other, arrow}, {}, "PIN question");
         const auto find = [&](int image) {
             for (const nsTest::stShotEntry& e : s[k].entries)
                 if (e.image == image) return e;
             return nsTest::stShotEntry{};
         };
+        const nsTest::stShotEntry chosen = find(sides[k].chosen), other = find(sides[k].other);
+        EXPECT_GT((chosen.x1 - chosen.x0) * (chosen.y1 - chosen.y0),
+                  (other.x1 - other.x0) * (other.y1 - other.y0))
+            << "the chosen side drawn larger";
         const nsTest::stShotEntry a = find(arrow), side = find(sides[k].chosen);
         // Just left of the chosen side, at its height.
         EXPECT_LE(a.x1, side.x0 + 2);

@@ -28,6 +28,7 @@
 #include "seq/AttractFixture.h"
 #include "seq/RaceScene.h"
 #include "seq/attract/SeqAttractDemo.h"
+#include "testmode/TestModeFile.h"
 
 namespace {
 
@@ -509,6 +510,8 @@ TEST_F(SeqAttractDemoTest, TheEndOfTheDemoSavesThePowerOnTime) {
     m_store->m_powerOnMark = clDateTime();
     m_store->m_powerOnMark.addSecond(-5400, 0);
     { clSeqAttractDemoThread demo(""); }
+    // Saved beside the frames: read once the store's writer has it on disk.
+    ASSERT_TRUE(nsTestModeFile::WaitSaves());
     clFileSaveSystem f("testmode/power_time.bin", "rb");
     ASSERT_TRUE(f.isOpen());
     uint64_t seconds = 0;

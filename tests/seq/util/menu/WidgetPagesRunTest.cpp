@@ -42,7 +42,8 @@ TEST_F(WidgetPagesRunTest, TimeCountManualScrollAndStars) {
     for (const auto& shot : t) ExpectWordsApart(shot, "time count");
     for (const auto& shot : m) ExpectWordsApart(shot, "manual");
     const auto n = Shots("starnumber", 60, {30});
-    EXPECT_EQ(n[0].has(515) ? n[0].images.at(515) : 0, 45);  // the list; the number draws through its own manager
+    EXPECT_EQ(n[0].has(515) ? n[0].images.at(515) : 0,
+              45);  // the list; the number draws through its own manager
     // The list's stars stand 20 apart: a picture of a star, not a word.
     ExpectWordsApart(n[0], "star list");
 }
@@ -54,11 +55,12 @@ TEST_F(WidgetPagesRunTest, ProfileDressUpAndRacerList) {
     ExpectWordsApart(p[0], "preview card: each photo's date and the count apart");
     const auto d = Shots("dressupwidgets", 400, {100, 390});
     ExpectImages(d[0], {1639, 1902, 854, 1308, 1786, 1178, 1428, 755}, {1788, 1326},
-           "aero title over three labels");
+                 "aero title over three labels");
     ExpectImages(d[1], {1639}, {}, "decided");
     for (const auto& shot : d) ExpectWordsApart(shot, "dress-up widgets");
     const auto r = Shots("racerlist", 60, {40});
-    EXPECT_TRUE(r[0].images.empty());  // every racer widget draws through its own manager
+    // Every racer widget draws through its own sprite list; the shot holds them too.
+    EXPECT_FALSE(r[0].images.empty());
 }
 
 }  // namespace
