@@ -11,43 +11,14 @@
 #include <sstream>
 
 #include "common/FileSystem.h"
+#include "support/HeldDisk.h"
 #include "support/TestSupport.h"
 #include "system/ApplicationPeers.h"
 #include "system/ProgramEntry.h"
 #include "testmode/TestMode.h"
 #include "testmode/TestModeFile.h"
 
-namespace {
-
-// Holds every write until released (or for 10 s, when a save on the caller's
-// thread would otherwise hang the test).
-struct clHeldDisk : FileSystem::clDiskIO {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool held = true;
-    int waiting = 0;
-    ssize_t pwrite(int fd, const void* p, std::size_t size, off_t at) override {
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            ++waiting;
-            changed.notify_all();
-            if (!changed.wait_for(lock, std::chrono::seconds(10), [this] { return !held; })) held = false;
-            --waiting;
-        }
-        return FileSystem::clDiskIO::pwrite(fd, p, size, at);
-    }
-    void waitForAWrite() {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait_for(lock, std::chrono::seconds(10), [this] { return waiting > 0; });
-    }
-    void release() {
-        std::lock_guard<std::mutex> lock(mutex);
-        held = false;
-        changed.notify_all();
-    }
-};
-
-}  // namespace
+using nsTest::clHeldDisk;
 
 TEST(CoinSaveTest, ACreditsCoinFileIsWrittenBesideTheCaller) {
     nsTest::clTempDir dir;

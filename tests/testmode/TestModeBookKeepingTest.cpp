@@ -11,6 +11,7 @@
 #include "common/FileSystem.h"
 #include "game/CarParts.h"
 #include "game/Game.h"
+#include "support/HeldDisk.h"
 #include "testmode/TestModeFile.h"
 
 using namespace nsTestModeTest;
@@ -408,7 +409,8 @@ TEST_F(TestModeBookKeepingTest, CountersReadAtTheirLimitStayThere) {
         int32_t start;
         int64_t add;
         int32_t want;
-    } adds[] = {{top, 1, top}, {top - 2, 5, top}, {5, 3, 8}, {INT32_MIN, -1, INT32_MIN}, {0, int64_t(1) << 40, top}};
+    } adds[] = {
+        {top, 1, top}, {top - 2, 5, top}, {5, 3, 8}, {INT32_MIN, -1, INT32_MIN}, {0, int64_t(1) << 40, top}};
     for (const auto& c : adds) {
         int32_t v = c.start;
         clTestMode::AddCount(v, c.add);
@@ -416,38 +418,7 @@ TEST_F(TestModeBookKeepingTest, CountersReadAtTheirLimitStayThere) {
     }
 }
 
-namespace {
-
-// A disk whose writes wait until the test lets them go (after 10 s it lets
-// them all go, so a save that waits for its own write ends and the test
-// fails instead of hanging).
-struct clHeldDisk : FileSystem::clDiskIO {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool held = true;
-    int waiting = 0;
-    ssize_t pwrite(int fd, const void* p, std::size_t size, off_t at) override {
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            ++waiting;
-            changed.notify_all();
-            if (!changed.wait_for(lock, std::chrono::seconds(10), [this] { return !held; })) held = false;
-            --waiting;
-        }
-        return FileSystem::clDiskIO::pwrite(fd, p, size, at);
-    }
-    void waitForAWrite() {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait_for(lock, std::chrono::seconds(10), [this] { return waiting > 0; });
-    }
-    void release() {
-        std::lock_guard<std::mutex> lock(mutex);
-        held = false;
-        changed.notify_all();
-    }
-};
-
-}  // namespace
+using nsTest::clHeldDisk;
 
 TEST_F(TestModeBookKeepingTest, SavesHandedOnReturnAtOnceAndLandInTheOrderMade) {
     clTestMode& t = start();
