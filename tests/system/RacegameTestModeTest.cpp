@@ -236,7 +236,9 @@ protected:
     // for a while is pressed again: on a loaded machine a frame can outlast
     // the press, and the switch is read once a frame.
     ::testing::AssertionResult Select(const std::string& row, const char* button = "select-down") {
-        for (int i = 0; i < 12; ++i) {
+        // Twice round the longest menu: a press answered after its wait has
+        // moved the cursor past the row once.
+        for (int i = 0; i < 24; ++i) {
             // The row selected now: the last frame with red text (in the
             // blink's off half none is red, and the row blinking on again
             // would pass for a move).

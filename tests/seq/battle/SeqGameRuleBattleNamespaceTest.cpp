@@ -147,8 +147,8 @@ enum emHostile { HOSTILE_CRAFTED, HOSTILE_CONTRADICTORY, HOSTILE_STALLED };
 int g_honestCount = -1;
 // The car id only the independent record writer's records carry.
 constexpr int kRawCarId = 77;
-// The honest cabinets' frame period in microseconds beside a blocking member
-// (0: as fast as they go). The link counts in its own updates: a partner's
+// The honest cabinets' frame period in microseconds (0: as fast as they go;
+// each cabinet sets 5 ms). The link counts in its own updates: a partner's
 // time to live (120 updates), the link check's 5 seconds and the stalled
 // entry's minute. A cabinet looping unpaced counts one long frame of its
 // partner (a load, a process the machine starves) in hundreds of updates and
@@ -193,13 +193,14 @@ void MeetInTheEntryList(clBattleBed& bed, clNet& net, clResultFile& res) {
         return true;
     };
     int frame = 0, seen = -1, held = -1;
+    clFramePacer pacer(g_framePeriodUs);
     for (; bed.LiveFibers() > 0 && frame < 3000; ++frame) {
         bed.Step();
         // The list looks at the link as the last update left it, as this does.
         if (seen < 0 && list->GetStep() == 3 && allListed()) seen = frame;
         if (held < 0 && list->GetStep() > 3) held = frame;
         net.update();
-        usleep(500);
+        pacer.wait();
     }
     res.put("list_frames", frame);
     res.put("list_code", bed.m_app->m_next_seq);
@@ -757,7 +758,11 @@ protected:
                 // Cabinet 1 shows the fault; cabinet 0 ends through the frame loop's link check.
                 // Beside a blocking member every honest cabinet runs the frame
                 // loop's link check, on paced frames.
-                if (kind != HOSTILE_CRAFTED) g_honestCount = honest, g_framePeriodUs = 5000;
+                // Every honest cabinet paces its frames: unpaced, one starved for a
+                // second on a loaded machine is dropped by the others, or ends its
+                // exchange before a slower member's chunks come.
+                if (kind != HOSTILE_CRAFTED) g_honestCount = honest;
+                g_framePeriodUs = 5000;
                 return HonestCabinet(i, n, courses, base, i == 1 ? fault : NO_FAULT, fault != NO_FAULT, rate,
                                      (i == 0 && fault != NO_FAULT) || kind != HOSTILE_CRAFTED);
             }));
