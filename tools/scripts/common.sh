@@ -43,6 +43,14 @@ rg_configure_and_build() {
     # Paths below the checkout are hashed relative to it, so clones and
     # worktrees in other folders share one compiler cache.
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+    # The three builds of a CI run (normal, address, thread) fill most of
+    # ccache's default 5 GB on their own, and every branch adds its changed
+    # files: left at the default, a run finds the sanitizer builds' objects
+    # evicted. A size the user has set is kept.
+    if [ -z "${CCACHE_MAXSIZE:-}" ] && command -v ccache >/dev/null &&
+        ccache -p 2>/dev/null | grep -q '^(default) max_size'; then
+        export CCACHE_MAXSIZE=20G
+    fi
     local gen=()
     command -v ninja >/dev/null && gen=(-G Ninja)
     if [ ! -f "$RG_BUILD_DIR/CMakeCache.txt" ]; then
@@ -55,7 +63,9 @@ rg_configure_and_build() {
 
 # Selects the build folder and options of a sanitizer build: "address" is
 # AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer with the
-# libFuzzer targets; "thread" is ThreadSanitizer. Both build with clang at -O1.
+# libFuzzer targets; "thread" is ThreadSanitizer. Both build with clang at -O1
+# with line tables only: a report's stack names every function, file and line
+# (inlined frames too), and the builds compile, link and cache in less.
 rg_select_sanitizer() {
     local mode=$1 flags
     case "$mode" in
@@ -65,5 +75,6 @@ rg_select_sanitizer() {
     esac
     RG_BUILD_DIR=${RACEGAME_BUILD_DIR:-build-$mode}
     RG_CMAKE_ARGS=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRACEGAME_SANITIZE=$flags
-        "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG")
+        "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG")
 }
