@@ -293,9 +293,10 @@ bool WriteRaceHudAnime(const std::string& root, std::string& error) {
                     p.ty = pic.y;
                     // (an exit is clear on its last two frames: the one a part hides
                     // after may be either)
-                    p.mul[3] = seg.fadeOut
-                                   ? std::max(0, 256 * (seg.first + seg.count - 2 - f) / std::max(seg.count - 2, 1))
-                                   : std::min(256, 128 + 16 * (f - seg.first));
+                    p.mul[3] =
+                        seg.fadeOut
+                            ? std::max(0, 256 * (seg.first + seg.count - 2 - f) / std::max(seg.count - 2, 1))
+                            : std::min(256, 128 + 16 * (f - seg.first));
                     frames[f].push_back(p);
                 }
         }
