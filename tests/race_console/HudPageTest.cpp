@@ -36,4 +36,31 @@ TEST_F(HudPageTest, HeadlessRaceShowsTheHudWithAndWithoutKilometres) {
     }
 }
 
+// The finish without a whole race: the player finishes at frame 760, just
+// after the start, first and then third. The banner's letters with the
+// place in the middle under them, then the place small at the top centre
+// for the rest of the finish camera, never over the banner; the HUD's
+// parts play their exits and the time is no longer drawn.
+TEST_F(HudPageTest, TheFinishShowsTheBannerAndThePlaceApart) {
+    const std::vector<int> finish = {131, 132, 133, 134, 135};  // F, H, I, N, S
+    for (int place : {1, 3}) {
+        SCOPED_TRACE(place);
+        const auto s = Shots("hud", 900, {770, 820, 890}, "",
+                             {"--course", "1", "--goal", "760", "--place", std::to_string(place)});
+        ASSERT_EQ(s.size(), 3u);
+        // The place's picture: "1st" on the winner's segment, any other on
+        // the segment built on "2nd" (124), whose picture it replaces.
+        const int shown = 122 + place, absent = place == 1 ? 124 : 123;
+        for (const nsTest::stShot& shot : s) {
+            nsTest::ExpectImages(shot, finish, {}, "the banner's letters");
+            nsTest::ExpectImages(shot, {shown}, {absent}, "the place");
+            nsTest::ExpectWordsApart(shot, "finish");
+            EXPECT_EQ(shot.entriesIn(70, 500, 0, 860, 130), 0) << "the time, after the finish";
+        }
+        EXPECT_GE(s[0].entriesIn(shown, 400, 300, 960, 768), 1) << "the place in the middle";
+        for (const nsTest::stShot* later : {&s[1], &s[2]})
+            EXPECT_GE(later->entriesIn(shown, 500, 0, 860, 100), 1) << "the place at the top centre";
+    }
+}
+
 }  // namespace

@@ -24,7 +24,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -774,24 +773,25 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     ASSERT_TRUE(waitScreen("ENTRY LIST", 480)) << log();
     {
         // The entry list: its title picture (250) at the top, the own icon's
-        // badge (759 over 353) beside the first place, and at each of the eight
+        // badge (759 over 353) in the first place, and at each of the eight
         // places (two columns of four) an icon's photo and, right of it, a car
         // on the black ground; nothing between the columns.
         const size_t listFrom = CaptureFrames(sound.capturePath());
         const auto lit = [](int r, int g, int b) { return std::max(r, std::max(g, b)) > 30; };
         const auto listShows = [&](const stPicture& p) {
             // (the title's panel 320 x 64 from (100, 30), the badge 64 square
-            // from (168, 140), their words over their colours)
+            // from (140, 168), their words over their colours; the places 680
+            // apart across and 150 down, the first at (190, 210): its photo
+            // 90 x 120 from (29, 120), its car about 220 wide right of x 310)
             if (p.countWide(100, 30, 420, 94, near(nsMkdata::SpriteColor(250), 40)) < 320 * 64 * 4 / 10 ||
-                p.countWide(172, 144, 228, 200, near(nsMkdata::SpriteColor(759), 40)) < 56 * 56 * 3 / 10 ||
-                p.countWide(470, 100, 690, 700, lit) > 220 * 600 / 100)
+                p.countWide(144, 172, 200, 228, near(nsMkdata::SpriteColor(759), 40)) < 56 * 56 * 3 / 10 ||
+                p.countWide(560, 100, 690, 700, lit) > 130 * 600 / 100)
                 return false;
             for (int column = 0; column < 2; ++column)
                 for (int row = 0; row < 4; ++row) {
-                    const int x = 640 * column, y = 150 * row,
-                              car = std::array<int, 4>{155, 295, 450, 595}[row];
-                    if (p.countWide(75 + x, 160 + y, 170 + x, 280 + y, lit) < 95 * 120 * 3 / 4) return false;
-                    const int paint = p.countWide(230 + x, car - 50, 450 + x, car + 50, lit);
+                    const int x = 680 * column, y = 150 * row, car = 188 + y;
+                    if (p.countWide(29 + x, 120 + y, 124 + x, 240 + y, lit) < 95 * 120 * 3 / 4) return false;
+                    const int paint = p.countWide(310 + x, car - 50, 530 + x, car + 50, lit);
                     if (paint < 220 * 100 * 4 / 10 || paint > 220 * 100 * 9 / 10) return false;
                 }
             return true;

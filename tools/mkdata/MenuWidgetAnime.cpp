@@ -231,22 +231,35 @@ const std::vector<stFileLayout>& Files() {
           {1326, 620, 126, 120.0f / 64, 110.0f / 64},
           {1426, 620, 126, 120.0f / 64, 110.0f / 64}}},
         // racer list: the title band over the eight placements (two columns
-        // of four); one racer panel: frame, photo, badges, window, car spot
+        // of four, 150 apart, clear of the band above them); one racer panel
+        // laid out around its placement, where the entry list centres the
+        // star count (26 right, 73 up): the photo left of the count, the
+        // entrant's badge under it, the car spot right of both, so the car
+        // (the list offset, 100 right and 50 down, from the spot) stands
+        // beside the count; the window behind photo, count and badge
         {97, 180, {0, 30, 80, 100},
          {{250, 100, 30, 5.0f, 1.0f},
-          {335, 40, 130},
-          {336, 680, 130},
-          {337, 40, 280},
-          {338, 680, 280},
-          {339, 40, 430},
-          {340, 680, 430},
-          {341, 40, 580},
-          {342, 680, 580}}},
-        // (the photo spot shows a 120 x 160 photo: three quarters of it fit the
-        // place, the frame around it, the entrant's badge beside it, the
-        // window behind both, clear of the car beside them)
-        {98, 59, {0}, {{1206, 0, 0, 2.95f, 2.1f}, {1268, 31, 26, 1.53f, 2.0f}, {401, 35, 30, 0.75f}, {353, 128, 10},
-                       {759, 128, 10}, {167, 200, 20}, {613, 200, 20}}},
+          {335, 190, 210},
+          {336, 870, 210},
+          {337, 190, 360},
+          {338, 870, 360},
+          {339, 190, 510},
+          {340, 870, 510},
+          {341, 190, 660},
+          {342, 870, 660}}},
+        // (the photo spot shows a 120 x 160 photo at three quarters; the
+        // count's row, up to four digits, spans -59 to 111 across and -91
+        // to -55 down)
+        {98,
+         59,
+         {0},
+         {{1206, -173, -100, 296.0f / 64, 144.0f / 64},
+          {1268, -167, -96, 102.0f / 64, 132.0f / 64},
+          {401, -161, -90, 0.75f},
+          {353, -50, -42},
+          {759, -50, -42},
+          {167, 130, -20},
+          {613, 130, -20}}},
         // PIN screens
         // the balloon with its message large enough to read, above the pad
         {120, 90, {0, 30}, {{1221, 760, 150, 4.0f, 2.0f}, {888, 776, 166, 3.5f, 1.5f}}},

@@ -181,10 +181,13 @@ const std::vector<stHudSegment>& RaceHudAnimeLayout() {
     const std::vector<stHudPicture> caution = {{402, 430, 420, 500, 90}, {824, 430, 420, 500, 90}};
     const std::vector<stHudPicture> finish =
         Join({{1295, 340, 200, 680, 240}}, Row({131, 133, 134, 133, 135, 132}, 386, 250, 100, 96, 136));
-    // The finishing place comes up in the middle, then stands small at the top
-    // centre for the rest of the finish camera, clear of the car.
-    const std::vector<stHudPicture> second = {{124, 500, 340, 360, 200}, {278, 500, 340, 360, 200}, {392, 500, 340, 360, 200}};
-    const std::vector<stHudPicture> first = {{123, 500, 340, 360, 200}, {277, 500, 340, 360, 200}, {391, 500, 340, 360, 200}};
+    // The finishing place comes up in the middle under the banner's letters,
+    // then stands small at the top centre for the rest of the finish camera,
+    // clear of the car and of the banner.
+    const std::vector<stHudPicture> second = {
+        {124, 500, 400, 360, 200}, {278, 500, 400, 360, 200}, {392, 500, 400, 360, 200}};
+    const std::vector<stHudPicture> first = {
+        {123, 500, 400, 360, 200}, {277, 500, 400, 360, 200}, {391, 500, 400, 360, 200}};
     const std::vector<stHudPicture> secondTop = {
         {124, 560, 20, 240, 134}, {278, 560, 20, 240, 134}, {392, 560, 20, 240, 134}};
     const std::vector<stHudPicture> firstTop = {
@@ -195,11 +198,14 @@ const std::vector<stHudSegment>& RaceHudAnimeLayout() {
         // position: appear, resting, gained, lost, finish
         {30, 0, 60, pos}, {30, 60, 61, pos}, {30, 121, 10, posLeaving}, {30, 131, 20, posArriving},
         {30, 151, 10, posLeaving}, {30, 161, 19, posArriving},
-        {30, 180, 20, pos},
+        {30, 180, 20, pos, true},
         // photo panel: appear, resting, gained, lost, finish
-        {25, 0, 60, panel}, {25, 60, 61, panel}, {25, 121, 29, panel}, {25, 150, 30, panel}, {25, 180, 20, panel},
-        // meter: appear, resting, rev lamp, finish; the needle, pointing up from its pivot
-        {23, 0, 50, meter}, {23, 50, 10, meter}, {23, 60, 60, meterLamp}, {23, 120, 30, meter},
+        {25, 0, 60, panel}, {25, 60, 61, panel}, {25, 121, 29, panel}, {25, 150, 30, panel},
+        {25, 180, 20, panel, true},
+        // meter: appear, resting, rev lamp, finish (the needle, which takes its
+        // colour from the meter's spot, fades out with it); the needle,
+        // pointing up from its pivot
+        {23, 0, 50, meter}, {23, 50, 10, meter}, {23, 60, 60, meterLamp}, {23, 120, 30, meter, true},
         {24, 0, 60, {{291, -8, -118, 16, 130}}},
         // nitro gauge: appear, idle, (unused), start, burning, end, goal
         {26, 0, 60, gauge}, {26, 60, 60, gauge}, {26, 120, 60, gauge}, {26, 180, 30, gauge},
@@ -285,7 +291,12 @@ bool WriteRaceHudAnime(const std::string& root, std::string& error) {
                     }
                     p.tx = pic.x + kHudAnimeDrift * float(f - seg.first);
                     p.ty = pic.y;
-                    p.mul[3] = std::min(256, 128 + 16 * (f - seg.first));
+                    // (an exit is clear on its last two frames: the one a part hides
+                    // after may be either)
+                    p.mul[3] =
+                        seg.fadeOut
+                            ? std::max(0, 256 * (seg.first + seg.count - 2 - f) / std::max(seg.count - 2, 1))
+                            : std::min(256, 128 + 16 * (f - seg.first));
                     frames[f].push_back(p);
                 }
         }

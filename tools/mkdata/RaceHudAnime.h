@@ -4,7 +4,8 @@
 // right, so two segments differ on screen: the time left and the speed are
 // the largest numbers, the speed on a dial with its needle, the position
 // large at the top left, the distance under the time, the nitro bottles
-// and gauge at the bottom left. Tests read the layout.
+// and gauge at the bottom left; the parts' exits at the finish fade out.
+// Tests read the layout.
 #pragma once
 
 #include <utility>
@@ -22,6 +23,7 @@ struct stHudSegment {
     int file;
     int first, count;
     std::vector<stHudPicture> pictures;
+    bool fadeOut = false;  // an exit: fading out to nothing on its last frame
 };
 
 struct stHudFile {

@@ -1,7 +1,12 @@
-// screenrun hud --course C [--km] [--level L]: the race HUD over a headless
-// race. The race runs through the game object as gamerun runs it (the seven
-// default players of level L, the auto-pilot); the console is updated after
-// each engine frame and drawn over a cleared screen with the engine's camera.
+// screenrun hud --course C [--km] [--level L] [--goal F [--place P]]: the
+// race HUD over a headless race. The race runs through the game object as
+// gamerun runs it (the seven default players of level L, the auto-pilot);
+// the console is updated after each engine frame and drawn over a cleared
+// screen with the engine's camera. With --goal the player finishes at frame
+// F in place P (1st by default), as the race scene tells the console when
+// the play state reaches the finish and the place is settled, so the finish
+// shows without a whole race.
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -21,7 +26,7 @@ using namespace nsScreenRun;
 
 class clHudPage : public clScreenPage {
 public:
-    explicit clHudPage(const stOptions& o) {
+    explicit clHudPage(const stOptions& o) : m_goalFrame(o.goal), m_place(o.place) {
         clGame* game = clGame::getInstance();
         const int course = o.course >= 1 && o.course <= 4 ? o.course : 1;
         if (clTestMode* t = clTestMode::getInstance()) t->m_units = o.km ? 1 : 0;
@@ -50,6 +55,12 @@ public:
         clGame* game = clGame::getInstance();
         if (m_running) nsGameRun::Frame(frame + 1, 260);
         const int state = game->m_playState.eState;
+        if (frame == m_goalFrame && !m_goal) {
+            game->m_playResult.nPlace = std::min(std::max(m_place, 1), 8) - 1;
+            m_goal = m_placed = true;
+            m_console->SetGoal();
+            m_console->SetGoalResultPosition();
+        }
         if (state == ek::EPlayState_Goal && !m_goal) m_goal = true, m_console->SetGoal();
         if (m_goal && !m_placed && game->UpdateResult()) m_placed = true, m_console->SetGoalResultPosition();
         if (state == ek::EPlayState_TimeUp && !m_timeUp) m_timeUp = true, m_console->SetTimeUp();
@@ -73,6 +84,7 @@ public:
 
 private:
     std::unique_ptr<clRaceConsole> m_console;
+    int m_goalFrame, m_place;
     bool m_running = false, m_goal = false, m_placed = false, m_timeUp = false;
 };
 

@@ -22,6 +22,8 @@ struct stOptions {
     int course = 1;   // hud: 1..4
     int level = 3;    // hud: the default players' level
     bool km = false;  // hud: kilometres
+    int goal = -1;    // hud: the frame the player finishes at (-1: when the race ends)
+    int place = 1;    // hud: the finishing place then, 1..8
     std::string preload;  // preload lists, comma-separated (see Preload)
 };
 

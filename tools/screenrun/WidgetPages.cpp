@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "common/SpriteAnime.h"
+#include "common/SpriteAnimeDummyBox.h"
 #include "game/Game.h"
 #include "screenrun/ScreenPage.h"
 #include "seq/util/menu/check_profile/ProfileWindow.h"
@@ -216,19 +218,23 @@ private:
         std::make_unique<clEquipIcon>(0), std::make_unique<clEquipIcon>(1), std::make_unique<clEquipIcon>(2)};
 };
 
-// The title band, the shutter from frame 30 and four racer panels, each
-// with its star count where its panel puts the car.
+// The title band, the shutter from frame 60 and eight racer panels placed
+// as the entry list places them: the title's eight placements hand each
+// panel its place and its star count's (7 to 2107 stars: one to four
+// digits). No badge or photo is replaced, so every panel shows its own.
 class clRacerListPage : public clScreenPage {
 public:
     clRacerListPage() {
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < kPanels; ++i) {
+            m_boxes[i].scale[0] = m_boxes[i].scale[1] = 1.0f;
+            m_title.anime->setImageReplace(kFirstPlace + i, &m_boxes[i]);
             m_icons[i] = std::make_unique<clRacerIcon>(true);
-            m_icons[i]->anime->setPosition(0, 120.0f * float(i));
             m_stars[i] = std::make_unique<clDispStarNumber>(7 + 300 * i);
+            m_stars[i]->SetBasePosition(clVector2f(26.0f, -73.0f));
         }
     }
     void Update(int frame) override {
-        if (frame == 30) m_shutter.AppearFirst();
+        if (frame == 60) m_shutter.AppearFirst();
         m_title.Update();
         m_shutter.Update();
         for (auto& icon : m_icons) icon->Update();
@@ -236,10 +242,16 @@ public:
     void Draw() override {
         m_title.Draw();
         m_title.spriteManager->draw(0, 0, 0, 0);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < kPanels; ++i) {
+            const clSpriteAnimeDummyBox& box = m_boxes[i];
+            clSpriteAnime& a = *m_icons[i]->anime;
+            a.setPosition(box.position[0], box.position[1]);
+            a.setScale(box.scale[0], box.scale[1]);
+            const int* c = box.colorTransform;
+            a.setColorTransform(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
             m_icons[i]->Draw();
             m_icons[i]->spriteManager->draw(0, 0, 0, 0);
-            m_stars[i]->Setup(m_icons[i]->dummyBox);
+            m_stars[i]->Setup(box);
             m_stars[i]->Draw();
         }
         m_shutter.Draw();
@@ -247,10 +259,12 @@ public:
     }
 
 private:
+    static constexpr int kPanels = 8, kFirstPlace = 335;
     clRacerTitle m_title;
     clRacerShutter m_shutter;
-    std::unique_ptr<clRacerIcon> m_icons[4];
-    std::unique_ptr<clDispStarNumber> m_stars[4];
+    clSpriteAnimeDummyBox m_boxes[kPanels];
+    std::unique_ptr<clRacerIcon> m_icons[kPanels];
+    std::unique_ptr<clDispStarNumber> m_stars[kPanels];
 };
 
 template <class T>

@@ -285,9 +285,9 @@ void WriteDueEntries() {
 }
 
 int Usage(int code) {
-    std::cerr
-        << "usage: screenrun PAGE [--frames N] [--shot F:FILE] [--keys SCRIPT] [--cost C] [--coins N] "
-           "[--free] [--stars S] [--pin P] [--course C] [--level L] [--km] [--preload LIST[,LIST]]\npages:";
+    std::cerr << "usage: screenrun PAGE [--frames N] [--shot F:FILE] [--keys SCRIPT] [--cost C] [--coins N] "
+                 "[--free] [--stars S] [--pin P] [--course C] [--level L] [--km] [--goal F] [--place P] "
+                 "[--preload LIST[,LIST]]\npages:";
     for (const auto& kv : Pages()) std::cerr << " " << kv.first;
     std::cerr << "\n";
     return code;
@@ -327,6 +327,10 @@ int main(int argc, char** argv) {
             o.level = std::atoi(v);
         } else if (a == "--preload" && (v = next())) {
             o.preload = v;
+        } else if (a == "--goal" && (v = next())) {
+            o.goal = std::atoi(v);
+        } else if (a == "--place" && (v = next())) {
+            o.place = std::atoi(v);
         } else if (a == "--km") {
             o.km = true;
         } else if (a[0] != '-' && o.page.empty()) {

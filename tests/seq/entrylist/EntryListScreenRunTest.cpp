@@ -33,13 +33,14 @@ TEST_F(EntryListScreenRunTest, CarsAtTheirListPlacesThenTheShutterCloses) {
     const auto s = Shots("entrylist", 380, {150, 370});
     ASSERT_EQ(s.size(), 2u);
     for (const stShot& shot : s) nsTest::ExpectWordsApart(shot, "entry list");
-    // Each car sits right of its icon (list offset 100, 50 from the car spot),
-    // and the shutter later covers every place in one shade.
+    // Each car sits right of its place's star count (the car spot 130 right
+    // and 20 up of the place, the list offset 100, 50 from the spot), and the
+    // shutter later covers every place in one shade.
     int carsSeen = 0, shut = 0;
     const nsMkdata::stRGBA shutter = s[1].at(640, 400);
     EXPECT_GT(std::max(shutter.r, std::max(shutter.g, shutter.b)), 60);
     for (int i = 0; i < 8; ++i) {
-        const int x = (i % 2 ? 680 : 40) + 300, y = 130 + 150 * (i / 2) + 70;
+        const int x = (i % 2 ? 870 : 190) + 230, y = 210 + 150 * (i / 2) - 22;
         carsSeen += Coloured(s[0], x - 60, y - 40, x + 60, y + 40) > 200;
         const nsMkdata::stRGBA p = s[1].at(x, y);
         shut += std::abs(p.r - shutter.r) + std::abs(p.g - shutter.g) + std::abs(p.b - shutter.b) < 12;
@@ -56,11 +57,11 @@ TEST_F(EntryListScreenRunTest, CarsAtTheirListPlacesThenTheShutterCloses) {
         return nsMkdata::stRGBA{static_cast<uint8_t>(photo[o]), static_cast<uint8_t>(photo[o + 1]),
                                 static_cast<uint8_t>(photo[o + 2]), 255};
     };
-    // (the photo shows at three quarters of its size, 90 x 120 from (75, 610)
-    // and (715, 610): its pixel (60, 5) and (60, 155) at these places)
-    for (int left : {75, 715}) {
+    // (the photo shows at three quarters of its size, 90 x 120 from (29, 570)
+    // and (709, 570): its pixel (60, 5) and (60, 155) at these places)
+    for (int left : {29, 709}) {
         SCOPED_TRACE(left);
-        const nsMkdata::stRGBA top = s[0].at(left + 45, 614), bottom = s[0].at(left + 45, 726);
+        const nsMkdata::stRGBA top = s[0].at(left + 45, 574), bottom = s[0].at(left + 45, 686);
         bool upright = false, flipped = false;
         for (const stGhostDefaultFaceList& set : ghost_defalut_face_list)
             for (int r = 0; r < set.m_count; ++r) {

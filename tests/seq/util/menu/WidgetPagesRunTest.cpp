@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/ScreenShots.h"
 
@@ -48,7 +49,7 @@ TEST_F(WidgetPagesRunTest, TimeCountManualScrollAndStars) {
     ExpectWordsApart(n[0], "star list");
 }
 
-TEST_F(WidgetPagesRunTest, ProfileDressUpAndRacerList) {
+TEST_F(WidgetPagesRunTest, ProfileAndDressUp) {
     const auto p = Shots("profile", 160, {150});
     // The preview card: ten photos with their month names, the count 12 in white.
     ExpectImages(p[0], {2331, 2340, 1233, 1241, 1244, 1096, 1097}, {1095, 81, 90}, "preview card");
@@ -58,9 +59,36 @@ TEST_F(WidgetPagesRunTest, ProfileDressUpAndRacerList) {
                  "aero title over three labels");
     ExpectImages(d[1], {1639}, {}, "decided");
     for (const auto& shot : d) ExpectWordsApart(shot, "dress-up widgets");
-    const auto r = Shots("racerlist", 60, {40});
-    // Every racer widget draws through its own sprite list; the shot holds them too.
-    EXPECT_FALSE(r[0].images.empty());
+}
+
+// The racer panels at the title's eight places, as the entry list places
+// them: each star count (one to four digits, centred where the list puts
+// it) and each badge inside its own panel's window, no word over another,
+// in the title's intro and at the end of the panels' loop, where they have
+// drifted furthest from the title's places.
+TEST_F(WidgetPagesRunTest, RacerListCountsAndBadgesInsideTheirPanels) {
+    const auto r = Shots("racerlist", 60, {20, 58});
+    const auto inside = [](const nsTest::stShotEntry& e, const nsTest::stShotEntry& w) {
+        return e.x0 >= w.x0 && e.x1 <= w.x1 && e.y0 >= w.y0 && e.y1 <= w.y1;
+    };
+    for (const auto& shot : r) {
+        ExpectWordsApart(shot, "racer list");
+        std::vector<nsTest::stShotEntry> windows, marks;
+        for (const auto& e : shot.entries) {
+            if (e.image == 1206) windows.push_back(e);
+            if (e.image == 353 || (e.image >= 343 && e.image <= 352) || e.image == 615 || e.image == 1074 ||
+                e.image == 1205)
+                marks.push_back(e);
+        }
+        ASSERT_EQ(windows.size(), 8u);
+        // 8 badges, 8 icons and the digits of 7, 307, ..., 2107
+        EXPECT_EQ(marks.size(), 8u + 8u + 1u + 3u * 3u + 4u * 4u);
+        for (const auto& m : marks) {
+            int homes = 0;
+            for (const auto& w : windows) homes += inside(m, w);
+            EXPECT_EQ(homes, 1) << m.image << " at (" << m.x0 << ", " << m.y0 << ")";
+        }
+    }
 }
 
 }  // namespace
