@@ -120,7 +120,7 @@ std::optional<std::string> ReadModel(const tdDisk& disk, const std::string& name
 
 class FileSaveSystemPowerLossTest : public testing::Test {
 protected:
-    FileSaveSystemPowerLossTest() : m_cwd(m_dir.path()) {
+    FileSaveSystemPowerLossTest() : m_dir(nsTest::clTempDir::IN_MEMORY), m_cwd(m_dir.path()) {
         for (const char* d : {"save0/testmode", "save1/testmode"}) fs::create_directories(d);
     }
     nsTest::clTempDir m_dir;

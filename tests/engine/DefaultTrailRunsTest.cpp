@@ -1,10 +1,12 @@
 // The default players' runs of the generated data tree: each was recorded by
 // the engine, loads as a run file, is graded at its level, and races as a
-// target car on its course.
+// target car on its course. The trees are the ones the run's other tests
+// share (tests/support/DataTree.h), which nsMkdata::WriteAll writes: made
+// once a run, not once here.
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
 #include <algorithm>
+#include <boost/filesystem.hpp>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "mkdata/DefaultTrail.h"
 #include "mkdata/Mkdata.h"
 #include "racerun/RaceRun.h"
+#include "support/DataTree.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -42,7 +45,7 @@ std::vector<stDefaultRun> TableRuns(const std::string& root) {
 TEST(DefaultTrailRuns, WriteAllRecordsEveryRunTheTablesNameAndEachRacesAsATarget) {
     nsTest::clTempDir dir;
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error)) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(dir.path(), error)) << error;
 
     // Exactly the named files, no scratch recording left behind.
     namespace fs = boost::filesystem;
@@ -78,7 +81,8 @@ TEST(DefaultTrailRuns, WriteAllRecordsEveryRunTheTablesNameAndEachRacesAsATarget
             o.input = nsRaceRun::enInput::Idle;
             o.bandOff = true;
             o.maxFrames = 60 * 215;
-            for (size_t i = first; i < kv.second.size() && i < first + 7; ++i) o.targets.push_back(kv.second[i]);
+            for (size_t i = first; i < kv.second.size() && i < first + 7; ++i)
+                o.targets.push_back(kv.second[i]);
             const nsRaceRun::stResult res = nsRaceRun::Run(o);
             ASSERT_TRUE(res.initOk) << res.trace;
             EXPECT_EQ(res.initStatusLoad | res.initStatusCourse, 0) << kv.second[first];
@@ -89,7 +93,8 @@ TEST(DefaultTrailRuns, WriteAllRecordsEveryRunTheTablesNameAndEachRacesAsATarget
                 ek::CSampler s;
                 s.Reset(o.targets[i].c_str());
                 ASSERT_TRUE(s.Load());
-                EXPECT_NE(lastSecond.find(tag + "="), std::string::npos) << o.targets[i] << ": " << lastSecond;
+                EXPECT_NE(lastSecond.find(tag + "="), std::string::npos)
+                    << o.targets[i] << ": " << lastSecond;
                 const size_t at = endLine.find(tag + " goal=");
                 goals += at != std::string::npos;
                 if (at != std::string::npos)
@@ -106,7 +111,7 @@ TEST(DefaultTrailRuns, WriteAllRecordsEveryRunTheTablesNameAndEachRacesAsATarget
 TEST(DefaultTrailRuns, TheSkipListLeavesTheRunsOut) {
     nsTest::clTempDir dir;
     std::string error;
-    ASSERT_TRUE(nsMkdata::WriteAll(dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
+    ASSERT_TRUE(nsTest::WriteDataTree(dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
     EXPECT_FALSE(boost::filesystem::exists(dir.file("data/ghost/default_trail")));
     EXPECT_TRUE(boost::filesystem::exists(dir.file("data/hit")));
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "common/CommandRunner.h"
 #include "common/FileCacheManager.h"
 #include "game/RaceCarParam.h"
 #include "mkdata/BootRun.h"
@@ -46,9 +47,15 @@ protected:
         m_config->USE_SYNC_CONTROL = false;
         m_config->USE_BOOT_RUN = true;
         m_cache = std::make_unique<clFileCacheManager>();
+        // The frame loop drops the page cache after every sequence, a root
+        // command: recorded here, or each run would empty the whole
+        // machine's cache and read its tree (and every other test's) from
+        // the disk again.
+        clCommandRunner::getInstance().setRecord(true, 0);
         m_app = new clApplication;
     }
     void TearDown() override {
+        clCommandRunner::getInstance().setRecord(false);
         delete m_app;
         m_cache.reset();
         clAppSystem::destroy();

@@ -343,7 +343,9 @@ bool LinkSampleTree(const std::string& tree, const std::string& dir) {
 
 int Cabinet(int id, int n, int course, const std::string& root) {
     clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
-    nsTest::clBattleBed bed;
+    // The flow is checked, not the pixels: the screen targets at half the
+    // layout each way.
+    nsTest::clBattleBed bed(2);
     if (!bed.Up(id, {}, [&] { return LinkSampleTree(root + "/tree", bed.m_dir.path()); })) return 3;
     {
         clFileCacheManager cache;

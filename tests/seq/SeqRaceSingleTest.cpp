@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "common/CommandRunner.h"
 #include "mkdata/DefaultTrail.h"
 #include "race_console/ConsoleSound.h"
 #include "seq/SceneFixture.h"
@@ -24,9 +25,13 @@ protected:
         ASSERT_TRUE(nsTest::WriteDataTree(m_dir.path(), error, {nsMkdata::kDefaultTrailWriter})) << error;
         clAppSystem::create();
         m_config->USE_SYNC_CONTROL = false;
+        // The frame loop drops the page cache after every sequence, a root
+        // command: recorded, not run on the machine the tests share.
+        clCommandRunner::getInstance().setRecord(true, 0);
         m_app = new clApplication;
     }
     void TearDown() override {
+        clCommandRunner::getInstance().setRecord(false);
         // A failed test can leave screens live: end and reap them first.
         if (m_app) {
             m_app->KillAll();

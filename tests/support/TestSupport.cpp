@@ -1,11 +1,11 @@
 #include "support/TestSupport.h"
 
-#include <boost/filesystem.hpp>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <boost/filesystem.hpp>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -15,9 +15,13 @@ extern char** environ;
 
 namespace nsTest {
 
-clTempDir::clTempDir() {
+clTempDir::clTempDir(emPlace place) {
     namespace fs = boost::filesystem;
-    fs::path p = fs::temp_directory_path() / fs::unique_path("racegame-test-%%%%-%%%%-%%%%");
+    const fs::path base =
+        place == IN_MEMORY && fs::is_directory("/dev/shm") && ::access("/dev/shm", W_OK) == 0
+            ? fs::path("/dev/shm")
+            : fs::temp_directory_path();
+    fs::path p = base / fs::unique_path("racegame-test-%%%%-%%%%-%%%%");
     fs::create_directories(p);
     m_path = p.string();
 }

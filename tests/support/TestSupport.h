@@ -21,9 +21,13 @@ constexpr bool SanitizerBuild() {
 }
 
 // A fresh directory under the system temp dir, removed with its contents.
+// IN_MEMORY puts it on tmpfs when the machine has one: for the tests that
+// rewrite files by the thousand (on ext4 a file truncated and written again
+// is flushed when it is closed, a disk wait each time).
 class clTempDir {
 public:
-    clTempDir();
+    enum emPlace { ON_DISK, IN_MEMORY };
+    explicit clTempDir(emPlace place = ON_DISK);
     ~clTempDir();
     clTempDir(const clTempDir&) = delete;
     clTempDir& operator=(const clTempDir&) = delete;

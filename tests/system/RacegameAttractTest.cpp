@@ -157,6 +157,10 @@ TEST_F(RacegameAttractTest, TheLoopRunsThroughTheExplanationAndCoinsInTheNextDem
     const std::string config = m_dir.file("data/csv/config.csv");
     nsTest::SetConfigValue(config, "JVS_DEVICE_PATH", board.devicePath());
     nsTest::SetConfigValue(config, "KICKBACK_DEVICE_PATH", drive.devicePath());
+    // The loop's pictures are checked by the colours of wide areas (a logo's
+    // band, a background, the car against the stage), which hold with the
+    // targets drawn at half the size each way and stretched to the window.
+    ASSERT_TRUE(nsTest::SetPixelDivisor(config, 2));
 
     m_err = m_dir.file("err.txt");
     ASSERT_TRUE(nsTest::StartRacegame(m_child, m_dir.path(), {}, m_dir.file("out.txt"), m_err));

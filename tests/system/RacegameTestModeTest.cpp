@@ -134,6 +134,11 @@ protected:
         const std::string config = m_dir.file("data/csv/config.csv");
         nsTest::SetConfigValue(config, "JVS_DEVICE_PATH", m_board.devicePath());
         nsTest::SetConfigValue(config, "KICKBACK_DEVICE_PATH", m_drive.devicePath());
+        // The walk checks texts, values and files; its few pixel checks (a
+        // glyph count in a row, a bar's middle) hold with the targets drawn
+        // at half the size each way and stretched to the window, which
+        // spares the software driver three quarters of each frame's pixels.
+        ASSERT_TRUE(nsTest::SetPixelDivisor(config, 2));
         m_trace = m_dir.file("trace.txt");
         nsTest::SetConfigValue(m_dir.file("data/csv/platform.csv"), "TEXT_TRACE_FILE", m_trace);
     }

@@ -6,8 +6,10 @@
 
 #include <boost/filesystem.hpp>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/FileSaveSystem.h"
 #include "game/ghost/GhostData.h"
@@ -44,26 +46,66 @@ protected:
             nsPlayerDbTree::WriteNonPinWithFiles(nsPlayerDbTree::MakeNonPin(c, 0, Ago(60)), c);
     }
 
-    // Copies the test's save tree aside as the pristine one. The replays copy
-    // and load it again and again: on tmpfs when there is one.
+    // The test's save tree, written and replayed again and again, is on
+    // tmpfs when there is one.
+    clCrashTreeTest() : clSaveTreeTest(nsTest::clTempDir::IN_MEMORY) {}
+
+    // Copies the test's save tree aside as the pristine one, and keeps its
+    // files in memory for Restore.
     void KeepPristine(const std::string& prefix) {
         namespace fs = boost::filesystem;
-        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::path(m_dir.path());
-        m_scratch = (base / fs::unique_path(prefix + "-%%%%-%%%%")).string();
+        m_scratch = (fs::path(m_dir.path()) / fs::unique_path(prefix + "-%%%%-%%%%")).string();
         m_pristine = m_scratch + "/pristine";
         m_work = m_scratch + "/work";
         fs::create_directories(m_pristine);
         ASSERT_EQ(nsTest::Run({"/bin/cp", "-a", m_dir.file("save0"), m_dir.file("save1"), m_pristine}).status,
                   0);
+        m_pristineFiles.clear();
+        m_pristineDirs.clear();
+        for (fs::recursive_directory_iterator it(m_pristine), end; it != end; ++it) {
+            const std::string rel = it->path().string().substr(m_pristine.size() + 1);
+            if (fs::is_directory(it->status())) {
+                m_pristineDirs.insert(rel);
+            } else if (fs::is_regular_file(it->status())) {
+                m_pristineFiles[rel] = nsTest::ReadFile(it->path().string());
+            }
+        }
     }
     void TearDown() override {
         boost::system::error_code ec;
         boost::filesystem::remove_all(m_scratch, ec);
     }
 
+    // Makes the working tree the pristine one again. Once it exists, only
+    // what differs is mended in place (a file's bytes compared, not its
+    // times, which a rewrite within a clock tick keeps): a copy of the
+    // thousand-record tree per crash point was most of the replay's time.
     void Restore() {
-        boost::filesystem::remove_all(m_work);
-        ASSERT_EQ(nsTest::Run({"/bin/cp", "-a", m_pristine, m_work}).status, 0);
+        namespace fs = boost::filesystem;
+        if (!fs::is_directory(m_work)) {
+            ASSERT_EQ(nsTest::Run({"/bin/cp", "-a", m_pristine, m_work}).status, 0);
+            return;
+        }
+        std::set<std::string> seen;
+        std::vector<fs::path> strays;
+        for (fs::recursive_directory_iterator it(m_work), end; it != end; ++it) {
+            const std::string rel = it->path().string().substr(m_work.size() + 1);
+            const fs::file_status st = it->symlink_status();
+            if (fs::is_directory(st) && m_pristineDirs.count(rel)) continue;
+            const auto file = m_pristineFiles.find(rel);
+            if (file == m_pristineFiles.end() || !fs::is_regular_file(st)) {
+                strays.push_back(it->path());
+                if (fs::is_directory(st)) it.disable_recursion_pending();
+                continue;
+            }
+            seen.insert(rel);
+            if (nsTest::ReadFile(it->path().string()) != file->second)
+                nsTest::WriteFile(it->path().string(), file->second);
+        }
+        for (const fs::path& p : strays) fs::remove_all(p);
+        for (const std::string& rel : m_pristineDirs) fs::create_directories(m_work + "/" + rel);
+        for (const auto& e : m_pristineFiles)
+            if (!seen.count(e.first)) nsTest::WriteFile(m_work + "/" + e.first, e.second);
     }
 
     // In the working tree: every record whole, the limits held, no orphan run
@@ -106,6 +148,8 @@ protected:
     }
 
     std::string m_scratch, m_pristine, m_work;
+    std::map<std::string, std::string> m_pristineFiles;  // by the path below the tree
+    std::set<std::string> m_pristineDirs;
 };
 
 }  // namespace nsGhostTest

@@ -42,7 +42,8 @@ inline clDateTime Ago(long long seconds) {
 
 class clSaveTreeTest : public ::testing::Test {
 protected:
-    clSaveTreeTest() : m_cwd(m_dir.path()) {
+    explicit clSaveTreeTest(nsTest::clTempDir::emPlace place = nsTest::clTempDir::ON_DISK)
+        : m_dir(place), m_cwd(m_dir.path()) {
         std::ostringstream sink;
         nsProgramEntry::CreateSaveDirectories(sink);
         SetClock(2026, 6, 1, 12, 0, 0);

@@ -14,12 +14,18 @@
 #include "common/ScreenSize.h"
 #include "game/ghost/Ghost.h"
 #include "graphics/FrameBufferObjectManager.h"
+#include "graphics/PixelScale.h"
 #include "seq/AttractLinkedBed.h"
 
 namespace nsTest {
 
 class clBattleBed : public clAttractLinkedBed {
 public:
+    // A divisor above 1 draws the screen targets at that fraction of the
+    // layout each way, for the cabinets of tests that check the flow, not
+    // the pixels (the setting is the process's: a cabinet's own).
+    explicit clBattleBed(int pixelDivisor = 1) : m_pixelDivisor(pixelDivisor) {}
+
     // The rule screen's files.
     static std::vector<const char*> RuleScreenWriters() {
         return {"csv/config",
@@ -77,9 +83,12 @@ public:
 
     bool Up(int id, const std::vector<const char*>& writers = RuleScreenWriters(),
             const std::function<bool()>& prepare = nullptr) {
+        nsPixelScale::SetDivisor(m_pixelDivisor);
         if (!clAttractLinkedBed::Up(id, writers, prepare)) return false;
         m_images.reset(clImageResourceManager::create(ImageFileList, IMAGE_FILE_COUNT));
-        ApplyFrameBufferObjectOverrides(SCREEN_W, SCREEN_H, SCREEN_W, SCREEN_H, false, 0);
+        using nsPixelScale::ToPixels;
+        ApplyFrameBufferObjectOverrides(ToPixels(SCREEN_W), ToPixels(SCREEN_H), ToPixels(SCREEN_W),
+                                        ToPixels(SCREEN_H), false, 0);
         m_targets = std::make_unique<clFrameBufferObjectManager>();
         m_ghost = std::make_unique<clGhost>();
         return true;
@@ -95,12 +104,16 @@ public:
         m_targets.reset();
         m_images.reset();
         TearDown();
+        nsPixelScale::SetDivisor(1);
     }
     using clAttractTest::m_game;
 
     std::unique_ptr<clImageResourceManager> m_images;
     std::unique_ptr<clFrameBufferObjectManager> m_targets;
     std::unique_ptr<clGhost> m_ghost;
+
+private:
+    int m_pixelDivisor;
 };
 
 }  // namespace nsTest
