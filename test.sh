@@ -72,6 +72,11 @@ RG_SERVICE_PIDS=()
 scratch=$(mktemp -d "$PWD/$RG_BUILD_DIR/run.XXXXXX")
 mkdir "$scratch/tmp"
 export TMPDIR="$scratch/tmp"
+# The tests that rewrite files by the thousand work on tmpfs; theirs too goes
+# with the run.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    shm=$(mktemp -d /dev/shm/racegame-run.XXXXXX) && export RG_MEMORY_TMPDIR="$shm"
+fi
 cleanup() {
     for hook in tests/env/*.sh; do
         [ -f "$hook" ] || continue
@@ -81,6 +86,8 @@ cleanup() {
         [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
     done
     rm -rf "$scratch"
+    [ -n "${RG_MEMORY_TMPDIR:-}" ] && rm -rf "$RG_MEMORY_TMPDIR"
+    return 0
 }
 trap cleanup EXIT
 

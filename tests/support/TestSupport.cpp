@@ -17,10 +17,13 @@ namespace nsTest {
 
 clTempDir::clTempDir(emPlace place) {
     namespace fs = boost::filesystem;
-    const fs::path base =
-        place == IN_MEMORY && fs::is_directory("/dev/shm") && ::access("/dev/shm", W_OK) == 0
-            ? fs::path("/dev/shm")
-            : fs::temp_directory_path();
+    // ./test.sh names a tmpfs folder of its own run (RG_MEMORY_TMPDIR), removed
+    // with the run: a test killed at its time limit leaves nothing in /dev/shm.
+    const char* runShm = std::getenv("RG_MEMORY_TMPDIR");
+    const fs::path shm = runShm && *runShm ? fs::path(runShm) : fs::path("/dev/shm");
+    const fs::path base = place == IN_MEMORY && fs::is_directory(shm) && ::access(shm.c_str(), W_OK) == 0
+                              ? shm
+                              : fs::temp_directory_path();
     fs::path p = base / fs::unique_path("racegame-test-%%%%-%%%%-%%%%");
     fs::create_directories(p);
     m_path = p.string();
