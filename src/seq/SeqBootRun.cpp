@@ -18,6 +18,7 @@
 #include "game/Game.h"
 #include "game/RaceCarParam.h"
 #include "game/ghost/Ghost.h"
+#include "graphics/GL.h"
 #include "race_draw/CarResourceManager.h"
 #include "race_draw/EffectManager.h"
 #include "race_draw/Map.h"
@@ -287,45 +288,73 @@ void clSeqRaceRunBoot::Yield() {
     clFiber::Yield();
 }
 
-void clSeqRaceRunBoot::Run(void*) {
-    m_scene->StartRace();
+int clSeqRaceRunBoot::AreaIndex() {
+    const clMap* map = m_scene->GetMap();
+    return map ? map->GetAreaIndex() : 0;
+}
+
+void clSeqRaceRunBoot::SetupRecord(size_t f) {
     clGame* game = Game();
     const int own = OwnEntry();
+    m_camera.mCamera = m_records[f].view;
+    m_carParam->Init();
+
+    const ek::SInfoCarDisp& disp = m_records[f].disp;
+    const clVector3f position(disp.mBody[12], disp.mBody[13], disp.mBody[14]);
+    const clVector3f forward(disp.mBody[8], disp.mBody[9], disp.mBody[10]);
+    const ek::SInfoCarEffect effect = nsBoot::nsRun::MakeEffect(static_cast<int>(f), position, forward);
+    // Every car stands at the recorded car's place, the own car first.
+    for (int k = -1; k < clRaceCarParam::kEntryNum; ++k) {
+        const int e = k < 0 ? own : k;
+        if ((k >= 0 && e == own) || !EntryInUse(e)) continue;
+        m_scene->SetCarParam(e, disp, effect);
+        m_carParam->SetSInfoCarDisp(static_cast<enGameEntry>(e), disp);
+        m_carParam->SetSInfoCarEffect(static_cast<enGameEntry>(e), effect);
+    }
+    m_carParam->SetSInfoCarCamera(m_camera);
+    if (game) game->m_carParam = *m_carParam;
+    if (clEffectManager* fx = clEffectManager::getInstance()) {
+        const float b = f % 1000 < 500 ? 0.0f : 1.0f;
+        fx->SetBlurParameter(b, 1.0f);
+        fx->SetNitroFlag(b == 1.0f);
+    }
+    m_scene->SetCameraParam(kFov * 57.29577951308232f, kFar, kNear);
+
+    clMatrix44f w = m_camera.mCamera.inverse();
+    for (int i = 0; i < 3; ++i) w[12 + i] += kPullBack * w[8 + i];
+    m_camera.mCamera = w.inverse();
+    m_scene->SetViewMatrix(m_camera.mCamera);
+    m_scene->Update();
+    if (clKickback* kb = clKickback::getInstance()) kb->initLamp();
+}
+
+void clSeqRaceRunBoot::DrawFirstRecord() {
+    if (m_firstRecordSet) return;
+    m_firstRecordSet = true;
+    m_scene->StartRace();
+    m_firstArea = AreaIndex();
+    if (!m_records.empty()) SetupRecord(0);
+    // The warm-up passes drew the textures and the map; the cars, the effect
+    // passes, the composite and the console meet draw states of their own,
+    // and a software renderer compiles a program variant at the first draw
+    // with each (some 60 ms of the boot's first frame). Drawn into the
+    // frame's own target: its format is part of those states.
+    clGraphics* g = clGraphics::getInstance();
+    if (g) g->bindSequence();
+    m_scene->SetDraw2D(true);
+    m_scene->Draw();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (g) g->unbindSequence();
+}
+
+void clSeqRaceRunBoot::Run(void*) {
+    const bool prepared = m_firstRecordSet;
+    if (!prepared) m_scene->StartRace();
     bool looked = false;
     int lastArea = 0;
     for (size_t f = 0; f < m_records.size(); f += kRecordStep) {
-        const clMap* map = m_scene->GetMap();
-        const int area = map ? map->GetAreaIndex() : 0;
-        m_camera.mCamera = m_records[f].view;
-        m_carParam->Init();
-
-        const ek::SInfoCarDisp& disp = m_records[f].disp;
-        const clVector3f position(disp.mBody[12], disp.mBody[13], disp.mBody[14]);
-        const clVector3f forward(disp.mBody[8], disp.mBody[9], disp.mBody[10]);
-        const ek::SInfoCarEffect effect = nsBoot::nsRun::MakeEffect(static_cast<int>(f), position, forward);
-        // Every car stands at the recorded car's place, the own car first.
-        for (int k = -1; k < clRaceCarParam::kEntryNum; ++k) {
-            const int e = k < 0 ? own : k;
-            if ((k >= 0 && e == own) || !EntryInUse(e)) continue;
-            m_scene->SetCarParam(e, disp, effect);
-            m_carParam->SetSInfoCarDisp(static_cast<enGameEntry>(e), disp);
-            m_carParam->SetSInfoCarEffect(static_cast<enGameEntry>(e), effect);
-        }
-        m_carParam->SetSInfoCarCamera(m_camera);
-        if (game) game->m_carParam = *m_carParam;
-        if (clEffectManager* fx = clEffectManager::getInstance()) {
-            const float b = f % 1000 < 500 ? 0.0f : 1.0f;
-            fx->SetBlurParameter(b, 1.0f);
-            fx->SetNitroFlag(b == 1.0f);
-        }
-        m_scene->SetCameraParam(kFov * 57.29577951308232f, kFar, kNear);
-
-        clMatrix44f w = m_camera.mCamera.inverse();
-        for (int i = 0; i < 3; ++i) w[12 + i] += kPullBack * w[8 + i];
-        m_camera.mCamera = w.inverse();
-        m_scene->SetViewMatrix(m_camera.mCamera);
-        m_scene->Update();
-        if (clKickback* kb = clKickback::getInstance()) kb->initLamp();
+        const int area = f == 0 && prepared ? m_firstArea : AreaIndex();
+        if (f != 0 || !prepared) SetupRecord(f);
         Yield();
 
         // Look around now and then, and in every new area, so the scene loads
@@ -385,6 +414,10 @@ clSeqBootRunThread::clSeqBootRunThread() {
         // frame's worth.
         if (auto* run = dynamic_cast<clSeqRaceRunBoot*>(m_currentRun))
             if (run->m_scene) run->m_scene->DrawFirst();
+        // After the warm-up pieces: the run's first record, drawn once.
+        clBuildQueue::Later([this] {
+            if (auto* run = dynamic_cast<clSeqRaceRunBoot*>(m_runRef.get())) run->DrawFirstRecord();
+        });
     });
 }
 

@@ -62,6 +62,10 @@ public:
     void Draw() override;
     void Run(void*);
     void Yield();
+    // The first record set up and its scene drawn once into the frame's
+    // target, then cleared: the run's first frame then draws nothing new.
+    // Its Run goes on from the record without setting it up again.
+    void DrawFirstRecord();
 
     clRaceScene* m_scene = nullptr;
     clRaceReadyCamera* m_readyCamera = nullptr;
@@ -79,6 +83,10 @@ public:
 
 private:
     void UpdateTexts();
+    int AreaIndex();
+    void SetupRecord(size_t f);
+    bool m_firstRecordSet = false;
+    int m_firstArea = 0;  // the map's area before the first record's update
     std::wstring m_dots;
     std::string m_percent;
 };

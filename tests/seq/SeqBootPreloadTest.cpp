@@ -6,12 +6,15 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/CommandRunner.h"
 #include "common/FileCacheManager.h"
 #include "game/RaceCarParam.h"
 #include "mkdata/BootRun.h"
 #include "mkdata/DefaultTrail.h"
+#include "race_draw/CarEffect.h"
 #include "race_draw/CarResourceManager.h"
 #include "race_draw/EffectManager.h"
 #include "seq/BootFiberRef.h"
@@ -137,10 +140,38 @@ TEST_F(SeqBootPreloadTest, InterruptedRunResumesAtItsCityAndRunsToTheEnd) {
 
 // The boot's start builds the preload's cars and its first scene a piece a
 // frame: a held frame after each car and after the scene, so the display
-// keeps presenting; the preload is whole before the boot's first frame.
+// keeps presenting; the preload is whole before the boot's first frame. The
+// last piece sets up the run's first record and draws its scene once (the
+// cars, the effect passes and the composite): the first frame then neither
+// draws anything new nor sets the record up again.
 TEST_F(SeqBootPreloadTest, TheBootBuildsThePreloadAPieceAFrame) {
     clTestMode store;
+    struct stSeen {
+        const clApplication* app;
+        std::vector<long> compositeHeld, compositeFrame;
+        int carUpdates = 0;
+    };
+    static stSeen seen;
+    seen = stSeen{m_app, {}, {}, 0};
+    clEffectManager::SetStepObserver(
+        [](const char* step, void*) {
+            if (std::string(step) != "clEffectManager::DrawFrameBuffer") return;
+            seen.compositeHeld.push_back(seen.app->HeldFrames());
+            seen.compositeFrame.push_back(seen.app->m_frame_count);
+        },
+        nullptr);
+    clCarEffect::SetUpdateObserver([](const char* effect) {
+        if (std::string(effect) == "light") ++seen.carUpdates;
+    });
+    struct stUnhook {
+        ~stUnhook() {
+            clEffectManager::SetStepObserver(nullptr, nullptr);
+            clCarEffect::SetUpdateObserver(nullptr);
+        }
+    } unhook;
+
     const long before = m_app->HeldFrames();
+    const long frameBefore = m_app->m_frame_count;
     clSeqBootThread* boot = m_app->CreateFiber<clSeqBootThread>();
     ASSERT_NE(boot, nullptr);
     ASSERT_TRUE(boot->m_preload.live());
@@ -150,17 +181,28 @@ TEST_F(SeqBootPreloadTest, TheBootBuildsThePreloadAPieceAFrame) {
     for (int e = 0; e < clRaceCarParam::kEntryNum; ++e)
         if (clCarResourceManager::getInstance()->GetCarDisp(static_cast<enGameEntry>(e))) ++cars;
     EXPECT_GT(cars, 0);
-    // The fiber's own piece, one a car, the scene, then the scene's warm-up
-    // draws (the texture pass and the course's areas a few at a time).
+    // The fiber's own piece, one a car, the scene, the scene's warm-up draws
+    // (the texture pass and the course's areas a few at a time), then the
+    // first record's draw.
     const auto* run = dynamic_cast<clSeqRaceRunBoot*>(boot->m_preload.get()->GetCurrentRun());
     ASSERT_TRUE(run && run->m_scene);
     const int areas = clTestCarDisp::WarmUpAreaCount(static_cast<enGameCourseId>(1), run->m_scene->GetMap());
     EXPECT_GT(areas, 0);
     const int warmUp =
         1 + (areas + clTestCarDisp::kWarmUpAreasPerPiece - 1) / clTestCarDisp::kWarmUpAreasPerPiece;
-    EXPECT_EQ(m_app->HeldFrames() - before, cars + 2 + warmUp);
+    EXPECT_EQ(m_app->HeldFrames() - before, cars + 2 + warmUp + 1);
+    // One composite before any frame, after the warm-up pieces, with a held
+    // frame presented after it; every car set to the first record once.
+    ASSERT_EQ(seen.compositeHeld.size(), 1u);
+    EXPECT_EQ(seen.compositeFrame[0], frameBefore);
+    EXPECT_EQ(seen.compositeHeld[0] - before, cars + 2 + warmUp);
+    EXPECT_EQ(seen.carUpdates, cars);
+
     m_app->CreateFiber<clKillAfter>(boot, 1);
     m_app->Exec(boot);
+    // The boot's frames drew the scene; the first record was not set up again.
+    EXPECT_GT(seen.compositeHeld.size(), 1u);
+    EXPECT_EQ(seen.carUpdates, cars);
 }
 
 // The objects view shows each model as it is: its hub has every effect off.
