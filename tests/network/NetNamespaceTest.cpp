@@ -63,7 +63,11 @@ int FourCabinets(int id, const std::vector<std::string>& dirs) {
             if (net.getJoinCarId(k) != 10 + k || net.getConnectMaster(k) != net.getMaster()) return false;
         return net.getMaster() < 4;
     };
-    RunUntil(net, 2000, agreed);
+    // The link check below drops every member not connected when it runs:
+    // it waits for all four to be connected as well as agreed (a cabinet
+    // starved on a loaded machine drops a session, which comes back), and the
+    // bound is generous, since a run ends as soon as both hold.
+    RunUntil(net, 12000, [&] { return agreed() && net.getConnectCount() == 4; });
     res.put("records", agreed());
     res.put("master", net.getMaster());
 
@@ -106,7 +110,7 @@ TEST(NetNamespaceTest, FourCabinetsLinkElectAndDropASilentPeer) {
         pids.push_back(lab.spawn(i, dirs[i], [i, &dirs] { return FourCabinets(i, dirs); }));
 
     bool phase2 = false;
-    for (int t = 0; t < 2000 && !phase2; ++t) {
+    for (int t = 0; t < 6000 && !phase2; ++t) {
         phase2 = true;
         for (const auto& d : dirs) phase2 = phase2 && Exists(d + "/phase2");
         if (!phase2) usleep(20000);
