@@ -91,6 +91,44 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Tests labelled device-timing talk to a device that a busy machine can let
+# down (a simulated board that must answer within a millisecond through a
+# pseudo-terminal, a sound server that falls behind real time, linked races):
+# they run in a queue of their own, one test of each lock at a time (the
+# board's "device", "sound", "battle"), and a miss is retried (a real fault
+# fails every try). The whole-program runs (label whole-program: minutes of a
+# real-time process) run in a second queue beside it, in two slots (the
+# resource "racegame" of tests/resources.json; a test that must not run
+# beside any of them takes both), retried the same way. Every other test runs
+# beside those queues in the parallel run, at a lower priority, so that a
+# waking queue test preempts it at once. The parallel run gives a failed test
+# one more try as well: the multi-process link and race tests run whole races
+# unpaced beside every other test, and a starved process can look like a
+# dropped cabinet to its partner. A sanitizer report fails the run even when
+# the retry passes.
+# The priorities (CI, or RG_SIDE_BY_SIDE=1): the run raises its own to nice
+# -10 (where it may: root), before it starts the services, so that the
+# queues, the X and sound servers and every program they start inherit it,
+# and runs the parallel run and the fuzzing 10 below, in the normal class. On
+# a machine of its own the queues get the time they need, as they did with
+# the parallel run in the idle class; beside other work (another CI run, a
+# build) the parallel run still gets its fair share, where the idle class
+# left it almost nothing, and the queues keep theirs. Without that right the
+# parallel run takes the idle class (a machine of its own). Where neither is
+# possible, and by default outside CI (RG_SIDE_BY_SIDE=0), the parallel run
+# comes first and the two queues follow it.
+# With RG_DEVICE_LOCK, RG_PROGRAM_LOCK, RG_MAIN_LOCK and RG_FUZZ_LOCK naming
+# files, each queue, the parallel run and the fuzzing hold that file's lock
+# while they run: .ci/run runs its stages side by side, one of each at a time.
+below=()
+if [ "${RG_SIDE_BY_SIDE:-$ci}" = true ] || [ "${RG_SIDE_BY_SIDE:-}" = 1 ]; then
+    if renice -n -10 -p $$ >/dev/null 2>&1; then
+        below=(nice -n 10)
+    elif command -v chrt >/dev/null && chrt --idle 0 true 2>/dev/null; then
+        below=(chrt --idle 0)
+    fi
+fi
+
 # Each hook may export variables and append process ids to RG_SERVICE_PIDS;
 # it returns non-zero when its service did not start (only where that fails
 # the run: in CI).
@@ -118,34 +156,6 @@ fi
 # a lock, then copied by the rest (tests/support/DataTree.h).
 mkdir "$scratch/data-cache" && export RG_DATA_CACHE="$scratch/data-cache"
 
-# Tests labelled device-timing talk to a device that a busy machine can let
-# down (a simulated board that must answer within a millisecond through a
-# pseudo-terminal, a sound server that falls behind real time): they
-# run in a queue of their own, those behind the lock "device" one at a time,
-# and a miss is retried (a real fault fails every try). The whole-program runs
-# (label whole-program: minutes of a real-time process) run in a second queue
-# beside it, in two slots (the resource "racegame" of tests/resources.json; a
-# test that must not run beside any of them takes both), retried the same way.
-# Every other test runs beside those queues in the parallel run, under the
-# idle scheduling class, so that it only takes the time the queues leave (a
-# waking device test preempts it at once). The parallel run gives a failed
-# test one more try as well: the multi-process link and race tests run whole
-# races unpaced beside every other test, and a starved process can look like a
-# dropped cabinet to its partner. A sanitizer report fails the run even when
-# the retry passes.
-# The idle class serves a machine of its own (CI, or RG_SIDE_BY_SIDE=1); on a
-# machine shared with other work it would starve the parallel run, so there
-# (RG_SIDE_BY_SIDE=0, the default outside CI), and where the idle class is
-# not available, the parallel run comes first and the two queues follow it.
-# With RG_DEVICE_LOCK, RG_PROGRAM_LOCK, RG_MAIN_LOCK and RG_FUZZ_LOCK naming
-# files, each queue, the parallel run and the fuzzing hold that file's lock
-# while they run: .ci/run runs its stages side by side, one of each at a time.
-idle=()
-if [ "${RG_SIDE_BY_SIDE:-$ci}" = true ] || [ "${RG_SIDE_BY_SIDE:-}" = 1 ]; then
-    if command -v chrt >/dev/null && chrt --idle 0 true 2>/dev/null; then
-        idle=(chrt --idle 0)
-    fi
-fi
 jobs=$(nproc)
 # Under ThreadSanitizer most of the parallel run's tests hold 50-700 MB,
 # about twenty of them 1.5-2 GB (the preload screens, the photo page, the
@@ -210,7 +220,7 @@ program_log="$scratch/program.log"
 : >"$device_log"
 : >"$program_log"
 device_run() {
-    "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 2 --output-on-failure --timeout 600 -L device-timing \
+    "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 3 --output-on-failure --timeout 600 -L device-timing \
         --repeat until-pass:3 "${skip[@]}" "$@" 2>&1 | tee "$device_log" | sed -u 's/^/[device-timing] /'
 }
 program_run() {
@@ -222,16 +232,18 @@ program_run() {
 # parallel run, where every core has a test, they only add switches (a sixth
 # of a picture test's processor time): two threads each there. The queues'
 # real-time programs keep every thread.
-# The normal stage's test times order a first run (the longest tests first):
-# ctest starts the tests it has times for longest first, and those it has none
-# for last, in the order they were declared. The thread stage takes them when
-# its parallel run starts, not when the stage does: on a fresh clone it starts
-# while the normal stage's first ctest run is still going, before that has
-# written its times, and longest first is what keeps its heavy tests apart
-# (its job count assumes it). A time of this build's own wins; this build's
-# queues may have written theirs already. The address stage, which has no
-# memory bound, keeps the order it has run in: the times if they were there
-# when it started (a later run on the same checkout), else the declared one.
+# Test times order a run (the longest tests first): ctest starts the tests it
+# has times for longest first, and those it has none for last, in the order
+# they were declared, which left a fresh clone's parallel runs minutes of long
+# tests at their ends. A build folder without times of its own starts from
+# the times kept in tests/costs/ (its stage's, else the normal stage's;
+# tools/scripts/save_test_costs.sh keeps a CI run's). The sanitizer stages
+# take the normal stage's times (RG_COST_FROM) when their parallel runs
+# start, not when the stages do: on a fresh clone they start while the normal
+# stage's first ctest run is still going, before that has written its times,
+# and longest first is what keeps the thread stage's heavy tests apart (its
+# job count assumes it). A time of this build's own wins; this build's queues
+# may have written theirs already.
 costs=Testing/Temporary/CTestCostData.txt
 take_costs() {
     local from=${RG_COST_FROM:-}/$costs to=$RG_BUILD_DIR/$costs
@@ -250,13 +262,20 @@ take_costs() {
         END { for (i = 1; i <= n; i++) print line[order[i]]; print "---"; for (i = 1; i <= nf; i++) print failed[i] }' \
         "$to" "$from" >"$to.merged" && mv "$to.merged" "$to"
 }
+seed_costs() {
+    local to=$RG_BUILD_DIR/$costs from=tests/costs/${sanitize:-normal}.txt
+    [ -f "$to" ] && return 0
+    [ -f "$from" ] || from=tests/costs/normal.txt
+    [ -f "$from" ] || return 0
+    mkdir -p "$(dirname "$to")" && cp "$from" "$to"
+}
 main_run() {
-    if [ "$sanitize" = thread ]; then
-        take_costs || echo "the test times of $RG_COST_FROM could not be taken: tests run in their declared order" >&2
+    if [ -n "$sanitize" ]; then
+        take_costs || echo "the test times of $RG_COST_FROM could not be taken" >&2
     fi
     fit_jobs
     echo "parallel run: $jobs jobs"
-    "${idle[@]}" env "LP_NUM_THREADS=${LP_NUM_THREADS:-2}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$jobs" --output-on-failure --timeout 600 \
+    "${below[@]}" env "LP_NUM_THREADS=${LP_NUM_THREADS:-2}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$jobs" --output-on-failure --timeout 600 \
         -LE 'device-timing|whole-program' --repeat until-pass:2 "${skip[@]}" "$@" 2>&1 | tee "$main_log"
 }
 
@@ -317,7 +336,7 @@ fuzz_run() {
             args=(-runs="$runs" -max_total_time="$seconds" -seed=1 -max_len=65536 -timeout=20 -rss_limit_mb=4096
                 -artifact_prefix="$crashes/$name-")
             start=$SECONDS
-            if "${idle[@]}" "$target" "${args[@]}" "$out/$name" "${dirs[@]}" >"$out/$name.log" 2>&1; then
+            if "${below[@]}" "$target" "${args[@]}" "$out/$name" "${dirs[@]}" >"$out/$name.log" 2>&1; then
                 done_line=$(grep -E '^Done|#[0-9]+.*DONE' "$out/$name.log" | tail -1 || true)
                 echo "fuzz $name: $((SECONDS - start)) s: $done_line"
                 touch "$out/$name.passed"
@@ -347,14 +366,11 @@ fuzz_run() {
 
 fuzz=false
 [ "$sanitize" = address ] && [ $# -eq 0 ] && fuzz=true
-if [ "$sanitize" != thread ] && [ -n "${RG_COST_FROM:-}" ] && [ -f "$RG_COST_FROM/$costs" ] &&
-    [ ! -f "$RG_BUILD_DIR/$costs" ]; then
-    mkdir -p "$(dirname "$RG_BUILD_DIR/$costs")" && cp "$RG_COST_FROM/$costs" "$RG_BUILD_DIR/$costs"
-fi
+seed_costs || echo "the kept test times could not be taken: the first run keeps the declared order" >&2
 
 
 status=0
-if [ ${#idle[@]} -gt 0 ]; then
+if [ ${#below[@]} -gt 0 ]; then
     (
         set +e
         wait_for "${RG_QUEUES_AFTER:-}" "whole-program queue"

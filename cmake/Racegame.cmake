@@ -75,10 +75,12 @@ endfunction()
 #                      [ONLY <regex>] [EXCLUDE <regex>] [RUN_SERIAL [LOCK <name>]]
 #                      [RESOURCES <type:slots>] [COST <n>] [PROCESSORS <n>])
 # ONLY/EXCLUDE pick files by name, so one folder can hold a second program
-# whose tests must run alone (RUN_SERIAL: device simulators that answer
-# within a millisecond, which a fully loaded machine cannot promise). Such
-# tests run one at a time behind the lock "device"; a program given its own
-# LOCK runs beside that queue, one test at a time too. RESOURCES takes slots
+# whose tests must run one at a time (RUN_SERIAL: device simulators that
+# answer within a millisecond, real-time sound captures, linked races, which
+# a fully loaded machine cannot promise). Such tests run behind a lock, one
+# at a time: "device" (the board tests) unless given another LOCK ("sound",
+# "battle"); tests behind different locks run side by side in the
+# device-timing queue (one of each). RESOURCES takes slots
 # of a resource of tests/resources.json, which ./test.sh hands to ctest: the
 # whole-program runs (label whole-program, a queue of their own: minutes of a
 # real-time process that leaves the other cores free) each take one of the two

@@ -2,7 +2,7 @@
 # need, and the parallel (ccache) build.
 
 RG_PACKAGES=(
-    build-essential cmake ninja-build pkg-config ccache
+    build-essential cmake ninja-build pkg-config ccache lld
     libgtest-dev libgmock-dev libbenchmark-dev
     libboost-all-dev zlib1g-dev
     libfreetype-dev fonts-dejavu-core fonts-vlgothic  # the sample pictures' text face
