@@ -106,24 +106,29 @@ trap cleanup EXIT
 # unpaced beside every other test, and a starved process can look like a
 # dropped cabinet to its partner. A sanitizer report fails the run even when
 # the retry passes.
-# The priorities (CI, or RG_SIDE_BY_SIDE=1): the run raises its own to nice
-# -10 (where it may: root), before it starts the services, so that the
-# queues, the X and sound servers and every program they start inherit it,
-# and runs the parallel run and the fuzzing 10 below, in the normal class. On
-# a machine of its own the queues get the time they need, as they did with
-# the parallel run in the idle class; beside other work (another CI run, a
-# build) the parallel run still gets its fair share, where the idle class
-# left it almost nothing, and the queues keep theirs. Without that right the
-# parallel run takes the idle class (a machine of its own). Where neither is
-# possible, and by default outside CI (RG_SIDE_BY_SIDE=0), the parallel run
-# comes first and the two queues follow it.
+# The priorities (CI, or RG_SIDE_BY_SIDE=1), where the run may raise its own
+# (root): the device-timing tests at nice -18, the linked races among them
+# and the whole-program runs at -10, the parallel run, the fuzzing and the
+# data tree at 0, in the normal class. The run raises its own priority before
+# it starts its services, so that the X and sound servers and every program
+# the queues start inherit it. A waking device test thus preempts everything
+# else of the run (and the real-time programs of the races and whole-program
+# runs, which draw on every core, cannot crowd it out), and beside other work
+# on the machine (another CI run, a build, a busy process per core) the
+# parallel run still gets its fair share, where the idle class left it almost
+# nothing, while the queues keep theirs. Without that right the parallel run
+# takes the idle class (a machine of its own). Where neither is possible, and
+# by default outside CI (RG_SIDE_BY_SIDE=0), the parallel run comes first and
+# the two queues follow it.
 # With RG_DEVICE_LOCK, RG_PROGRAM_LOCK, RG_MAIN_LOCK and RG_FUZZ_LOCK naming
 # files, each queue, the parallel run and the fuzzing hold that file's lock
 # while they run: .ci/run runs its stages side by side, one of each at a time.
 below=()
+races=()
 if [ "${RG_SIDE_BY_SIDE:-$ci}" = true ] || [ "${RG_SIDE_BY_SIDE:-}" = 1 ]; then
-    if renice -n -10 -p $$ >/dev/null 2>&1; then
-        below=(nice -n 10)
+    if renice -n -18 -p $$ >/dev/null 2>&1; then
+        below=(nice -n 18)
+        races=(nice -n 8)
     elif command -v chrt >/dev/null && chrt --idle 0 true 2>/dev/null; then
         below=(chrt --idle 0)
     fi
@@ -144,7 +149,7 @@ done
 
 # One sample data tree for the run: the tests that start the game in a work
 # folder copy it instead of generating their own (tests/support/DataTree.h).
-if "$RG_BUILD_DIR/tools/mkdata/mkdata" "$scratch/data-tree" >"$scratch/mkdata.log" 2>&1; then
+if "${below[@]}" "$RG_BUILD_DIR/tools/mkdata/mkdata" "$scratch/data-tree" >"$scratch/mkdata.log" 2>&1; then
     export RG_DATA_TREE="$scratch/data-tree"
 else
     echo "mkdata failed (each test generates its own tree):" >&2
@@ -215,16 +220,29 @@ wait_for() {
 }
 main_log="$scratch/main.log"
 device_log="$scratch/device.log"
+battle_log="$scratch/battle.log"
 program_log="$scratch/program.log"
 : >"$main_log"
 : >"$device_log"
+: >"$battle_log"
 : >"$program_log"
+# The device-timing queue: the linked races (label device-timing-battle, one
+# at a time) beside the board and sound tests (one of each at a time).
 device_run() {
-    "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 3 --output-on-failure --timeout 600 -L device-timing \
-        --repeat until-pass:3 "${skip[@]}" "$@" 2>&1 | tee "$device_log" | sed -u 's/^/[device-timing] /'
+    (
+        "${races[@]}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 1 --output-on-failure --timeout 600 \
+            -L device-timing-battle --repeat until-pass:3 "${skip[@]}" "$@" 2>&1 | tee "$battle_log" |
+            sed -u 's/^/[device-timing] /'
+    ) &
+    local races_pid=$! rc=0
+    "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 2 --output-on-failure --timeout 600 -L device-timing \
+        -LE battle --repeat until-pass:3 "${skip[@]}" "$@" 2>&1 | tee "$device_log" | sed -u 's/^/[device-timing] /' ||
+        rc=1
+    wait "$races_pid" || rc=1
+    return $rc
 }
 program_run() {
-    "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 2 --output-on-failure --timeout 900 -L whole-program \
+    "${races[@]}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 2 --output-on-failure --timeout 900 -L whole-program \
         --resource-spec-file "$PWD/tests/resources.json" --repeat until-pass:3 "${skip[@]}" "$@" 2>&1 |
         tee "$program_log" | sed -u 's/^/[whole-program] /'
 }
@@ -409,7 +427,7 @@ else
     mark_done tests
 fi
 
-logs=("$main_log" "$program_log" "$device_log")
+logs=("$main_log" "$program_log" "$device_log" "$battle_log")
 stage=${sanitize:-normal}
 cat "${logs[@]}" >"$scratch/all.log"
 python3 tools/scripts/ctest_summary.py "$scratch/all.log" --stage "$stage" --slowest 20 \

@@ -151,7 +151,7 @@ function(racegame_bench)
     target_link_libraries(${_bench} PRIVATE ${RB_DEPS} benchmark::benchmark)
     add_test(NAME ${_bench} COMMAND ${_bench} --benchmark_min_time=0.01 --benchmark_repetitions=1
              WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
-    set_tests_properties(${_bench} PROPERTIES LABELS bench TIMEOUT 300
+    set_tests_properties(${_bench} PROPERTIES LABELS bench TIMEOUT 600
                          ENVIRONMENT "RACEGAME_BIN_DIR=${PROJECT_BINARY_DIR}")
   endforeach()
 endfunction()
