@@ -29,6 +29,12 @@ rg_env_start() {
         sleep 0.05
     done
     if $up; then
+        # A server allowed to raise its priority sets its main thread, which
+        # carries every client's stream to the sinks' threads, to nice -11:
+        # below a CI run's device tests, which raised theirs further
+        # (./test.sh), and level with the programs drawing beside them. It
+        # takes the run's then (its sinks' threads are real-time either way).
+        [ "$(nice)" -lt -11 ] && renice -n "$(nice)" -p "$RG_PULSE_PID" >/dev/null
         local queue
         queue=$(ss -xlH src "$RG_PULSE_DIR/native" 2>/dev/null | awk '{ print $4; exit }')
         [ "${queue:-0}" -gt 5 ] ||
