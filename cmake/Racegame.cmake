@@ -106,7 +106,7 @@ function(racegame_test)
   endif()
   add_executable(${RT_NAME} ${_srcs})
   target_include_directories(${RT_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tools)
-  target_link_libraries(${RT_NAME} PRIVATE ${RT_DEPS} testsupport GTest::gmock GTest::gtest GTest::gtest_main)
+  target_link_libraries(${RT_NAME} PRIVATE ${RT_DEPS} testsupport testcrash GTest::gmock GTest::gtest GTest::gtest_main)
   # One value per property: the discovery script splits lists into words.
   set(_props TIMEOUT ${RT_TIMEOUT} ENVIRONMENT "RACEGAME_BIN_DIR=${PROJECT_BINARY_DIR}")
   if(RT_LABELS)

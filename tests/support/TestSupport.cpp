@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -60,6 +62,12 @@ stRunResult Run(const std::vector<std::string>& argv, const std::string& cwd,
     cenv.push_back(nullptr);
 
     const pid_t pid = fork();
+    if (pid < 0) {
+        // Status -1: a child that never ran must not read as one that passed.
+        r.err = std::string("fork failed: ") + std::strerror(errno);
+        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
+        return r;
+    }
     if (pid == 0) {
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
@@ -89,7 +97,10 @@ stRunResult Run(const std::vector<std::string>& argv, const std::string& cwd,
         }
     }
     int st = 0;
-    waitpid(pid, &st, 0);
+    pid_t waited;
+    while ((waited = waitpid(pid, &st, 0)) < 0 && errno == EINTR) {
+    }
+    if (waited != pid) return r;
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     return r;
 }
