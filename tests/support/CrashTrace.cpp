@@ -24,10 +24,18 @@ void Write(const char* text) {
 
 void OnFault(int sig) {
     switch (sig) {
-    case SIGSEGV: Write("\n*** SIGSEGV in the test program; backtrace:\n"); break;
-    case SIGBUS: Write("\n*** SIGBUS in the test program; backtrace:\n"); break;
-    case SIGFPE: Write("\n*** SIGFPE in the test program; backtrace:\n"); break;
-    default: Write("\n*** SIGILL in the test program; backtrace:\n"); break;
+        case SIGSEGV:
+            Write("\n*** SIGSEGV in the test program; backtrace:\n");
+            break;
+        case SIGBUS:
+            Write("\n*** SIGBUS in the test program; backtrace:\n");
+            break;
+        case SIGFPE:
+            Write("\n*** SIGFPE in the test program; backtrace:\n");
+            break;
+        default:
+            Write("\n*** SIGILL in the test program; backtrace:\n");
+            break;
     }
     void* frames[64];
     backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
