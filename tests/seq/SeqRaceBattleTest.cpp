@@ -183,6 +183,7 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
     int raceStart = -1, goalFrame = -1, ownOverFrame = -1, timeoutFrame = -1, racingFrames = 0,
         waitFrames = 0;
     float odoOver = -1, odoLast = -1;
+    long tOver = -1;
     for (frames = 0; !race->IsKilled() && frames < kMaxFrames; ++frames) {
         // The standing cabinet holds its race (the link still updated) until
         // the other is in its final wait, so its time-up cannot come first
@@ -197,6 +198,10 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
         app->Update();
         // The frame loop's link check, once the race fiber has had its frame.
         if (check || app->m_battle_start_timeout) app->NetConnectionError(race);
+        // The race's end is timed before the link sends the new state: a
+        // partner that leaves its final wait on it stamps a later time even
+        // when this process is preempted right after the send.
+        if (tOver < 0 && static_cast<int>(game.m_scene) == 23) tOver = NowMs();
         net.update();
         const int scene = static_cast<int>(game.m_scene);
         if (raceStart < 0 && scene == 22) raceStart = frames;
@@ -212,7 +217,7 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
         }
         if (ownOverFrame < 0 && scene == 23) {
             ownOverFrame = frames;
-            res.put("t_over", NowMs());
+            res.put("t_over", tOver);
         }
         for (int b = 0; b < n; ++b)
             if (b != id) seen[b] |= StateBit(net.getJoinState(b));
