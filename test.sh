@@ -202,9 +202,10 @@ fit_jobs
 # (separated by ':'), the parallel run starts once they all exist; with
 # RG_QUEUES_AFTER, the two queues do. With RG_MARK_PREFIX set, each part
 # makes a file when it has ended: PREFIXdevice-timing.done,
-# PREFIXwhole-program.done and PREFIXparallel-run.done (before the fuzzing),
-# and PREFIXtests.done once every part and the fuzzing have (before the
-# summary and the clean-up, which took a minute after a sanitizer stage).
+# PREFIXwhole-program.done, PREFIXparallel-run.done (before the fuzzing) and
+# PREFIXfuzzing.done (after it, or in its place), and PREFIXtests.done once
+# every part and the fuzzing have (before the summary and the clean-up, which
+# took a minute after a sanitizer stage).
 mark_done() {
     [ -n "${RG_MARK_PREFIX:-}" ] && touch "${RG_MARK_PREFIX}$1.done"
     return 0
@@ -411,6 +412,7 @@ if [ ${#below[@]} -gt 0 ]; then
     locked "${RG_MAIN_LOCK:-}" "parallel run" main_run "$@" || status=1
     mark_done parallel-run
     if $fuzz; then locked "${RG_FUZZ_LOCK:-}" "fuzzing" fuzz_run || status=1; fi
+    mark_done fuzzing
     wait "$device_pid" || status=1
     wait "$program_pid" || status=1
     mark_done tests
@@ -424,6 +426,7 @@ else
     wait "$program_pid" || status=1
     mark_done whole-program
     if $fuzz; then fuzz_run || status=1; fi
+    mark_done fuzzing
     mark_done tests
 fi
 

@@ -54,6 +54,7 @@ TEST(TestSupportRun, ARefusedForkIsAFailureWithItsReason) {
 // A test program that faults says where on its error output and still dies
 // of the signal (ctest and the death tests see what they saw before).
 TEST(TestSupportCrashTrace, AFaultPrintsABacktraceThenEndsTheProgramByItsSignal) {
+    // The sanitizer stages leave it out (tests/sanitize/*.skip).
     if (nsTest::SanitizerBuild()) GTEST_SKIP() << "the sanitizer reports faults itself";
     int err[2];
     ASSERT_EQ(pipe(err), 0);
