@@ -129,6 +129,10 @@ if [ "${RG_SIDE_BY_SIDE:-$ci}" = true ] || [ "${RG_SIDE_BY_SIDE:-}" = 1 ]; then
     if renice -n -18 -p $$ >/dev/null 2>&1; then
         below=(nice -n 18)
         races=(nice -n 8)
+        # The idle class also put the parallel run's disk requests behind the
+        # queues' (the saves a whole-program run waits for, beside the data
+        # trees the parallel run copies by the gigabyte); they keep that class.
+        ionice -c 3 true 2>/dev/null && below+=(ionice -c 3)
     elif command -v chrt >/dev/null && chrt --idle 0 true 2>/dev/null; then
         below=(chrt --idle 0)
     fi
