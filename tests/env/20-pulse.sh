@@ -34,7 +34,9 @@ rg_env_start() {
         # below a CI run's device tests, which raised theirs further
         # (./test.sh), and level with the programs drawing beside them. It
         # takes the run's then (its sinks' threads are real-time either way).
-        [ "$(nice)" -lt -11 ] && renice -n "$(nice)" -p "$RG_PULSE_PID" >/dev/null
+        if [ "$(nice)" -lt -11 ]; then
+            renice -n "$(nice)" -p "$RG_PULSE_PID" >/dev/null || echo "the sound server keeps nice -11" >&2
+        fi
         local queue
         queue=$(ss -xlH src "$RG_PULSE_DIR/native" 2>/dev/null | awk '{ print $4; exit }')
         [ "${queue:-0}" -gt 5 ] ||

@@ -23,20 +23,13 @@ void Write(const char* text) {
 }
 
 void OnFault(int sig) {
-    switch (sig) {
-        case SIGSEGV:
-            Write("\n*** SIGSEGV in the test program; backtrace:\n");
-            break;
-        case SIGBUS:
-            Write("\n*** SIGBUS in the test program; backtrace:\n");
-            break;
-        case SIGFPE:
-            Write("\n*** SIGFPE in the test program; backtrace:\n");
-            break;
-        default:
-            Write("\n*** SIGILL in the test program; backtrace:\n");
-            break;
-    }
+    const char* name = sig == SIGSEGV  ? "SIGSEGV"
+                       : sig == SIGBUS ? "SIGBUS"
+                       : sig == SIGFPE ? "SIGFPE"
+                                       : "SIGILL";
+    Write("\n*** ");
+    Write(name);
+    Write(" in the test program; backtrace:\n");
     void* frames[64];
     backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
     // The handler was reset on entry: the signal now ends the program.
