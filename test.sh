@@ -172,21 +172,21 @@ jobs=$(nproc)
 # cabinets). The parallel run takes no more jobs than the memory holds beside
 # the two queues (6 GB kept; they peaked at 5.7 GB), or the kernel kills tests
 # for memory. A job count fits if either of two bounds does: every job at the
-# heaviest test's 1.9 GB, or 9 GB for the heavy tests that can meet (ctest
-# starts the eight preload screens of one program side by side in their
-# declared order) plus 700 MB a job. Both measured: each test's processes'
-# summed peak resident memory, added up over the tests ctest ran together in
-# the declared order (the worst: 16.0 GB at 11 jobs) and in random ones.
-# That gives 11 jobs on 23 GB, 5 on 16 GB. Counted when the parallel run
-# starts (after its lock and its wait), when the stages before it have freed
-# theirs.
+# heaviest test's 1.9 GB, or 9 GB for the heavy tests that can meet plus 300
+# MB a job. Measured at 15 jobs in the kept order (longest first), the sum of
+# each test's processes' resident memory, sampled every half second: 12.6 GB
+# at its worst, within the second bound's 13.5 GB; the run took 311 s there,
+# against 559 s at the 8 jobs that 700 MB a job (the sum of each test's peak,
+# which never meet) had left it. That gives 15 jobs on 23 GB, 4 on 16 GB.
+# Counted when the parallel run starts (after its lock and its wait), when
+# the stages before it have freed theirs.
 per_job_mb=0
 heavy_mb=0
 light_job_mb=0
 if [ "$sanitize" = thread ]; then
     per_job_mb=1900
     heavy_mb=9000
-    light_job_mb=700
+    light_job_mb=300
 fi
 fit_jobs() {
     jobs=$(nproc)
