@@ -127,9 +127,13 @@ function(racegame_test)
   if(RT_PROCESSORS)
     list(APPEND _props PROCESSORS ${RT_PROCESSORS})
   endif()
+  # Value-parameterised tests keep their index (NO_PRETTY_VALUES): a printed
+  # value can hold spaces (and a named one its "# GetParam()" comment), and
+  # ctest keeps no time for such a name, so those tests always started last.
   gtest_discover_tests(${RT_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     PROPERTIES ${_props})
 endfunction()
 

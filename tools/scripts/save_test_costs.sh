@@ -20,7 +20,13 @@ for stage in normal address thread; do
         continue
     fi
     # "NAME RUNS SECONDS" lines up to "---" (the tests that failed last follow
-    # it), sorted by name so that a refresh changes only what changed.
-    awk '$0 == "---" { exit } NF == 3' "$file" | LC_ALL=C sort >"tests/costs/$stage.txt"
+    # it) of the tests the build folder still has (ctest carries the times of
+    # renamed and removed tests along), sorted by name so that a refresh
+    # changes only what changed.
+    names=$(mktemp)
+    ctest --test-dir "$from/${dirs[$stage]}" -N | sed -n 's/^ *Test *#[0-9]*: //p' >"$names"
+    awk 'FILENAME == ARGV[1] { keep[$0] = 1; next } $0 == "---" { exit } NF == 3 && ($1 in keep)' \
+        "$names" "$file" | LC_ALL=C sort >"tests/costs/$stage.txt"
+    rm -f "$names"
     echo "tests/costs/$stage.txt: $(wc -l <"tests/costs/$stage.txt") tests"
 done
