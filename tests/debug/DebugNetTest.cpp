@@ -30,6 +30,9 @@ using nsTest::clFakeJoyStickPort;
 using nsTest::stFakeJoyState;
 
 constexpr int GROUP = 32;
+// The frames the screen's cabinet sees the peer announce 0 on before the peer
+// may announce its time.
+constexpr int kZeroFramesSeen = 101;
 
 // Steps the link each frame (the game's frame loop does this through its
 // peers), and presses decide once the screen shows its result and every
@@ -52,8 +55,8 @@ public:
                     const int now = screen->Remaining();
                     if (sm_jump < 0 && m_last > 0 && now < m_last - 1) sm_jump = now;
                     if (sm_jump < 0 && sm_net && sm_peer >= 0 && sm_net->isConnect(sm_peer) &&
-                        sm_net->getLinkTimer(sm_peer) == 0)
-                        ++sm_zero_frames;
+                        sm_net->getLinkTimer(sm_peer) == 0 && ++sm_zero_frames == kZeroFramesSeen)
+                        std::ofstream("zero-seen") << sm_zero_frames;
                     m_last = now;
                 }
             }
@@ -252,9 +255,11 @@ TEST_F(DebugNetNamespaceTest, MissingCabinetTimesUp) {
 }
 
 // A cabinet without the screen: its link announces 0 as its remaining time
-// for its first 300 frames linked to cabinet 0, then 30, until that link
+// for its first 300 frames linked to cabinet 0 and until the screen's
+// cabinet has seen that 0 on enough frames of its own (its file `seen`: a
+// starved screen counted 89 of the peer's 300), then 30, until that link
 // goes (at most 30 s).
-int AnnouncingPeer(int id, int total) {
+int AnnouncingPeer(int id, int total, const std::string& seen) {
     clAppSystem::create();
     auto config = std::make_unique<clConfig>();
     int linked = 0;
@@ -268,8 +273,9 @@ int AnnouncingPeer(int id, int total) {
             net.update();
             const bool up = net.isConnect(0);
             if (up) ++linked;
-            if (!up && linked > 300) break;
-            net.setLinkTimer(linked > 300 ? 30 : 0);
+            const bool lowered = linked > 300 && access(seen.c_str(), F_OK) == 0;
+            if (!up && lowered) break;
+            net.setLinkTimer(lowered ? 30 : 0);
             usleep(1000);
         }
         net.stop();
@@ -287,14 +293,14 @@ TEST_F(DebugNetNamespaceTest, PeerTimeLowersTheCheckOnlyToSixtyFrames) {
     nsNetTest::MakeCabinetDir(a);
     nsNetTest::MakeCabinetDir(b);
     const pid_t screen = lab.spawn(0, a, [] { return LinkCabinet(0, 3, 1); });
-    const pid_t peer = lab.spawn(1, b, [] { return AnnouncingPeer(1, 3); });
+    const pid_t peer = lab.spawn(1, b, [a] { return AnnouncingPeer(1, 3, a + "/zero-seen"); });
     EXPECT_EQ(lab.wait(screen, 120), 0);
     EXPECT_EQ(lab.wait(peer, 120), 0);
     const std::string out = nsTest::ReadFile(a + "/out.txt");
     std::map<std::string, long> res = clResultFile(a + "/result.txt").read();
     SCOPED_TRACE(out);
     EXPECT_TRUE(Has(out, "[seqTestNet] TIMEUP"));
-    EXPECT_GT(res["zero_frames"], 100);
+    EXPECT_GE(res["zero_frames"], kZeroFramesSeen);
     EXPECT_EQ(res["jump"], 60);
 }
 
