@@ -13,8 +13,10 @@ class HudPageTest : public nsTest::clScreenRunTest {};
 
 // The screenshots of this machine's X server read back black (the window's
 // front buffer), so the frames are checked through their sprite entries:
-// the atlas rectangles at the places of mkdata's HUD layout.
+// the atlas rectangles at the places of mkdata's HUD layout (no pixels: the
+// race is drawn small).
 TEST_F(HudPageTest, HeadlessRaceShowsTheHudWithAndWithoutKilometres) {
+    FlowSize();
     for (bool km : {false, true}) {
         SCOPED_TRACE(km);
         std::vector<std::string> args = {"hud", "--course", "1", "--frames", "760", "--shot", "200:intro.ppm",
@@ -42,6 +44,7 @@ TEST_F(HudPageTest, HeadlessRaceShowsTheHudWithAndWithoutKilometres) {
 // for the rest of the finish camera, never over the banner; the HUD's
 // parts play their exits and the time is no longer drawn.
 TEST_F(HudPageTest, TheFinishShowsTheBannerAndThePlaceApart) {
+    FlowSize();
     const std::vector<int> finish = {131, 132, 133, 134, 135};  // F, H, I, N, S
     for (int place : {1, 3}) {
         SCOPED_TRACE(place);

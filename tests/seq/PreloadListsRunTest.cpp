@@ -139,7 +139,9 @@ void PrintTo(const stScreen& s, std::ostream* os) { *os << s.page << " with " <<
 
 class PreloadListsRunTestScreen : public PreloadListsRunTest, public ::testing::WithParamInterface<stScreen> {};
 
+// What a screen reads does not depend on its targets' size: drawn small.
 TEST_P(PreloadListsRunTestScreen, ReadsNothingOutsideItsLists) {
+    FlowSize();
     const stScreen& c = GetParam();
     const std::vector<std::string> missed = Missed(c.page, c.frames, c.lists);
     EXPECT_TRUE(missed.empty()) << c.page << " read from disk:" << Lines(missed);

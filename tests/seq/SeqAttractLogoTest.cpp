@@ -269,6 +269,7 @@ TEST_F(SeqAttractLogoRunTest, LogosAndExplanationShowTheirPictures) {
 // layout its own sprite list draws (logo, maker mark, serial number) and the
 // credit corner.
 TEST_F(SeqAttractLogoRunTest, TitleWordsLieApartInsideTheWindow) {
+    FlowSize();  // its sprite entries only
     for (const nsTest::stShot& shot : Shots("title", 400, {80, 390})) {
         nsTest::ExpectImages(shot, {260, 213, 387, 262}, {}, "title");
         ExpectWordsApart(shot, "title");

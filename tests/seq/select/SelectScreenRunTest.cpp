@@ -22,6 +22,7 @@ int Lit(const stShot& s, int x0, int y0, int x1, int y1) {
 }
 
 TEST_F(SelectScreenRunTest, CarRowOfTheSelectMenu) {
+    FlowSize();  // its entries, and the row lit over a wide box
     const auto s = Shots("select", 160, {150});
     ASSERT_EQ(s.size(), 1u);
     EXPECT_GT(Lit(s[0], 90, 280, 1240, 410), 2000) << "the car row with its eight icons";
@@ -32,6 +33,7 @@ TEST_F(SelectScreenRunTest, CarRowOfTheSelectMenu) {
 // drawn, and after a turn the next car's; each plate picture is written as
 // wide as the plate shows it, so a long name stays on one readable line.
 TEST_F(SelectScreenRunTest, TheNamePlateIsTheHighlightedCars) {
+    FlowSize();  // its sprite entries only
     const auto s = Shots("select", 225, {140, 220}, "150 right\n");
     ASSERT_EQ(s.size(), 2u);
     const int plates[8] = {918, 1396, 1050, 1670, 919, 843, 1051, 2003};
@@ -60,7 +62,9 @@ int Green(const stShot& s, int x0, int y0, int x1, int y1) {
 
 TEST_F(SelectScreenRunTest, TenKeyDuringTheCarChoiceOpensThePinEntry) {
     // 7 pressed while the car row shows: the PIN entry comes up over the
-    // blurred stage with its prompt panel and that digit typed (one asterisk box).
+    // blurred stage with its prompt panel and that digit typed (one asterisk
+    // box): a check of the flow, its pixels coarse, drawn small.
+    FlowSize();
     const auto s = Shots("select", 260, {70, 250}, "90 7\n");
     ASSERT_EQ(s.size(), 2u);
     EXPECT_LT(Green(s[0], 850, 170, 930, 240), 100) << "no prompt before the key";

@@ -28,6 +28,7 @@ TEST_F(WidgetPagesRunTest, PinPageTypesDeletesRefusesAndAccepts) {
 }
 
 TEST_F(WidgetPagesRunTest, TimeCountManualScrollAndStars) {
+    FlowSize();  // their sprite entries only
     const auto t = Shots("timecount", 460, {30, 450});
     ExpectImages(t[0], {113, 114, 470, 471}, {}, "12 seconds");
     ExpectImages(t[1], {112, 117, 469, 474}, {113, 114}, "5 seconds in the last-six parts");
