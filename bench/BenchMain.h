@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +64,25 @@ inline int RunBenchmarks(int argc, char** argv) {
     std::fprintf(stderr, "benchmarks that could not run:\n");
     for (const std::string& f : Failures()) std::fprintf(stderr, "  %s\n", f.c_str());
     return 1;
+}
+
+// A benchmark's own minimum time, unless the command line gives one
+// (--benchmark_min_time=S), which the library would otherwise let the
+// benchmark's own override: the suite runs every benchmark for a moment, and
+// the few with minutes of their own (a new GL program compiled at every run
+// of a case, seconds of saves) made it wait for them. Read from the process's
+// own arguments, as registration runs before main.
+inline double MinTime(double own) {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string key = "--benchmark_min_time=";
+    std::string arg;
+    while (std::getline(in, arg, '\0')) {
+        if (arg.compare(0, key.size(), key) != 0) continue;
+        char* end = nullptr;
+        const double s = std::strtod(arg.c_str() + key.size(), &end);
+        if (end != arg.c_str() + key.size() && s > 0) return s;
+    }
+    return own;
 }
 
 }  // namespace nsBench

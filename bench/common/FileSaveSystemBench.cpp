@@ -119,7 +119,7 @@ void BM_PlayerRecordSave(benchmark::State& state) {
         return !f.isError();
     });
 }
-BENCHMARK(BM_PlayerRecordSave)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PlayerRecordSave)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(nsBench::MinTime(2.0));
 
 #ifdef RG_HAVE_SQLITE
 // One player record saved through the save files and committed to SQLite (WAL,
@@ -180,7 +180,10 @@ void BM_PlayerRecordSaveBesideSqliteWal(benchmark::State& state) {
     state.counters["sqlite_median_us"] = theirs[theirs.size() / 2];
     state.counters["sqlite_p99_us"] = theirs[p99];
 }
-BENCHMARK(BM_PlayerRecordSaveBesideSqliteWal)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_PlayerRecordSaveBesideSqliteWal)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(nsBench::MinTime(3.0));
 
 // As a cabinet saves its players: one record into each of 50 files in turn,
 // each file already on the disk and not yet written by this process (every
@@ -284,7 +287,7 @@ BENCHMARK(BM_PlayersSaveInTurnBesideSqliteWal)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(3.0);
+    ->MinTime(nsBench::MinTime(3.0));
 #endif
 
 void BM_DrainTwentyQueuedWrites(benchmark::State& state) {

@@ -123,7 +123,7 @@ void BM_Monitor3DDrawMerge(benchmark::State& state) {
 BENCHMARK(BM_Monitor3DDrawMerge)
     ->ArgsProduct({{-1, 0, 1, 2, 5, 6}, {0, 1}, {0, 1}})
     ->UseRealTime()
-    ->MinTime(0.2);
+    ->MinTime(nsBench::MinTime(0.2));
 
 // A translucent mesh of one small quad, as the depth pass draws it.
 class clQuadMesh : public clDrawMesh {
@@ -165,7 +165,7 @@ void BM_Monitor3DDrawDepth(benchmark::State& state) {
     }
     glFinish();
 }
-BENCHMARK(BM_Monitor3DDrawDepth)->Arg(0)->Arg(1)->UseRealTime()->MinTime(0.2);
+BENCHMARK(BM_Monitor3DDrawDepth)->Arg(0)->Arg(1)->UseRealTime()->MinTime(nsBench::MinTime(0.2));
 
 }  // namespace
 BENCHMARK_MAIN();
