@@ -97,9 +97,9 @@ trap cleanup EXIT
 # they run in a queue of their own, one test of each lock at a time (the
 # board's "device", "sound", "battle"), and a miss is retried (a real fault
 # fails every try). The whole-program runs (label whole-program: minutes of a
-# real-time process) run in a second queue beside it, in two slots (the
-# resource "racegame" of tests/resources.json; a test that must not run
-# beside any of them takes both), retried the same way. Every other test runs
+# real-time process) run in a second queue beside it, in the slots of the
+# resource "racegame" (program_slots below; a test that must not run beside
+# any of them runs alone, ctest's RUN_SERIAL), retried the same way. Every other test runs
 # beside those queues in the parallel run, at a lower priority, so that a
 # waking queue test preempts it at once. The parallel run gives a failed test
 # one more try as well: the multi-process link and race tests run whole races
@@ -247,15 +247,28 @@ device_run() {
     wait "$races_pid" || rc=1
     return $rc
 }
+# Three whole-program runs at a time: in two, the rest of the normal stage's
+# queue (some 550 s of runs) held the other slot about as long as the boot
+# through a whole credit (its race drawn by the frame) held its own. Two under
+# ThreadSanitizer, whose parallel run's job count keeps room for two of its
+# programs' memory beside it (RG_PROGRAM_SLOTS sets another count).
+program_slots=${RG_PROGRAM_SLOTS:-3}
+[ "$sanitize" = thread ] && program_slots=${RG_PROGRAM_SLOTS:-2}
+printf '{ "version": { "major": 1, "minor": 0 },\n  "local": [ { "racegame": [ { "id": "slots", "slots": %d } ] } ] }\n' \
+    "$program_slots" >"$scratch/resources.json"
 program_run() {
-    "${races[@]}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 2 --output-on-failure --timeout 900 -L whole-program \
-        --resource-spec-file "$PWD/tests/resources.json" --repeat until-pass:3 "${skip[@]}" "$@" 2>&1 |
+    "${races[@]}" env "LP_NUM_THREADS=${LP_NUM_THREADS:-4}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" \
+        -j "$program_slots" --output-on-failure --timeout 900 -L whole-program \
+        --resource-spec-file "$scratch/resources.json" --repeat until-pass:3 "${skip[@]}" "$@" 2>&1 |
         tee "$program_log" | sed -u 's/^/[whole-program] /'
 }
 # Mesa's software driver draws on as many threads as there are cores; in the
 # parallel run, where every core has a test, they only add switches (a sixth
-# of a picture test's processor time): two threads each there. The queues'
-# real-time programs keep every thread.
+# of a picture test's processor time): two threads each there. The
+# whole-program runs take four: alone they draw as fast as on every thread
+# (the boot through a whole credit 472 s against 471 s), and beside a loaded
+# machine faster, each frame waiting on fewer threads to be woken and
+# scheduled (804 s against 908 s beside 13 busy processes).
 # Test times order a run (the longest tests first): ctest starts the tests it
 # has times for longest first, and those it has none for last, in the order
 # they were declared, which left a fresh clone's parallel runs minutes of long

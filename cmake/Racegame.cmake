@@ -73,7 +73,7 @@ endfunction()
 # One GoogleTest program per test folder, from every .cpp below it.
 # Usage: racegame_test(NAME <exe> [DEPS <target>...] [LABELS <label>...]
 #                      [ONLY <regex>] [EXCLUDE <regex>] [RUN_SERIAL [LOCK <name>]]
-#                      [RESOURCES <type:slots>] [COST <n>] [PROCESSORS <n>])
+#                      [RESOURCES <type:slots>] [ALONE] [COST <n>] [PROCESSORS <n>])
 # ONLY/EXCLUDE pick files by name, so one folder can hold a second program
 # whose tests must run one at a time (RUN_SERIAL: device simulators that
 # answer within a millisecond, real-time sound captures, linked races, which
@@ -81,15 +81,17 @@ endfunction()
 # at a time: "device" (the board tests) unless given another LOCK ("sound",
 # "battle"); tests behind different locks run side by side in the
 # device-timing queue (one of each). RESOURCES takes slots
-# of a resource of tests/resources.json, which ./test.sh hands to ctest: the
+# of a resource of the specification ./test.sh writes and hands to ctest: the
 # whole-program runs (label whole-program, a queue of their own: minutes of a
-# real-time process that leaves the other cores free) each take one of the two
-# "racegame" slots, a test that must not run beside any of them takes both.
+# real-time process that leaves the other cores free) each take one of the
+# "racegame" slots (three, two under ThreadSanitizer). ALONE: the test runs
+# beside no other test of its ctest run (in that queue: beside no
+# whole-program run, whatever the slots).
 # COST puts a test first in its queue.
 # PROCESSORS counts a test as that many of the parallel run's slots (tests
 # that fork a process per linked cabinet).
 function(racegame_test)
-  cmake_parse_arguments(RT "RUN_SERIAL" "NAME;ONLY;EXCLUDE;TIMEOUT;LOCK;RESOURCES;COST;PROCESSORS" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(RT "RUN_SERIAL;ALONE" "NAME;ONLY;EXCLUDE;TIMEOUT;LOCK;RESOURCES;COST;PROCESSORS" "DEPS;LABELS" ${ARGN})
   if(NOT RT_TIMEOUT)
     set(RT_TIMEOUT 300)
   endif()
@@ -120,6 +122,9 @@ function(racegame_test)
   endif()
   if(RT_RESOURCES)
     list(APPEND _props RESOURCE_GROUPS ${RT_RESOURCES})
+  endif()
+  if(RT_ALONE)
+    list(APPEND _props RUN_SERIAL TRUE)
   endif()
   if(RT_COST)
     list(APPEND _props COST ${RT_COST})
