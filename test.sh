@@ -99,9 +99,9 @@ trap cleanup EXIT
 # fails every try). The whole-program runs (label whole-program: minutes of a
 # real-time process) run in a second queue beside it, in the slots of the
 # resource "racegame" (program_slots below; a test that must not run beside
-# any of them runs alone, ctest's RUN_SERIAL), retried the same way. Every other test runs
-# beside those queues in the parallel run, at a lower priority, so that a
-# waking queue test preempts it at once. The parallel run gives a failed test
+# any of them runs alone, ctest's RUN_SERIAL), retried the same way. Every
+# other test runs beside those queues in the parallel run, at a lower
+# priority, so that a waking queue test preempts it at once. The parallel run gives a failed test
 # one more try as well: the multi-process link and race tests run whole races
 # unpaced beside every other test, and a starved process can look like a
 # dropped cabinet to its partner. A sanitizer report fails the run even when

@@ -80,11 +80,11 @@ endfunction()
 # a fully loaded machine cannot promise). Such tests run behind a lock, one
 # at a time: "device" (the board tests) unless given another LOCK ("sound",
 # "battle"); tests behind different locks run side by side in the
-# device-timing queue (one of each). RESOURCES takes slots
-# of a resource of the specification ./test.sh writes and hands to ctest: the
-# whole-program runs (label whole-program, a queue of their own: minutes of a
-# real-time process that leaves the other cores free) each take one of the
-# "racegame" slots (three, two under ThreadSanitizer). ALONE: the test runs
+# device-timing queue (one of each). RESOURCES takes slots of a resource in
+# the file ./test.sh writes and hands to ctest (its --resource-spec-file):
+# the whole-program runs (label whole-program, a queue of their own: minutes
+# of a real-time process that leaves the other cores free) each take one of
+# the "racegame" slots (three, two under ThreadSanitizer). ALONE: the test runs
 # beside no other test of its ctest run (in that queue: beside no
 # whole-program run, whatever the slots).
 # COST puts a test first in its queue.
