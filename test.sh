@@ -101,11 +101,11 @@ trap cleanup EXIT
 # resource "racegame" (program_slots below; a test that must not run beside
 # any of them runs alone, ctest's RUN_SERIAL), retried the same way. Every
 # other test runs beside those queues in the parallel run, at a lower
-# priority, so that a waking queue test preempts it at once. The parallel run gives a failed test
-# one more try as well: the multi-process link and race tests run whole races
-# unpaced beside every other test, and a starved process can look like a
-# dropped cabinet to its partner. A sanitizer report fails the run even when
-# the retry passes.
+# priority, so that a waking queue test preempts it at once. The parallel run
+# gives a failed test one more try as well: the multi-process link and race
+# tests run whole races unpaced beside every other test, and a starved
+# process can look like a dropped cabinet to its partner. A sanitizer report
+# fails the run even when the retry passes.
 # The priorities (CI, or RG_SIDE_BY_SIDE=1), where the run may raise its own
 # (root): the device-timing tests at nice -18, the linked races among them
 # and the whole-program runs at -10, the parallel run, the fuzzing and the

@@ -110,11 +110,9 @@ function(racegame_test)
   target_include_directories(${RT_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tools)
   target_link_libraries(${RT_NAME} PRIVATE ${RT_DEPS} testsupport testcrash GTest::gmock GTest::gtest GTest::gtest_main)
   # Line tables only (GCC's -g1, as the sanitizer builds carry): a failing
-  # test's backtrace and a profile still name every function, file and line.
-  # The test macros' full debug information took a fifth of the normal build:
-  # from an empty compiler cache 2,830 processor-seconds and 220 s before,
-  # 2,320 and 181 s after, and 1.1 GB less of build folder. The libraries
-  # they test keep the full information.
+  # test's backtrace and a profile still name every function, file and line,
+  # and the test macros' full debug information took a fifth of the normal
+  # build (docs/checks.md). The libraries they test keep the full information.
   target_compile_options(${RT_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   # One value per property: the discovery script splits lists into words.
   set(_props TIMEOUT ${RT_TIMEOUT} ENVIRONMENT "RACEGAME_BIN_DIR=${PROJECT_BINARY_DIR}")
