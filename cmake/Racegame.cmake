@@ -107,6 +107,22 @@ function(racegame_test)
     return()
   endif()
   add_executable(${RT_NAME} ${_srcs})
+  # Compiled in batches of 16 files (a unity build): the test framework's
+  # headers and templates, parsed and instantiated once a batch instead of
+  # once a file, were most of a test file's compile time (docs/checks.md).
+  # The files of RACEGAME_TEST_ALONE (tests/CMakeLists.txt) compile alone.
+  # GCC takes a file-local type in a fixture's base for one a header leaks
+  # (-Wsubobject-linkage), which a batch is not.
+  if(RACEGAME_UNITY_TESTS)
+    set_target_properties(${RT_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    target_compile_options(${RT_NAME} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    foreach(_src IN LISTS _srcs)
+      file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_src})
+      if(_rel IN_LIST RACEGAME_TEST_ALONE)
+        set_source_files_properties(${_src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
   target_include_directories(${RT_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tools)
   target_link_libraries(${RT_NAME} PRIVATE ${RT_DEPS} testsupport testcrash GTest::gmock GTest::gtest GTest::gtest_main)
   # Line tables only (GCC's -g1, as the sanitizer builds carry): a failing
