@@ -106,24 +106,54 @@ function(racegame_test)
   if(NOT _srcs)
     return()
   endif()
-  add_executable(${RT_NAME} ${_srcs})
   # Compiled in batches of 16 files (a unity build): the test framework's
   # headers and templates, parsed and instantiated once a batch instead of
   # once a file, were most of a test file's compile time (docs/checks.md).
   # The files of RACEGAME_TEST_ALONE (tests/CMakeLists.txt) compile alone.
-  # GCC takes a file-local type in a fixture's base for one a header leaks
+  # Each batch is a file of includes relative to the checkout, not CMake's
+  # own unity files: those name the sources by absolute path, so a clone in
+  # another folder missed every batch in the shared compiler cache. GCC takes
+  # a file-local type in a fixture's base for one a header leaks
   # (-Wsubobject-linkage), which a batch is not.
+  set(_compiled ${_srcs})
   if(RACEGAME_UNITY_TESTS)
-    set_target_properties(${RT_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-    target_compile_options(${RT_NAME} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    set(_compiled)
+    set(_batched)
     foreach(_src IN LISTS _srcs)
       file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_src})
       if(_rel IN_LIST RACEGAME_TEST_ALONE)
-        set_source_files_properties(${_src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        list(APPEND _compiled ${_src})
+      else()
+        list(APPEND _batched ${_rel})
       endif()
     endforeach()
+    list(LENGTH _batched _count)
+    set(_at 0)
+    set(_batch 0)
+    while(_at LESS _count)
+      set(_text "// A batch of ${RT_NAME}'s files (racegame_test).\n")
+      foreach(_k RANGE 15)
+        math(EXPR _i "${_at} + ${_k}")
+        if(_i LESS _count)
+          list(GET _batched ${_i} _rel)
+          string(APPEND _text "#include \"${_rel}\"\n")
+        endif()
+      endforeach()
+      set(_file ${CMAKE_CURRENT_BINARY_DIR}/${RT_NAME}_batch${_batch}.cpp)
+      # Rewritten only when its list changes, so a new configuration rebuilds nothing.
+      file(CONFIGURE OUTPUT ${_file} CONTENT "${_text}" @ONLY)
+      list(APPEND _compiled ${_file})
+      math(EXPR _at "${_at} + 16")
+      math(EXPR _batch "${_batch} + 1")
+    endwhile()
   endif()
+  add_executable(${RT_NAME} ${_compiled})
   target_include_directories(${RT_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tools)
+  if(RACEGAME_UNITY_TESTS)
+    # Last, for the batches' includes only.
+    target_include_directories(${RT_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${RT_NAME} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   target_link_libraries(${RT_NAME} PRIVATE ${RT_DEPS} testsupport testcrash GTest::gmock GTest::gtest GTest::gtest_main)
   # Line tables only (GCC's -g1, as the sanitizer builds carry): a failing
   # test's backtrace and a profile still name every function, file and line,
