@@ -4,15 +4,11 @@
 // no-link case runs in-process with the root commands recorded as failing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,6 +18,7 @@
 #include "debug/DebugNet.h"
 #include "debug/DebugScreenTestSupport.h"
 #include "game/Game.h"
+#include "network/CabinetPace.h"
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
@@ -37,15 +34,6 @@ constexpr int GROUP = 32;
 // The frames the screen's cabinet sees the peer announce 0 on before the peer
 // may announce its time.
 constexpr int kZeroFramesSeen = 101;
-// The frames a cabinet of a run may be ahead of the slowest one still running.
-// A cabinet keeps a peer found while its status, sent every 30 of the peer's
-// frames, arrives within 120 of its own: cabinets in one bank draw at one
-// rate, but these run unpaced, and a loaded machine stalling one for a tenth
-// of a second let the other count out its peer at the end of the check.
-constexpr long kFrameLead = 30;
-// Where the cabinets of a run count their frames (a file each maps).
-constexpr int kMaxCabinets = 4;
-const char* const kFramesFile = "/frames";
 
 // Steps the link each frame (the game's frame loop does this through its
 // peers), and presses decide once the screen shows its result and every
@@ -58,7 +46,10 @@ public:
         for (;;) {
             if (sm_net) sm_net->update();
             usleep(sm_sleep_us);
-            KeepPace();
+            // The cabinets of a run draw at one rate, as a bank's do: unpaced,
+            // one stalled by a loaded machine was counted out by its partner
+            // at the end of the check.
+            nsNetTest::clCabinetPace::Step();
             if (sm_joy) {
                 const auto* screen = nsDebugTest::FindFiber<clDebugNetThread>();
                 const bool done = screen && screen->ConnectEnd() && AllEnded() && ++m_after_end > 3;
@@ -91,27 +82,8 @@ public:
     static inline std::string sm_meet;
     static inline int sm_id = 0;
     static inline int sm_cabinets = 1;
-    // This cabinet's place in the run's frame counts (none: unpaced).
-    static inline std::atomic<long>* sm_frames = nullptr;
-    static inline int sm_index = 0;
 
 private:
-    // Counts this frame and waits while this cabinet is more than
-    // kFrameLead frames ahead of the slowest other one, for at most a second
-    // a frame (a cabinet that died must not hold the others for ever).
-    static void KeepPace() {
-        if (!sm_frames) return;
-        const long mine = sm_frames[sm_index].fetch_add(1) + 1;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        for (;;) {
-            long slowest = LONG_MAX;
-            for (int i = 0; i < sm_cabinets; ++i)
-                if (i != sm_index) slowest = std::min(slowest, sm_frames[i].load());
-            if (slowest == LONG_MAX || mine <= slowest + kFrameLead || std::chrono::steady_clock::now() > until)
-                return;
-            usleep(200);
-        }
-    }
     // Marks this cabinet's end once; true when all have marked theirs or 60 s
     // have passed since (then the lines tell what was missing).
     bool AllEnded() {
@@ -135,21 +107,9 @@ private:
 // One cabinet: the frame loop's neighbours, a link object with this
 // identity, and the link test through its entry. Its standard output goes to
 // out.txt; the screen's last states to result.txt.
-int LinkCabinet(int id, int total, int peer = -1, const std::string& meet = "", int cabinets = 1, int index = 0) {
+int LinkCabinet(int id, int total, int peer = -1, const std::string& meet = "", int cabinets = 1) {
     const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || dup2(out, 1) < 0) return 97;
-    // The run's frame counts (RunCabinets made the file), shared with the
-    // other cabinets' processes.
-    std::atomic<long>* frames = nullptr;
-    if (!meet.empty()) {
-        const int fd = open((meet + kFramesFile).c_str(), O_RDWR);
-        void* m = fd < 0 ? MAP_FAILED
-                         : mmap(nullptr, sizeof(std::atomic<long>) * kMaxCabinets, PROT_READ | PROT_WRITE, MAP_SHARED,
-                                fd, 0);
-        if (fd >= 0) close(fd);
-        if (m == MAP_FAILED) return 98;
-        frames = static_cast<std::atomic<long>*>(m);
-    }
     clResultFile res("result.txt");
     clAppSystem::create();
     auto config = std::make_unique<clConfig>();
@@ -176,11 +136,9 @@ int LinkCabinet(int id, int total, int peer = -1, const std::string& meet = "", 
         clLinkPumpThread::sm_meet = meet;
         clLinkPumpThread::sm_id = id;
         clLinkPumpThread::sm_cabinets = cabinets;
-        clLinkPumpThread::sm_frames = frames;
-        clLinkPumpThread::sm_index = index;
         if (app->CreateFiber<clLinkPumpThread>()) r = SeqDebugFMerowNet(0);
         // Done: the others no longer keep pace with this one.
-        if (frames) frames[index].store(LONG_MAX);
+        nsNetTest::clCabinetPace::Leave();
         for (int i = 0; i < 4; ++i) res.put("state" + std::to_string(i), clLinkPumpThread::sm_states[i]);
         res.put("conflict", clLinkPumpThread::sm_conflict);
         res.put("jump", clLinkPumpThread::sm_jump);
@@ -217,21 +175,12 @@ bool RunCabinets(const std::vector<stCabinet>& cabinets, std::vector<std::string
     const std::string meet = root.file("meet");
     boost::filesystem::create_directories(meet);
     const int count = int(cabinets.size());
-    if (count > kMaxCabinets) return false;
-    {
-        // Every cabinet's frame count, at 0.
-        std::ofstream frames(meet + kFramesFile, std::ios::binary);
-        static_assert(sizeof(std::atomic<long>) == sizeof(long), "frame counts are plain longs in the file");
-        const long zero[kMaxCabinets] = {};
-        frames.write(reinterpret_cast<const char*>(zero), sizeof zero);
-        if (!frames) return false;
-    }
+    nsNetTest::clCabinetPace pace(count);
     for (size_t i = 0; i < cabinets.size(); ++i) {
         const stCabinet c = cabinets[i];
-        const int index = int(i);
-        pids.push_back(lab.spawn(index, dirs[i], [c, meet, count, index] {
-            return LinkCabinet(c.id, c.total, -1, meet, count, index);
-        }));
+        pids.push_back(lab.spawn(int(i), dirs[i], pace.cabinet(int(i), [c, meet, count] {
+            return LinkCabinet(c.id, c.total, -1, meet, count);
+        })));
     }
     bool ok = true;
     for (size_t i = 0; i < cabinets.size(); ++i) ok = lab.wait(pids[i], seconds) == 0 && ok;

@@ -16,19 +16,22 @@
 #include "common/CommandRunner.h"
 #include "game/Game.h"
 #include "mkdata/Mkdata.h"
+#include "network/CabinetPace.h"
 #include "network/Net.h"
 #include "support/TestSupport.h"
 
 namespace nsNetTest {
 
 // Updates the link until `done` holds or a generous wall-clock deadline (a
-// sanitizer build on a busy machine starts its link slowly).
+// sanitizer build on a busy machine starts its link slowly), a frame of the
+// cabinet's pace each update.
 template <class Pred>
 bool UpdateUntil(clNet& net, Pred done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!done() && std::chrono::steady_clock::now() < end) {
         net.update();
         usleep(3000);
+        clCabinetPace::Step();
     }
     return done();
 }
