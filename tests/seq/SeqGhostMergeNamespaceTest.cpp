@@ -3,7 +3,9 @@
 // party member, a PIN registered twice keeps only its later record, and a
 // lone cabinet gives up with result 7; four full stores keep the newest within
 // the store limits. The cabinets send in turn by id, paced 10 frame units.
-// Each cabinet runs on an injected game clock.
+// Each cabinet runs on an injected game clock, and the cabinets of a run keep
+// pace with each other, as a bank's do: a partner stalled by a loaded machine
+// must not drop out of the party.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -20,6 +22,7 @@
 #include "game/ghost/GhostData.h"
 #include "game/ghost/GhostManager.h"
 #include "mkdata/PlayerDbTree.h"
+#include "network/CabinetPace.h"
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
@@ -116,6 +119,7 @@ int MergeCabinet(int id, int total, int linkWith, tdWriteStore write = WriteSpre
         for (int f = 0; f < 4000 && net.getConnectCount() < linkWith; ++f) {
             net.update();
             usleep(3000);
+            nsNetTest::clCabinetPace::Step();
         }
         res.put("linked", net.getConnectCount());
         clFiberManager manager;
@@ -156,6 +160,7 @@ int MergeCabinet(int id, int total, int linkWith, tdWriteStore write = WriteSpre
             receivedPin = std::max(receivedPin, static_cast<int>(net.GetLocalTargetReceiveCounts()[0]));
             receivedGuest = std::max(receivedGuest, static_cast<int>(net.GetLocalTargetReceiveCounts()[1]));
             usleep(1500);
+            nsNetTest::clCabinetPace::Step();
         }
         res.put("done", merge->m_done);
         res.put("result", merge->m_result);
@@ -187,6 +192,7 @@ int MergeCabinet(int id, int total, int linkWith, tdWriteStore write = WriteSpre
                 game.m_mergeSlotsBusy <= 0 && game.m_mergeQueued <= 0 && !game.m_mergeReceiving;
             idle = drained && othersDrained() && quiet ? idle + 1 : 0;
             usleep(2000);
+            nsNetTest::clCabinetPace::Step();
         }
         report(res, db);
         res.put("received_pin", receivedPin);
@@ -198,6 +204,7 @@ int MergeCabinet(int id, int total, int linkWith, tdWriteStore write = WriteSpre
         for (int f = 0; f < 1500; ++f) {
             net.update();
             usleep(3000);
+            nsNetTest::clCabinetPace::Step();
             bool all = true;
             for (int k = 0; k < total; ++k)
                 all = all && std::ifstream("../cab" + std::to_string(k) + "/stored").good();
@@ -220,7 +227,9 @@ TEST(SeqGhostMergeNamespaceTest, ThreeCabinetsAtBootEndWithTheNewestOfEveryRecor
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 3);
     std::vector<pid_t> pids;
-    for (int i = 0; i < 3; ++i) pids.push_back(lab.spawn(i, dirs[i], [i] { return MergeCabinet(i, 3, 3); }));
+    nsNetTest::clCabinetPace pace(3);
+    for (int i = 0; i < 3; ++i)
+        pids.push_back(lab.spawn(i, dirs[i], pace.cabinet(i, [i] { return MergeCabinet(i, 3, 3); })));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(lab.wait(pids[i], 150), 0);
     nsNetTest::StopScripts(dirs);
     for (int i = 0; i < 3; ++i) {
@@ -388,9 +397,10 @@ TEST(SeqGhostMergeNamespaceTest, FourFullCabinetsAtBootKeepTheNewestWithinTheSto
     g_fullNow = clDateTime();
     WriteSharedRecords(root.file("shared"), dirs);
     std::vector<pid_t> pids;
+    nsNetTest::clCabinetPace pace(4);
     for (int i = 0; i < 4; ++i)
-        pids.push_back(
-            lab.spawn(i, dirs[i], [i] { return MergeCabinet(i, 4, 4, WriteFullStore, ReportFull); }));
+        pids.push_back(lab.spawn(
+            i, dirs[i], pace.cabinet(i, [i] { return MergeCabinet(i, 4, 4, WriteFullStore, ReportFull); })));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(lab.wait(pids[i], 180), 0);
     nsNetTest::StopScripts(dirs);
     // What each cabinet sends (the records only it holds, the newer shared
@@ -474,6 +484,7 @@ int ScriptedCabinet(int id, int store, int partner) {
         for (int f = 0; f < 4000 && net.getConnectCount() < 2; ++f) {
             net.update();
             usleep(3000);
+            nsNetTest::clCabinetPace::Step();
         }
         clFiberManager manager;
         clSeqGhostMergeThread* merge = manager.CreateFiber<clSeqGhostMergeThread>();
@@ -490,7 +501,11 @@ int ScriptedCabinet(int id, int store, int partner) {
             if (id == 1 && partner != PARTNER_HONEST && partner != PARTNER_GREEDY && running &&
                 merge->m_step == trigger) {
                 running = false;
-                if (partner == PARTNER_SWITCHED_OFF) _exit(0);
+                if (partner == PARTNER_SWITCHED_OFF) {
+                    // Switched off: the partner must not wait for its frames.
+                    nsNetTest::clCabinetPace::Leave();
+                    _exit(0);
+                }
                 if (partner == PARTNER_ENDED) {
                     merge->End();
                     merge->Kill();
@@ -510,6 +525,7 @@ int ScriptedCabinet(int id, int store, int partner) {
             net.update();
             game.Update();
             usleep(1500);
+            nsNetTest::clCabinetPace::Step();
             if (!running && std::ifstream("../cab0/stored").good()) break;
         }
         if (!killed) result = merge->m_result;
@@ -523,6 +539,7 @@ int ScriptedCabinet(int id, int store, int partner) {
             if (f > 60 && game.m_mergeSlotsBusy <= 0 && game.m_mergeQueued <= 0 && !game.m_mergeReceiving)
                 break;
             usleep(2000);
+            nsNetTest::clCabinetPace::Step();
         }
         res.put("has_p2", db.has(clGhostId(clGhostId::PPL, 2, 1)));
         res.put("has_p3", db.has(clGhostId(clGhostId::PPL, 3, 0)));
@@ -530,6 +547,7 @@ int ScriptedCabinet(int id, int store, int partner) {
         for (int f = 0; f < 1000; ++f) {
             net.update();
             usleep(2000);
+            nsNetTest::clCabinetPace::Step();
             if (std::ifstream("../cab" + std::to_string(1 - id) + "/stored").good()) break;
         }
         if (!killed) {
@@ -566,8 +584,10 @@ TEST(SeqGhostMergeNamespaceTest, ScriptedFaultsGiveTheirResults) {
         nsTest::clTempDir root;
         const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
         std::vector<pid_t> pids;
+        nsNetTest::clCabinetPace pace(2);
         for (int i = 0; i < 2; ++i)
-            pids.push_back(lab.spawn(i, dirs[i], [i, c] { return ScriptedCabinet(i, c.store, c.partner); }));
+            pids.push_back(lab.spawn(
+                i, dirs[i], pace.cabinet(i, [i, c] { return ScriptedCabinet(i, c.store, c.partner); })));
         for (int i = 0; i < 2; ++i) EXPECT_EQ(lab.wait(pids[i], 90), 0);
         nsNetTest::StopScripts(dirs);
         auto r = clResultFile(dirs[c.checked] + "/result.txt").read();
@@ -603,11 +623,13 @@ int AttractCabinet(int id) {
         for (int f = 0; f < 4000 && net.getConnectCount() < 2; ++f) {
             net.update();
             usleep(3000);
+            nsNetTest::clCabinetPace::Step();
         }
         // Cabinet 1 enters attract once cabinet 0 waits.
         for (int f = 0; id == 1 && f < 4000 && net.getMergeJoinState(0) != 42; ++f) {
             net.update();
             usleep(3000);
+            nsNetTest::clCabinetPace::Step();
         }
         clFiberManager manager;
         clSeqGhostMergeThread* merge = manager.CreateFiber<clSeqGhostMergeThread>();
@@ -621,6 +643,7 @@ int AttractCabinet(int id) {
             net.update();
             game.Update();
             usleep(1500);
+            nsNetTest::clCabinetPace::Step();
             // The frames at which the first pass's party decision (43) is seen
             // from the partner and taken here.
             if (results.empty() && seen43 < 0 && net.getMergeJoinState(1 - id) == 43) seen43 = f;
@@ -644,6 +667,7 @@ int AttractCabinet(int id) {
         for (int f = 0; f < 2000; ++f) {
             net.update();
             usleep(2000);
+            nsNetTest::clCabinetPace::Step();
             if (std::ifstream("../cab" + std::to_string(1 - id) + "/stored").good()) break;
         }
         merge->End();
@@ -665,7 +689,9 @@ TEST(SeqGhostMergeNamespaceTest, AttractPassesJoinOnEntryAndSkipWhenNothingChang
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
     std::vector<pid_t> pids;
-    for (int i = 0; i < 2; ++i) pids.push_back(lab.spawn(i, dirs[i], [i] { return AttractCabinet(i); }));
+    nsNetTest::clCabinetPace pace(2);
+    for (int i = 0; i < 2; ++i)
+        pids.push_back(lab.spawn(i, dirs[i], pace.cabinet(i, [i] { return AttractCabinet(i); })));
     for (int i = 0; i < 2; ++i) EXPECT_EQ(lab.wait(pids[i], 120), 0);
     nsNetTest::StopScripts(dirs);
     for (int i = 0; i < 2; ++i) {
@@ -707,10 +733,12 @@ int AttractRecoveryCabinet(int id) {
         for (int f = 0; f < 4000 && net.getConnectCount() < 2; ++f) {
             net.update();
             usleep(3000);
+            nsNetTest::clCabinetPace::Step();
         }
         for (int f = 0; id == 1 && f < 4000 && net.getMergeJoinState(0) != 42; ++f) {
             net.update();
             usleep(3000);
+            nsNetTest::clCabinetPace::Step();
         }
         clFiberManager manager;
         clSeqGhostMergeThread* merge = manager.CreateFiber<clSeqGhostMergeThread>();
@@ -720,7 +748,10 @@ int AttractRecoveryCabinet(int id) {
         int result = -1, failedAt = -1, againAt = -1;
         for (int f = 0; f < 12000 && againAt < 0; ++f) {
             manager.Run();
-            if (id == 1 && merge->m_step == clSeqGhostMergeThread::STEP_LISTS) _exit(0);
+            if (id == 1 && merge->m_step == clSeqGhostMergeThread::STEP_LISTS) {
+                nsNetTest::clCabinetPace::Leave();  // switched off: the partner runs on alone
+                _exit(0);
+            }
             if (failedAt < 0 && merge->m_result) {
                 result = merge->m_result;
                 failedAt = f;
@@ -730,6 +761,7 @@ int AttractRecoveryCabinet(int id) {
             net.update();
             game.Update();
             usleep(1500);
+            nsNetTest::clCabinetPace::Step();
         }
         res.put("result", result);
         res.put("recovery_frames", againAt < 0 ? -1 : againAt - failedAt);
@@ -753,8 +785,9 @@ TEST(SeqGhostMergeNamespaceTest, AnAttractPassRecoversFromAFaultAndStartsAgain) 
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
     std::vector<pid_t> pids;
+    nsNetTest::clCabinetPace pace(2);
     for (int i = 0; i < 2; ++i)
-        pids.push_back(lab.spawn(i, dirs[i], [i] { return AttractRecoveryCabinet(i); }));
+        pids.push_back(lab.spawn(i, dirs[i], pace.cabinet(i, [i] { return AttractRecoveryCabinet(i); })));
     for (int i = 0; i < 2; ++i) EXPECT_EQ(lab.wait(pids[i], 90), 0);
     nsNetTest::StopScripts(dirs);
     auto r = clResultFile(dirs[0] + "/result.txt").read();
