@@ -13,6 +13,7 @@
 #include <string>
 
 #include "game/Game.h"
+#include "network/CabinetPace.h"
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
@@ -48,9 +49,12 @@ const stRow kRows[] = {
 };
 constexpr int kRowCount = int(sizeof kRows / sizeof kRows[0]);
 
+// A frame of the cabinet's pace: the partner must stay a member through the
+// wait's 300 frames, which a loaded machine stalling one cabinet broke.
 void Frame(clNet& net) {
     net.update();
     usleep(4000);
+    nsNetTest::clCabinetPace::Step();
 }
 template <class Pred>
 bool RunUntil(clNet& net, int frames, Pred done) {
@@ -185,7 +189,9 @@ TEST(ContinueWaitNamespaceTest, TheGroupCountFollowsThePartnerTheWaitIsBoundedAD
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
     std::vector<pid_t> pids;
-    for (int i = 0; i < 2; ++i) pids.push_back(lab.spawn(i, dirs[i], [i] { return Cabinet(i); }));
+    nsNetTest::clCabinetPace pace(2);
+    for (int i = 0; i < 2; ++i)
+        pids.push_back(lab.spawn(i, dirs[i], pace.cabinet(i, [i] { return Cabinet(i); })));
     for (int i = 0; i < 2; ++i) EXPECT_EQ(lab.wait(pids[i], 90), 0) << "cabinet " << i;
     nsNetTest::StopScripts(dirs);
     auto r = clResultFile(dirs[0] + "/result.txt").read();
@@ -266,7 +272,9 @@ TEST(ContinueWaitNamespaceTest, APartnerCutOffTheLinkLeavesTheGroup) {
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
     std::vector<pid_t> pids;
-    for (int i = 0; i < 2; ++i) pids.push_back(lab.spawn(i, dirs[i], [i] { return CutCabinet(i); }));
+    nsNetTest::clCabinetPace pace(2);
+    for (int i = 0; i < 2; ++i)
+        pids.push_back(lab.spawn(i, dirs[i], pace.cabinet(i, [i] { return CutCabinet(i); })));
     for (int n = 0; n < 3000 && !Exists(dirs[0] + "/seen"); ++n) usleep(10000);
     ASSERT_TRUE(Exists(dirs[0] + "/seen"));
     ASSERT_TRUE(lab.ip(1, {"link", "set", "eth0", "down"}));
