@@ -14,6 +14,7 @@
 #include "common/FileSaveSystemASync.h"
 #include "game/ghost/GhostData.h"
 #include "mkdata/PlayerDbTree.h"
+#include "network/CabinetPace.h"
 #include "network/Net.h"
 #include "network/NetDispatchRig.h"
 #include "network/NetNamespaceLab.h"
@@ -123,10 +124,10 @@ int Receiver() {
 
     }
     // Nothing refused arrives later.
-    for (int f = 0; f < 200; ++f) net.update(), usleep(3000);
+    for (int f = 0; f < 200; ++f) net.update(), usleep(3000), nsNetTest::clCabinetPace::Step();
     res.put("merged", static_cast<long>(m.size()));
     std::ofstream("done") << 1;
-    for (int f = 0; f < 100; ++f) net.update(), usleep(3000);
+    for (int f = 0; f < 100; ++f) net.update(), usleep(3000), nsNetTest::clCabinetPace::Step();
     clNetGamePeers::install(nullptr);
     return 0;
 }
@@ -138,8 +139,11 @@ TEST(GameNetTargetStepsNamespaceTest, BundlesInStepsMatchTheOneStepSendAndRefuse
     ASSERT_TRUE(lab.ok());
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
-    const pid_t rx = lab.spawn(1, dirs[1], [] { return Receiver(); });
-    const pid_t tx = lab.spawn(0, dirs[0], [&] { return Sender(dirs[1]); });
+    // The bundles go to a partner the sender still finds: the cabinets keep
+    // pace with each other, as a bank's do.
+    nsNetTest::clCabinetPace pace(2);
+    const pid_t rx = lab.spawn(1, dirs[1], pace.cabinet(1, [] { return Receiver(); }));
+    const pid_t tx = lab.spawn(0, dirs[0], pace.cabinet(0, [&] { return Sender(dirs[1]); }));
     EXPECT_EQ(lab.wait(tx, 240), 0);
     EXPECT_EQ(lab.wait(rx, 60), 0);
     nsNetTest::StopScripts(dirs);
