@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 
+#include "CabinetPace.h"
 #include "NetNamespaceLab.h"
 #include "NetTestSupport.h"
 #include "common/LanClient.h"
@@ -22,9 +23,11 @@ namespace {
 
 constexpr int GROUP = 32;
 
+// A frame of the cabinet's pace, where the test runs its cabinets paced.
 void Frame(clNet& net) {
     net.update();
     usleep(5000);
+    nsNetTest::clCabinetPace::Step();
 }
 
 // Runs `frames` updates at most, until `done` holds; the number it took.
@@ -106,8 +109,11 @@ TEST(NetNamespaceTest, FourCabinetsLinkElectAndDropASilentPeer) {
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 4);
     std::vector<pid_t> pids;
+    // The three that stay must keep finding each other while they count the
+    // silent one out; cabinet 3 runs its frames on after its cable is pulled.
+    nsNetTest::clCabinetPace pace(4);
     for (int i = 0; i < 4; ++i)
-        pids.push_back(lab.spawn(i, dirs[i], [i, &dirs] { return FourCabinets(i, dirs); }));
+        pids.push_back(lab.spawn(i, dirs[i], pace.cabinet(i, [i, &dirs] { return FourCabinets(i, dirs); })));
 
     bool phase2 = false;
     for (int t = 0; t < 6000 && !phase2; ++t) {

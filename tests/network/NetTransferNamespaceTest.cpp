@@ -12,6 +12,7 @@
 #include <limits>
 #include <sstream>
 
+#include "CabinetPace.h"
 #include "NetDispatchRig.h"
 #include "NetNamespaceLab.h"
 #include "NetTestSupport.h"
@@ -36,6 +37,7 @@ constexpr int GROUP = 33;
 void Frame(clNet& net) {
     net.update();
     usleep(4000);
+    nsNetTest::clCabinetPace::Step();
 }
 template <class Pred>
 int RunUntil(clNet& net, int frames, Pred done) {
@@ -389,7 +391,9 @@ int Receiver(const std::string& peerDir) {
     RunUntil(net, 2000, tookAfter);
     res.put("after_hostile_merged", tookAfter());
     Meet(net, peerDir, "done");
-    // No more updates: a list asked now is never served, and the cabinet leaves.
+    // No more updates: a list asked now is never served, and the cabinet
+    // leaves (the sender must not wait for its frames to see that).
+    nsNetTest::clCabinetPace::Leave();
     Touch("quiet");
     for (int i = 0; i < 3000 && !Exists(peerDir + "/asked"); ++i) usleep(4000);
     clLocale::setSystemClock(nullptr);
@@ -407,8 +411,11 @@ TEST(NetTransferNamespaceTest, TwoCabinetsExchangeListsBundlesValuesAndAJoin) {
     ASSERT_TRUE(lab.ok());
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
-    const pid_t a = lab.spawn(0, dirs[0], [&] { return Sender(dirs[1]); });
-    const pid_t b = lab.spawn(1, dirs[1], [&] { return Receiver(dirs[0]); });
+    // The cabinets keep pace with each other, as a bank's do: the sender packs
+    // its 64 MiB stream within one frame, and the receiver must still find it.
+    nsNetTest::clCabinetPace pace(2);
+    const pid_t a = lab.spawn(0, dirs[0], pace.cabinet(0, [&] { return Sender(dirs[1]); }));
+    const pid_t b = lab.spawn(1, dirs[1], pace.cabinet(1, [&] { return Receiver(dirs[0]); }));
     EXPECT_EQ(lab.wait(a, 120), 0);
     EXPECT_EQ(lab.wait(b, 60), 0);
     nsNetTest::StopScripts(dirs);
@@ -596,13 +603,14 @@ TEST(NetTransferNamespaceTest, TheMasterServesJoinSelectionsLowestCabinetFirst) 
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 4);
     std::vector<pid_t> pids;
+    nsNetTest::clCabinetPace pace(4);
     for (int i = 0; i < 4; ++i)
-        pids.push_back(lab.spawn(i, dirs[i], [i, &dirs] {
+        pids.push_back(lab.spawn(i, dirs[i], pace.cabinet(i, [i, &dirs] {
             clResultFile res("result.txt");
             const std::string seq = JoinCabinet(i, dirs, res);
             std::ofstream("seq.txt") << seq;
             return 0;
-        }));
+        })));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(lab.wait(pids[i], 240), 0);
     nsNetTest::StopScripts(dirs);
     for (int i = 0; i < 4; ++i) {
