@@ -74,9 +74,12 @@ TEST_F(KickbackTest, PowerRampsOnAndOffOverSixtyTicks) {
         ++ticks;
     }
     EXPECT_NEAR(ticks, 60, 1);
+    // One command is in flight at a time (the next waits for the answer), so
+    // the second the drive reads from here was sent at full power. Waited on
+    // the drive's count, not on time: on a loaded machine five ticks of 3 ms
+    // passed before the drive read another command.
     const long before = sim.commands();
-    Tick(5, 3000);
-    EXPECT_GT(sim.commands(), before);
+    EXPECT_TRUE(TickUntil([&] { return sim.commands() >= before + 2; }));
     // Full power, half torque: spring 31 x 0.5, damper 31, no kick.
     EXPECT_EQ(sim.lastCommand().spring, 15);
     EXPECT_EQ(sim.lastCommand().damper, 31);
