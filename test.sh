@@ -36,6 +36,14 @@ if [ -n "$sanitize" ]; then
     export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export TSAN_OPTIONS="suppressions=$supp/tsan.supp:second_deadlock_stack=1:halt_on_error=0:die_after_fork=0"
+    # Under ThreadSanitizer Mesa's software driver draws in the drawing thread,
+    # with no render threads of its own (unless LP_NUM_THREADS is set): those
+    # lock a mutex in one thread and free it in another, which left the
+    # sanitizer's deadlock detector holding a mutex that was gone. The boot
+    # through a credit then stopped at its race's start on the detector's own
+    # check ("CHECK failed: sanitizer_deadlock_detector1.cpp:166", in a render
+    # thread's lock), once hanging in that report until the test's time-out.
+    if [ "$sanitize" = thread ]; then export LP_NUM_THREADS=${LP_NUM_THREADS:-0}; fi
     # Mesa unloads its driver before the leak check, which then cannot name
     # the driver's own blocks: keep the driver loaded for the whole run, so
     # they stay reachable from it (ASan must then allow a preloaded library).
