@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "network/CabinetPace.h"
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
@@ -61,7 +60,6 @@ int PeerCabinet(int id, int n, stPeer p, const std::string& arrive, const std::s
         if (p.arrivesLater && Exists(arrive)) net.setJoinAttractLiveCamera(false);
         net.update();
         usleep(2000);
-        nsNetTest::clCabinetPace::Step();
     }
     return 0;
 }
@@ -114,14 +112,11 @@ int ScreenCabinet(emScreen screen, int id, int n, const std::string& resPath, co
             if (explanation && movieFrom < 0 && bed.LiveFibers() > 0 && explanation->GetMovieFrame() > 0)
                 movieFrom = frames;
             usleep(1000);
-            nsNetTest::clCabinetPace::Step();
         }
         res.put("frames", frames);
         res.put("movie_from", movieFrom);
         res.put("code", bed.m_app->m_next_seq);
         res.put("start_flag", net.getJoinAttractStart(id));
-        // The peers run on to the stop without waiting for this cabinet.
-        nsNetTest::clCabinetPace::Leave();
         std::ofstream(stop) << 1;
         bed.Step(2);
     }
@@ -146,15 +141,11 @@ protected:
         const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, n);
         const std::string stop = root.file("stop"), result = root.file("screen.txt"), arrive = root.file("arrive");
         std::vector<pid_t> pids;
-        nsNetTest::clCabinetPace pace(n);
         for (int i = 0; i < n - 1; ++i) {
             const stPeer p = peers[std::size_t(i)];
-            pids.push_back(
-                lab.spawn(i, dirs[i], pace.cabinet(i, [=] { return PeerCabinet(i, n, p, arrive, stop); })));
+            pids.push_back(lab.spawn(i, dirs[i], [=] { return PeerCabinet(i, n, p, arrive, stop); }));
         }
-        pids.push_back(lab.spawn(n - 1, dirs[n - 1], pace.cabinet(n - 1, [=] {
-            return ScreenCabinet(screen, n - 1, n, result, arrive, arriveAt, stop);
-        })));
+        pids.push_back(lab.spawn(n - 1, dirs[n - 1], [=] { return ScreenCabinet(screen, n - 1, n, result, arrive, arriveAt, stop); }));
         for (std::size_t i = pids.size(); i-- > 0;) EXPECT_EQ(lab.wait(pids[i], 300), 0) << "cabinet " << i;
         nsNetTest::StopScripts(dirs);
         return clResultFile(result).read();

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "network/CabinetPace.h"
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
@@ -55,7 +54,6 @@ int PeerCabinet(int id, int n, stPeer p, const std::string& stop) {
     while (!Exists(stop) && std::chrono::steady_clock::now() < end) {
         net.update();
         usleep(2000);
-        nsNetTest::clCabinetPace::Step();
     }
     return 0;
 }
@@ -124,14 +122,11 @@ int TitleCabinet(int id, int n, const std::vector<stPeer>& peers, const std::str
                 res.put("camera", bed.m_attract->m_cameraId);
             }
             usleep(2000);
-            nsNetTest::clCabinetPace::Step();
         }
         res.put("frames", frames);
         res.put("settled", settled);
         res.put("challenger", challenger);
         res.put("code", bed.m_app->m_next_seq);
-        // The peers run on to the stop without waiting for this cabinet.
-        nsNetTest::clCabinetPace::Leave();
         std::ofstream(stop) << 1;
         bed.Step(2);
     }
@@ -156,15 +151,11 @@ protected:
         const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, n);
         const std::string stop = root.file("stop"), result = root.file("title.txt");
         std::vector<pid_t> pids;
-        nsNetTest::clCabinetPace pace(n);
         for (int i = 0; i < n - 1; ++i) {
             const stPeer p = peers[std::size_t(i)];
-            pids.push_back(
-                lab.spawn(i, dirs[i], pace.cabinet(i, [=] { return PeerCabinet(i, n, p, stop); })));
+            pids.push_back(lab.spawn(i, dirs[i], [=] { return PeerCabinet(i, n, p, stop); }));
         }
-        pids.push_back(lab.spawn(n - 1, dirs[n - 1], pace.cabinet(n - 1, [=] {
-            return TitleCabinet(n - 1, n, peers, result, stop);
-        })));
+        pids.push_back(lab.spawn(n - 1, dirs[n - 1], [=] { return TitleCabinet(n - 1, n, peers, result, stop); }));
         for (std::size_t i = pids.size(); i-- > 0;) EXPECT_EQ(lab.wait(pids[i], 300), 0) << "cabinet " << i;
         nsNetTest::StopScripts(dirs);
         return clResultFile(result).read();

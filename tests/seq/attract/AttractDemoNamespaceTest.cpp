@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "network/CabinetPace.h"
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
@@ -64,7 +63,6 @@ int PeerCabinet(int id, int n, stPeer p, const std::string& replay, const std::s
         if (p.battleInReplay && Exists(replay)) net.setBattleEntry(true);
         net.update();
         usleep(2000);
-        nsNetTest::clCabinetPace::Step();
     }
     return 0;
 }
@@ -121,7 +119,6 @@ int DemoCabinet(int id, int n, stDemo d, const std::string& resPath, const std::
             for (int j = 0; j < n && battleSeenAt < 0; ++j)
                 if (j != id && net.isBattleEntry(j)) battleSeenAt = frames;
             usleep(1000);
-            nsNetTest::clCabinetPace::Step();
         }
         res.put("ended", bed.LiveFibers() == 0);
         res.put("frames", frames);
@@ -130,8 +127,6 @@ int DemoCabinet(int id, int n, stDemo d, const std::string& resPath, const std::
         res.put("battle_seen_at", battleSeenAt);
         res.put("code", bed.m_app->m_next_seq);
         res.put("own_start_flag", net.getJoinAttractStart(id));
-        // The peers run on to the stop without waiting for this cabinet.
-        nsNetTest::clCabinetPace::Leave();
         std::ofstream(stop) << 1;
         bed.KillAll();
     }
@@ -155,11 +150,8 @@ protected:
         nsTest::clTempDir root;
         const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, n);
         const std::string stop = root.file("stop"), replay = root.file("replay"), result = root.file("demo.txt");
-        nsNetTest::clCabinetPace pace(n);
-        const pid_t p =
-            lab.spawn(0, dirs[0], pace.cabinet(0, [=] { return PeerCabinet(0, n, peer, replay, stop); }));
-        const pid_t d = lab.spawn(
-            1, dirs[1], pace.cabinet(1, [=] { return DemoCabinet(1, n, demo, result, replay, stop); }));
+        const pid_t p = lab.spawn(0, dirs[0], [=] { return PeerCabinet(0, n, peer, replay, stop); });
+        const pid_t d = lab.spawn(1, dirs[1], [=] { return DemoCabinet(1, n, demo, result, replay, stop); });
         EXPECT_EQ(lab.wait(d, 300), 0) << "demo cabinet";
         EXPECT_EQ(lab.wait(p, 300), 0) << "peer cabinet";
         nsNetTest::StopScripts(dirs);

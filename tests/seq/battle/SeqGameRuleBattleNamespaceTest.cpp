@@ -39,7 +39,6 @@
 #include "game/ghost/GhostIdNet.h"
 #include "game/ghost/GhostManager.h"
 #include "graphics/FrameBufferObjectManager.h"
-#include "network/CabinetPace.h"
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
@@ -118,7 +117,6 @@ void Linger(clNet& net, const std::string& root, int n) {
     while (!all() && std::chrono::steady_clock::now() < end) {
         net.update();
         usleep(2000);
-        nsNetTest::clCabinetPace::Step();
     }
 }
 
@@ -159,14 +157,11 @@ constexpr int kRawCarId = 77;
 int g_framePeriodUs = 0;
 
 // Sleeps out the rest of the frame period; a frame that overran starts the
-// next period at once, without catching up. The period alone does not keep
-// a partner found: one that the machine starves runs fewer frames in it, so
-// the frame also keeps pace with the run's other cabinets.
+// next period at once, without catching up.
 class clFramePacer {
 public:
     explicit clFramePacer(int periodUs) : m_period(periodUs), m_next(std::chrono::steady_clock::now()) {}
     void wait() {
-        nsNetTest::clCabinetPace::Step();
         if (m_period.count() <= 0) {
             usleep(500);
             return;
@@ -453,7 +448,6 @@ int HostileCabinet(int id, int n, const std::string& root) {
         net.update();
         ++frame;
         usleep(1000);
-        nsNetTest::clCabinetPace::Step();
     }
     std::ofstream(root + "/done" + std::to_string(id)) << 1;
     return 0;
@@ -533,7 +527,6 @@ int BlockingCabinet(int id, int n, const std::string& root, emHostile kind) {
                 if (i != id) writer.write(i, n, r);
         }
         usleep(1000);
-        nsNetTest::clCabinetPace::Step();
     }
     std::ofstream(root + "/done" + std::to_string(id)) << 1;
     return 0;
@@ -576,7 +569,6 @@ int ReadinessCabinet(int id, int n, const std::string& root) {
             net.update();
             if (lost < 0 && (!net.CheckFound(1) || !net.isFound(1) || net.getConnectError(1))) lost = frame;
             usleep(2000);
-            nsNetTest::clCabinetPace::Step();
         }
         bed.Step(3);
         res.put("lost", lost);
@@ -624,7 +616,6 @@ int ListWaitCabinet(int id, int n, const std::string& root) {
             net.update();
             ++frame;
             usleep(1000);
-            nsNetTest::clCabinetPace::Step();
         }
         bed.Step(3);
         res.put("held", held);
@@ -665,7 +656,6 @@ int GroupChangeCabinet(int id, int n, const std::string& root) {
         if (changed) net.setNextExtract(1);
         net.update();
         usleep(2000);
-        nsNetTest::clCabinetPace::Step();
     }
     std::ofstream(root + "/done" + std::to_string(id)) << 1;
     return changed ? 0 : 6;
@@ -691,7 +681,6 @@ int StuckLeavingCabinet(int id, int n, const std::string& root) {
     while (!Exists(root + "/done0") && std::chrono::steady_clock::now() < end) {
         net.update();
         usleep(2000);
-        nsNetTest::clCabinetPace::Step();
     }
     return 0;
 }
@@ -712,10 +701,7 @@ int KilledCabinet(int id, int n) {
         net.setBattlePcbBit(net.getBattlePcbBit(0));
         net.update();
         usleep(2000);
-        nsNetTest::clCabinetPace::Step();
     }
-    // Gone as a bank's cabinet goes: the honest one must not wait for it.
-    nsNetTest::clCabinetPace::Leave();
     raise(SIGKILL);
     return 0;
 }
@@ -766,9 +752,8 @@ protected:
         std::unique_ptr<nsTest::clFileOpenTrace> trace;
         if (traced) trace = std::make_unique<nsTest::clFileOpenTrace>();
         std::vector<pid_t> pids;
-        nsNetTest::clCabinetPace pace(n);
         for (int i = 0; i < honest; ++i)
-            pids.push_back(lab.spawn(i, dirs[i], pace.cabinet(i, [=] {
+            pids.push_back(lab.spawn(i, dirs[i], [=] {
                 if (traced) setenv("TMPDIR", (dirs[i] + "/run").c_str(), 1);
                 // Cabinet 1 shows the fault; cabinet 0 ends through the frame loop's link check.
                 // Beside a blocking member every honest cabinet runs the frame
@@ -780,15 +765,12 @@ protected:
                 g_framePeriodUs = 5000;
                 return HonestCabinet(i, n, courses, base, i == 1 ? fault : NO_FAULT, fault != NO_FAULT, rate,
                                      (i == 0 && fault != NO_FAULT) || kind != HOSTILE_CRAFTED);
-            })));
-        // The hostile member too: its crafted chunks, sent by its own frames,
-        // must fall in the honest cabinets' exchange however the machine
-        // shares itself out.
+            }));
         if (hostile)
-            pids.push_back(lab.spawn(honest, dirs[honest], pace.cabinet(honest, [=] {
+            pids.push_back(lab.spawn(honest, dirs[honest], [=] {
                 return kind == HOSTILE_CRAFTED ? HostileCabinet(honest, n, base)
                                                : BlockingCabinet(honest, n, base, kind);
-            })));
+            }));
         for (std::size_t i = 0; i < pids.size(); ++i) EXPECT_EQ(lab.wait(pids[i], 280), 0) << "cabinet " << i;
         nsNetTest::StopScripts(dirs);
         if (traced) {
@@ -898,9 +880,8 @@ TEST_F(SeqGameRuleBattleNamespaceTest, APartnerKilledDuringReadinessEndsTheScree
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
     const std::string base = root.path();
-    nsNetTest::clCabinetPace pace(2);
-    const pid_t honest = lab.spawn(0, dirs[0], pace.cabinet(0, [=] { return ReadinessCabinet(0, 2, base); }));
-    const pid_t killed = lab.spawn(1, dirs[1], pace.cabinet(1, [=] { return KilledCabinet(1, 2); }));
+    const pid_t honest = lab.spawn(0, dirs[0], [=] { return ReadinessCabinet(0, 2, base); });
+    const pid_t killed = lab.spawn(1, dirs[1], [=] { return KilledCabinet(1, 2); });
     EXPECT_EQ(lab.wait(killed, 120), 128 + SIGKILL);
     EXPECT_EQ(lab.wait(honest, 120), 0);
     nsNetTest::StopScripts(dirs);
@@ -963,10 +944,8 @@ TEST_F(SeqGameRuleBattleNamespaceTest, APartnerThatNeverReachesTheEntryListEndsI
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
     const std::string base = root.path();
-    nsNetTest::clCabinetPace pace(2);
-    const pid_t waiting = lab.spawn(0, dirs[0], pace.cabinet(0, [=] { return ListWaitCabinet(0, 2, base); }));
-    const pid_t stuck =
-        lab.spawn(1, dirs[1], pace.cabinet(1, [=] { return StuckLeavingCabinet(1, 2, base); }));
+    const pid_t waiting = lab.spawn(0, dirs[0], [=] { return ListWaitCabinet(0, 2, base); });
+    const pid_t stuck = lab.spawn(1, dirs[1], [=] { return StuckLeavingCabinet(1, 2, base); });
     EXPECT_EQ(lab.wait(waiting, 120), 0);
     EXPECT_EQ(lab.wait(stuck, 120), 0);
     nsNetTest::StopScripts(dirs);
@@ -988,12 +967,10 @@ TEST_F(SeqGameRuleBattleNamespaceTest, AGroupChangeAfterTheGhostBlocksEndsTheScr
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, 2);
     const std::string base = root.path();
-    nsNetTest::clCabinetPace pace(2);
-    const pid_t honest = lab.spawn(0, dirs[0], pace.cabinet(0, [=] {
+    const pid_t honest = lab.spawn(0, dirs[0], [=] {
         return HonestCabinet(0, 2, {1, 1}, base, NO_FAULT, true, 60, true);
-    }));
-    const pid_t changer =
-        lab.spawn(1, dirs[1], pace.cabinet(1, [=] { return GroupChangeCabinet(1, 2, base); }));
+    });
+    const pid_t changer = lab.spawn(1, dirs[1], [=] { return GroupChangeCabinet(1, 2, base); });
     EXPECT_EQ(lab.wait(honest, 120), 0);
     EXPECT_EQ(lab.wait(changer, 120), 0);
     nsNetTest::StopScripts(dirs);

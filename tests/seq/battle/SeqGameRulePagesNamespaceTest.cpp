@@ -20,7 +20,6 @@
 
 #include "game/ghost/Ghost.h"
 #include "game/ghost/GhostManager.h"
-#include "network/CabinetPace.h"
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
@@ -86,7 +85,6 @@ void Linger(clNet& net, const std::string& root, int n) {
     while (!all() && std::chrono::steady_clock::now() < end) {
         net.update();
         usleep(2000);
-        nsNetTest::clCabinetPace::Step();
     }
 }
 
@@ -115,7 +113,6 @@ int RelayCabinet(int id, int n, const std::string& root) {
             net.update();
             ++frames;
             usleep(1000);
-            nsNetTest::clCabinetPace::Step();
         }
         res.put("ended", bed.LiveFibers() == 0);
         res.put("code", bed.m_app->m_next_seq);
@@ -159,11 +156,8 @@ int HostCabinet(int id, int n, const std::string& root) {
     while (!Exists(root + "/held") && std::chrono::steady_clock::now() < end) {
         net.update();
         usleep(2000);
-        nsNetTest::clCabinetPace::Step();
     }
     std::ofstream(root + "/done" + std::to_string(id)) << 1;
-    // Gone as a bank's cabinet goes: the others must not wait for it.
-    nsNetTest::clCabinetPace::Leave();
     raise(SIGKILL);
     return 0;
 }
@@ -218,7 +212,6 @@ int WaitingCabinet(int id, int n, const std::string& root) {
             const bool offers = net.isBattleEntry(0) && net.CheckFound(0) && net.isFound(0);
             if (frame > kHeld && lost < 0 && !offers) lost = frame;
             usleep(1000);
-            nsNetTest::clCabinetPace::Step();
         }
         res.put("lost", lost);
         res.put("ended", ended);
@@ -250,7 +243,6 @@ int StuckHostCabinet(int id, int n, const std::string& root) {
     while (!Exists(root + "/watch") && std::chrono::steady_clock::now() < end) {
         net.update();
         usleep(2000);
-        nsNetTest::clCabinetPace::Step();
     }
     net.setJoinState(0);
     Linger(net, root, n);
@@ -296,7 +288,6 @@ int StuckWaitCabinet(int id, int n, const std::string& root) {
             net.update();
             if (stalled < 0 && net.isBattleEntryStalled(0, 10)) stalled = frame;
             usleep(1000);
-            nsNetTest::clCabinetPace::Step();
         }
         res.put("stalled", stalled);
         res.put("ended", ended);
@@ -329,9 +320,8 @@ TEST_F(SeqGameRulePagesNamespaceTest, PageOneRelaysOneGhostChoiceToBothCabinets)
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, n);
     const std::string base = root.path();
     std::vector<pid_t> pids;
-    nsNetTest::clCabinetPace pace(n);
     for (int i = 0; i < n; ++i)
-        pids.push_back(lab.spawn(i, dirs[i], pace.cabinet(i, [=] { return RelayCabinet(i, n, base); })));
+        pids.push_back(lab.spawn(i, dirs[i], [=] { return RelayCabinet(i, n, base); }));
     for (std::size_t i = 0; i < pids.size(); ++i) EXPECT_EQ(lab.wait(pids[i], 120), 0) << "cabinet " << i;
     nsNetTest::StopScripts(dirs);
     std::vector<std::map<std::string, long>> r;
@@ -359,10 +349,9 @@ TEST_F(SeqGameRulePagesNamespaceTest, TheWaitHoldsWhileAHostOffersAndEndsOnceItI
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, n);
     const std::string base = root.path();
-    nsNetTest::clCabinetPace pace(n);
-    const pid_t host = lab.spawn(0, dirs[0], pace.cabinet(0, [=] { return HostCabinet(0, n, base); }));
-    const pid_t idle = lab.spawn(1, dirs[1], pace.cabinet(1, [=] { return IdleCabinet(1, n, base); }));
-    const pid_t waiting = lab.spawn(2, dirs[2], pace.cabinet(2, [=] { return WaitingCabinet(2, n, base); }));
+    const pid_t host = lab.spawn(0, dirs[0], [=] { return HostCabinet(0, n, base); });
+    const pid_t idle = lab.spawn(1, dirs[1], [=] { return IdleCabinet(1, n, base); });
+    const pid_t waiting = lab.spawn(2, dirs[2], [=] { return WaitingCabinet(2, n, base); });
     EXPECT_EQ(lab.wait(host, 120), 128 + SIGKILL);
     EXPECT_EQ(lab.wait(waiting, 120), 0);
     EXPECT_EQ(lab.wait(idle, 120), 0);
@@ -389,10 +378,8 @@ TEST_F(SeqGameRulePagesNamespaceTest, AStuckBattleEntryHoldsTheWaitOnlyUntilItCo
     nsTest::clTempDir root;
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, n);
     const std::string base = root.path();
-    nsNetTest::clCabinetPace pace(n);
-    const pid_t host = lab.spawn(0, dirs[0], pace.cabinet(0, [=] { return StuckHostCabinet(0, n, base); }));
-    const pid_t waiting =
-        lab.spawn(1, dirs[1], pace.cabinet(1, [=] { return StuckWaitCabinet(1, n, base); }));
+    const pid_t host = lab.spawn(0, dirs[0], [=] { return StuckHostCabinet(0, n, base); });
+    const pid_t waiting = lab.spawn(1, dirs[1], [=] { return StuckWaitCabinet(1, n, base); });
     EXPECT_EQ(lab.wait(waiting, 120), 0);
     EXPECT_EQ(lab.wait(host, 60), 0);
     nsNetTest::StopScripts(dirs);
