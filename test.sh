@@ -42,7 +42,8 @@ if [ -n "$sanitize" ]; then
     # sanitizer's deadlock detector holding a mutex that was gone. The boot
     # through a credit then stopped at its race's start on the detector's own
     # check ("CHECK failed: sanitizer_deadlock_detector1.cpp:166", in a render
-    # thread's lock), once hanging in that report until the test's time-out.
+    # thread's lock), once hanging in that report (the test would have waited
+    # for its time-out).
     if [ "$sanitize" = thread ]; then export LP_NUM_THREADS=${LP_NUM_THREADS:-0}; fi
     # Mesa unloads its driver before the leak check, which then cannot name
     # the driver's own blocks: keep the driver loaded for the whole run, so
