@@ -6,7 +6,10 @@
 // battle (attract, select menu, photo, continue) are scripted. A
 // probe fiber, stepped by the frame loop after the entry list and the race,
 // watches them; once each cabinet has seen the other's car drive, it ends its
-// race by killing the race fiber, as the race tests' frame limit does.
+// race by killing the race fiber, as the race tests' frame limit does. The
+// two are kept in step by their link updates: a loaded machine draws one far
+// slower than the other, and 120 of the fast one's updates would pass before
+// the slow one's next status.
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
@@ -25,6 +28,7 @@
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
+#include "network/PacedFrameLoop.h"
 #include "race_draw/CarManager.h"
 #include "race_draw/CarObject.h"
 #include "race_draw/CarResourceManager.h"
@@ -322,6 +326,7 @@ void Linger(clNet& net, const stCabinet& c) {
     };
     while (!all() && std::chrono::steady_clock::now() < end) {
         net.update();
+        nsNetTest::clCabinetPace::Step();
         usleep(2000);
     }
 }
@@ -358,6 +363,7 @@ int Cabinet(int id, int n, int course, const std::string& root) {
         clInputDevice::create();
         clInputDevice::getInstance()->addDevice(clInputDevice::DEVICE_JOYPAD);
         nsTest::clPilotPad pad(&joy);
+        nsNetTest::clPacedFrameLoop paced;
         clNet net;
         net.applySettings({GROUP, id, n});
         if (!net.isAddressReady()) return 2;
@@ -421,8 +427,9 @@ TEST(SeqFlowBattleNamespaceTest, TwoCabinetsAgreeMeetInTheEntryListAndRaceTheBat
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, n);
     const std::string base = root.path();
     std::vector<pid_t> pids;
+    nsNetTest::clCabinetPace pace(n);
     for (int i = 0; i < n; ++i)
-        pids.push_back(lab.spawn(i, dirs[i], [=] { return Cabinet(i, n, courses[i], base); }));
+        pids.push_back(lab.spawn(i, dirs[i], pace.cabinet(i, [=] { return Cabinet(i, n, courses[i], base); })));
     for (int i = 0; i < n; ++i) EXPECT_EQ(lab.wait(pids[i], 280), 0) << "cabinet " << i;
     nsNetTest::StopScripts(dirs);
 

@@ -7,7 +7,10 @@
 // every join state the partner announces, takes the rival-car screen's
 // picture and ends the race once both cabinets race. The link object and the
 // game are one per process and a partner counts only after discovery, so
-// the two cabinets cannot share a process.
+// the two cabinets cannot share a process. The two are kept in step by
+// their link updates: a loaded machine draws one far slower than the other,
+// and 120 of the fast one's updates would pass before the slow one's next
+// status.
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
@@ -34,6 +37,7 @@
 #include "network/Net.h"
 #include "network/NetNamespaceLab.h"
 #include "network/NetTestSupport.h"
+#include "network/PacedFrameLoop.h"
 #include "race_draw/CarFBOManager.h"
 #include "seq/RaceDriveFixture.h"
 #include "seq/RaceScene.h"
@@ -238,6 +242,7 @@ void Linger(clNet& net, const stCabinet& c) {
     auto over = [&] { return net.getJoinState(c.partner()) == 23; };
     while (!over() && std::chrono::steady_clock::now() < end) {
         net.update();
+        nsNetTest::clCabinetPace::Step();
         g_watch->Look();
         usleep(2000);
     }
@@ -249,6 +254,7 @@ void Linger(clNet& net, const stCabinet& c) {
     };
     while (!all() && std::chrono::steady_clock::now() < end) {
         net.update();
+        nsNetTest::clCabinetPace::Step();
         usleep(2000);
     }
 }
@@ -272,6 +278,7 @@ int Cabinet(int id, const std::string& root) {
         new clDebugJoyStick(std::make_unique<nsTest::clFakeJoyStickPort>(&joy));
         clInputDevice::create();
         clInputDevice::getInstance()->addDevice(clInputDevice::DEVICE_JOYPAD);
+        nsNetTest::clPacedFrameLoop paced;
         clNet net;
         net.applySettings({GROUP, id, kCabinets});
         if (!net.isAddressReady()) return 2;
@@ -395,7 +402,9 @@ TEST(RunBattleNamespaceTest, TwoCabinetsPassTheWaitScreensVoteAndRaceTheBattle) 
     const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, kCabinets);
     const std::string base = root.path();
     std::vector<pid_t> pids;
-    for (int i = 0; i < kCabinets; ++i) pids.push_back(lab.spawn(i, dirs[i], [=] { return Cabinet(i, base); }));
+    nsNetTest::clCabinetPace pace(kCabinets);
+    for (int i = 0; i < kCabinets; ++i)
+        pids.push_back(lab.spawn(i, dirs[i], pace.cabinet(i, [=] { return Cabinet(i, base); })));
     for (int i = 0; i < kCabinets; ++i) EXPECT_EQ(lab.wait(pids[i], 240), 0) << "cabinet " << i;
     nsNetTest::StopScripts(dirs);
 
