@@ -2,6 +2,9 @@
 // connection driven as fast as the board answers, and one frame exchange.
 #pragma once
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 
 #include "jvssim/JvsBoardSim.h"
@@ -69,6 +72,18 @@ inline int Exchange(clJvsBoardSim& sim, int waitMillis = 200) {
 inline int ExchangeTwice(clJvsBoardSim& sim) {
     Exchange(sim);
     return Exchange(sim);
+}
+
+// For a whole program on the board: waits at least `micros`, and until the
+// board has answered `answers` more requests (at most `seconds`). The game
+// exchanges one request a frame, so what was set on the board before this is
+// read by at least answers - 1 of its frames, however long a loaded machine
+// stalls them; a hold timed by the clock alone can end inside a stall, unread.
+inline void HoldForFrames(const clJvsBoardSim& sim, int micros, long answers = 3, int seconds = 30) {
+    const long until = sim.answers() + answers;
+    usleep(static_cast<useconds_t>(micros));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (sim.answers() < until && std::chrono::steady_clock::now() < end) usleep(5000);
 }
 
 }  // namespace nsJvsTest

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "JvsTestSupport.h"
 #include "common/FileSaveSystem.h"
 #include "common/Locale.h"
 #include "drivesim/DriveSim.h"
-#include "jvssim/JvsBoardSim.h"
 #include "mkdata/Mkdata.h"
 #include "mkdata/PlayerDbTree.h"
 #include "support/DataTree.h"
@@ -39,11 +39,12 @@ namespace {
 using tdClock = std::chrono::steady_clock;
 namespace fs = boost::filesystem;
 
-// A press is held for several frames, so that a frame reads it even on a
-// loaded machine whose frames stall for a tenth of a second (held for 15
-// frames at 60 Hz, it stays under the 30 before a switch repeats). A
-// sanitizer build draws a few frames a second: a press is held longer
-// still, and a screen's answer may take longer to come.
+// A press is held for several frames and until the game's frames have read
+// it (its board exchanges), and so is the release: a loaded machine stalls
+// frames for longer than any fixed hold (held for 15 frames at 60 Hz, it
+// stays under the 30 before a switch repeats). A sanitizer build draws a few
+// frames a second: a press is held longer still, and a screen's answer may
+// take longer to come.
 constexpr bool SlowBuild() { return nsTest::SanitizerBuild(); }
 const int kHoldMicros = SlowBuild() ? 450000 : 250000, kGapMicros = SlowBuild() ? 250000 : 100000;
 const int kAnswerSeconds = SlowBuild() ? 90 : 20;
@@ -220,9 +221,9 @@ protected:
     void Press(std::initializer_list<const char*> buttons) {
         m_mark = nsTest::ReadFile(m_trace).size();
         for (const char* b : buttons) m_board.setButton(b, true);
-        usleep(kHoldMicros);
+        nsJvsTest::HoldForFrames(m_board, kHoldMicros);
         for (const char* b : buttons) m_board.setButton(b, false);
-        usleep(kGapMicros);
+        nsJvsTest::HoldForFrames(m_board, kGapMicros);
     }
     ::testing::AssertionResult Step(const char* button, const tdWant& want, const std::string& what,
                                     int seconds = kAnswerSeconds) {
@@ -400,7 +401,7 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     } steps[] = {{0, 10000}, {0, 50000}, {0, 30000}, {1, 55000}, {1, 5000}};
     for (int i = 0; i < 5; ++i) {
         m_board.setAnalog(steps[i].channel, steps[i].value);
-        usleep(kHoldMicros);
+        nsJvsTest::HoldForFrames(m_board, kHoldMicros);
         const std::string next = "[STEP" + std::to_string(i + 2) + "]";
         ASSERT_TRUE(Step(
             "view", [&](const stFrame& f) { return f.has(next); }, next));
