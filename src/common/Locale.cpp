@@ -4,6 +4,7 @@
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
+#include <atomic>
 #include <clocale>
 
 #include "common/ClockStore.h"
@@ -13,8 +14,10 @@ int clLocale::m_time_count = 0;
 
 namespace {
 
-clClockStore* s_store = nullptr;
-clLocale::tdSystemClock s_clock = nullptr;
+// Read by the link's threads too (a linked cabinet's time is checked against
+// this one's), while the test mode or a test sets them.
+std::atomic<clClockStore*> s_store{nullptr};
+std::atomic<clLocale::tdSystemClock> s_clock{nullptr};
 // Midnight-pending flag of the February correction: set by a February game
 // time that is not exactly midnight, cleared by a correction or a setting
 // with seconds forced to 0.
@@ -78,7 +81,7 @@ clClockStore* clLocale::getClockStore() { return s_store; }
 void clLocale::setSystemClock(tdSystemClock clock) { s_clock = clock; }
 
 unsigned long long clLocale::getSystemSeconds() {
-    if (s_clock) return s_clock();
+    if (const tdSystemClock clock = s_clock.load()) return clock();
     timeval tv;
     gettimeofday(&tv, nullptr);
     return static_cast<unsigned long long>(tv.tv_sec);
@@ -90,8 +93,9 @@ void clDateTime::setLocalTime() {
     // Not clamped: a clock before 2011 wraps to 2099 through the year window.
     m_time = pt::ptime(boost::gregorian::date(sys.year, sys.month, sys.day),
                        pt::hours(sys.hour) + pt::minutes(sys.minute) + pt::seconds(sys.second));
-    if (s_store) {
-        const int* ofs = s_store->getClockOffset();
+    clClockStore* const store = s_store.load();
+    if (store) {
+        const int* ofs = store->getClockOffset();
         addSecond(ofs[OFS_SECOND], 0);
         addMinute(ofs[OFS_MINUTE], false, 0);
         addHour(ofs[OFS_HOUR], false, 0);
@@ -102,11 +106,11 @@ void clDateTime::setLocalTime() {
     if (getMonth() == 2) {
         if (getHour() != 0 || getMinute() != 0 || getSecond() != 0) {
             s_time_flag = true;
-        } else if (s_store && s_time_flag) {
+        } else if (store && s_time_flag) {
             // Counts from the next reading; this one stays as it is.
             const int delta = FebruaryCorrection(sys, getYear());
             if (delta != 0) {
-                s_store->getClockOffset()[OFS_DAY] += delta;
+                store->getClockOffset()[OFS_DAY] += delta;
                 s_time_flag = false;
             }
         }
@@ -126,8 +130,9 @@ void clLocale::setDateTime(const clDateTime& wanted, int mode) {
         seconds = -sys.second;
         s_time_flag = false;
     }
-    if (!s_store) return;
-    int* ofs = s_store->getClockOffset();
+    clClockStore* const store = s_store.load();
+    if (!store) return;
+    int* ofs = store->getClockOffset();
     ofs[OFS_YEAR] = wy - sys.year;
     ofs[OFS_MONTH] = wmo - sys.month;
     // A reading moves the system date by the month and year offsets before it
@@ -142,7 +147,7 @@ void clLocale::setDateTime(const clDateTime& wanted, int mode) {
     ofs[OFS_MINUTE] = wmi - sys.minute;
     ofs[OFS_SECOND] = seconds;
     ofs[6] = 0;
-    int* w = s_store->getClockWanted();
+    int* w = store->getClockWanted();
     w[0] = wy;
     w[1] = wmo;
     w[2] = wd;
@@ -150,7 +155,7 @@ void clLocale::setDateTime(const clDateTime& wanted, int mode) {
     w[4] = wmi;
     w[5] = ws;
     w[6] = 0;
-    *s_store->getClockSetTime() =
+    *store->getClockSetTime() =
         clDateTime(sys.year, sys.month, sys.day, sys.hour, sys.minute, sys.second, 0, 0);
-    s_store->SaveClockDifference();
+    store->SaveClockDifference();
 }
