@@ -39,12 +39,11 @@ namespace {
 using tdClock = std::chrono::steady_clock;
 namespace fs = boost::filesystem;
 
-// A press is held for several frames and until the game's frames have read
-// it (its board exchanges), and so is the release: a loaded machine stalls
-// frames for longer than any fixed hold (held for 15 frames at 60 Hz, it
-// stays under the 30 before a switch repeats). A sanitizer build draws a few
-// frames a second: a press is held longer still, and a screen's answer may
-// take longer to come.
+// A press is held for 15 frames at 60 Hz (under the 30 before a switch
+// repeats) and until the game's frames have read it, and so is the release:
+// a loaded machine can stall frames for longer than any fixed hold. A
+// sanitizer build draws a few frames a second: a press is held longer still,
+// and a screen's answer may take longer to come.
 constexpr bool SlowBuild() { return nsTest::SanitizerBuild(); }
 const int kHoldMicros = SlowBuild() ? 450000 : 250000, kGapMicros = SlowBuild() ? 250000 : 100000;
 const int kAnswerSeconds = SlowBuild() ? 90 : 20;
