@@ -236,6 +236,24 @@ protected:
             if (t.colour == kRed) r.push_back(t.text);
         return r;
     }
+    // The row selected now: the red text of the screen's last frame that
+    // has any (in the blink's off half none is red, and the row blinking on
+    // again would pass for a move). Only this screen's frames count: one just
+    // entered may not have drawn its cursor yet, and the red row of the
+    // screen before, taken for it, let its first red frame pass for a move.
+    std::vector<std::string> Selected() {
+        const auto until = tdClock::now() + std::chrono::seconds(kAnswerSeconds);
+        for (;;) {
+            const std::vector<stFrame> now = ReadTrace(nsTest::ReadFile(m_trace));
+            if (!now.empty()) {
+                const std::string title = now.back().title();
+                for (auto f = now.rbegin(); f != now.rend() && f->title() == title; ++f)
+                    if (!Reds(*f).empty()) return Reds(*f);
+            }
+            if (!Alive() || tdClock::now() > until) return {};
+            usleep(20000);
+        }
+    }
     // SELECT DOWN (or UP) until `row` is selected: each move shows the new
     // row red at once (a move restarts the blink). A press that moves nothing
     // for a while is pressed again: on a loaded machine a frame can outlast
@@ -244,12 +262,7 @@ protected:
         // Twice round the longest menu: a press answered after its wait has
         // moved the cursor past the row once.
         for (int i = 0; i < 24; ++i) {
-            // The row selected now: the last frame with red text (in the
-            // blink's off half none is red, and the row blinking on again
-            // would pass for a move).
-            const std::vector<stFrame> now = ReadTrace(nsTest::ReadFile(m_trace));
-            std::vector<std::string> before;
-            for (auto f = now.rbegin(); f != now.rend() && before.empty(); ++f) before = Reds(*f);
+            const std::vector<std::string> before = Selected();
             if (!Step(
                     button, [&](const stFrame& f) { return !Reds(f).empty() && Reds(f) != before; }, row,
                     kMoveSeconds))
