@@ -16,6 +16,8 @@ long clInputDeviceJamma::m_left_pedal_w = 20480;
 
 namespace {
 
+constexpr uint32_t kTestBit = 0x100000;  // TEST, from bit 0x80 of the system byte
+
 float Clamp(float v, float lo, float hi) {
     if (!std::isfinite(v)) return 0.0f;
     return std::min(hi, std::max(lo, v));
@@ -79,10 +81,13 @@ void clInputDeviceJamma::update() {
     if (!raw.fresh) {
         // No answer with input data: wheel centred, pedals and buttons released,
         // rather than the last values held for as long as the board is sick.
+        // The TEST switch is a toggle, not a control: it keeps its last
+        // reading, or one lost answer would read as the operator turning it
+        // off and end the test mode.
         m_axis[0] = 0.0f;
         m_accel = m_brake = 0.0f;
-        m_button = 0;
-        InputStepRepeat(0, previous, m_repeat_counter, &m_trigger, &m_repeat);
+        m_button = m_reported_button & kTestBit;
+        InputStepRepeat(m_button, previous, m_repeat_counter, &m_trigger, &m_repeat);
         return;
     }
     m_axis[0] = NormaliseHandle(raw.steering, m_steering_margin);
@@ -106,7 +111,7 @@ void clInputDeviceJamma::update() {
     for (const auto& m : kMap) {
         if (raw.switches & m.sw) held |= m.bit;
     }
-    if (raw.system & 0x80) held |= 0x100000;
+    if (raw.system & 0x80) held |= kTestBit;
     if (m_axis[0] < -0.6f) held |= 0x40000000u;
     if (m_axis[0] > 0.6f) held |= 0x80000000u;
     if (m_accel > 0.6f) held |= 0x2;

@@ -244,6 +244,35 @@ TEST_F(InputDeviceTest, MissedAnswerDuringAHoldIsNoSecondPress) {
     }
 }
 
+// The TEST switch is a toggle: a missing answer keeps its last reading (a
+// one-update release would end the test mode), while ENTER beside it reads
+// released as above; only a fresh answer turns it off.
+TEST_F(InputDeviceTest, MissedAnswerKeepsTheTestSwitchAsLastRead) {
+    hub->addDevice(clInputDevice::DEVICE_JAMMA);
+    constexpr int kTest = 0x100000;
+    const struct {
+        uint8_t system;
+        bool fresh, test, testTrigger, enter;
+    } kUpdates[] = {
+        {0x80, false, false, false, false},  // nothing read yet: off
+        {0x80, true, true, true, true},      {0x80, false, true, false, false},
+        {0x80, false, true, false, false},   {0x80, true, true, false, true},
+        {0x00, false, true, false, false},   // off on the board, not yet read
+        {0x00, true, false, false, true},    {0x80, false, false, false, false},
+    };
+    int i = 0;
+    for (const auto& u : kUpdates) {
+        m_cabinet.raw.system = u.system;
+        m_cabinet.raw.switches = SW_ENTER;
+        m_cabinet.raw.fresh = u.fresh;
+        hub->update();
+        EXPECT_EQ(hub->getButton(kTest, 1), u.test) << "update " << i;
+        EXPECT_EQ(hub->getTrigger(kTest, 1), u.testTrigger) << "update " << i;
+        EXPECT_EQ(hub->getButton(0x10000, 1), u.enter) << "update " << i;
+        ++i;
+    }
+}
+
 TEST_F(InputDeviceTest, CabinetDeviceIsInactiveWithoutTheLink) {
     m_cabinet.cabinet = false;
     hub->addDevice(clInputDevice::DEVICE_JAMMA);
@@ -430,13 +459,14 @@ TEST(InputDeviceJvsTest, CabinetReadsTheBoardsGameRecord) {
     EXPECT_EQ(hub->m_pinkey->m_button, 0u);
 
     // The last request brought no input data (no answer, or an error status):
-    // everything reads as released instead of held at its last value.
+    // the controls read as released instead of held at their last values;
+    // the TEST switch, a toggle, keeps its last reading.
     r5jvio[1].ct = 1;
     hub->update();
     EXPECT_EQ(hub->getHandle(), 0.0f);
     EXPECT_EQ(hub->getAccel(), 0.0f);
     EXPECT_EQ(hub->getBrake(), 0.0f);
-    EXPECT_EQ(hub->getButtonRaw(1), 0u);
+    EXPECT_EQ(hub->getButtonRaw(1), 0x100000u);
     r5jvio[1].ct = 0;
     hub->update();
     EXPECT_EQ(hub->getAccel(), 1.0f);

@@ -76,10 +76,12 @@ inline int ExchangeTwice(clJvsBoardSim& sim) {
 
 // For a whole program on the board: waits at least `micros`, and until the
 // board has answered `answers` more requests (at most `seconds`). The game
-// exchanges one request a frame, so what was set on the board before this is
-// read by at least answers - 1 of its frames, however long a loaded machine
-// stalls them; a hold timed by the clock alone can end inside a stall, unread.
-inline void HoldForFrames(const clJvsBoardSim& sim, int micros, long answers = 3, int seconds = 30) {
+// polls the board 60 times a second on a thread of its own, and its frames
+// read the last answer: what was set on the board before this has been
+// polled at least answers - 1 times, however long a loaded machine stops the
+// program; a hold timed by the clock alone can end inside a stall, unread.
+// Frames stalled while the poll goes on can still miss a hold.
+inline void HoldForAnswers(const clJvsBoardSim& sim, int micros, long answers = 3, int seconds = 30) {
     const long until = sim.answers() + answers;
     usleep(static_cast<useconds_t>(micros));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);

@@ -542,11 +542,11 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
 
     // In the test-mode menu: ENTER opens COIN OPTIONS (the menu starts on
     // it), ENTER on its EXIT brings the menu back.
-    // Each hold lasts until the game's frames have read it (see HoldForFrames).
+    // Each hold lasts until the game has polled it (see HoldForAnswers).
     auto press = [&](const char* button) {
-        nsJvsTest::HoldForFrames(board, 300000);
+        nsJvsTest::HoldForAnswers(board, 300000);
         board.setButton(button, true);
-        nsJvsTest::HoldForFrames(board, 300000);
+        nsJvsTest::HoldForAnswers(board, 300000);
         board.setButton(button, false);
     };
     auto walkCoinOptions = [&](int seconds) {
@@ -627,16 +627,16 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
     ASSERT_TRUE(waitScreen("SELECT MENU", 240)) << log();
     const auto accel = [&] {
         board.setAnalog(1, 0xFFFF);
-        nsJvsTest::HoldForFrames(board, 600000);
+        nsJvsTest::HoldForAnswers(board, 600000);
         board.setAnalog(1, 0x0000);
     };
-    // The ten-key is read a row a frame, three rows: a key is held and
+    // The ten-key is polled a row at a time, three rows: a key is held and
     // released for two rounds of them.
     const auto typeKey = [&](char k) {
         board.setTenKey(k, true);
-        nsJvsTest::HoldForFrames(board, 400000, 7);
+        nsJvsTest::HoldForAnswers(board, 400000, 7);
         board.setTenKey(k, false);
-        nsJvsTest::HoldForFrames(board, 300000, 7);
+        nsJvsTest::HoldForAnswers(board, 300000, 7);
     };
     // Holds the wheel at `to` until `done` holds for a picture (or a minute
     // passes), then centres it; returns that picture. A held wheel steps once
@@ -978,11 +978,11 @@ TEST_F(RacegameRunTest, BootAttractACreditAndTheTestModeOnTheCabinet) {
         const std::vector<std::string> s = Screens(m_err);
         const size_t menus = static_cast<size_t>(std::count(s.begin(), s.end(), "clSeqTestModeThread"));
         const auto tap = [&](const char* button) {
-            nsJvsTest::HoldForFrames(board, 200000);
+            nsJvsTest::HoldForAnswers(board, 200000);
             board.setButton(button, true);
-            nsJvsTest::HoldForFrames(board, 150000);
+            nsJvsTest::HoldForAnswers(board, 150000);
             board.setButton(button, false);
-            nsJvsTest::HoldForFrames(board, 150000);
+            nsJvsTest::HoldForAnswers(board, 150000);
         };
         for (int i = 0; i < 4; ++i) tap("select-down");
         tap("enter");

@@ -40,8 +40,8 @@ using tdClock = std::chrono::steady_clock;
 namespace fs = boost::filesystem;
 
 // A press is held for 15 frames at 60 Hz (under the 30 before a switch
-// repeats) and until the game's frames have read it, and so is the release:
-// a loaded machine can stall frames for longer than any fixed hold. A
+// repeats) and until the game has polled it, and so is the release: a
+// loaded machine can stall the program for longer than any fixed hold. A
 // sanitizer build draws a few frames a second: a press is held longer still,
 // and a screen's answer may take longer to come.
 constexpr bool SlowBuild() { return nsTest::SanitizerBuild(); }
@@ -220,9 +220,9 @@ protected:
     void Press(std::initializer_list<const char*> buttons) {
         m_mark = nsTest::ReadFile(m_trace).size();
         for (const char* b : buttons) m_board.setButton(b, true);
-        nsJvsTest::HoldForFrames(m_board, kHoldMicros);
+        nsJvsTest::HoldForAnswers(m_board, kHoldMicros);
         for (const char* b : buttons) m_board.setButton(b, false);
-        nsJvsTest::HoldForFrames(m_board, kGapMicros);
+        nsJvsTest::HoldForAnswers(m_board, kGapMicros);
     }
     ::testing::AssertionResult Step(const char* button, const tdWant& want, const std::string& what,
                                     int seconds = kAnswerSeconds) {
@@ -361,6 +361,14 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     // COIN OPTIONS to 3 / 2 / ON, each value confirmed; seen again after
     // leaving and entering: changed values yellow, the default green.
     ASSERT_TRUE(Step("enter", Title("COIN OPTIONS", "EXIT"), "COIN OPTIONS"));
+    {
+        // Answers lost on the line (the TEST switch still on) are no turn of
+        // the switch: the test mode goes on where it was.
+        const std::vector<std::string> screens = Screens();
+        m_board.refuseRequests(5);
+        nsJvsTest::HoldForAnswers(m_board, 0, 30);
+        EXPECT_EQ(Screens(), screens) << "a screen started after five refused answers";
+    }
     ASSERT_TRUE(Select("GAME COST"));
     ASSERT_TRUE(Step(
         "enter", [](const stFrame& f) { return f.at(570, 130) == "2"; }, "GAME COST editing"));
@@ -413,7 +421,7 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     } steps[] = {{0, 10000}, {0, 50000}, {0, 30000}, {1, 55000}, {1, 5000}};
     for (int i = 0; i < 5; ++i) {
         m_board.setAnalog(steps[i].channel, steps[i].value);
-        nsJvsTest::HoldForFrames(m_board, kHoldMicros);
+        nsJvsTest::HoldForAnswers(m_board, kHoldMicros);
         const std::string next = "[STEP" + std::to_string(i + 2) + "]";
         ASSERT_TRUE(Step(
             "view", [&](const stFrame& f) { return f.has(next); }, next));
