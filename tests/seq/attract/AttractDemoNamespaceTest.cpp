@@ -91,9 +91,12 @@ int DemoCabinet(int id, int n, stDemo d, const std::string& resPath, const std::
         if (!net.isAddressReady()) return 2;
         net.start();
         if (!Linked(net, n)) return 5;
+        // The demo takes a peer's battle entry only once their link check
+        // has passed, which a loaded machine can leave pending after the
+        // peer's join state has come.
         auto arrived = [&] {
             for (int j = 0; j < n; ++j)
-                if (j != id && net.getJoinState(j) != kPeerJoinState) return false;
+                if (j != id && (net.getJoinState(j) != kPeerJoinState || !net.CheckFound(j))) return false;
             return net.getFoundCount() == n;
         };
         res.put("arrived", UpdateUntil(net, arrived));

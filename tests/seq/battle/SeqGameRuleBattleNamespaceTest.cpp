@@ -567,7 +567,11 @@ int ReadinessCabinet(int id, int n, const std::string& root) {
             bed.m_app->NetConnectionError(nullptr);
             if (bed.m_app->m_next_seq == 26) ended = frame;
             net.update();
-            if (lost < 0 && (!net.CheckFound(1) || !net.isFound(1) || net.getConnectError(1))) lost = frame;
+            // The stretch in which the partner stays lost: a partner missed for
+            // a moment before the kill (its link check still pending beside a
+            // loaded machine) restarts the screen's count as well.
+            const bool gone = !net.CheckFound(1) || !net.isFound(1) || net.getConnectError(1);
+            if (latch < 0) lost = gone ? (lost < 0 ? frame : lost) : -1;
             usleep(2000);
         }
         bed.Step(3);
@@ -890,7 +894,7 @@ TEST_F(SeqGameRuleBattleNamespaceTest, APartnerKilledDuringReadinessEndsTheScree
     EXPECT_EQ(At(r, "mask"), 0x3);
     EXPECT_EQ(At(r, "join"), 16) << "still waiting for readiness";
     ASSERT_GT(At(r, "lost"), 0);
-    // 4 s at 10 frames a second after the frame that first saw it lost,
+    // 4 s at 10 frames a second after the frame from which it stayed lost,
     // before the link check's own 5 s; 26 on the latch's frame.
     const long after = At(r, "latch") - At(r, "lost");
     EXPECT_GE(after, 40);
