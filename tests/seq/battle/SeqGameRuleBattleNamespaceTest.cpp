@@ -553,8 +553,11 @@ int ReadinessCabinet(int id, int n, const std::string& root) {
         // As the title screen leaves it: a partner whose connection drops is no longer present.
         net.SetCheckNewConnect(true);
         PublishEntry(net, game, id, 1);
-        res.put("arrived",
-                UpdateUntil(net, [&] { return net.isBattleEntry(1) && net.getFoundCount() == n; }));
+        // The screen counts a partner only once its new-connection check has
+        // passed, which a loaded machine can leave pending for a while.
+        res.put("arrived", UpdateUntil(net, [&] {
+                    return net.isBattleEntry(1) && net.CheckFound(1) && net.getFoundCount() == n;
+                }));
         bed.m_app->m_next_seq = -1;
         auto* f = bed.m_app->CreateFiber<clSeqGameRuleBattleThread>();
         if (!f) return 4;
