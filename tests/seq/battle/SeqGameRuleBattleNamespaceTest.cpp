@@ -571,8 +571,7 @@ int ReadinessCabinet(int id, int n, const std::string& root) {
             if (bed.m_app->m_next_seq == 26) ended = frame;
             net.update();
             // The stretch in which the partner stays lost: a partner missed for
-            // a moment before the kill (its link check still pending beside a
-            // loaded machine) restarts the screen's count as well.
+            // a moment before the kill restarts the screen's count as well.
             const bool gone = !net.CheckFound(1) || !net.isFound(1) || net.getConnectError(1);
             if (latch < 0) lost = gone ? (lost < 0 ? frame : lost) : -1;
             usleep(2000);
