@@ -44,6 +44,15 @@ int SeqFlowRun(const stRunScreens& screens) {
     clKickback* drive = clKickback::getInstance();
     clSwitch3DDispObject* menu3d = clMenuObjectManager::GetSwitch3DDispObject();
     clGame* game = clGame::getInstance();
+    // No attract loop runs before this loop to keep the link-group agreement
+    // (a credit's flow keeps what the attract's last frame left): taken here
+    // as the attract's common fiber takes it, or the frame loop's battle-entry
+    // watchdog takes the battle entry back 81 ticks after the program's start
+    // and no battle forms.
+    if (const clNet* net = clNet::getInstance())
+        game->m_linkGroupAgree = net->checkAgreeLinkGroupId();
+    else
+        game->m_linkGroupAgree = true;
     for (;;) {
         game->m_mode = GAME_MODE_SINGLE;
         game->ClearEntryCar(true);

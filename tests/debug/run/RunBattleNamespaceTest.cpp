@@ -57,6 +57,8 @@ constexpr int kCabinets = 2;
 constexpr int kVote[kCabinets] = {3, 1};
 // The own car's body colour: red in the sample paints.
 constexpr int kRed = 3;
+// System ticks the run-select screen is held.
+constexpr long kSelectTicks = 100;
 // Frames both cabinets race before the race is ended: the test needs the
 // racing state seen, not a race.
 constexpr int kRaceFrames = 30;
@@ -126,8 +128,12 @@ private:
         const int scene = int(clGame::getInstance()->m_scene);
         if (clSeqRunSelectThread* select = Find<clSeqRunSelectThread>()) {
             // Killed with the frame loop's result still 0, which the screen
-            // takes as confirmed, as after decide.
-            if (++m_selectFrames == 3) select->Kill();
+            // takes as confirmed, as after decide; held past the frame loop's
+            // battle-entry watchdog (81 system ticks without the agreement
+            // take the entry back), as a developer's set-up takes seconds.
+            const long ticks = clApplication::getInstance()->m_tick_count;
+            if (m_selectStart < 0) m_selectStart = ticks;
+            if (ticks - m_selectStart > kSelectTicks) select->Kill();
             return;
         }
         if (Find<clSeqWaitRivalCarThread>()) {
@@ -176,7 +182,8 @@ private:
         nsTest::WriteFile(g_cab->file("rival" + std::to_string(g_cab->id) + ".ppm"), ppm);
     }
 
-    int m_selectFrames = 0, m_waitFrames = 0, m_racing = 0;
+    long m_selectStart = -1;
+    int m_waitFrames = 0, m_racing = 0;
     bool m_shoot = false, m_shot = false, m_raceSeen = false;
 };
 
