@@ -42,17 +42,23 @@ constexpr long long SHARED_PIN = 500012345678LL;
 // The cabinets' game clock: a fixed day, 2026-05-19 12:00, that runs on with
 // the wall clock from the test program's start, so every run merges the
 // same dates.
+constexpr unsigned long long kClockBase = 1779192000ull;
 const time_t g_clockStart = time(nullptr);
 unsigned long long GameClock() {
-    return 1779192000ull + static_cast<unsigned long long>(time(nullptr) - g_clockStart);
+    return kClockBase + static_cast<unsigned long long>(time(nullptr) - g_clockStart);
 }
 struct stInjectedGameClock {
     stInjectedGameClock() { clLocale::setSystemClock(&GameClock); }
     ~stInjectedGameClock() { clLocale::setSystemClock(nullptr); }
 };
 
+// Counted from the clock's fixed day, not from its reading: the two cabinets
+// write their stores a second apart now and then, and the same record must
+// carry the same date on both.
 clDateTime DaysAgo(int days, int hours = 0) {
-    clDateTime t;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    clDateTime::setDate(kClockBase, &y, &mo, &d, &h, &mi, &sec);
+    clDateTime t(y, mo, d, h, mi, sec, 0, 0);
     t.addDay(-days, false, 0);
     t.addHour(-hours, false, 0);
     return t;
