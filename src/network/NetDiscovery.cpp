@@ -72,8 +72,17 @@ void clNet::clPimpl::updateConnections(bool clientRun, const bool sessionRun[4],
                 markBlocks(static_cast<uint8_t>(1 << i));  // all go out once the session is back
             }
         }
-        // A cabinet whose session went down may log its mended records again.
-        if (was && !connected[i]) mendLogged[i] = false;
+        if (was && !connected[i]) {
+            // A cabinet whose session went down may log its mended records again.
+            mendLogged[i] = false;
+            // Its record now reads as defaults (no battle entry, join state 0).
+            if (allowed(i)) {
+                const char* why = !sessionRun[i]                           ? "its session ended"
+                                  : !validAddress(link[i].address.load()) ? "its address was dropped"
+                                                                          : "its connection closed";
+                nsLog::Error("link", "cabinet %d: connection lost (%s)", i + 1, why);
+            }
+        }
     }
     if (!cycle0) return;
     readPingReports();
@@ -110,7 +119,10 @@ void clNet::clPimpl::readPingReports() {
         if (!ok) continue;
         const uint32_t dead = (static_cast<uint32_t>(o[0]) << 24) | (o[1] << 16) | (o[2] << 8) | o[3];
         for (int i = 0; i < 4; ++i)
-            if (link[i].address.load() == dead && client[i].isRun()) client[i].stop();
+            if (link[i].address.load() == dead && client[i].isRun()) {
+                nsLog::Error("link", "cabinet %d did not answer the ping check: its session is stopped", i + 1);
+                client[i].stop();
+            }
     }
 }
 
