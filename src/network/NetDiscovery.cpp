@@ -204,6 +204,7 @@ void clNet::connect(clLanSession& session) {
         return;
     }
     p.link[id].connected = true;
+    p.accepted.insert(&session);
     p.markPending = true;
 }
 
@@ -211,6 +212,11 @@ void clNet::disconnect(clLanSession& session, int) {
     clMutexLock lock(getMutex());
     clPimpl& p = *m_pimpl;
     if (session.isUdp()) return;
+    // A session never taken in (refused, or never up) names no link: a
+    // refused one's end comes later, on the I/O thread, when the frame's
+    // cycle may have taken its address as a cabinet's since, and it would
+    // take down that cabinet's live link.
+    if (p.accepted.erase(&session) == 0) return;
     const int id = p.idOf(session.getRemoteEndPoint().getAddress());
     if (id < 0) return;
     p.link[id].connected = false;

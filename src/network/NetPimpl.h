@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <set>
 
 #include "common/LanClient.h"
 #include "common/LanServer.h"
@@ -59,6 +60,10 @@ struct clNet::clPimpl {
     bool mended[4] = {};
     bool mendLogged[4] = {};
     bool stallLogged[4] = {};
+    // The TCP sessions the connect callback took in (under the link mutex):
+    // the end of one it refused names no link, even once its address has
+    // become a cabinet's.
+    std::set<const clLanSession*> accepted;
     clProtocol<clProtocolFaceData> face{NET_MSG_FACE_DATA};
     clProtocolFaceData faceReceived[4];
     clProtocolFaceData faceSnapshot[4];
