@@ -197,11 +197,32 @@ if [ "$sanitize" = thread ]; then
     heavy_mb=9000
     light_job_mb=300
 fi
+# The memory (proportional set size, MB) that the processes below the given
+# ones hold.
+tree_mb() {
+    ps -e -o pid=,ppid= | awk -v roots="$*" '
+        BEGIN { n = split(roots, r, " "); for (i = 1; i <= n; i++) below[r[i]] = 1 }
+        { parent[$1] = $2 }
+        END {
+            for (grew = 1; grew;) {
+                grew = 0
+                for (p in parent) if (!(p in below) && (parent[p] in below)) { below[p] = 1; grew = 1 }
+            }
+            for (p in below) print p
+        }' | while read -r p; do
+        awk '/^Pss:/ { print $2 }' "/proc/$p/smaps_rollup" 2>/dev/null || true
+    done | awk '{ kb += $1 } END { print int(kb / 1024) }'
+}
 fit_jobs() {
     jobs=$(nproc)
     if [ "$per_job_mb" -gt 0 ]; then
-        local room fit light
-        room=$(( $(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo) - 6000 ))
+        local room fit light keep=6000 held
+        # What this run's queues hold already is out of the free memory: only
+        # the rest of what is kept for them still has to be.
+        held=$(tree_mb ${program_pid:-} ${device_pid:-})
+        keep=$((keep - held))
+        [ "$keep" -lt 0 ] && keep=0
+        room=$(( $(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo) - keep ))
         fit=$((room / per_job_mb))
         light=$(( (room - heavy_mb) / light_job_mb ))
         [ "$light" -gt "$fit" ] && fit=$light
@@ -220,6 +241,12 @@ fit_jobs
 # fuzzing) and PREFIXfuzzing.done (after it, or in its place), and
 # PREFIXtests.done once every part and the fuzzing have (before the summary
 # and the clean-up, which took a minute after a sanitizer stage).
+# ", at N s of CI" when .ci/run gave its start (RG_CI_START, seconds since the
+# epoch): the stages' lines then line up.
+since_ci() {
+    [ -n "${RG_CI_START:-}" ] && echo ", at $(($(date +%s) - RG_CI_START)) s of CI"
+    return 0
+}
 mark_done() {
     [ -n "${RG_MARK_PREFIX:-}" ] && touch "${RG_MARK_PREFIX}$1.done"
     return 0
@@ -231,7 +258,7 @@ wait_for() {
     for file in "${files[@]}"; do
         while [ ! -e "$file" ]; do sleep 2; done
     done
-    echo "$2: waited $((SECONDS - t)) s for $1"
+    echo "$2: waited $((SECONDS - t)) s for $1$(since_ci)"
 }
 main_log="$scratch/main.log"
 device_log="$scratch/device.log"
@@ -336,12 +363,12 @@ locked() {
     else
         (
             flock 9
-            echo "$what: waited $((SECONDS - t)) s for $file"
+            echo "$what: waited $((SECONDS - t)) s for $file$(since_ci)"
             "$@"
         ) 9>>"$file"
     fi
     local rc=$?
-    echo "$what: $((SECONDS - t)) s, status $rc"
+    echo "$what: $((SECONDS - t)) s, status $rc$(since_ci)"
     return $rc
 }
 
@@ -360,10 +387,22 @@ fuzz_run() {
     local slots=$((free_mb / 1536))
     [ "$slots" -gt "$jobs" ] && slots=$jobs
     [ "$slots" -lt 1 ] && slots=1
-    local targets=() target
+    local targets=() target times="$RG_BUILD_DIR/fuzz-times.txt"
     shopt -s nullglob
     targets=("$RG_BUILD_DIR"/tests/fuzz/*Fuzz)
     shopt -u nullglob
+    # Longest first, by the last run's times ("NAME SECONDS"; a fresh clone's
+    # from tests/costs/fuzz.txt), new targets last: in name order the targets
+    # that run their whole time came last and the end of the fuzzing had a
+    # few of them alone.
+    local kept=$times
+    [ -f "$kept" ] || kept=tests/costs/fuzz.txt
+    if [ -f "$kept" ] && [ ${#targets[@]} -gt 0 ]; then
+        mapfile -t targets < <(printf '%s\n' "${targets[@]}" | awk -v kept="$kept" '
+            BEGIN { while ((getline line < kept) > 0) { split(line, f, " "); t[f[1]] = f[2] } }
+            { n = $0; sub(/.*\//, "", n); sub(/Fuzz$/, "", n); print ((n in t) ? t[n] : -1) "\t" NR "\t" $0 }' |
+            sort -t "$(printf '\t')" -k1,1gr -k2,2n | cut -f3-)
+    fi
     echo "fuzz: ${#targets[@]} targets, $runs runs or $seconds s each, $slots side by side"
     local out="$scratch/fuzz"
     mkdir -p "$out" || return 1
@@ -386,7 +425,7 @@ fuzz_run() {
             if "${below[@]}" "$target" "${args[@]}" "$out/$name" "${dirs[@]}" >"$out/$name.log" 2>&1; then
                 done_line=$(grep -E '^Done|#[0-9]+.*DONE' "$out/$name.log" | tail -1 || true)
                 echo "fuzz $name: $((SECONDS - start)) s: $done_line"
-                touch "$out/$name.passed"
+                echo "$name $((SECONDS - start))" >"$out/$name.passed"
             else
                 {
                     echo "fuzz $name failed after $((SECONDS - start)) s:"
@@ -408,6 +447,8 @@ fuzz_run() {
         echo "fuzz $name did not pass" >&2
         failed=1
     done
+    # This run's times order the next (a target that did not pass keeps none).
+    cat "$out"/*.passed 2>/dev/null | LC_ALL=C sort >"$times.new" && mv "$times.new" "$times"
     return $failed
 }
 

@@ -3,7 +3,8 @@
 # a fresh clone's runs (tests/costs/STAGE.txt; ./test.sh seeds a build folder
 # that has no times of its own with them): ctest starts the tests it has
 # times for longest first, the others last in their declared order, which
-# left a fresh clone's parallel runs minutes of long tests at their ends.
+# left a fresh clone's parallel runs minutes of long tests at their ends. The
+# fuzz targets' times (tests/costs/fuzz.txt) order the fuzzing the same way.
 #
 #   tools/scripts/save_test_costs.sh [CHECKOUT]   (default: this checkout)
 #
@@ -30,3 +31,10 @@ for stage in normal address thread; do
     rm -f "$names"
     echo "tests/costs/$stage.txt: $(wc -l <"tests/costs/$stage.txt") tests"
 done
+fuzz="$from/build-address/fuzz-times.txt"
+if [ -f "$fuzz" ]; then
+    cp "$fuzz" tests/costs/fuzz.txt
+    echo "tests/costs/fuzz.txt: $(wc -l <tests/costs/fuzz.txt) targets"
+else
+    echo "no fuzz times in $fuzz: tests/costs/fuzz.txt kept" >&2
+fi
