@@ -382,9 +382,12 @@ fuzz_run() {
     local seconds=${RG_FUZZ_SECONDS:-45}
     local crashes="$PWD/$RG_BUILD_DIR/fuzz-crashes"
     mkdir -p "$crashes"
+    # 1 GB of free memory a target: they peaked at 250-490 MB in their 45 s
+    # (1.5 GB left the fuzzing beside the thread stage's queues 11 of the 15
+    # cores, and the targets that run their whole time two rounds).
     local free_mb
     free_mb=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)
-    local slots=$((free_mb / 1536))
+    local slots=$((free_mb / 1024))
     [ "$slots" -gt "$jobs" ] && slots=$jobs
     [ "$slots" -lt 1 ] && slots=1
     local targets=() target times="$RG_BUILD_DIR/fuzz-times.txt"
