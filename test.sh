@@ -104,7 +104,7 @@ trap cleanup EXIT
 # down (a simulated board that must answer within a millisecond through a
 # pseudo-terminal, a sound server that falls behind real time, linked races):
 # they run in a queue of their own, one test of each lock at a time (the
-# board's "device", "sound", "battle"), and a miss is retried (a real fault
+# board's "device", "sound", the sound demo's "sound-demo", "battle"), and a miss is retried (a real fault
 # fails every try). The whole-program runs (label whole-program: minutes of a
 # real-time process) run in a second queue beside it, in the slots of the
 # resource "racegame" (program_slots below; a test that must not run beside
@@ -269,7 +269,8 @@ program_log="$scratch/program.log"
 : >"$battle_log"
 : >"$program_log"
 # The device-timing queue: the linked races (label device-timing-battle, one
-# at a time) beside the board and sound tests (one of each at a time).
+# at a time) beside the board, sound and sound-demo tests (one of each at a
+# time).
 device_run() {
     (
         "${races[@]}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 1 --output-on-failure --timeout 600 \
@@ -277,7 +278,7 @@ device_run() {
             sed -u 's/^/[device-timing] /'
     ) &
     local races_pid=$! rc=0
-    "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 2 --output-on-failure --timeout 600 -L device-timing \
+    "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 3 --output-on-failure --timeout 600 -L device-timing \
         -LE battle --repeat until-pass:3 "${skip[@]}" "$@" 2>&1 | tee "$device_log" | sed -u 's/^/[device-timing] /' ||
         rc=1
     wait "$races_pid" || rc=1

@@ -214,7 +214,12 @@ TEST_F(SignalServiceTest, CriticalSectionsParkAtEachTick) {
     service->del(log.key);
 }
 
-TEST(SignalServiceLife, DestroyReturnsWithinAPeriodPlusTheTick) {
+// The thread ends at its next tick: no round of callbacks starts once the
+// destructor has begun but the one that may already have taken the service,
+// and none once it has returned (counted by the ticks, not by the time the
+// destructor took, which a loaded machine stretches; a destructor that never
+// ends meets the test's time limit).
+TEST(SignalServiceLife, DestroyEndsTheThreadAtItsNextTick) {
     ASSERT_TRUE(clSignalService::create());
     clSignalService* first = clSignalService::getInstance();
     ASSERT_TRUE(clSignalService::create());
@@ -222,9 +227,19 @@ TEST(SignalServiceLife, DestroyReturnsWithinAPeriodPlusTheTick) {
     stTickLog log;
     log.busyUs = 5000;
     first->add(&TickCallback, &log, &log.key);
+    while (log.count < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const auto t = Clock::now();
     delete first;
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-    EXPECT_LT(ms, 16.7 + 5.0 + 30.0);  // slack for a loaded machine
+    const auto returned = Clock::now();
     EXPECT_EQ(clSignalService::getInstance(), nullptr);
+    // A thread left running would tick again within a period (a late one
+    // passes unseen, never fails a sound destructor).
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    std::lock_guard<std::mutex> g(log.mutex);
+    const auto after = [&](Clock::time_point at) {
+        return std::count_if(log.starts.begin(), log.starts.end(), [&](Clock::time_point s) { return s > at; });
+    };
+    EXPECT_LE(after(t), 1);
+    EXPECT_EQ(after(returned), 0);
+    EXPECT_EQ(log.starts.size(), log.ends.size()) << "a round still running after the destructor returned";
 }
