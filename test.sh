@@ -104,17 +104,17 @@ trap cleanup EXIT
 # down (a simulated board that must answer within a millisecond through a
 # pseudo-terminal, a sound server that falls behind real time, linked races):
 # they run in a queue of their own, one test of each lock at a time (the
-# board's "device", "sound", the sound demo's "sound-demo", "battle"), and a miss is retried (a real fault
-# fails every try). The whole-program runs (label whole-program: minutes of a
-# real-time process) run in a second queue beside it, in the slots of the
-# resource "racegame" (program_slots below; a test that must not run beside
-# any of them runs alone, ctest's RUN_SERIAL), retried the same way. Every
-# other test runs beside those queues in the parallel run, at a lower
-# priority, so that a waking queue test preempts it at once. The parallel run
-# gives a failed test one more try as well: the multi-process link and race
-# tests run whole races unpaced beside every other test, and a starved
-# process can look like a dropped cabinet to its partner. A sanitizer report
-# fails the run even when the retry passes.
+# board's "device", "sound", the sound demo's "sound-demo", "battle"), and a
+# miss is retried (a real fault fails every try). The whole-program runs
+# (label whole-program: minutes of a real-time process) run in a second queue
+# beside it, in the slots of the resource "racegame" (program_slots below; a
+# test that must not run beside any of them runs alone, ctest's RUN_SERIAL),
+# retried the same way. Every other test runs beside those queues in the
+# parallel run, at a lower priority, so that a waking queue test preempts it
+# at once. The parallel run gives a failed test one more try as well: the
+# multi-process link and race tests run whole races unpaced beside every
+# other test, and a starved process can look like a dropped cabinet to its
+# partner. A sanitizer report fails the run even when the retry passes.
 # The priorities (CI, or RG_SIDE_BY_SIDE=1), where the run may raise its own
 # (root): the device-timing tests at nice -18, the linked races among them
 # and the whole-program runs at -10, the parallel run, the fuzzing and the
@@ -232,6 +232,12 @@ fit_jobs() {
     return 0
 }
 fit_jobs
+# ", at N s of CI" when .ci/run gave its start (RG_CI_START, seconds since the
+# epoch): the stages' lines then line up.
+since_ci() {
+    [ -n "${RG_CI_START:-}" ] && echo ", at $(($(date +%s) - RG_CI_START)) s of CI"
+    return 0
+}
 # .ci/run orders its stages with files: with RG_MAIN_AFTER naming files
 # (separated by ':'), the parallel run starts once they all exist; with
 # RG_QUEUES_AFTER, the two queues do. With RG_MARK_PREFIX set, each part
@@ -241,12 +247,6 @@ fit_jobs
 # fuzzing) and PREFIXfuzzing.done (after it, or in its place), and
 # PREFIXtests.done once every part and the fuzzing have (before the summary
 # and the clean-up, which took a minute after a sanitizer stage).
-# ", at N s of CI" when .ci/run gave its start (RG_CI_START, seconds since the
-# epoch): the stages' lines then line up.
-since_ci() {
-    [ -n "${RG_CI_START:-}" ] && echo ", at $(($(date +%s) - RG_CI_START)) s of CI"
-    return 0
-}
 mark_done() {
     [ -n "${RG_MARK_PREFIX:-}" ] && touch "${RG_MARK_PREFIX}$1.done"
     return 0
