@@ -8,7 +8,7 @@ RG_PACKAGES=(
     libfreetype-dev fonts-dejavu-core fonts-vlgothic  # the sample pictures' text face
     libgl1-mesa-dev libglx-dev libx11-dev libxext-dev mesa-utils xvfb xdotool x11-xserver-utils
     libasound2-dev libasound2-plugins alsa-utils pulseaudio
-    iproute2 net-tools arping iputils-ping faketime python3
+    iproute2 net-tools arping iputils-ping faketime python3 procps
     clang libclang-rt-dev
     libopenal-dev libsqlite3-dev  # only the benchmarks link them, as references
 )
