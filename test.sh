@@ -242,11 +242,10 @@ since_ci() {
 # (separated by ':'), the parallel run starts once they all exist; with
 # RG_QUEUES_AFTER, the two queues do. With RG_MARK_PREFIX set, each part
 # makes a file when it has ended: PREFIXdevice-timing.done,
-# PREFIXwhole-program.done, PREFIXparallel-run-counted.done (once the
-# parallel run has counted its jobs), PREFIXparallel-run.done (before the
-# fuzzing) and PREFIXfuzzing.done (after it, or in its place), and
-# PREFIXtests.done once every part and the fuzzing have (before the summary
-# and the clean-up, which took a minute after a sanitizer stage).
+# PREFIXwhole-program.done, PREFIXparallel-run.done (before the fuzzing),
+# PREFIXfuzzing.done (after it, or in its place) and PREFIXtests.done once
+# every part and the fuzzing have (before the summary and the clean-up,
+# which took a minute after a sanitizer stage).
 mark_done() {
     [ -n "${RG_MARK_PREFIX:-}" ] && touch "${RG_MARK_PREFIX}$1.done"
     return 0
@@ -348,7 +347,6 @@ main_run() {
         take_costs || echo "the test times of $RG_COST_FROM could not be taken" >&2
     fi
     fit_jobs
-    mark_done parallel-run-counted
     echo "parallel run: $jobs jobs"
     "${below[@]}" env "LP_NUM_THREADS=${LP_NUM_THREADS:-2}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$jobs" --output-on-failure --timeout 600 \
         -LE 'device-timing|whole-program' --repeat until-pass:2 "${skip[@]}" "$@" 2>&1 | tee "$main_log"
