@@ -34,7 +34,7 @@ struct stPeer {
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
-int PeerCabinet(int id, int n, stPeer p, const std::string& stop) {
+int PeerCabinet(int id, int n, stPeer p, const std::string& resPath, const std::string& stop) {
     clGame game;
     game.m_pcbId = id;
     clNet net;
@@ -55,6 +55,8 @@ int PeerCabinet(int id, int n, stPeer p, const std::string& stop) {
         net.update();
         usleep(2000);
     }
+    // What this cabinet was linked to at the end, for a failure's message.
+    clResultFile(resPath).put("peer" + std::to_string(id) + "_connected", net.getConnectFlag());
     return 0;
 }
 
@@ -98,6 +100,10 @@ int TitleCabinet(int id, int n, const std::vector<stPeer>& peers, const std::str
             return net.getFoundCount() == n;
         };
         res.put("arrived", UpdateUntil(net, arrived));
+        // What this cabinet saw, for a failure's message.
+        for (int j = 0; j < n; ++j) res.put("seen_join" + std::to_string(j), net.getJoinState(j));
+        res.put("found", net.getFoundCount());
+        res.put("connected", net.getConnectFlag());
         bed.m_attract->m_bgId = 0;
         bed.m_attract->m_carId = 3;
         bed.m_attract->m_cameraId = 3;
@@ -153,7 +159,7 @@ protected:
         std::vector<pid_t> pids;
         for (int i = 0; i < n - 1; ++i) {
             const stPeer p = peers[std::size_t(i)];
-            pids.push_back(lab.spawn(i, dirs[i], [=] { return PeerCabinet(i, n, p, stop); }));
+            pids.push_back(lab.spawn(i, dirs[i], [=] { return PeerCabinet(i, n, p, result, stop); }));
         }
         pids.push_back(lab.spawn(n - 1, dirs[n - 1], [=] { return TitleCabinet(n - 1, n, peers, result, stop); }));
         for (std::size_t i = pids.size(); i-- > 0;) EXPECT_EQ(lab.wait(pids[i], 300), 0) << "cabinet " << i;
@@ -164,6 +170,14 @@ protected:
 
 long At(const std::map<std::string, long>& r, const char* key) { return r.count(key) ? r.at(key) : -999; }
 
+// The whole result, "key value" pairs: what a failed wait for the peers'
+// records saw (their join states, the found count, each cabinet's links).
+std::string Seen(const std::map<std::string, long>& r) {
+    std::string out = "seen:";
+    for (const auto& kv : r) out += " " + kv.first + "=" + std::to_string(kv.second);
+    return out;
+}
+
 // Hold frames of the sample sequence table: the title stays black that long.
 constexpr int kHold = 30;
 
@@ -171,7 +185,7 @@ TEST_F(SeqTitleNamespaceTest, APeersBattleEntryEndsTheTitleWithTwentyThree) {
     // The peer also still shows its title flag: the settle step clears this
     // cabinet's flag for 30 frames after seeing it in the first.
     const auto r = Run({{2, false, true, true, 0, 0, 0}});
-    ASSERT_EQ(At(r, "arrived"), 1);
+    ASSERT_EQ(At(r, "arrived"), 1) << Seen(r);
     EXPECT_EQ(At(r, "settled"), 1 + 30 + 1);  // the frames waited, then the step that ends them
     EXPECT_EQ(At(r, "link_image"), 1);  // two cabinets: image 481
     // Seen in the main loop's first frame, which ends after the 101st frame
@@ -183,7 +197,7 @@ TEST_F(SeqTitleNamespaceTest, APeersBattleEntryEndsTheTitleWithTwentyThree) {
 
 TEST_F(SeqTitleNamespaceTest, AQuietPeerGivesTheTenFrameSettleAndTheFullTitle) {
     const auto r = Run({{2, false, false, false, 1, 2, 4}});
-    ASSERT_EQ(At(r, "arrived"), 1);
+    ASSERT_EQ(At(r, "arrived"), 1) << Seen(r);
     EXPECT_EQ(At(r, "settled"), 10 + 1);
     EXPECT_EQ(At(r, "challenger"), -1);
     EXPECT_EQ(At(r, "frames"), At(r, "settled") + 600 + kHold);
@@ -199,7 +213,7 @@ TEST_F(SeqTitleNamespaceTest, IdsComeFromTheLowestIdleCabinetAndAreRangeChecked)
     // their ranges, cabinet 2 sits in join state 31: cabinet 1 is copied.
     const auto r = Run({{17, true, false, false, 0, 5, 5}, {2, false, false, false, 1, 9, 200},
                         {31, false, false, false, 0, 6, 6}});
-    ASSERT_EQ(At(r, "arrived"), 1);
+    ASSERT_EQ(At(r, "arrived"), 1) << Seen(r);
     EXPECT_EQ(At(r, "link_image"), 3);  // four cabinets: image 483
     EXPECT_EQ(At(r, "bg"), 1);
     EXPECT_EQ(At(r, "car"), 0);
