@@ -70,6 +70,19 @@ stNetGhostId Id(uint32_t n) {
     return id;
 }
 
+// Linked both ways: a cabinet counts its own session to the other as up once
+// it has connected, before the other has taken it in (which it refuses while
+// it does not yet know this cabinet's address, so that what went out on it is
+// lost). The other's record (its join priority `peerPriority`) arriving shows
+// that this cabinet took in the other's session; the Meet after this, that
+// the other took in this one's.
+bool Linked(clNet& net, int peerPriority) {
+    const int peer = 1 - net.getPcbId();
+    return RunUntil(net, 4000, [&] {
+               return net.getConnectCount() == 2 && net.getJoinPriority(peer) == peerPriority;
+           }) < 4000;
+}
+
 // Updates until cabinet 0's queues are empty: how many it took.
 int Drain(clNet& net) {
     return RunUntil(net, 3000, [&] { return net.getSendTargetCount() == 0; });
@@ -149,8 +162,8 @@ int Sender(const std::string& peerDir) {
     net.applySettings({GROUP, 0, 2});
     if (!net.isAddressReady()) return 2;
     net.start();
-    res.put("linked", RunUntil(net, 4000, [&] { return net.getConnectCount() == 2; }) < 4000);
     net.setJoinPriority(200);
+    res.put("linked", Linked(net, 100));
     net.setPlay(true);
     net.sendJoinEnable(true);
 
@@ -282,8 +295,8 @@ int Receiver(const std::string& peerDir) {
     net.applySettings({GROUP, 1, 2});
     if (!net.isAddressReady()) return 2;
     net.start();
-    res.put("linked", RunUntil(net, 4000, [&] { return net.getConnectCount() == 2; }) < 4000);
     net.setJoinPriority(100);
+    res.put("linked", Linked(net, 200));
     net.setPlay(true);
     net.sendJoinEnable(true);
 
