@@ -4,13 +4,14 @@
 // delay by more than that. Tests of the timeout itself set it back.
 #include <gtest/gtest.h>
 
+#include "JvsTestSupport.h"
 #include "system/r5Jvio.h"
 
 namespace {
 
 class clJvsPtyEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { r5JvioSetRxGapTimeout(200); }
+    void SetUp() override { r5JvioSetRxGapTimeout(nsJvsTest::kTestProgramGapTenths); }
 };
 
 const ::testing::Environment* const s_environment =

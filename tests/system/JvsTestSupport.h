@@ -48,6 +48,9 @@ inline void SelectDriverChannels() {
     r5JvioSetFuncIo(1, 'W', 64);
 }
 
+// The receive gap of the test programs (20 ms, in 0.1 ms; JvsPtyEnvironment).
+constexpr int kTestProgramGapTenths = 200;
+
 // The line's own receive gap (1 ms) for tests that wait through many missed
 // answers: the lengthened gap of the test programs would only slow them down.
 class clLineGap {

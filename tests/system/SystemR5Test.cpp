@@ -62,11 +62,21 @@ protected:
     // that took its answer's count for its own would leave every later tick
     // one answer behind, each reading an answer still being made within the
     // line's 1 ms gap (on a loaded machine a missed read): ticks start from a
-    // quiet line.
+    // quiet line. It waits for its answers as StartTick does.
     bool Start() {
+        const nsJvsTest::clLineGap startGap(nsJvsTest::kTestProgramGapTenths);
         if (!clSystemR5::init(true, false)) return false;
         Quiet();
         return true;
+    }
+    // The tick that runs a requested start-up. A start-up reads each answer
+    // one step after its request and has no room for a second try of its
+    // address step: under a test's 1 ms gap an answer that a loaded machine's
+    // pseudo-terminal hands over 17 ms late fails it, so it always waits as
+    // the test programs do.
+    static void StartTick(clSignalSystemR5& record) {
+        const nsJvsTest::clLineGap startGap(nsJvsTest::kTestProgramGapTenths);
+        clSignalSystemR5::signalFunction(record.getPimpl());
     }
     // Until the board has answered what it was sent (no answer for 50 ms, at
     // most 2 s): steps that do not wait leave answers on the line.
@@ -199,7 +209,7 @@ TEST_F(SystemR5Test, BoardMissingAtStartIsAnErrorUntilTheOperatorReconnects) {
     clSignalSystemR5 record;
     record.requestReconnect();
     EXPECT_TRUE(record.getPimpl()->reconnect);
-    clSignalSystemR5::signalFunction(record.getPimpl());
+    StartTick(record);
     EXPECT_FALSE(record.getPimpl()->reconnect);
     EXPECT_FALSE(clSystemR5::isError());
     EXPECT_TRUE(clSystemR5::sm_init_flag);
@@ -234,7 +244,7 @@ TEST_F(SystemR5Test, SixHundredAndOneFailedRequestsMakeTheIoError) {
     r5jvio[1].gout[0] = 0x01;
     clSignalSystemR5 record;
     record.requestReconnect();
-    clSignalSystemR5::signalFunction(record.getPimpl());
+    StartTick(record);
     EXPECT_FALSE(clSystemR5::isError());
     FastTicks(3);
     EXPECT_EQ(sim.generalOutputs()[0], 0x00) << "start-up clears the drive and lamp outputs";
