@@ -427,21 +427,25 @@ int HostileCabinet(int id, int n, const std::string& root) {
         net.setJoinState(net.getJoinState(0) > 0 ? net.getJoinState(0) : 15);
         net.setBattlePcbBit(net.getBattlePcbBit(0));
         net.setBattlePcbBitOld(net.getBattlePcbBit(0));
-        // Crafted chunks while the others exchange, then "all sent".
-        nsFaceExchange::stFaceRecord first;
-        if (net.getFaceData(0)) nsFaceExchange::Unpack(*net.getFaceData(0), &first);
-        if (exchangeStart < 0 && first.sequence != 0) exchangeStart = frame;
+        // Crafted chunks while the others exchange, then "all sent" once each
+        // of them has taken one (acknowledged a sequence of this member's):
+        // a loaded machine can start one honest exchange a second or more
+        // after the other, and the others cannot end theirs before "all sent".
+        nsFaceExchange::stFaceRecord them[4];
+        bool allTook = true;
+        for (int p = 0; p < n; ++p) {
+            if (p == id) continue;
+            if (net.getFaceData(p)) nsFaceExchange::Unpack(*net.getFaceData(p), &them[p]);
+            allTook = allTook && them[p].ack[id] != 0;
+        }
+        if (exchangeStart < 0 && them[0].sequence != 0) exchangeStart = frame;
         nsFaceExchange::stFaceRecord r = crafted[(frame / 3) % 4];
         r.sequence = uint8_t(frame / 3 % 100 + 1);
-        if (exchangeStart >= 0 && frame > exchangeStart + 300) {
+        if (exchangeStart >= 0 && frame > exchangeStart + 300 && allTook) {
             r = nsFaceExchange::stFaceRecord();
             r.sequence = 255;
         }
-        for (int p = 0; p < 4; ++p) {
-            nsFaceExchange::stFaceRecord them;
-            if (p != id && net.getFaceData(p)) nsFaceExchange::Unpack(*net.getFaceData(p), &them);
-            r.ack[p] = p != id ? them.sequence : 0;
-        }
+        for (int p = 0; p < 4; ++p) r.ack[p] = p != id ? them[p].sequence : 0;
         stNetFaceData bytes;
         nsFaceExchange::Pack(r, &bytes);
         net.setFaceData(bytes);
