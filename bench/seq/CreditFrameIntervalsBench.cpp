@@ -18,8 +18,10 @@
 // or under ./test.sh (its PulseAudio), where it makes a device of its own.
 // With RACEGAME_SHORT_RUN=1 (its run as a test) the credit leaves the race by
 // the test switch a few seconds after the start, as the cabinet-run test's
-// short run does: the screens up to the race's start are reported, the race
-// end and the after-race screens are not (the figures need the whole credit).
+// short run does, and draws its targets at the cabinet-run test's smaller
+// size: the screens up to the race's start are reported, the race end and
+// the after-race screens are not (the figures need the whole credit at the
+// cabinet's size).
 // With RACEGAME_GUEST_CREDIT=1 the credit is a guest's (no PIN typed, the
 // choices run out); RACEGAME_FRAME_LOG_COPY=PATH keeps the whole frame log.
 
@@ -206,6 +208,13 @@ void BM_CreditFrameIntervals(benchmark::State& state) {
     nsTest::SetConfigValue(config, "KICKBACK_DEVICE_PATH", drive.devicePath());
     // The run command's camera: the photo screen is part of the credit.
     nsTest::SetConfigValue(config, "CAMERA_SOURCE", "generated");
+    // Its run as a test checks that the credit runs through, not its figures:
+    // the targets at half the size each way, as the cabinet-run test draws
+    // them (half the processor time).
+    if (ShortRun() && !nsTest::SetPixelDivisor(config, 2)) {
+        state.SkipWithError("cannot set the targets' size in config.csv");
+        return;
+    }
 
     for (auto _ : state) {
         nsTest::stGameChild child;
