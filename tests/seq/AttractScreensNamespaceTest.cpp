@@ -41,6 +41,9 @@ struct stPeer {
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
 constexpr int kPeerJoinState = 2;
+// The join priority the screen cabinet publishes, by which the peers see its
+// record come in.
+constexpr int kScreenPriority = 150;
 
 int PeerCabinet(int id, int n, stPeer p, const std::string& arrive, const std::string& stop) {
     clGame game;
@@ -50,6 +53,14 @@ int PeerCabinet(int id, int n, stPeer p, const std::string& arrive, const std::s
     if (!net.isAddressReady()) return 2;
     net.start();
     if (!Linked(net, n)) return 5;
+    // Not before the screen cabinet's record has come in, on its session to
+    // this one: a cabinet counts its own session up once it has connected,
+    // before the other has taken it in (which it refuses while it does not yet
+    // know the caller's address), and a cabinet whose own session ends reads
+    // the other's record as defaults. The screen cabinet, seeing this one's
+    // join state, thus has both sessions taken in and reads this one's flags
+    // through its screen.
+    if (!UpdateUntil(net, [&] { return net.getJoinPriority(n - 1) == kScreenPriority; })) return 6;
     net.setJoinState(kPeerJoinState);
     net.setPlay(false);
     net.setBattleEntry(p.battle);
@@ -85,6 +96,7 @@ int ScreenCabinet(emScreen screen, int id, int n, const std::string& resPath, co
         clNet net;
         net.applySettings({GROUP, id, n});
         if (!net.isAddressReady()) return 2;
+        net.setJoinPriority(kScreenPriority);
         net.start();
         if (!Linked(net, n)) return 5;
         auto arrived = [&] {
