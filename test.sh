@@ -259,6 +259,14 @@ wait_for() {
     done
     echo "$2: waited $((SECONDS - t)) s for $1$(since_ci)"
 }
+# Whether a part run in the background ended with status 0, by the file it
+# wrote as it ended: this shell forgets an ended child's status once a later
+# child of its own takes the same pid (pids wrap within a run), and its wait
+# then fails although the part passed.
+ended_well() {
+    wait "$1" 2>/dev/null || true
+    [ "$(cat "$2" 2>/dev/null)" = 0 ]
+}
 main_log="$scratch/main.log"
 device_log="$scratch/device.log"
 battle_log="$scratch/battle.log"
@@ -272,15 +280,17 @@ program_log="$scratch/program.log"
 # time).
 device_run() {
     (
+        set +e
         "${races[@]}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 1 --output-on-failure --timeout 600 \
             -L device-timing-battle --repeat until-pass:3 "${skip[@]}" "$@" 2>&1 | tee "$battle_log" |
             sed -u 's/^/[device-timing] /'
+        echo $? >"$scratch/races.status"
     ) &
     local races_pid=$! rc=0
     "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j 3 --output-on-failure --timeout 600 -L device-timing \
         -LE battle --repeat until-pass:3 "${skip[@]}" "$@" 2>&1 | tee "$device_log" | sed -u 's/^/[device-timing] /' ||
         rc=1
-    wait "$races_pid" || rc=1
+    ended_well "$races_pid" "$scratch/races.status" || rc=1
     return $rc
 }
 # Three whole-program runs at a time: in two, the rest of the normal stage's
@@ -466,6 +476,7 @@ if [ ${#below[@]} -gt 0 ]; then
         wait_for "${RG_QUEUES_AFTER:-}" "whole-program queue"
         locked "${RG_PROGRAM_LOCK:-}" "whole-program queue" program_run "$@"
         rc=$?
+        echo $rc >"$scratch/whole-program.status"
         mark_done whole-program
         exit $rc
     ) &
@@ -475,6 +486,7 @@ if [ ${#below[@]} -gt 0 ]; then
         wait_for "${RG_QUEUES_AFTER:-}" "device-timing queue"
         locked "${RG_DEVICE_LOCK:-}" "device-timing queue" device_run "$@"
         rc=$?
+        echo $rc >"$scratch/device-timing.status"
         mark_done device-timing
         exit $rc
     ) &
@@ -484,17 +496,21 @@ if [ ${#below[@]} -gt 0 ]; then
     mark_done parallel-run
     if $fuzz; then locked "${RG_FUZZ_LOCK:-}" "fuzzing" fuzz_run || status=1; fi
     mark_done fuzzing
-    wait "$device_pid" || status=1
-    wait "$program_pid" || status=1
+    ended_well "$device_pid" "$scratch/device-timing.status" || status=1
+    ended_well "$program_pid" "$scratch/whole-program.status" || status=1
     mark_done tests
 else
     main_run "$@" || status=1
     mark_done parallel-run
-    program_run "$@" &
+    (
+        set +e
+        program_run "$@"
+        echo $? >"$scratch/whole-program.status"
+    ) &
     program_pid=$!
     device_run "$@" || status=1
     mark_done device-timing
-    wait "$program_pid" || status=1
+    ended_well "$program_pid" "$scratch/whole-program.status" || status=1
     mark_done whole-program
     if $fuzz; then fuzz_run || status=1; fi
     mark_done fuzzing
