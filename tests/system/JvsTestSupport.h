@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "jvssim/JvsBoardSim.h"
 #include "system/r5Jvio.h"
@@ -89,6 +91,18 @@ inline void HoldForAnswers(const clJvsBoardSim& sim, int micros, long answers = 
     usleep(static_cast<useconds_t>(micros));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (sim.answers() < until && std::chrono::steady_clock::now() < end) usleep(5000);
+}
+
+// For a whole program on the board: the switches held for `reads` of the
+// game's switch polls and then let go for `gapReads` more (waiting at most
+// `seconds`). The board counts the hold, so a test process that the machine
+// stops mid-press cannot stretch it into the game's switch repeat.
+inline void TapForReads(clJvsBoardSim& sim, const std::vector<std::string>& names, int reads, int gapReads,
+                        int seconds = 30) {
+    const long until = sim.switchReads() + reads + gapReads;
+    if (!sim.pressFor(names, reads)) return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (sim.switchReads() < until && std::chrono::steady_clock::now() < end) usleep(5000);
 }
 
 }  // namespace nsJvsTest

@@ -39,13 +39,15 @@ namespace {
 using tdClock = std::chrono::steady_clock;
 namespace fs = boost::filesystem;
 
-// A press is held for 15 frames at 60 Hz (under the 30 before a switch
-// repeats) and until the game has polled it, and so is the release: a
-// loaded machine can stall the program for longer than any fixed hold. A
-// sanitizer build draws a few frames a second: a press is held longer still,
-// and a screen's answer may take longer to come.
+// A press is held for 15 of the game's switch polls (60 a second), under the
+// 30 frames before a switch repeats, and the release for 6: the board counts
+// them, so a test process stopped mid-press by a loaded machine cannot
+// stretch a press into a repeat. A sanitizer build draws a few frames a
+// second: a press is held longer, and a screen's answer may take longer.
 constexpr bool SlowBuild() { return nsTest::SanitizerBuild(); }
-const int kHoldMicros = SlowBuild() ? 450000 : 250000, kGapMicros = SlowBuild() ? 250000 : 100000;
+const int kHoldReads = SlowBuild() ? 24 : 15, kGapReads = SlowBuild() ? 15 : 6;
+// How long a changed channel is left for the game's frames to take it in.
+const int kSettleMicros = SlowBuild() ? 450000 : 250000;
 const int kAnswerSeconds = SlowBuild() ? 90 : 20;
 const int kMoveSeconds = SlowBuild() ? 20 : 5;
 
@@ -219,10 +221,7 @@ protected:
     // count for the next wait.
     void Press(std::initializer_list<const char*> buttons) {
         m_mark = nsTest::ReadFile(m_trace).size();
-        for (const char* b : buttons) m_board.setButton(b, true);
-        nsJvsTest::HoldForAnswers(m_board, kHoldMicros);
-        for (const char* b : buttons) m_board.setButton(b, false);
-        nsJvsTest::HoldForAnswers(m_board, kGapMicros);
+        nsJvsTest::TapForReads(m_board, {buttons.begin(), buttons.end()}, kHoldReads, kGapReads);
     }
     ::testing::AssertionResult Step(const char* button, const tdWant& want, const std::string& what,
                                     int seconds = kAnswerSeconds) {
@@ -421,7 +420,7 @@ TEST_F(RacegameTestModeTest, EveryScreenWithTheBoardsSwitchesAndItsValuesAfterAP
     } steps[] = {{0, 10000}, {0, 50000}, {0, 30000}, {1, 55000}, {1, 5000}};
     for (int i = 0; i < 5; ++i) {
         m_board.setAnalog(steps[i].channel, steps[i].value);
-        nsJvsTest::HoldForAnswers(m_board, kHoldMicros);
+        nsJvsTest::HoldForAnswers(m_board, kSettleMicros);
         const std::string next = "[STEP" + std::to_string(i + 2) + "]";
         ASSERT_TRUE(Step(
             "view", [&](const stFrame& f) { return f.has(next); }, next));

@@ -66,6 +66,23 @@ TEST_F(r5JvioVsyncTest, AnswerFillsTheNodeRecordAndTheGameRecord) {
     EXPECT_EQ(io.status, 2);
 }
 
+// The board's counted press (what the whole-program tests press with): held
+// for exactly its reads, then let go; an unknown name holds nothing.
+TEST_F(r5JvioVsyncTest, ACountedPressLastsItsSwitchReads) {
+    Open();
+    EXPECT_FALSE(sim->pressFor({"enter", "no-such-switch"}, 5));
+    ASSERT_TRUE(sim->pressFor({"enter", "select-down"}, 2));
+    const long reads = sim->switchReads();
+    std::vector<int> words;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(Exchange(*sim), 1);
+        r5JvioService2();
+        words.push_back(r5jvio[1].sw[0][0]);
+    }
+    EXPECT_EQ(words, (std::vector<int>{0x1200, 0x1200, 0, 0}));
+    EXPECT_EQ(sim->switchReads(), reads + 4);
+}
+
 TEST_F(r5JvioVsyncTest, OutputsOfTheGameRecordReachTheBoard) {
     Open();
     r5jvio[1].gout[0] = 0x81;

@@ -95,6 +95,8 @@ struct clJvsBoardSim::clPimpl {
     // inputs
     uint8_t testsw = 0, dipsw = 0;
     uint8_t sw[4][8] = {};
+    uint8_t press[2] = {};  // player 1's first two switch bytes, held for press_reads more reads
+    int press_reads = 0;
     uint16_t analog[16] = {};
     uint8_t gsw[16] = {};
     uint16_t coin[4] = {};
@@ -116,6 +118,7 @@ struct clJvsBoardSim::clPimpl {
     std::mt19937 rng{1};
     // counters
     std::atomic<long> requests{0}, answers{0}, resets{0}, noise_bytes{0}, corrupted{0}, shifted{0};
+    std::atomic<long> switch_reads{0};
 
     // receive state
     std::vector<uint8_t> pk;
@@ -381,6 +384,12 @@ bool clJvsBoardSim::clPimpl::process(const uint8_t* d, int n, std::vector<uint8_
                 out.push_back(testsw);
                 uint8_t words[4][8];
                 std::memcpy(words, sw, sizeof words);
+                if (press_reads > 0) {
+                    words[0][0] = static_cast<uint8_t>(words[0][0] | press[0]);
+                    words[0][1] = static_cast<uint8_t>(words[0][1] | press[1]);
+                    if (--press_reads == 0) press[0] = press[1] = 0;
+                }
+                ++switch_reads;
                 uint16_t tk = tenKeyWord();
                 words[0][2] = static_cast<uint8_t>(words[0][2] | (tk >> 8));
                 for (int p = 0; p < d[i + 1]; ++p)
@@ -626,7 +635,10 @@ void clJvsBoardSim::setSwitchBytes(int player, const std::vector<uint8_t>& bytes
     if (player < 0 || player >= 4) return;
     for (size_t b = 0; b < bytes.size() && b < 8; ++b) m_pimpl->sw[player][b] = bytes[b];
 }
-bool clJvsBoardSim::setButton(const std::string& name, bool on) {
+namespace {
+// A named switch of player 1: its byte (0 or 1) and bit there; false for an
+// unknown name.
+bool ButtonBit(const std::string& name, int* byte, uint8_t* mask) {
     // Bits of player 1's switch word, first byte high.
     static const struct {
         const char* name;
@@ -635,13 +647,36 @@ bool clJvsBoardSim::setButton(const std::string& name, bool on) {
                     {"view", 0x20},    {"nitro", 0x40},     {"3d", 0x01}};
     for (const auto& b : kButtons) {
         if (name != b.name) continue;
-        SIM_LOCK;
-        uint8_t& byte = m_pimpl->sw[0][b.bit > 0xFF ? 0 : 1];
-        const uint8_t mask = static_cast<uint8_t>(b.bit > 0xFF ? b.bit >> 8 : b.bit);
-        byte = on ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
+        *byte = b.bit > 0xFF ? 0 : 1;
+        *mask = static_cast<uint8_t>(b.bit > 0xFF ? b.bit >> 8 : b.bit);
         return true;
     }
     return false;
+}
+}  // namespace
+
+bool clJvsBoardSim::setButton(const std::string& name, bool on) {
+    int b = 0;
+    uint8_t mask = 0;
+    if (!ButtonBit(name, &b, &mask)) return false;
+    SIM_LOCK;
+    uint8_t& byte = m_pimpl->sw[0][b];
+    byte = on ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
+    return true;
+}
+bool clJvsBoardSim::pressFor(const std::vector<std::string>& names, int reads) {
+    uint8_t press[2] = {};
+    for (const std::string& name : names) {
+        int b = 0;
+        uint8_t mask = 0;
+        if (!ButtonBit(name, &b, &mask)) return false;
+        press[b] = static_cast<uint8_t>(press[b] | mask);
+    }
+    SIM_LOCK;
+    m_pimpl->press[0] = press[0];
+    m_pimpl->press[1] = press[1];
+    m_pimpl->press_reads = reads > 0 ? reads : 0;
+    return true;
 }
 void clJvsBoardSim::setAnalog(int channel, uint16_t value) {
     SIM_LOCK;
@@ -755,6 +790,7 @@ int clJvsBoardSim::address() const {
 }
 long clJvsBoardSim::requests() const { return m_pimpl->requests; }
 long clJvsBoardSim::answers() const { return m_pimpl->answers; }
+long clJvsBoardSim::switchReads() const { return m_pimpl->switch_reads; }
 long clJvsBoardSim::resets() const { return m_pimpl->resets; }
 long clJvsBoardSim::noiseBytes() const { return m_pimpl->noise_bytes; }
 long clJvsBoardSim::corruptedAnswers() const { return m_pimpl->corrupted; }

@@ -48,6 +48,11 @@ public:
     // A cabinet switch of player 1 by name: enter, service, select-up,
     // select-down, view, nitro, 3d. False for an unknown name.
     bool setButton(const std::string& name, bool on);
+    // Holds the named switches (as setButton names them) for the next `reads`
+    // switch reads, then lets them go: a press exactly that long in the
+    // host's polls however late the caller runs. False, and nothing held,
+    // for an unknown name.
+    bool pressFor(const std::vector<std::string>& names, int reads);
     void setAnalog(int channel, uint16_t value);
     void setGeneralSwitch(int byteIndex, uint8_t value);
     void setCoinCounter(int channel, uint16_t value);  // channel 0-based
@@ -81,6 +86,7 @@ public:
     int address() const;
     long requests() const;  // frames addressed to the board or broadcast
     long answers() const;   // answers written
+    long switchReads() const;
     long resets() const;
     long noiseBytes() const;
     long corruptedAnswers() const;
