@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/CommandRunner.h"
+#include "common/LanSession.h"
 #include "debug/DebugNet.h"
 #include "debug/DebugScreenTestSupport.h"
 #include "game/Game.h"
@@ -45,6 +46,14 @@ public:
     void Run(void*) {
         for (;;) {
             if (sm_net) sm_net->update();
+            // The screen gives the link 59 frames to run, a second on a
+            // cabinet; its datagram session runs once the link's own thread
+            // has taken the start. Beside a loaded machine a sanitizer
+            // build's screen gave up after 59 of these short frames (0.7 s):
+            // a frame waits for that start (at most 20 s).
+            for (int i = 0; sm_net && i < 20000 && sm_net->getUdp().getStatus() == clLanSession::STATE_CONNECTING;
+                 ++i)
+                usleep(1000);
             usleep(sm_sleep_us);
             // The cabinets of a run draw at one rate, as a bank's do: unpaced,
             // one stalled by a loaded machine was counted out by its partner
