@@ -657,7 +657,9 @@ TEST_F(RacegameDevTest, TestRunBattleOfOneCabinetPassesTheWaitScreens) {
     ASSERT_TRUE(Start("run")) << nsTest::ReadFile(m_err);
     ASSERT_TRUE(WaitLog("start clSeqRunSelectThread", 300)) << nsTest::ReadFile(m_err);
     ASSERT_TRUE(Shows({"30 30 3 FFFFFFFF run", RunCursor(2)}));
-    Send("Up");
+    // Each key once the one before has been answered: two sent 120 ms apart
+    // reached one frame of a loaded machine, and the second went unread.
+    ASSERT_TRUE(Step("Up", {RunCursor(1)}));
     ASSERT_TRUE(Step("Up", {RunCursor(0)}));
     ASSERT_TRUE(Step("Right", {RunText(200, 80, "Battle")}));
     Send("Return");
