@@ -63,7 +63,10 @@ protected:
         clLibTest::TearDown();
     }
     // Game frames: the library step, the manager's step and a few blocks.
-    bool Frames(const std::function<bool()>& until, int most = 600) {
+    // A wait ends as soon as its state is there: the bound only catches a
+    // hang (600 frames, under a second, once ran out before the reader
+    // thread of a loaded machine had queued the IS14 piece).
+    bool Frames(const std::function<bool()>& until, int most = 20000) {
         for (int i = 0; i < most; ++i) {
             if (until()) return true;
             voSound2Main(16);
