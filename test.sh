@@ -300,8 +300,10 @@ device_run() {
 # programs' memory beside it (RG_PROGRAM_SLOTS sets another count).
 program_slots=${RG_PROGRAM_SLOTS:-3}
 [ "$sanitize" = thread ] && program_slots=${RG_PROGRAM_SLOTS:-2}
-printf '{ "version": { "major": 1, "minor": 0 },\n  "local": [ { "racegame": [ { "id": "slots", "slots": %d } ] } ] }\n' \
-    "$program_slots" >"$scratch/resources.json"
+# The parallel run's linked-cabinet tests (resource "cabinets"): six at a
+# time, RG_CABINET_SLOTS sets another count.
+printf '{ "version": { "major": 1, "minor": 0 },\n  "local": [ { "racegame": [ { "id": "slots", "slots": %d } ],\n    "cabinets": [ { "id": "slots", "slots": %d } ] } ] }\n' \
+    "$program_slots" "${RG_CABINET_SLOTS:-6}" >"$scratch/resources.json"
 program_run() {
     "${races[@]}" env "LP_NUM_THREADS=${LP_NUM_THREADS:-4}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" \
         -j "$program_slots" --output-on-failure --timeout 900 -L whole-program \
@@ -359,7 +361,8 @@ main_run() {
     fit_jobs
     echo "parallel run: $jobs jobs"
     "${below[@]}" env "LP_NUM_THREADS=${LP_NUM_THREADS:-2}" "${RG_PRELOAD[@]}" ctest --test-dir "$RG_BUILD_DIR" -j "$jobs" --output-on-failure --timeout 600 \
-        -LE 'device-timing|whole-program' --repeat until-pass:2 "${skip[@]}" "$@" 2>&1 | tee "$main_log"
+        -LE 'device-timing|whole-program' --resource-spec-file "$scratch/resources.json" --repeat until-pass:2 \
+        "${skip[@]}" "$@" 2>&1 | tee "$main_log"
 }
 
 # Runs the command while holding the lock of file $1 (none when empty); says

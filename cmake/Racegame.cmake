@@ -73,7 +73,7 @@ endfunction()
 # One GoogleTest program per test folder, from every .cpp below it.
 # Usage: racegame_test(NAME <exe> [DEPS <target>...] [LABELS <label>...]
 #                      [ONLY <regex>] [EXCLUDE <regex>] [RUN_SERIAL [LOCK <name>]]
-#                      [RESOURCES <type:slots>] [ALONE] [COST <n>] [PROCESSORS <n>])
+#                      [RESOURCES <type:slots>] [ALONE] [COST <n>])
 # ONLY/EXCLUDE pick files by name, so one folder can hold a second program
 # whose tests must run one at a time (RUN_SERIAL: device simulators that
 # answer within a millisecond, real-time sound captures, linked races, which
@@ -84,14 +84,13 @@ endfunction()
 # the file ./test.sh writes and hands to ctest (its --resource-spec-file):
 # the whole-program runs (label whole-program, a queue of their own: minutes
 # of a real-time process that leaves the other cores free) each take one of
-# the "racegame" slots (three, two under ThreadSanitizer). ALONE: the test runs
+# the "racegame" slots (three, two under ThreadSanitizer), the linked-cabinet
+# tests of the parallel run one of its six "cabinets" slots. ALONE: the test runs
 # beside no other test of its ctest run (in that queue: beside no
 # whole-program run, whatever the slots).
 # COST puts a test first in its queue.
-# PROCESSORS counts a test as that many of the parallel run's slots (tests
-# that fork a process per linked cabinet).
 function(racegame_test)
-  cmake_parse_arguments(RT "RUN_SERIAL;ALONE" "NAME;ONLY;EXCLUDE;TIMEOUT;LOCK;RESOURCES;COST;PROCESSORS" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(RT "RUN_SERIAL;ALONE" "NAME;ONLY;EXCLUDE;TIMEOUT;LOCK;RESOURCES;COST" "DEPS;LABELS" ${ARGN})
   if(NOT RT_TIMEOUT)
     set(RT_TIMEOUT 300)
   endif()
@@ -176,9 +175,6 @@ function(racegame_test)
   endif()
   if(RT_COST)
     list(APPEND _props COST ${RT_COST})
-  endif()
-  if(RT_PROCESSORS)
-    list(APPEND _props PROCESSORS ${RT_PROCESSORS})
   endif()
   # Value-parameterised tests keep their index (NO_PRETTY_VALUES): a printed
   # value can hold spaces (and a named one its "# GetParam()" comment), and
