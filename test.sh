@@ -397,10 +397,10 @@ fuzz_run() {
     # 1 GB of free memory a target: they peaked at 250-490 MB in their 45 s
     # (1.5 GB left the fuzzing beside the thread stage's queues 11 of the 15
     # cores, and the targets that run their whole time two rounds).
-    local free_mb
+    local free_mb most=${RG_FUZZ_SLOTS:-$jobs}
     free_mb=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)
     local slots=$((free_mb / 1024))
-    [ "$slots" -gt "$jobs" ] && slots=$jobs
+    [ "$slots" -gt "$most" ] && slots=$most
     [ "$slots" -lt 1 ] && slots=1
     local targets=() target times="$RG_BUILD_DIR/fuzz-times.txt"
     shopt -s nullglob
@@ -494,10 +494,28 @@ if [ ${#below[@]} -gt 0 ]; then
         exit $rc
     ) &
     device_pid=$!
+    # The fuzzing starts with the stage, on a third of the cores: in CI the
+    # stage waits minutes for the parallel-run lock while the normal stage's
+    # parallel run leaves cores free, and after its own parallel run the
+    # fuzzing held back the thread stage's (which waits for it, for its
+    # memory count) by 83 s of every run.
+    if $fuzz; then
+        (
+            set +e
+            third=$(($(nproc) / 3))
+            [ "$third" -lt 1 ] && third=1
+            RG_FUZZ_SLOTS=${RG_FUZZ_SLOTS:-$third} locked "${RG_FUZZ_LOCK:-}" "fuzzing" fuzz_run
+            rc=$?
+            echo $rc >"$scratch/fuzzing.status"
+            mark_done fuzzing
+            exit $rc
+        ) &
+        fuzz_pid=$!
+    fi
     wait_for "${RG_MAIN_AFTER:-}" "parallel run"
     locked "${RG_MAIN_LOCK:-}" "parallel run" main_run "$@" || status=1
     mark_done parallel-run
-    if $fuzz; then locked "${RG_FUZZ_LOCK:-}" "fuzzing" fuzz_run || status=1; fi
+    if $fuzz; then ended_well "$fuzz_pid" "$scratch/fuzzing.status" || status=1; fi
     mark_done fuzzing
     ended_well "$device_pid" "$scratch/device-timing.status" || status=1
     ended_well "$program_pid" "$scratch/whole-program.status" || status=1
