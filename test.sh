@@ -240,7 +240,8 @@ since_ci() {
 }
 # .ci/run orders its stages with files: with RG_MAIN_AFTER naming files
 # (separated by ':'), the parallel run starts once they all exist; with
-# RG_QUEUES_AFTER, the two queues do. With RG_MARK_PREFIX set, each part
+# RG_QUEUES_AFTER, the two queues do, and with RG_PROGRAM_AFTER the
+# whole-program queue waits for those as well. With RG_MARK_PREFIX set, each part
 # makes a file when it has ended: PREFIXdevice-timing.done,
 # PREFIXwhole-program.done, PREFIXparallel-run.done (before the fuzzing),
 # PREFIXfuzzing.done (after it, or in its place) and PREFIXtests.done once
@@ -477,6 +478,7 @@ if [ ${#below[@]} -gt 0 ]; then
     (
         set +e
         wait_for "${RG_QUEUES_AFTER:-}" "whole-program queue"
+        wait_for "${RG_PROGRAM_AFTER:-}" "whole-program queue"
         locked "${RG_PROGRAM_LOCK:-}" "whole-program queue" program_run "$@"
         rc=$?
         echo $rc >"$scratch/whole-program.status"
