@@ -68,7 +68,17 @@ protected:
         for (const nsTest::stScreenStart& s : Screens()) out.push_back(s.name);
         return out;
     }
-    std::string Log() const { return nsTest::ReadFile(m_err); }
+    // The program's log, and how it ended if it has (a wait cut short by
+    // its end says nothing else).
+    std::string Log() {
+        std::string log = nsTest::ReadFile(m_err);
+        if (!m_child.alive() && m_child.reaped) {
+            const int st = m_child.status;
+            if (WIFSIGNALED(st)) log += "\nthe program ended on signal " + std::to_string(WTERMSIG(st));
+            if (WIFEXITED(st)) log += "\nthe program ended with status " + std::to_string(WEXITSTATUS(st));
+        }
+        return log;
+    }
 
     // Waits until the screen has been started `occurrence` times, while the
     // program runs.
