@@ -6,7 +6,8 @@
 #   ./test.sh --sanitize [ctest arguments]      ASan+LSan+UBSan (build-address/),
 #                                               then each fuzz target for
 #                                               RG_FUZZ_RUNS inputs (default 100000) or
-#                                               RG_FUZZ_SECONDS (default 45), whichever first
+#                                               RG_FUZZ_SECONDS (default 45; 90 beside
+#                                               the other parts, CI), whichever first
 #   ./test.sh --sanitize=thread [ctest args]    ThreadSanitizer (build-thread/)
 #   ./test.sh [--sanitize[=...]] --build-only   only the build (RG_BUILD_JOBS jobs, default nproc)
 #
@@ -500,13 +501,18 @@ if [ ${#below[@]} -gt 0 ]; then
     # stage waits minutes for the parallel-run lock while the normal stage's
     # parallel run leaves cores free, and after its own parallel run the
     # fuzzing held back the thread stage's (which waits for it, for its
-    # memory count) by 83 s of every run.
+    # memory count) by 83 s of every run. Beside the other parts a target
+    # gets part of a core: in 45 s the targets that stop at their time
+    # reached 70-110 % of the inputs they had reached after the parallel run
+    # on a quiet machine, 23-65 % beside 15 busy processes, so here they
+    # stop at 90 s (the thread stage's parallel run starts long after).
     if $fuzz; then
         (
             set +e
             third=$(($(nproc) / 3))
             [ "$third" -lt 1 ] && third=1
-            RG_FUZZ_SLOTS=${RG_FUZZ_SLOTS:-$third} locked "${RG_FUZZ_LOCK:-}" "fuzzing" fuzz_run
+            RG_FUZZ_SLOTS=${RG_FUZZ_SLOTS:-$third} RG_FUZZ_SECONDS=${RG_FUZZ_SECONDS:-90} \
+                locked "${RG_FUZZ_LOCK:-}" "fuzzing" fuzz_run
             rc=$?
             echo $rc >"$scratch/fuzzing.status"
             mark_done fuzzing
