@@ -223,8 +223,13 @@ int BattleCabinet(int id, int n, enRole role, const std::string& stopFile) {
             if (b != id) seen[b] |= StateBit(net.getJoinState(b));
         // At the start line the frames take their real time, so the 15
         // settling frames last long enough for the partners to see them;
-        // the race itself runs faster than real time.
-        usleep(scene == 21 ? 16667 : 2000);
+        // the race itself runs faster than real time. The final wait does
+        // not: it leaves once no partner in the battle is found, and a
+        // partner's record lives 120 of the waiting cabinet's updates while
+        // the partner sends one every 30 of its own, so a waiting cabinet
+        // whose light frames ran four times as fast as a racing partner's
+        // (slowed by a busy machine) lost it and left before its race ended.
+        usleep(scene == 21 || scene == 29 ? 16667 : 2000);
     }
     res.put("t_end", NowMs());
     res.put("ended", race->IsKilled() ? 1 : 0);
