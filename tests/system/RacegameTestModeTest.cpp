@@ -52,6 +52,9 @@ const int kAnswerSeconds = SlowBuild() ? 90 : 20;
 const int kMoveSeconds = SlowBuild() ? 20 : 5;
 
 const char* const kRed = "FF0000FF";
+// The column of the status lines (coin, camera, steering power, I/O, 3D),
+// right of every screen's rows.
+const int kStatusX = 1280;
 const char* const kWhite = "FFFFFFFF";
 const char* const kGreen = "00FF00FF";
 const char* const kYellow = "FFFF00FF";
@@ -228,11 +231,16 @@ protected:
         Press({button});
         return Await(want, std::string(what) + " after " + button, false, seconds);
     }
-    // The red texts of a frame: the cursor's row (and red values).
+    // The red texts of a frame: the cursor's row (and red values). The
+    // status lines at the right ("STEERING POWER / OFF" once the walk has
+    // turned the power off) blink red on a count of their own: taken for
+    // the cursor, a frame where only they had blinked passed for a move, and
+    // the press after it, while the first one's move was yet to be drawn,
+    // moved the cursor on past the row the walk then saw selected.
     static std::vector<std::string> Reds(const stFrame& f) {
         std::vector<std::string> r;
         for (const stText& t : f.texts)
-            if (t.colour == kRed) r.push_back(t.text);
+            if (t.colour == kRed && t.x < kStatusX) r.push_back(t.text);
         return r;
     }
     // The row selected now: the red text of the screen's last frame that
