@@ -487,11 +487,27 @@ int ScriptedCabinet(int id, int store, int partner) {
         net.applySettings({GROUP, id, 2});
         if (!net.isAddressReady()) return 2;
         net.start();
-        for (int f = 0; f < 4000 && net.getConnectCount() < 2; ++f) {
+        // Linked both ways before the pass, whose party is whoever is linked
+        // when it decides: a cabinet counts its own session as up once it has
+        // connected, before the other has taken it in, and the other refuses
+        // it while it does not yet know this cabinet's address (the session
+        // then ends, and the pass went on alone). The other's record (its
+        // join priority) arriving shows that this cabinet took in the other's
+        // session; the other's "linked" file after it, that the other took in
+        // this one's.
+        const int peer = 1 - id;
+        net.setJoinPriority(100 + id);
+        const auto step = [&net] {
             net.update();
             usleep(3000);
             nsNetTest::clCabinetPace::Step();
-        }
+        };
+        for (int f = 0; f < 4000 && !(net.getConnectCount() == 2 && net.getJoinPriority(peer) == 100 + peer);
+             ++f)
+            step();
+        std::ofstream("linked") << 1;
+        for (int f = 0; f < 4000 && !std::ifstream("../cab" + std::to_string(peer) + "/linked").good(); ++f)
+            step();
         clFiberManager manager;
         clSeqGhostMergeThread* merge = manager.CreateFiber<clSeqGhostMergeThread>();
         merge->m_mode = clSeqGhostMergeThread::MODE_BOOT;
