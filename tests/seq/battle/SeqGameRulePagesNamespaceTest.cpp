@@ -380,7 +380,14 @@ TEST_F(SeqGameRulePagesNamespaceTest, AStuckBattleEntryHoldsTheWaitOnlyUntilItCo
     const std::string base = root.path();
     const pid_t host = lab.spawn(0, dirs[0], [=] { return StuckHostCabinet(0, n, base); });
     const pid_t waiting = lab.spawn(1, dirs[1], [=] { return StuckWaitCabinet(1, n, base); });
-    EXPECT_EQ(lab.wait(waiting, 120), 0);
+    // Its log goes to a file of the test's folder, which goes with the test:
+    // a failure shows the end of it (beside load both cabinets have failed to
+    // link within their 90 s, for reasons not found yet).
+    const auto logEnd = [&] {
+        const std::string log = nsTest::ReadFile(root.file("log1.txt"));
+        return "the waiting cabinet's log ends:\n" + log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    };
+    EXPECT_EQ(lab.wait(waiting, 120), 0) << logEnd();
     EXPECT_EQ(lab.wait(host, 60), 0);
     nsNetTest::StopScripts(dirs);
     const auto r = clResultFile(root.file("cab1.txt")).read();
