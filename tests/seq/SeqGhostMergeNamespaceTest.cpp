@@ -497,17 +497,11 @@ int ScriptedCabinet(int id, int store, int partner) {
         // this one's.
         const int peer = 1 - id;
         net.setJoinPriority(100 + id);
-        const auto step = [&net] {
-            net.update();
-            usleep(3000);
-            nsNetTest::clCabinetPace::Step();
-        };
-        for (int f = 0; f < 4000 && !(net.getConnectCount() == 2 && net.getJoinPriority(peer) == 100 + peer);
-             ++f)
-            step();
+        nsNetTest::UpdateUntil(
+            net, [&] { return net.getConnectCount() == 2 && net.getJoinPriority(peer) == 100 + peer; });
         std::ofstream("linked") << 1;
-        for (int f = 0; f < 4000 && !std::ifstream("../cab" + std::to_string(peer) + "/linked").good(); ++f)
-            step();
+        nsNetTest::UpdateUntil(
+            net, [&] { return std::ifstream("../cab" + std::to_string(peer) + "/linked").good(); });
         clFiberManager manager;
         clSeqGhostMergeThread* merge = manager.CreateFiber<clSeqGhostMergeThread>();
         merge->m_mode = clSeqGhostMergeThread::MODE_BOOT;
