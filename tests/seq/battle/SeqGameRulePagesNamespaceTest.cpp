@@ -41,10 +41,13 @@ public:
     bool Up(int id) {
         SetUpBed(false);
         if (!m_app) return false;
+        // From the run's tree cache, as the bed's own files: the default
+        // players' runs alone take half a minute to write in a sanitizer build.
         std::string error;
-        for (const char* w : {"anime/resource/select_screens", "anime/resource/entry_list",
-                              "ghost/default_trail", "ghost/default_face"})
-            if (!nsMkdata::Write(w, m_dir.path(), error)) return false;
+        if (!nsTest::WriteDataTreeOf({"anime/resource/select_screens", "anime/resource/entry_list",
+                                      "ghost/default_trail", "ghost/default_face"},
+                                     m_dir.path(), error))
+            return false;
         m_ghost = std::make_unique<clGhost>();
         // The default players the choice falls back on.
         m_players = std::make_unique<clGhostManager>();
@@ -73,6 +76,22 @@ public:
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
+// Marks this cabinet's set-up done and waits until every cabinet's is, before
+// its link starts: a link waits for its peers from its start, and a peer still
+// writing its tree (a minute and more beside load in a sanitizer build) would
+// outlast that wait.
+bool AllUp(const std::string& root, int id, int n) {
+    std::ofstream(root + "/up" + std::to_string(id)) << 1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    for (;;) {
+        int up = 0;
+        for (int i = 0; i < n; ++i) up += Exists(root + "/up" + std::to_string(i));
+        if (up == n) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        usleep(10000);
+    }
+}
+
 // Keeps the link up until every cabinet has written its done file.
 void Linger(clNet& net, const std::string& root, int n) {
     std::ofstream(root + "/done" + std::to_string(net.getPcbId())) << 1;
@@ -92,6 +111,7 @@ int RelayCabinet(int id, int n, const std::string& root) {
     clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
     clRelayBed bed;
     if (!bed.Up(id)) return 3;
+    if (!AllUp(root, id, n)) return 7;
     {
         clGame& game = *bed.m_game;
         game.m_mode = GAME_MODE_BATTLE;
@@ -144,6 +164,7 @@ constexpr int kHeld = 300;  // frames the wait is watched while the host offers
 
 // Offers a battle until the waiting cabinet has watched it, then is killed.
 int HostCabinet(int id, int n, const std::string& root) {
+    if (!AllUp(root, id, n)) return 7;
     clNet net;
     net.applySettings({GROUP, id, n});
     if (!net.isAddressReady()) return 2;
@@ -164,6 +185,7 @@ int HostCabinet(int id, int n, const std::string& root) {
 
 // An idle cabinet that shows its attract choices.
 int IdleCabinet(int id, int n, const std::string& root) {
+    if (!AllUp(root, id, n)) return 7;
     clNet net;
     net.applySettings({GROUP, id, n});
     if (!net.isAddressReady()) return 2;
@@ -181,6 +203,7 @@ int WaitingCabinet(int id, int n, const std::string& root) {
     clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
     clRelayBed bed;
     if (!bed.Up(id)) return 3;
+    if (!AllUp(root, id, n)) return 7;
     {
         clNet net;
         net.applySettings({GROUP, id, n});
@@ -230,6 +253,7 @@ int WaitingCabinet(int id, int n, const std::string& root) {
 // watches, then claims the entry from the attract's join state 0 and never
 // leaves it (the record's first byte: 0x9f), until the waiting cabinet is done.
 int StuckHostCabinet(int id, int n, const std::string& root) {
+    if (!AllUp(root, id, n)) return 7;
     clNet net;
     net.applySettings({GROUP, id, n});
     if (!net.isAddressReady()) return 2;
@@ -262,6 +286,7 @@ int StuckWaitCabinet(int id, int n, const std::string& root) {
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     clRelayBed bed;
     if (!bed.Up(id)) return 3;
+    if (!AllUp(root, id, n)) return 7;
     {
         clAppSystem::getInstance()->setFrameRate(10);
         clNet net;
@@ -381,8 +406,7 @@ TEST_F(SeqGameRulePagesNamespaceTest, AStuckBattleEntryHoldsTheWaitOnlyUntilItCo
     const pid_t host = lab.spawn(0, dirs[0], [=] { return StuckHostCabinet(0, n, base); });
     const pid_t waiting = lab.spawn(1, dirs[1], [=] { return StuckWaitCabinet(1, n, base); });
     // Its log goes to a file of the test's folder, which goes with the test:
-    // a failure shows the end of it (beside load both cabinets have failed to
-    // link within their 90 s, for reasons not found yet).
+    // a failure shows the end of it.
     const auto logEnd = [&] {
         const std::string log = nsTest::ReadFile(root.file("log1.txt"));
         return "the waiting cabinet's log ends:\n" + log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
