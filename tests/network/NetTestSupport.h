@@ -9,6 +9,7 @@
 
 #include <boost/filesystem.hpp>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,23 @@ inline bool Linked(clNet& net, int n) {
     if (net.getConnectCount() < n) return false;
     net.finishLinkCheck();
     return true;
+}
+
+// Marks cabinet `id`'s set-up done (the file `prefix` + id) and waits until
+// all `n` cabinets' are (false after 180 s), before its link starts: a link
+// waits for its peers from its start, and a peer still writing its tree or
+// opening its GL context (a minute and more beside load in a sanitizer build)
+// would outlast that wait.
+inline bool AllUp(const std::string& prefix, int id, int n) {
+    std::ofstream(prefix + std::to_string(id)) << 1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    for (;;) {
+        int up = 0;
+        for (int i = 0; i < n; ++i) up += std::ifstream(prefix + std::to_string(i)).good();
+        if (up == n) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        usleep(10000);
+    }
 }
 
 inline void MakeCabinetDir(const std::string& root) {

@@ -21,9 +21,12 @@ public:
     bool Up(int id, const std::vector<const char*>& writers, const std::function<bool()>& prepare = nullptr) {
         m_gl = std::make_unique<clGLTestContext>();
         if (!m_gl->ok()) return false;
+        // From the run's tree cache: the demo's recording alone takes a
+        // quarter of a minute to write in a sanitizer build.
         std::string error;
-        for (const char* w : writers)
-            if (!nsMkdata::Write(w, m_dir.path(), error)) return false;
+        if (!writers.empty() &&
+            !WriteDataTreeOf(std::vector<std::string>(writers.begin(), writers.end()), m_dir.path(), error))
+            return false;
         if (prepare && !prepare()) return false;
         m_cwd = std::make_unique<clScopedCwd>(m_dir.path());
         std::ostringstream quiet;

@@ -45,7 +45,9 @@ constexpr int kPeerJoinState = 2;
 // record come in.
 constexpr int kScreenPriority = 150;
 
-int PeerCabinet(int id, int n, stPeer p, const std::string& arrive, const std::string& stop) {
+int PeerCabinet(int id, int n, stPeer p, const std::string& arrive, const std::string& stop,
+                const std::string& up) {
+    if (!nsNetTest::AllUp(up, id, n)) return 7;
     clGame game;
     game.m_pcbId = id;
     clNet net;
@@ -88,10 +90,11 @@ public:
 
 // `arriveAt`: the frame from which the peer is told to arrive (0: never).
 int ScreenCabinet(emScreen screen, int id, int n, const std::string& resPath, const std::string& arrive,
-                  int arriveAt, const std::string& stop) {
+                  int arriveAt, const std::string& stop, const std::string& up) {
     clResultFile res(resPath);
     clScreenBed bed;
     if (!bed.Up(id)) return 3;
+    if (!nsNetTest::AllUp(up, id, n)) return 7;
     {
         clNet net;
         net.applySettings({GROUP, id, n});
@@ -151,13 +154,14 @@ protected:
         EXPECT_TRUE(lab.ok());
         nsTest::clTempDir root;
         const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, n);
-        const std::string stop = root.file("stop"), result = root.file("screen.txt"), arrive = root.file("arrive");
+        const std::string stop = root.file("stop"), result = root.file("screen.txt"), arrive = root.file("arrive"),
+                          up = root.file("up");
         std::vector<pid_t> pids;
         for (int i = 0; i < n - 1; ++i) {
             const stPeer p = peers[std::size_t(i)];
-            pids.push_back(lab.spawn(i, dirs[i], [=] { return PeerCabinet(i, n, p, arrive, stop); }));
+            pids.push_back(lab.spawn(i, dirs[i], [=] { return PeerCabinet(i, n, p, arrive, stop, up); }));
         }
-        pids.push_back(lab.spawn(n - 1, dirs[n - 1], [=] { return ScreenCabinet(screen, n - 1, n, result, arrive, arriveAt, stop); }));
+        pids.push_back(lab.spawn(n - 1, dirs[n - 1], [=] { return ScreenCabinet(screen, n - 1, n, result, arrive, arriveAt, stop, up); }));
         for (std::size_t i = pids.size(); i-- > 0;) EXPECT_EQ(lab.wait(pids[i], 300), 0) << "cabinet " << i;
         nsNetTest::StopScripts(dirs);
         return clResultFile(result).read();

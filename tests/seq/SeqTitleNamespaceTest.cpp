@@ -34,7 +34,9 @@ struct stPeer {
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
-int PeerCabinet(int id, int n, stPeer p, const std::string& resPath, const std::string& stop) {
+int PeerCabinet(int id, int n, stPeer p, const std::string& resPath, const std::string& stop,
+                const std::string& up) {
+    if (!nsNetTest::AllUp(up, id, n)) return 7;
     clGame game;
     game.m_pcbId = id;
     clNet net;
@@ -83,10 +85,11 @@ public:
 
 // Runs the title on cabinet `id` once every peer's record has arrived.
 int TitleCabinet(int id, int n, const std::vector<stPeer>& peers, const std::string& resPath,
-                 const std::string& stop) {
+                 const std::string& stop, const std::string& up) {
     clResultFile res(resPath);
     clTitleBed bed;
     if (!bed.Up(id)) return 3;
+    if (!nsNetTest::AllUp(up, id, n)) return 7;
     int rc = 0;
     {
         clNet net;
@@ -155,13 +158,13 @@ protected:
         EXPECT_TRUE(lab.ok());
         nsTest::clTempDir root;
         const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, n);
-        const std::string stop = root.file("stop"), result = root.file("title.txt");
+        const std::string stop = root.file("stop"), result = root.file("title.txt"), up = root.file("up");
         std::vector<pid_t> pids;
         for (int i = 0; i < n - 1; ++i) {
             const stPeer p = peers[std::size_t(i)];
-            pids.push_back(lab.spawn(i, dirs[i], [=] { return PeerCabinet(i, n, p, result, stop); }));
+            pids.push_back(lab.spawn(i, dirs[i], [=] { return PeerCabinet(i, n, p, result, stop, up); }));
         }
-        pids.push_back(lab.spawn(n - 1, dirs[n - 1], [=] { return TitleCabinet(n - 1, n, peers, result, stop); }));
+        pids.push_back(lab.spawn(n - 1, dirs[n - 1], [=] { return TitleCabinet(n - 1, n, peers, result, stop, up); }));
         for (std::size_t i = pids.size(); i-- > 0;) EXPECT_EQ(lab.wait(pids[i], 300), 0) << "cabinet " << i;
         nsNetTest::StopScripts(dirs);
         return clResultFile(result).read();

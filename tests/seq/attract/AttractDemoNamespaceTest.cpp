@@ -46,7 +46,9 @@ struct stDemo {
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
-int PeerCabinet(int id, int n, stPeer p, const std::string& replay, const std::string& stop) {
+int PeerCabinet(int id, int n, stPeer p, const std::string& replay, const std::string& stop,
+                const std::string& up) {
+    if (!nsNetTest::AllUp(up, id, n)) return 7;
     clGame game;
     game.m_pcbId = id;
     clNet net;
@@ -81,10 +83,11 @@ public:
 
 // Frames are counted as frame loop passes from the demo's first one.
 int DemoCabinet(int id, int n, stDemo d, const std::string& resPath, const std::string& replay,
-                const std::string& stop) {
+                const std::string& stop, const std::string& up) {
     clResultFile res(resPath);
     clDemoBed bed;
     if (!bed.Up(id, d)) return 3;
+    if (!nsNetTest::AllUp(up, id, n)) return 7;
     {
         clNet net;
         net.applySettings({GROUP, id, n});
@@ -152,9 +155,10 @@ protected:
         EXPECT_TRUE(lab.ok());
         nsTest::clTempDir root;
         const std::vector<std::string> dirs = nsNetTest::MakeCabinetDirs(root, n);
-        const std::string stop = root.file("stop"), replay = root.file("replay"), result = root.file("demo.txt");
-        const pid_t p = lab.spawn(0, dirs[0], [=] { return PeerCabinet(0, n, peer, replay, stop); });
-        const pid_t d = lab.spawn(1, dirs[1], [=] { return DemoCabinet(1, n, demo, result, replay, stop); });
+        const std::string stop = root.file("stop"), replay = root.file("replay"), result = root.file("demo.txt"),
+                          up = root.file("up");
+        const pid_t p = lab.spawn(0, dirs[0], [=] { return PeerCabinet(0, n, peer, replay, stop, up); });
+        const pid_t d = lab.spawn(1, dirs[1], [=] { return DemoCabinet(1, n, demo, result, replay, stop, up); });
         EXPECT_EQ(lab.wait(d, 300), 0) << "demo cabinet";
         EXPECT_EQ(lab.wait(p, 300), 0) << "peer cabinet";
         nsNetTest::StopScripts(dirs);

@@ -76,22 +76,6 @@ public:
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
-// Marks this cabinet's set-up done and waits until every cabinet's is, before
-// its link starts: a link waits for its peers from its start, and a peer still
-// writing its tree (a minute and more beside load in a sanitizer build) would
-// outlast that wait.
-bool AllUp(const std::string& root, int id, int n) {
-    std::ofstream(root + "/up" + std::to_string(id)) << 1;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-    for (;;) {
-        int up = 0;
-        for (int i = 0; i < n; ++i) up += Exists(root + "/up" + std::to_string(i));
-        if (up == n) return true;
-        if (std::chrono::steady_clock::now() > end) return false;
-        usleep(10000);
-    }
-}
-
 // Keeps the link up until every cabinet has written its done file.
 void Linger(clNet& net, const std::string& root, int n) {
     std::ofstream(root + "/done" + std::to_string(net.getPcbId())) << 1;
@@ -111,7 +95,7 @@ int RelayCabinet(int id, int n, const std::string& root) {
     clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
     clRelayBed bed;
     if (!bed.Up(id)) return 3;
-    if (!AllUp(root, id, n)) return 7;
+    if (!nsNetTest::AllUp(root + "/up", id, n)) return 7;
     {
         clGame& game = *bed.m_game;
         game.m_mode = GAME_MODE_BATTLE;
@@ -164,7 +148,7 @@ constexpr int kHeld = 300;  // frames the wait is watched while the host offers
 
 // Offers a battle until the waiting cabinet has watched it, then is killed.
 int HostCabinet(int id, int n, const std::string& root) {
-    if (!AllUp(root, id, n)) return 7;
+    if (!nsNetTest::AllUp(root + "/up", id, n)) return 7;
     clNet net;
     net.applySettings({GROUP, id, n});
     if (!net.isAddressReady()) return 2;
@@ -185,7 +169,7 @@ int HostCabinet(int id, int n, const std::string& root) {
 
 // An idle cabinet that shows its attract choices.
 int IdleCabinet(int id, int n, const std::string& root) {
-    if (!AllUp(root, id, n)) return 7;
+    if (!nsNetTest::AllUp(root + "/up", id, n)) return 7;
     clNet net;
     net.applySettings({GROUP, id, n});
     if (!net.isAddressReady()) return 2;
@@ -203,7 +187,7 @@ int WaitingCabinet(int id, int n, const std::string& root) {
     clResultFile res(root + "/cab" + std::to_string(id) + ".txt");
     clRelayBed bed;
     if (!bed.Up(id)) return 3;
-    if (!AllUp(root, id, n)) return 7;
+    if (!nsNetTest::AllUp(root + "/up", id, n)) return 7;
     {
         clNet net;
         net.applySettings({GROUP, id, n});
@@ -253,7 +237,7 @@ int WaitingCabinet(int id, int n, const std::string& root) {
 // watches, then claims the entry from the attract's join state 0 and never
 // leaves it (the record's first byte: 0x9f), until the waiting cabinet is done.
 int StuckHostCabinet(int id, int n, const std::string& root) {
-    if (!AllUp(root, id, n)) return 7;
+    if (!nsNetTest::AllUp(root + "/up", id, n)) return 7;
     clNet net;
     net.applySettings({GROUP, id, n});
     if (!net.isAddressReady()) return 2;
@@ -286,7 +270,7 @@ int StuckWaitCabinet(int id, int n, const std::string& root) {
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     clRelayBed bed;
     if (!bed.Up(id)) return 3;
-    if (!AllUp(root, id, n)) return 7;
+    if (!nsNetTest::AllUp(root + "/up", id, n)) return 7;
     {
         clAppSystem::getInstance()->setFrameRate(10);
         clNet net;
