@@ -46,11 +46,13 @@ inline bool Linked(clNet& net, int n) {
 }
 
 // Marks cabinet `id`'s set-up done (the file `prefix` + id) and waits until
-// all `n` cabinets' are (false after 180 s), before its link starts: a link
-// waits for its peers from its start, and a peer still writing its tree or
-// opening its GL context (a minute and more beside load in a sanitizer build)
-// would outlast that wait.
-inline bool AllUp(const std::string& prefix, int id, int n) {
+// all `n` cabinets' are (false after 180 s). A cabinet with no set-up of its
+// own starts its link first and passes it here, updated while it waits: its
+// link check's wait starts once the others are up (a peer still writing its
+// tree or opening GL, a minute and more beside load in a sanitizer build,
+// would outlast that wait), and the others' links come up to one already
+// running, as the tests' cabinets always found it.
+inline bool AllUp(const std::string& prefix, int id, int n, clNet* net = nullptr) {
     std::ofstream(prefix + std::to_string(id)) << 1;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
     for (;;) {
@@ -58,7 +60,13 @@ inline bool AllUp(const std::string& prefix, int id, int n) {
         for (int i = 0; i < n; ++i) up += std::ifstream(prefix + std::to_string(i)).good();
         if (up == n) return true;
         if (std::chrono::steady_clock::now() > end) return false;
-        usleep(10000);
+        if (net) {
+            net->update();
+            usleep(3000);
+            clCabinetPace::Step();
+        } else {
+            usleep(10000);
+        }
     }
 }
 

@@ -47,13 +47,13 @@ constexpr int kScreenPriority = 150;
 
 int PeerCabinet(int id, int n, stPeer p, const std::string& arrive, const std::string& stop,
                 const std::string& up) {
-    if (!nsNetTest::AllUp(up, id, n)) return 7;
     clGame game;
     game.m_pcbId = id;
     clNet net;
     net.applySettings({GROUP, id, n});
     if (!net.isAddressReady()) return 2;
     net.start();
+    if (!nsNetTest::AllUp(up, id, n, &net)) return 7;
     if (!Linked(net, n)) return 5;
     // Not before the screen cabinet's record has come in, on its session to
     // this one: a cabinet counts its own session up once it has connected,

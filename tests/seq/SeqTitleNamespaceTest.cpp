@@ -36,13 +36,13 @@ bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
 int PeerCabinet(int id, int n, stPeer p, const std::string& resPath, const std::string& stop,
                 const std::string& up) {
-    if (!nsNetTest::AllUp(up, id, n)) return 7;
     clGame game;
     game.m_pcbId = id;
     clNet net;
     net.applySettings({GROUP, id, n});
     if (!net.isAddressReady()) return 2;
     net.start();
+    if (!nsNetTest::AllUp(up, id, n, &net)) return 7;
     if (!Linked(net, n)) return 5;
     net.setPlay(p.play);
     net.setJoinState(p.joinState);

@@ -148,11 +148,11 @@ constexpr int kHeld = 300;  // frames the wait is watched while the host offers
 
 // Offers a battle until the waiting cabinet has watched it, then is killed.
 int HostCabinet(int id, int n, const std::string& root) {
-    if (!nsNetTest::AllUp(root + "/up", id, n)) return 7;
     clNet net;
     net.applySettings({GROUP, id, n});
     if (!net.isAddressReady()) return 2;
     net.start();
+    if (!nsNetTest::AllUp(root + "/up", id, n, &net)) return 7;
     if (!Linked(net, n)) return 5;
     net.setBattleEntry(true);
     net.setPlay(true);
@@ -169,11 +169,11 @@ int HostCabinet(int id, int n, const std::string& root) {
 
 // An idle cabinet that shows its attract choices.
 int IdleCabinet(int id, int n, const std::string& root) {
-    if (!nsNetTest::AllUp(root + "/up", id, n)) return 7;
     clNet net;
     net.applySettings({GROUP, id, n});
     if (!net.isAddressReady()) return 2;
     net.start();
+    if (!nsNetTest::AllUp(root + "/up", id, n, &net)) return 7;
     if (!Linked(net, n)) return 5;
     net.setJoinState(7);
     net.setJoinAttractBG(0);
@@ -237,11 +237,11 @@ int WaitingCabinet(int id, int n, const std::string& root) {
 // watches, then claims the entry from the attract's join state 0 and never
 // leaves it (the record's first byte: 0x9f), until the waiting cabinet is done.
 int StuckHostCabinet(int id, int n, const std::string& root) {
-    if (!nsNetTest::AllUp(root + "/up", id, n)) return 7;
     clNet net;
     net.applySettings({GROUP, id, n});
     if (!net.isAddressReady()) return 2;
     net.start();
+    if (!nsNetTest::AllUp(root + "/up", id, n, &net)) return 7;
     if (!Linked(net, n)) return 5;
     net.setPlay(true);
     net.setSingle(false);
