@@ -53,6 +53,13 @@ protected:
         return cond();
     }
     bool PowerBit() const { return (r5jvio[1].gout[0] & 0x80) != 0; }
+    // The drive has polled its power off, so the next power-on is a new
+    // start to it (a bound for a hang only: it polls every millisecond).
+    bool PowerGoneAtTheDrive() {
+        for (int i = 0; i < 20000 && sim.seesPower(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return !sim.seesPower();
+    }
 
     clDriveSim sim;
     std::atomic<bool> power{false};
@@ -162,7 +169,7 @@ TEST_F(KickbackTest, ALatchedErrorKeepsTheMotorPowerOff) {
         EXPECT_FALSE(PowerBit()) << "a self check without a new start";
         EXPECT_EQ(kb->waitOnPower(), 0);
         EXPECT_FALSE(PowerBit());
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the drive sees its power go
+        ASSERT_TRUE(PowerGoneAtTheDrive());
     }
     // A new start and its self check power the motor again.
     kb->init(511);
@@ -292,7 +299,7 @@ TEST_F(KickbackTest, LostPowerWhileRunningIsAPowerErrorButNotDuringTheSelfCheck)
     EXPECT_FALSE(PowerBit());
     kb->clearPowerError();
     EXPECT_FALSE(kb->getPowerError());
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the drive sees its power go
+    ASSERT_TRUE(PowerGoneAtTheDrive());
 
     kb->init(511);
     kb->requestSelfCheck();

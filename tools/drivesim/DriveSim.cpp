@@ -222,6 +222,11 @@ bool clDriveSim::running() const {
     return m_p->isRunning;
 }
 
+bool clDriveSim::seesPower() const {
+    std::lock_guard<std::mutex> lock(m_p->mutex);
+    return m_p->wasPowered;
+}
+
 bool clDriveSim::waitCommands(long count, int timeoutMillis) const {
     std::unique_lock<std::mutex> lock(m_p->mutex);
     return m_p->changed.wait_for(lock, std::chrono::milliseconds(timeoutMillis),

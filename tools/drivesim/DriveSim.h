@@ -49,6 +49,7 @@ public:
     stCommand lastCommand() const;
     std::vector<stCommand> history() const;  // every command taken, in order
     bool running() const;
+    bool seesPower() const;  // the motor power as the drive last polled it
     bool waitCommands(long count, int timeoutMillis) const;
 
 private:
