@@ -50,7 +50,7 @@ int Sender(const std::string& peerDir) {
     stNetGhostMerge alone;
     res.put("init_alone", net.sendTargetPplInit(&alone));
     net.start();
-    res.put("linked", UpdateUntil(net, [&] { return net.getConnectCount() == 2; }));
+    res.put("linked", UpdateUntil(net, [&] { return nsNetTest::PeersIn(net, 2); }));
 
     // One step, then the same player in steps.
     res.put("pin_once", net.sendTarget(pin, 2, false, false, enGameCourseId(0)));
@@ -102,7 +102,7 @@ int Receiver() {
     net.applySettings({GROUP, 1, 2});
     if (!net.isAddressReady()) return 2;
     net.start();
-    res.put("linked", UpdateUntil(net, [&] { return net.getConnectCount() == 2; }));
+    res.put("linked", UpdateUntil(net, [&] { return nsNetTest::PeersIn(net, 2); }));
     res.put("all", UpdateUntil(net, [&] { return peers.merged.size() >= 4; }));
     const auto& m = peers.merged;
     if (m.size() >= 4) {

@@ -37,22 +37,22 @@ bool UpdateUntil(clNet& net, Pred done) {
     return done();
 }
 
-// Waits for `n` linked cabinets, every peer's record come in, and ends the
-// link check. A cabinet counts its own session up once connected, before the
-// peer has taken it in, and a peer that has not yet found this cabinet
-// refuses it: beside load the refusal came seconds later, after the test had
-// gone on. A peer's record comes on the peer's own session, which it opens
-// only once it has found this cabinet (the record reads as defaults, master
-// 4, until it has come, and while this cabinet's own session is down).
+// `n` linked cabinets, every peer's record come in; Linked waits for them
+// and ends the link check. A cabinet counts its own session up once
+// connected, before the peer has taken it in, and a peer that has not yet
+// found this cabinet refuses it: beside load the refusal came seconds later,
+// after the test had gone on. A peer's record comes on the peer's own
+// session, which it opens only once it has found this cabinet (the record
+// reads as defaults, master 4, until it has come, and while this cabinet's
+// own session is down).
+inline bool PeersIn(const clNet& net, int n) {
+    if (net.getConnectCount() < n) return false;
+    for (int j = 0; j < n; ++j)
+        if (j != net.getPcbId() && net.getConnectMaster(j) >= 4) return false;
+    return true;
+}
 inline bool Linked(clNet& net, int n) {
-    const int me = net.getPcbId();
-    const auto linked = [&] {
-        if (net.getConnectCount() < n) return false;
-        for (int j = 0; j < n; ++j)
-            if (j != me && net.getConnectMaster(j) >= 4) return false;
-        return true;
-    };
-    if (!UpdateUntil(net, linked)) return false;
+    if (!UpdateUntil(net, [&] { return PeersIn(net, n); })) return false;
     net.finishLinkCheck();
     return true;
 }

@@ -61,7 +61,7 @@ int Cabinet(int id, const std::vector<std::string>& dirs) {
     if (!net.isAddressReady()) return 2;
     net.start();
     const int other = 1 - id;
-    res.put("found", RunUntil(net, 4000, [&] { return net.isFound(other) && net.getConnectCount() == 2; }));
+    res.put("found", RunUntil(net, 4000, [&] { return net.isFound(other) && nsNetTest::PeersIn(net, 2); }));
     if (id == 0) {
         stGhostLastPlayData last;
         last.m_id = r.GetId();

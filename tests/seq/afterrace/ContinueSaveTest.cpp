@@ -851,7 +851,7 @@ TEST_F(ContinueSaveTest, TheRecordGoesToLinkedCabinetsOutsideARaceWithoutARefuse
         net.applySettings({GROUP, id, 2});
         if (!net.isAddressReady()) return false;
         net.start();
-        if (!LinkUntil(net, 4000, [&] { return net.getConnectCount() == 2; })) return false;
+        if (!LinkUntil(net, 4000, [&] { return nsNetTest::PeersIn(net, 2); })) return false;
         net.finishLinkCheck();
         return true;
     };

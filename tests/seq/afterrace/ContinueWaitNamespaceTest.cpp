@@ -101,7 +101,7 @@ int Cabinet(int id) {
     net.applySettings({GROUP, id, 2});
     if (!net.isAddressReady()) return 2;
     net.start();
-    if (!RunUntil(net, 4000, [&] { return net.getConnectCount() == 2; })) return 3;
+    if (!RunUntil(net, 4000, [&] { return nsNetTest::PeersIn(net, 2); })) return 3;
     net.finishLinkCheck();
     const std::string peer = "../cab" + std::to_string(1 - id) + "/";
     net.setJoinState(30);
@@ -231,7 +231,7 @@ int CutCabinet(int id) {
     net.applySettings({GROUP, id, 2});
     if (!net.isAddressReady()) return 2;
     net.start();
-    if (!RunUntil(net, 4000, [&] { return net.getConnectCount() == 2; })) return 3;
+    if (!RunUntil(net, 4000, [&] { return nsNetTest::PeersIn(net, 2); })) return 3;
     net.finishLinkCheck();
     net.SetCheckNewConnect(true);
     if (id == 1) {
