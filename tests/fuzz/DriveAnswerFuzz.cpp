@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -57,7 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Drain();
     for (size_t at = 0; at < size;) {
         const size_t n = std::min<size_t>(data[at] % 16, size - at - 1);
-        if (n && write(g_drive, data + at + 1, n) != static_cast<ssize_t>(n)) std::abort();
+        // The driver reads one answer (three bytes) a tick: a drive that sends
+        // more fills the line's queue, and what no longer fits is lost, as on
+        // a real line (a short write, or none at all).
+        if (n && write(g_drive, data + at + 1, n) < 0 && errno != EAGAIN) std::abort();
         kb->exec();
         Drain();
         at += 1 + n;
