@@ -147,6 +147,24 @@ protected:
         Send(key);
         return Shows(want, gone) << " after " << key;
     }
+    // The value a run-select row shows in the last traced frame.
+    std::string RowValue(int row) const {
+        const std::string head = "200 " + std::to_string(80 + 20 * row) + " 0 FFFFFFFF ";
+        for (const std::string& l : LastFrame())
+            if (l.rfind(head, 0) == 0) return l.substr(head.size());
+        return "";
+    }
+    // One key, then the row's value changed (at most 30 s): two keys sent
+    // 120 ms apart reach one frame of a loaded machine, and the second goes
+    // unread.
+    ::testing::AssertionResult Change(const char* key, int row) {
+        const std::string was = RowValue(row);
+        Send(key);
+        const auto until = tdClock::now() + std::chrono::seconds(30);
+        while (RowValue(row) == was && Alive() && tdClock::now() < until) usleep(20000);
+        if (RowValue(row) != was) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << key << " left row " << row << " at \"" << was << "\"";
+    }
     // A key press counts on the frame that reads it when the frame before
     // had none: a pause between two keys lets a frame pass.
     void Send(const char* name) {
@@ -527,10 +545,9 @@ TEST_F(RacegameDevTest, TestRunRacesWithTimingBarsAndWritesTheGraphs) {
     Shot("run-select");
     // Course 3 and car 2 (5, 4, 3, 2).
     ASSERT_TRUE(Step("Up", {RunCursor(1)}));
-    Send("Right");
-    Send("Right");
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(Change("Right", 1));
     ASSERT_TRUE(Step("Down", {RunCursor(2)}));
-    for (int i = 0; i < 3; ++i) Send("Left");
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Change("Left", 2));
     ASSERT_TRUE(Shows({RunText(200, 100, "San Francisco")}));
     Send("Return");
     const std::string out = m_dir.file("out-run.txt");
