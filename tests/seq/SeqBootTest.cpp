@@ -295,7 +295,9 @@ TEST_F(SeqBootDriveTest, DriveSelfCheckPassesAndTheDriveStays) {
     EXPECT_EQ(Boot(&seen, 20000, 2000), 0);
     EXPECT_EQ(seen.steerState, clSeqBootThread::CHECK_OK);
     EXPECT_EQ(seen.panel, 0);
-    EXPECT_GT(m_sim.commands(), 0);
+    // The check passes on the drive's power-on answer; its thread reads the
+    // service's first commands off the line a moment later.
+    EXPECT_TRUE(m_sim.waitCommands(1, 10000));
     ASSERT_NE(clKickback::getInstance(), nullptr);
     EXPECT_EQ(clKickback::getInstance()->getTRQPowerType(), 2);
 }
