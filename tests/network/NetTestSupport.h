@@ -23,17 +23,26 @@
 
 namespace nsNetTest {
 
+// A cabinet's frame (60 Hz). A cabinet keeps a peer found while the peer's
+// status, sent every 30 of the peer's link updates, comes within 120 of its
+// own: a test cabinet whose frames count out a peer's time (a wait the peer
+// holds, a latency in frames) takes frames of this length, where at a
+// millisecond a frame a peer held back a tenth of a second beside load
+// counted as gone or late.
+constexpr useconds_t kCabinetFrameMicros = 16667;
+
+// One update of a waiting cabinet's link: a frame of the cabinet's pace.
+inline void UpdateStep(clNet& net) {
+    net.update();
+    usleep(3000);
+    clCabinetPace::Step();
+}
 // Updates the link until `done` holds or a generous wall-clock deadline (a
-// sanitizer build on a busy machine starts its link slowly), a frame of the
-// cabinet's pace each update.
+// sanitizer build on a busy machine starts its link slowly).
 template <class Pred>
 bool UpdateUntil(clNet& net, Pred done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        net.update();
-        usleep(3000);
-        clCabinetPace::Step();
-    }
+    while (!done() && std::chrono::steady_clock::now() < end) UpdateStep(net);
     return done();
 }
 
@@ -72,13 +81,10 @@ inline bool AllUp(const std::string& prefix, int id, int n, clNet* net = nullptr
         for (int i = 0; i < n; ++i) up += std::ifstream(prefix + std::to_string(i)).good();
         if (up == n) return true;
         if (std::chrono::steady_clock::now() > end) return false;
-        if (net) {
-            net->update();
-            usleep(3000);
-            clCabinetPace::Step();
-        } else {
+        if (net)
+            UpdateStep(*net);
+        else
             usleep(10000);
-        }
     }
 }
 

@@ -126,7 +126,9 @@ int ScreenCabinet(emScreen screen, int id, int n, const std::string& resPath, co
             // The explanation's first step runs once the barrier is over.
             if (explanation && movieFrom < 0 && bed.LiveFibers() > 0 && explanation->GetMovieFrame() > 0)
                 movieFrom = frames;
-            usleep(1000);
+            // The barrier's frames count a peer's arrival: a cabinet's.
+            const bool barrier = explanation && movieFrom < 0;
+            usleep(barrier ? nsNetTest::kCabinetFrameMicros : 1000);
         }
         res.put("frames", frames);
         res.put("movie_from", movieFrom);

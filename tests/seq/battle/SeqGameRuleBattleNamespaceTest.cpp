@@ -616,7 +616,7 @@ int ListWaitCabinet(int id, int n, const std::string& root) {
         auto* list = bed.m_app->CreateFiber<clSeqWaitRivalCarAndEntryListThread>();
         if (!list) return 4;
         int frame = 0, held = -1, latch = -1, ended = -1, step = -1;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
         while (ended < 0 && std::chrono::steady_clock::now() < end) {
             bed.Step();
             bed.m_app->NetConnectionError(nullptr);
@@ -625,7 +625,7 @@ int ListWaitCabinet(int id, int n, const std::string& root) {
             if (bed.m_app->m_next_seq == 26) ended = frame;
             net.update();
             ++frame;
-            usleep(1000);
+            usleep(nsNetTest::kCabinetFrameMicros);
         }
         bed.Step(3);
         res.put("held", held);
@@ -687,7 +687,7 @@ int StuckLeavingCabinet(int id, int n, const std::string& root) {
     net.setBattleEntry(false);
     net.setBattlePcbBit(0x3);
     net.setBattlePcbBitOld(0x3);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     while (!Exists(root + "/done0") && std::chrono::steady_clock::now() < end) {
         net.update();
         usleep(2000);
@@ -956,8 +956,8 @@ TEST_F(SeqGameRuleBattleNamespaceTest, APartnerThatNeverReachesTheEntryListEndsI
     const std::string base = root.path();
     const pid_t waiting = lab.spawn(0, dirs[0], [=] { return ListWaitCabinet(0, 2, base); });
     const pid_t stuck = lab.spawn(1, dirs[1], [=] { return StuckLeavingCabinet(1, 2, base); });
-    EXPECT_EQ(lab.wait(waiting, 120), 0);
-    EXPECT_EQ(lab.wait(stuck, 120), 0);
+    EXPECT_EQ(lab.wait(waiting, 300), 0);
+    EXPECT_EQ(lab.wait(stuck, 300), 0);
     nsNetTest::StopScripts(dirs);
     const auto r = clResultFile(root.file("cab0.txt")).read();
     ASSERT_EQ(At(r, "arrived"), 1);

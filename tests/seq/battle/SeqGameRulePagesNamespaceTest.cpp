@@ -76,10 +76,12 @@ public:
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
-// Keeps the link up until every cabinet has written its done file.
+// Keeps the link up until every cabinet has written its done file (a bound
+// only for a hang: the stuck entry's wait takes 600 frames of a sanitizer
+// build, beside load more than half a minute).
 void Linger(clNet& net, const std::string& root, int n) {
     std::ofstream(root + "/done" + std::to_string(net.getPcbId())) << 1;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
     auto all = [&] {
         for (int i = 0; i < n; ++i)
             if (!Exists(root + "/done" + std::to_string(i))) return false;
@@ -157,7 +159,7 @@ int HostCabinet(int id, int n, const std::string& root) {
     net.setBattleEntry(true);
     net.setPlay(true);
     net.setJoinState(15);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(150);
     while (!Exists(root + "/held") && std::chrono::steady_clock::now() < end) {
         net.update();
         usleep(2000);
@@ -204,7 +206,7 @@ int WaitingCabinet(int id, int n, const std::string& root) {
         auto* f = bed.m_app->CreateFiber<clSeqWaitingChallengers>();
         if (!f) return 4;
         int frame = 0, lost = -1, ended = -1;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(150);
         while (ended < 0 && std::chrono::steady_clock::now() < end) {
             bed.Step();
             ++frame;
@@ -218,7 +220,7 @@ int WaitingCabinet(int id, int n, const std::string& root) {
             // The host no longer counts as one offering a battle.
             const bool offers = net.isBattleEntry(0) && net.CheckFound(0) && net.isFound(0);
             if (frame > kHeld && lost < 0 && !offers) lost = frame;
-            usleep(1000);
+            usleep(nsNetTest::kCabinetFrameMicros);
         }
         res.put("lost", lost);
         res.put("ended", ended);
@@ -285,7 +287,7 @@ int StuckWaitCabinet(int id, int n, const std::string& root) {
         bed.m_app->m_next_seq = -1;
         if (!bed.m_app->CreateFiber<clSeqWaitingChallengers>()) return 4;
         int frame = 0, stalled = -1, ended = -1;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
         while (ended < 0 && std::chrono::steady_clock::now() < end) {
             bed.Step();
             ++frame;
@@ -296,7 +298,7 @@ int StuckWaitCabinet(int id, int n, const std::string& root) {
             }
             net.update();
             if (stalled < 0 && net.isBattleEntryStalled(0, 10)) stalled = frame;
-            usleep(1000);
+            usleep(nsNetTest::kCabinetFrameMicros);
         }
         res.put("stalled", stalled);
         res.put("ended", ended);
@@ -361,9 +363,9 @@ TEST_F(SeqGameRulePagesNamespaceTest, TheWaitHoldsWhileAHostOffersAndEndsOnceItI
     const pid_t host = lab.spawn(0, dirs[0], [=] { return HostCabinet(0, n, base); });
     const pid_t idle = lab.spawn(1, dirs[1], [=] { return IdleCabinet(1, n, base); });
     const pid_t waiting = lab.spawn(2, dirs[2], [=] { return WaitingCabinet(2, n, base); });
-    EXPECT_EQ(lab.wait(host, 120), 128 + SIGKILL);
-    EXPECT_EQ(lab.wait(waiting, 120), 0);
-    EXPECT_EQ(lab.wait(idle, 120), 0);
+    EXPECT_EQ(lab.wait(host, 360), 128 + SIGKILL);
+    EXPECT_EQ(lab.wait(waiting, 360), 0);
+    EXPECT_EQ(lab.wait(idle, 360), 0);
     nsNetTest::StopScripts(dirs);
     const auto r = clResultFile(root.file("cab2.txt")).read();
     ASSERT_EQ(At(r, "offered"), 1);
@@ -395,7 +397,7 @@ TEST_F(SeqGameRulePagesNamespaceTest, AStuckBattleEntryHoldsTheWaitOnlyUntilItCo
         const std::string log = nsTest::ReadFile(root.file("log1.txt"));
         return "the waiting cabinet's log ends:\n" + log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
     };
-    EXPECT_EQ(lab.wait(waiting, 120), 0) << logEnd();
+    EXPECT_EQ(lab.wait(waiting, 420), 0) << logEnd();
     EXPECT_EQ(lab.wait(host, 60), 0);
     nsNetTest::StopScripts(dirs);
     const auto r = clResultFile(root.file("cab1.txt")).read();
