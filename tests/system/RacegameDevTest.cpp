@@ -58,6 +58,13 @@ std::string At(int x, int y, const std::string& text) {
 }
 // The cursor mark "->" of a menu on row `row`.
 std::string Cursor(int row) { return At(70, 100 + 18 * row, "->"); }
+// A run-select text as the trace writes it: white, top-left datum.
+std::string RunText(int x, int y, const std::string& text) {
+    return std::to_string(x) + " " + std::to_string(y) + " 0 FFFFFFFF " + text;
+}
+std::string RunRow(int row, const std::string& label) { return RunText(80, 80 + 20 * row, label); }
+std::string RunValue(int row, const std::string& value) { return RunText(200, 80 + 20 * row, value); }
+std::string RunCursor(int row) { return RunText(50, 80 + 20 * row, "->"); }
 
 stPicture Grab(Display* dpy, Window w, const std::string& dump) { return nsTest::GrabWindow(dpy, w, dump); }
 
@@ -149,7 +156,7 @@ protected:
     }
     // The value a run-select row shows in the last traced frame.
     std::string RowValue(int row) const {
-        const std::string head = "200 " + std::to_string(80 + 20 * row) + " 0 FFFFFFFF ";
+        const std::string head = RunValue(row, "");
         for (const std::string& l : LastFrame())
             if (l.rfind(head, 0) == 0) return l.substr(head.size());
         return "";
@@ -518,13 +525,6 @@ TEST_F(RacegameDevTest, EffectViewerStartsTheFountainInFrontOfTheCamera) {
 }  // namespace
 
 namespace {
-
-// A run-select text as the trace writes it: white, top-left datum.
-std::string RunText(int x, int y, const std::string& text) {
-    return std::to_string(x) + " " + std::to_string(y) + " 0 FFFFFFFF " + text;
-}
-std::string RunRow(int row, const std::string& label) { return RunText(80, 80 + 20 * row, label); }
-std::string RunCursor(int row) { return RunText(50, 80 + 20 * row, "->"); }
 
 // The test run: the run-select page, keys choosing the course and the car,
 // a test race with the timing bars at the right edge, X ending it, the
