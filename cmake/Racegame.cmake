@@ -155,7 +155,11 @@ function(racegame_test)
   # test's backtrace and a profile still name every function, file and line,
   # and the test macros' full debug information took a fifth of the normal
   # build (docs/checks.md). The libraries they test keep the full information.
-  target_compile_options(${RT_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  # Unoptimised (last, so it overrides the build type's level): the test
+  # framework's macros and templates, optimised, were most of a batch's
+  # compile time (a third of it at -O0), while a test's time is spent in the
+  # libraries it tests, which keep their build's level (docs/checks.md).
+  target_compile_options(${RT_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1> -O0)
   # One value per property: the discovery script splits lists into words.
   set(_props TIMEOUT ${RT_TIMEOUT} ENVIRONMENT "RACEGAME_BIN_DIR=${PROJECT_BINARY_DIR}")
   if(RT_LABELS)

@@ -51,6 +51,15 @@ rg_configure_and_build() {
         ccache -p 2>/dev/null | grep -q '^(default) max_size'; then
         export CCACHE_MAXSIZE=20G
     fi
+    # On a miss ccache runs the preprocessor over the file to hash its
+    # output, then compiles it; in depend mode it hashes the headers of the
+    # compiler's own dependency list (-MD, which every build here writes)
+    # instead, so a build into an empty cache preprocesses nothing twice. A
+    # mode the user has set is kept.
+    if [ -z "${CCACHE_DEPEND:-}${CCACHE_NODEPEND:-}" ] && command -v ccache >/dev/null &&
+        ccache -p 2>/dev/null | grep -q '^(default) depend_mode'; then
+        export CCACHE_DEPEND=1
+    fi
     local gen=()
     command -v ninja >/dev/null && gen=(-G Ninja)
     if [ ! -f "$RG_BUILD_DIR/CMakeCache.txt" ]; then
