@@ -103,8 +103,9 @@ int Receiver() {
     if (!net.isAddressReady()) return 2;
     net.start();
     res.put("linked", UpdateUntil(net, [&] { return nsNetTest::PeersIn(net, 2); }));
-    res.put("all", UpdateUntil(net, [&] { return peers.merged.size() >= 4; }));
-    const auto& m = peers.merged;
+    // The bundles arrive on the link's threads: read through copies.
+    res.put("all", UpdateUntil(net, [&] { return peers.Merged().size() >= 4; }));
+    const std::vector<clRecordingPeers::stMerged> m = peers.Merged();
     if (m.size() >= 4) {
         res.put("pin_same", m[0].bytes == m[1].bytes);
         res.put("pin_files", m[0].bytes.size() > sizeof(stNetGhostMerge) + 100);
