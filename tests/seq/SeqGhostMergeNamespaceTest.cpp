@@ -636,11 +636,9 @@ int AttractCabinet(int id) {
         net.applySettings({GROUP, id, 2});
         if (!net.isAddressReady()) return 2;
         net.start();
-        for (int f = 0; f < 4000 && net.getConnectCount() < 2; ++f) {
-            net.update();
-            usleep(3000);
-            nsNetTest::clCabinetPace::Step();
-        }
+        // Linked both ways: a first session the partner refused ended after
+        // the connect count had been reached, and the pass went on alone.
+        nsNetTest::UpdateUntil(net, [&] { return nsNetTest::PeersIn(net, 2); });
         // Cabinet 1 enters attract once cabinet 0 waits.
         for (int f = 0; id == 1 && f < 4000 && net.getMergeJoinState(0) != 42; ++f) {
             net.update();
@@ -746,11 +744,9 @@ int AttractRecoveryCabinet(int id) {
         net.applySettings({GROUP, id, 2});
         if (!net.isAddressReady()) return 2;
         net.start();
-        for (int f = 0; f < 4000 && net.getConnectCount() < 2; ++f) {
-            net.update();
-            usleep(3000);
-            nsNetTest::clCabinetPace::Step();
-        }
+        // Linked both ways: a first session the partner refused ended after
+        // the connect count had been reached, and the pass went on alone.
+        nsNetTest::UpdateUntil(net, [&] { return nsNetTest::PeersIn(net, 2); });
         for (int f = 0; id == 1 && f < 4000 && net.getMergeJoinState(0) != 42; ++f) {
             net.update();
             usleep(3000);
