@@ -157,8 +157,9 @@ function(racegame_test)
   # build (docs/checks.md). The libraries they test keep the full information.
   # Unoptimised (last, so it overrides the build type's level): the test
   # framework's macros and templates, optimised, were most of a batch's
-  # compile time (a third of it at -O0), while a test's time is spent in the
-  # libraries it tests, which keep their build's level (docs/checks.md).
+  # compile time (at -O0 a third to a half of it), while a test's time is
+  # spent in the libraries it tests, which keep their build's level
+  # (docs/checks.md).
   target_compile_options(${RT_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1> -O0)
   # One value per property: the discovery script splits lists into words.
   set(_props TIMEOUT ${RT_TIMEOUT} ENVIRONMENT "RACEGAME_BIN_DIR=${PROJECT_BINARY_DIR}")
